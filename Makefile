@@ -1,0 +1,30 @@
+# Quick start (fresh Debian 12):
+#   make check   install what is missing, build, run every test
+#   make demo    install what is missing, build, start the tool on a simulated board
+# Other targets: build, bench, format, clean.
+
+PRESET ?= default
+BUILD_DIR := build
+
+.PHONY: deps configure build check bench format clean
+
+deps:
+	@./tools/install-deps.sh
+
+configure: deps
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build --preset $(PRESET)
+
+check: build
+	@ctest --preset $(PRESET)
+
+bench: build
+	@$(BUILD_DIR)/bin/bench_receive_path
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	@rm -rf $(BUILD_DIR) build-debug

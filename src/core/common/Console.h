@@ -1,0 +1,24 @@
+#pragma once
+
+// Where status lines, echoes and plain board text are shown: the command
+// window's console in the program, a list in tests, stderr in the CLI.
+
+#include <QString>
+
+namespace qz {
+
+enum class ConsoleColour { Black, Blue, Red };
+
+class Console {
+public:
+    virtual ~Console() = default;
+    virtual void AddConsoleLine(const QString& text, ConsoleColour colour) = 0;
+};
+
+// Adds a line in blue: text a board printed between its frames.
+inline void WriteConsoleLine(Console& console, const QString& text)
+{
+    console.AddConsoleLine(text, ConsoleColour::Blue);
+}
+
+}  // namespace qz

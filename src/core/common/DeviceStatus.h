@@ -1,0 +1,204 @@
+#pragma once
+
+// What the tool knows about the connected board: model, connection, API
+// levels, firmware version, date and build, serial number, configuration
+// bytes with the options and start-up flags they carry, script memory. The
+// packet interpreter fills it; the main window shows it. Every setter stores
+// first and then reports the change through a signal.
+
+#include <QDate>
+#include <QLocale>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace qz {
+
+enum class TFixtureType : std::uint8_t {
+    ftyNONE = 0,
+    ftyQuarn1 = 1,
+    ftyQuarn2 = 2,
+    ftyGlenk1 = 3,
+    ftyQuarn3 = 4,
+    ftyGlenk2 = 5,
+    ftyWendle1 = 6,
+};
+
+// Fixture types up to this one are USB boards (the slot equals the type);
+// above it, serial boards.
+inline constexpr int MaxHidFixtureType = 3;
+
+enum class ConnectionKind : std::uint8_t { USB = 0, Serial = 1, None = 2 };
+
+constexpr int Ord(TFixtureType t)
+{
+    return static_cast<int>(t);
+}
+ConnectionKind ConnectionKindOf(TFixtureType type);
+int MinAPILevel(TFixtureType type);
+// "Quarn Ctrl 1" … "Glenk Ctrl 2": the board type text a model reports.
+QString BoardTypeText(TFixtureType type);
+// The model a board type text names exactly, or ftyNONE.
+TFixtureType FixtureTypeFromBoardText(const QString& text);
+// Item of the "Zorvel Device Connected" radio group, -1 for none.
+int FixtureRadioItem(TFixtureType type);
+
+enum TFirmwareRevLevels { revMajor = 0, revMinor = 1, revRelease = 2, revBuild = 3 };
+using TFirmwareRevisions = std::array<std::int64_t, 4>;  // -1: level absent
+
+struct TStartupRecord {
+    std::uint8_t ConfigONE = 0;
+    std::uint8_t ConfigTWO = 0;
+};
+
+// Bits 16-23, 8-15, 0-7 as three decimal numbers of at least two digits:
+// 0x010203 → "010203", -1 → "255255255".
+QString BuildNumberText(std::int64_t buildNumber);
+
+// Menu check marks of the open panel and script editor that follow the board.
+enum class MenuMark { ScriptAutoStart, StatusLED, LEDsAutoStart, MotorAutoStart };
+// Whether the main window sets that mark for this model.
+bool FollowsBoard(MenuMark mark, TFixtureType type);
+
+// The six labels of the "Device Status" group.
+struct StatusLabels {
+    QString APILevel = QStringLiteral("API Level:");
+    QString BTLELevel = QStringLiteral("BTLE API Level:");
+    QString FirmwareVer = QStringLiteral("Firmware Ver:");
+    QString FirmwareDate = QStringLiteral("Firmware Date:");
+    QString BuildNumber = QStringLiteral("Build Number:");
+    QString SerialNumber = QStringLiteral("S/N:");
+};
+
+inline const QString MAIN_TEXT_NO_DEVICE = QStringLiteral("Connect Zorvel Device to begin");
+inline const QString MAIN_TEXT_CONNECTED = QStringLiteral("Connected");
+inline const QString MAIN_TEXT_FIRMWARE_UPGRADE = QStringLiteral("Firmware upgrade started");
+
+class DeviceStatus : public QObject {
+    Q_OBJECT
+public:
+    explicit DeviceStatus(QObject* parent = nullptr);
+
+    void SetLocale(const QLocale& locale) { locale_ = locale; }
+
+    TFixtureType FixtureType() const { return fixtureType_; }
+    void SetFixtureType(TFixtureType type);
+    ConnectionKind Kind() const { return ConnectionKindOf(fixtureType_); }
+
+    bool FixtureConnected() const { return fixtureConnected_; }
+    void SetFixtureConnected(bool connected);
+
+    std::uint8_t CurrentHIDIndex() const { return currentHidIndex_; }
+    void SetCurrentHIDIndex(std::uint8_t slot) { currentHidIndex_ = slot; }
+
+    std::uint8_t APILevel_FW() const;
+    void SetAPILevel_FW(std::uint8_t level);
+    std::uint8_t APILevel_BTLE() const;
+    void SetAPILevel_BTLE(std::uint8_t level);
+    // Start value of the firmware API level for every USB slot.
+    void ResetAPILevels();
+
+    const TFirmwareRevisions& FirmwareVer() const { return firmwareVer_; }
+    void SetFirmwareVer(const TFirmwareRevisions& version);
+    QDate FirmwareDate() const { return firmwareDate_; }
+    void SetFirmwareDate(const QDate& date);
+    std::int64_t BuildNumber() const { return buildNumber_; }
+    void SetBuildNumber(std::int64_t build);
+    // The serial number has no setter of its own in the board protocol: the
+    // reply handler writes the text ("S/N: " + number) and shows it.
+    void SetSerialNumberStr(const QString& text);
+
+    TStartupRecord StartupRecord;  // configuration bytes as last received
+
+    std::uint8_t ConfigONE() const { return configOne_; }
+    void SetConfigONE(std::uint8_t value);
+    std::uint8_t ConfigTWO() const { return configTwo_; }
+    void SetConfigTWO(std::uint8_t value);
+
+    bool ScriptPresent() const { return scriptPresent_; }
+    bool ScriptAutoStart() const { return scriptAutoStart_; }
+    bool StatusLED() const { return statusLED_; }
+    bool LEDsAutoStart() const { return ledsAutoStart_; }
+    bool BTLEPresent() const { return btlePresent_; }
+    bool MotorAutoStart() const { return motorAutoStart_; }
+    bool FlashDrivePresent() const { return flashDrivePresent_; }
+    bool MP3Present() const { return mp3Present_; }
+    void SetScriptPresent(bool on);
+    void SetScriptAutoStart(bool on);
+    void SetStatusLED(bool on);
+    void SetLEDsAutoStart(bool on);
+    void SetBTLEPresent(bool on);
+    void SetMotorAutoStart(bool on);
+    void SetFlashDrivePresent(bool on);
+    void SetMP3Present(bool on);
+
+    int ScriptMemory() const { return scriptMemory_; }
+    void SetScriptMemory(int words);
+
+    QString SerialNumberStr() const { return serialNumberStr_; }
+    QString FirmwareVerStr() const { return firmwareVerStr_; }
+    QString FirmwareDateStr() const { return firmwareDateStr_; }
+    QString BuildNumberStr() const { return buildNumberStr_; }
+    QString FW_APIStr() const { return fwApiStr_; }
+    QString BTLE_APIStr() const { return btleApiStr_; }
+    QString BN_Str() const { return bnStr_; }
+
+    const StatusLabels& Labels() const { return labels_; }
+    QString MainText() const { return mainText_; }
+    void SetMainText(const QString& text);
+
+signals:
+    void fixtureTypeChanged(qz::TFixtureType type);
+    void fixtureConnectedChanged(bool connected);
+    void mainTextChanged(const QString& text);
+    void labelsChanged();
+    void optionsChanged();  // "Flash Drive" and "MP3 Device" boxes
+    void configChanged();   // any flag derived from the configuration bytes
+    void checkMarkChanged(qz::MenuMark mark, bool checked);
+    void scriptMemoryChanged(int words);
+    // The firmware API level is below the model's minimum; `message` is the
+    // text of the box the window shows.
+    void apiLevelBelowMinimum(int minimum, const QString& message);
+    // A serial board finished its handshake: open its panel and editor.
+    void serialConnectionReady();
+
+private:
+    void SetFlag(bool& field, bool on, MenuMark mark, bool hasMark);
+    bool IsSerial() const { return Ord(fixtureType_) > MaxHidFixtureType; }
+
+    QLocale locale_;
+    TFixtureType fixtureType_ = TFixtureType::ftyNONE;
+    bool fixtureConnected_ = false;
+    std::uint8_t currentHidIndex_ = 0;
+    std::array<std::uint8_t, 4> apiLevelFw_{1, 1, 1, 1};
+    std::array<std::uint8_t, 4> apiLevelBtle_{};
+    std::uint8_t apiLevelFwSerial_ = 1;
+    std::uint8_t apiLevelBtleSerial_ = 0;
+    TFirmwareRevisions firmwareVer_{0, 0, -1, -1};
+    QDate firmwareDate_;
+    std::int64_t buildNumber_ = -1;
+    std::uint8_t configOne_ = 0;
+    std::uint8_t configTwo_ = 0;
+    bool scriptPresent_ = false;
+    bool scriptAutoStart_ = false;
+    bool statusLED_ = false;
+    bool ledsAutoStart_ = false;
+    bool btlePresent_ = false;
+    bool motorAutoStart_ = false;
+    bool flashDrivePresent_ = false;
+    bool mp3Present_ = false;
+    int scriptMemory_ = 0;
+    QString serialNumberStr_;
+    QString firmwareVerStr_;
+    QString firmwareDateStr_;
+    QString buildNumberStr_;
+    QString fwApiStr_;
+    QString btleApiStr_;
+    QString bnStr_;
+    StatusLabels labels_;
+    QString mainText_ = MAIN_TEXT_NO_DEVICE;
+};
+
+}  // namespace qz

@@ -1,0 +1,191 @@
+#include "common/LedScriptInfo.h"
+
+#include <cmath>
+#include <limits>
+
+namespace qz {
+
+TLED_Data InitLEDData(std::uint8_t number, std::uint8_t brightness)
+{
+    TLED_Data led;
+    led.LED_ID = number;
+    led.LED_PWM = brightness;
+    led.LED_Feature = 0;
+    led.LED_PWM_Enabled = true;
+    led.LED_Style = TLED_Styles::LED_STYLE_OFF;
+    led.LED_Enabled = true;
+    return led;
+}
+
+TMOTOR_Data InitMotorData()
+{
+    TMOTOR_Data motor;
+    motor.Motor_ID = 0;
+    motor.Motor_State_Current = TMOTOR_STATES::PWM_MOTOR_OFF;
+    motor.Motor_State_Previous = TMOTOR_STATES::PWM_MOTOR_FWD;
+    motor.Motor_PWM = 0;
+    motor.isMotorSensorenabled = false;
+    motor.isMotorStateChg = false;
+    motor.Motor_Sensor_State = TMOTOR_SENSOR_STATES::MOTOR_SEN_STOP;
+    return motor;
+}
+
+namespace {
+
+constexpr std::uint8_t kEmptyInstruction = 0xFF;
+constexpr std::uint16_t kLargestTime = 0x0FFF;
+
+// The fields all three records share, set the same way.
+template <typename Rec>
+void InitCommonFields(Rec& rec, TMOTOR_SENSOR_STATES sensorState)
+{
+    rec.ScriptInstruction = kEmptyInstruction;
+    rec.ScriptTime = kLargestTime;
+    rec.ScriptCommand.fill({});
+    rec.ScriptMotorPWM.fill(255);
+    rec.ScriptMotorState.fill(Ord(TMOTOR_STATES::PWM_MOTOR_OFF));
+    rec.ScriptMotorSensor.fill(0);
+    rec.ScriptMotorSensorState.fill(Ord(sensorState));
+    rec.ScriptLED_ID.fill(255);
+    rec.ScriptLEDPWM.fill(255);
+    rec.ScriptLEDStyle.fill(TLED_Styles::LED_STYLE_OFF);
+    rec.ScriptLEDFeatures.fill(0);
+    rec.ScriptWaitEvent = TWAIT_EVENTS::WAIT_NO_EVENT;
+    rec.ScriptCMDCount = 0;
+    rec.LastCommand = false;
+}
+
+}  // namespace
+
+Script32RecType& InitScript32Rec(Script32RecType& rec)
+{
+    InitCommonFields(rec, TMOTOR_SENSOR_STATES::MOTOR_SEN_STOP);
+    for (std::size_t i = 0; i < 4; ++i)
+        rec.ScriptLED_Valid[i] = false;
+    return rec;
+}
+
+Script40RecType& InitScript40Rec(Script40RecType& rec)
+{
+    InitCommonFields(rec, TMOTOR_SENSOR_STATES::MOTOR_SEN_NIL);
+    rec.ScriptLED_Valid.fill(false);
+    return rec;
+}
+
+Script64RecType& InitScript64Rec(Script64RecType& rec)
+{
+    InitCommonFields(rec, TMOTOR_SENSOR_STATES::MOTOR_SEN_STOP);
+    rec.ScriptLED_Valid.fill(false);
+    return rec;
+}
+
+std::uint16_t DefaultFeatureSet(TLED_Styles style)
+{
+    switch (static_cast<TLED_Styles>(Ord(style) & 0x7F)) {
+    case TLED_Styles::LED_STYLE_STEADY: return 0x0C00;
+    case TLED_Styles::LED_STYLE_BURST1:
+    case TLED_Styles::LED_STYLE_BURST2: return 0x0300;
+    case TLED_Styles::LED_STYLE_CYCLE1:
+    case TLED_Styles::LED_STYLE_CYCLE2: return 0x0F00;
+    default: return 0;
+    }
+}
+
+std::uint16_t SetFeatureBit(std::uint16_t word, std::uint8_t item)
+{
+    const std::uint8_t n = item & 0x7F;
+    if (n == 0)
+        return 0;
+    if (n <= 4)
+        return static_cast<std::uint16_t>(word | (1u << (n - 1)));
+    return word;
+}
+
+std::uint16_t FeatureBitsFromList(std::array<bool, 4>& checked, int currentItem)
+{
+    // Always on excludes Repeat, Sawtooth excludes Triangle: items 0/1 and 2/3.
+    if (currentItem >= 0 && currentItem < 4)
+        checked[static_cast<std::size_t>(currentItem ^ 1)] = false;
+    std::uint16_t bits = 0;
+    for (std::uint8_t i = 0; i < 4; ++i) {
+        if (checked[i])
+            bits = SetFeatureBit(bits, static_cast<std::uint8_t>(i + 1));
+    }
+    return bits;
+}
+
+QString FeatureText(std::uint16_t word)
+{
+    static const char* const kNames[] = {"Always ", "Repeat ", "Sawtooth ", "Triangle "};
+    QString text;
+    for (int bit = 0; bit < 4; ++bit) {
+        if (word & (1u << bit))
+            text += QLatin1String(kNames[bit]);
+    }
+    return text.isEmpty() ? QStringLiteral("None") : text;
+}
+
+bool IsLEDPWMAdjustable(const TLED_Data& led)
+{
+    if (led.LED_ID == FIXED_BRIGHTNESS_LED)
+        return false;
+    const bool ramp = (led.LED_Feature & (FEATURE_SAWTOOTH | FEATURE_TRIANGLE)) != 0;
+    switch (led.LED_Style) {
+    case TLED_Styles::LED_STYLE_OFF:
+    case TLED_Styles::LED_STYLE_RGBW:
+    case TLED_Styles::LED_STYLE_ON_OFF: return false;
+    case TLED_Styles::LED_STYLE_STEADY:
+    case TLED_Styles::LED_STYLE_CYCLE1:
+    case TLED_Styles::LED_STYLE_CYCLE2: return !ramp;
+    default: return true;
+    }
+}
+
+std::uint8_t LEDNumberFromName(QStringView name)
+{
+    const qsizetype underscore = name.indexOf(QLatin1Char('_'));
+    const QStringView suffix = name.mid(underscore + 1);  // whole name when there is none
+    if (suffix.size() > 1)
+        return 10;
+    if (suffix.isEmpty())
+        return 0;
+    const QChar c = suffix.front();
+    if (c >= QLatin1Char('1') && c <= QLatin1Char('9'))
+        return static_cast<std::uint8_t>(c.unicode() - '0');
+    if (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
+        return static_cast<std::uint8_t>(c.unicode() - 'A' + 11);
+    return 0;
+}
+
+std::uint8_t PercentToPWM(std::uint8_t percent)
+{
+    return static_cast<std::uint8_t>(percent * 255 / 100);
+}
+
+std::uint8_t PWMToPercent(std::uint8_t value)
+{
+    // value * 100 / 255 never falls halfway between two integers.
+    return static_cast<std::uint8_t>((value * 100 + 127) / 255);
+}
+
+std::optional<int> TenthsFromEdit(const QString& text, const QLocale& locale)
+{
+    bool ok = false;
+    const float seconds = locale.toFloat(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(seconds))
+        return std::nullopt;
+    // Single precision as the time field always was; nearbyint rounds an
+    // exact half to the even neighbour.
+    const float tenths = std::nearbyint(seconds * 10.0f);
+    if (std::fabs(tenths) > static_cast<float>(std::numeric_limits<int>::max() / 2))
+        return std::nullopt;
+    return static_cast<int>(tenths);
+}
+
+QString TenthsToEdit(std::uint16_t tenths, const QLocale& locale)
+{
+    QString text = QString::asprintf("%4.1f", tenths / 10.0);
+    return text.replace(QLatin1Char('.'), locale.decimalPoint());
+}
+
+}  // namespace qz

@@ -1,0 +1,248 @@
+#pragma once
+
+// Value types shared by the control panels, the script editors and the
+// packet interpreter: motor, sensor, wait and LED style enumerations, the LED
+// and motor records, the 40-bit script word, the three script line records,
+// and the small helpers for LED features, LED numbers and brightness values.
+
+#include <QLocale>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace qz {
+
+// Each enumeration is one byte; the ordinal is the value that travels to the board.
+enum class TMOTOR_STATES : std::uint8_t {
+    PWM_MOTOR_OFF = 0,
+    PWM_MOTOR_FWD = 1,
+    PWM_MOTOR_RVS = 2,
+    PWM_MOTOR_BRAKE = 3,
+    PWM_MOTOR_GPIO = 4,
+};
+
+enum class TMOTOR_SENSOR_STATES : std::uint8_t {
+    MOTOR_SEN_NIL = 0,   // no action
+    MOTOR_SEN_STOP = 1,  // stop the motor when its sensor triggers
+    MOTOR_SEN_RVS = 2,   // reverse it
+};
+
+enum class TWAIT_EVENTS : std::uint8_t {
+    WAIT_NO_EVENT = 0,
+    WAIT_LED_BLUE = 1,
+    WAIT_LED_RED = 2,
+    WAIT_LED_GREEN = 3,
+    WAIT_SENSOR_1 = 4,
+    WAIT_SENSOR_2 = 5,
+    WAIT_SENSOR_3 = 6,
+};
+
+// A board may report ordinals beyond RGBW; the type holds any byte.
+enum class TLED_Styles : std::uint8_t {
+    LED_STYLE_OFF = 0,
+    LED_STYLE_STEADY = 1,
+    LED_STYLE_BURST1 = 2,
+    LED_STYLE_CYCLE1 = 3,
+    LED_STYLE_PWM1 = 4,
+    LED_STYLE_BURST2 = 5,
+    LED_STYLE_CYCLE2 = 6,
+    LED_STYLE_PWM2 = 7,
+    LED_STYLE_RGBW = 8,
+    LED_STYLE_ON_OFF = 9,
+};
+
+constexpr std::uint8_t Ord(TMOTOR_STATES v)
+{
+    return static_cast<std::uint8_t>(v);
+}
+constexpr std::uint8_t Ord(TMOTOR_SENSOR_STATES v)
+{
+    return static_cast<std::uint8_t>(v);
+}
+constexpr std::uint8_t Ord(TWAIT_EVENTS v)
+{
+    return static_cast<std::uint8_t>(v);
+}
+constexpr std::uint8_t Ord(TLED_Styles v)
+{
+    return static_cast<std::uint8_t>(v);
+}
+
+// Labels of the style lists, list position = ordinal ("OFF" … "RGBW").
+inline constexpr std::array<const char*, 9> LED_STYLE_LABELS = {"OFF",    "Steady", "Burst1", "Cycle1", "Pulse1",
+                                                                "Burst2", "Cycle2", "Pulse2", "RGBW"};
+// The first motor-and-LED controller's shorter list.
+inline constexpr std::array<const char*, 5> LED_STYLE_LABELS_QZ1 = {"OFF", "Steady", "Burst", "Cycle", "Pulse"};
+
+// Feature word: bits 0-3 the chosen features, bits 8-11 those the style allows.
+inline constexpr std::uint16_t FEATURE_ALWAYS_ON = 0x0001;
+inline constexpr std::uint16_t FEATURE_REPEAT = 0x0002;
+inline constexpr std::uint16_t FEATURE_SAWTOOTH = 0x0004;
+inline constexpr std::uint16_t FEATURE_TRIANGLE = 0x0008;
+inline constexpr std::uint16_t FEATURE_CHOSEN_MASK = 0x000F;
+inline constexpr std::uint16_t FEATURE_ALLOWED_MASK = 0x0F00;
+// Brightness of an LED running a Sawtooth or Triangle ramp: 94 percent on a
+// panel, board value 94 in a script.
+inline constexpr std::uint8_t RAMP_BRIGHTNESS = 94;
+// LED 10's brightness is fixed by the boards.
+inline constexpr std::uint8_t FIXED_BRIGHTNESS_LED = 10;
+
+struct TLED_Data {
+    std::uint8_t LED_ID = 0;   // from 1
+    std::uint8_t LED_PWM = 0;  // percent in LEDDataArray, 0-255 in ScriptLEDDataArray
+    std::uint16_t LED_Feature = 0;
+    bool LED_PWM_Enabled = false;
+    TLED_Styles LED_Style = TLED_Styles::LED_STYLE_OFF;
+    std::uint8_t LED_Type = 0;    // carried only
+    std::uint8_t LED_UserID = 0;  // carried only
+    bool LED_Enabled = false;
+
+    bool operator==(const TLED_Data&) const = default;
+};
+
+struct TMOTOR_Data {
+    std::uint8_t Motor_ID = 0;  // from 1
+    TMOTOR_STATES Motor_State_Current = TMOTOR_STATES::PWM_MOTOR_OFF;
+    TMOTOR_STATES Motor_State_Previous = TMOTOR_STATES::PWM_MOTOR_OFF;
+    std::uint8_t Motor_PWM = 0;
+    bool isMotorSensorenabled = false;
+    bool isMotorStateChg = false;
+    TMOTOR_SENSOR_STATES Motor_Sensor_State = TMOTOR_SENSOR_STATES::MOTOR_SEN_NIL;
+
+    bool operator==(const TMOTOR_Data&) const = default;
+};
+
+// One 40-bit script word: the instruction code followed by 32 data bits.
+// In memory (and in `bytes`) CMD comes first, then Data least significant
+// byte first.
+struct Uint40 {
+    std::uint8_t CMD = 0;
+    std::uint32_t Data = 0;
+
+    std::array<std::uint8_t, 5> bytes() const
+    {
+        return {CMD, static_cast<std::uint8_t>(Data), static_cast<std::uint8_t>(Data >> 8),
+                static_cast<std::uint8_t>(Data >> 16), static_cast<std::uint8_t>(Data >> 24)};
+    }
+    static Uint40 FromBytes(const std::array<std::uint8_t, 5>& b)
+    {
+        return {b[0], static_cast<std::uint32_t>(b[1]) | (static_cast<std::uint32_t>(b[2]) << 8) |
+                          (static_cast<std::uint32_t>(b[3]) << 16) | (static_cast<std::uint32_t>(b[4]) << 24)};
+    }
+    bool operator==(const Uint40&) const = default;
+};
+
+inline constexpr int SCRIPT_LED_SLOTS = 16;
+using TScriptLED_IDs = std::array<std::uint8_t, SCRIPT_LED_SLOTS>;
+using TScriptLED_Valid = std::array<bool, SCRIPT_LED_SLOTS>;
+using TScriptLEDPWMValues = std::array<std::uint8_t, SCRIPT_LED_SLOTS>;
+using TScriptLEDStyles = std::array<TLED_Styles, SCRIPT_LED_SLOTS>;
+using TScriptLEDFeatureValues = std::array<std::uint16_t, SCRIPT_LED_SLOTS>;
+using TScriptMotorBytes = std::array<std::uint8_t, 4>;
+
+// One script line of the 32-bit form (Quarn Controller I). Element i of the
+// motor and LED arrays belongs to motor or LED i+1.
+struct Script32RecType {
+    std::array<std::uint32_t, 4> ScriptCommand{};
+    std::uint8_t ScriptInstruction = 0;
+    std::uint16_t ScriptTime = 0;
+    TScriptMotorBytes ScriptMotorPWM{};
+    TScriptMotorBytes ScriptMotorState{};
+    TScriptMotorBytes ScriptMotorSensor{};
+    TScriptMotorBytes ScriptMotorSensorState{};
+    std::array<std::uint8_t, 4> ScriptLED_ID{};
+    TScriptLED_Valid ScriptLED_Valid{};
+    std::array<std::uint8_t, 4> ScriptLEDPWM{};
+    std::array<TLED_Styles, 4> ScriptLEDStyle{};
+    std::array<std::uint16_t, 4> ScriptLEDFeatures{};
+    TWAIT_EVENTS ScriptWaitEvent = TWAIT_EVENTS::WAIT_NO_EVENT;
+    std::uint8_t ScriptCMDCount = 0;
+    bool LastCommand = false;
+    std::uint8_t MotorValue = 0;  // carried only
+    std::uint8_t LEDValue = 0;    // carried only
+
+    bool operator==(const Script32RecType&) const = default;
+};
+
+// One script line of the 40-bit form (Quarn Controller III, Glenk
+// Controller II). Motor arrays: motor i+1 at element i. LED arrays: indexed
+// by the LED number itself, element 0 unused.
+struct Script40RecType {
+    std::array<Uint40, 16> ScriptCommand{};
+    std::uint8_t ScriptInstruction = 0;
+    std::uint16_t ScriptTime = 0;
+    TScriptMotorBytes ScriptMotorPWM{};
+    TScriptMotorBytes ScriptMotorState{};
+    TScriptMotorBytes ScriptMotorSensor{};
+    TScriptMotorBytes ScriptMotorSensorState{};
+    TScriptLED_IDs ScriptLED_ID{};
+    TScriptLED_Valid ScriptLED_Valid{};
+    TScriptLEDPWMValues ScriptLEDPWM{};
+    TScriptLEDStyles ScriptLEDStyle{};
+    TScriptLEDFeatureValues ScriptLEDFeatures{};
+    TWAIT_EVENTS ScriptWaitEvent = TWAIT_EVENTS::WAIT_NO_EVENT;
+    std::uint8_t ScriptCMDCount = 0;
+    bool LastCommand = false;
+
+    bool operator==(const Script40RecType&) const = default;
+};
+
+// One script line of the 64-bit form (Glenk Controller I, and Quarn
+// Controller II with a payload of its own). Indexing as for 40 bits.
+struct Script64RecType {
+    std::array<std::uint64_t, 16> ScriptCommand{};
+    std::uint8_t ScriptInstruction = 0;
+    std::uint16_t ScriptTime = 0;
+    TScriptMotorBytes ScriptMotorPWM{};
+    TScriptMotorBytes ScriptMotorState{};
+    TScriptMotorBytes ScriptMotorSensor{};
+    TScriptMotorBytes ScriptMotorSensorState{};
+    TScriptLED_IDs ScriptLED_ID{};
+    TScriptLED_Valid ScriptLED_Valid{};
+    TScriptLEDPWMValues ScriptLEDPWM{};
+    TScriptLEDStyles ScriptLEDStyle{};
+    TScriptLEDFeatureValues ScriptLEDFeatures{};
+    TWAIT_EVENTS ScriptWaitEvent = TWAIT_EVENTS::WAIT_NO_EVENT;
+    std::uint8_t ScriptCMDCount = 0;
+    bool LastCommand = false;
+
+    bool operator==(const Script64RecType&) const = default;
+};
+
+// ---- helpers ---------------------------------------------------------------
+
+TLED_Data InitLEDData(std::uint8_t number, std::uint8_t brightness);
+TMOTOR_Data InitMotorData();
+
+// Give a line record its defaults: empty instruction 0xFF, time 4095, no
+// words, motor speeds 255, LED numbers and brightness 255, nothing valid.
+// Fields not listed keep their values (in the 32-bit record: MotorValue,
+// LEDValue and ScriptLED_Valid elements 4 to 15).
+Script32RecType& InitScript32Rec(Script32RecType& rec);
+Script40RecType& InitScript40Rec(Script40RecType& rec);
+Script64RecType& InitScript64Rec(Script64RecType& rec);
+
+// Features a style allows, in bits 8-11, none chosen.
+std::uint16_t DefaultFeatureSet(TLED_Styles style);
+// Item 1-4 sets feature bit 0-3; item 0 clears the word; other items leave it.
+std::uint16_t SetFeatureBit(std::uint16_t word, std::uint8_t item);
+// The feature check list ("Always ON", "Repeat ON", "Sawtooth", "Triangle"):
+// unchecks the partner of `currentItem` (-1: none), then returns the chosen bits.
+std::uint16_t FeatureBitsFromList(std::array<bool, 4>& checked, int currentItem);
+// "Always Repeat Sawtooth Triangle " for the chosen bits, "None" for none.
+QString FeatureText(std::uint16_t word);
+bool IsLEDPWMAdjustable(const TLED_Data& led);
+// LED number from a control's name suffix: "_1".."_9", "_10", "_A".."_E".
+std::uint8_t LEDNumberFromName(QStringView name);
+std::uint8_t PercentToPWM(std::uint8_t percent);
+std::uint8_t PWMToPercent(std::uint8_t value);
+// Time field text (seconds, locale decimal separator) to tenths of a second;
+// nothing when the text is not a number.
+std::optional<int> TenthsFromEdit(const QString& text, const QLocale& locale = QLocale());
+// Tenths to the time field's text, "%4.1f" with the locale's separator.
+QString TenthsToEdit(std::uint16_t tenths, const QLocale& locale = QLocale());
+
+}  // namespace qz

@@ -1,0 +1,189 @@
+#include "common/Settings.h"
+
+#include "link/KnownDevices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#define SI_CONVERT_ICU
+#include <SimpleIni.h>
+
+#include <string>
+
+namespace qz {
+
+namespace {
+
+// Reads a profile-format file into `ini`. False when the file is absent or
+// unreadable; a malformed file still yields whatever lines it parses.
+bool ReadIni(const QString& path, CSimpleIniA& ini)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = file.readAll();
+    ini.LoadData(data.constData(), static_cast<size_t>(data.size()));
+    return true;
+}
+
+QString Text(const CSimpleIniA& ini, const char* key, const char* fallback)
+{
+    return QString::fromUtf8(ini.GetValue("Setup", key, fallback));
+}
+
+bool IsDecimalIdentifier(const QString& text)
+{
+    bool ok = false;
+    const uint value = text.trimmed().toUInt(&ok, 10);
+    return ok && value <= 0xFFFF;
+}
+
+bool WriteIniAtomically(const QString& path, const CSimpleIniA& ini, QString* error)
+{
+    std::string data;
+    if (ini.Save(data) < 0) {
+        if (error != nullptr)
+            *error = QStringLiteral("Could not format the settings for %1").arg(path);
+        return false;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error != nullptr)
+            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    file.write(data.data(), static_cast<qint64>(data.size()));
+    if (!file.commit()) {
+        if (error != nullptr)
+            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Settings::Settings(QString programDir, QString userDir)
+    : programDir_(std::move(programDir)), userDir_(std::move(userDir))
+{
+}
+
+QString Settings::ProgramPath() const
+{
+    return QDir(programDir_).filePath(SETTINGS_FILE_NAME);
+}
+
+QString Settings::UserPath() const
+{
+    return userDir_.isEmpty() ? QString() : QDir(userDir_).filePath(SETTINGS_FILE_NAME);
+}
+
+QStringList Settings::LoadSettings(KnownDevices& devices)
+{
+    QStringList problems;
+    values_ = SettingsValues{};
+    loadedPath_.clear();
+
+    CSimpleIniA ini;
+    ini.SetUnicode(true);
+    if (ReadIni(ProgramPath(), ini))
+        loadedPath_ = ProgramPath();
+    else if (!UserPath().isEmpty() && ReadIni(UserPath(), ini))
+        loadedPath_ = UserPath();
+
+    const QString countText = Text(ini, "HID Count", "1");
+    bool countOk = false;
+    int count = countText.trimmed().toInt(&countOk);
+    if (!countOk) {
+        problems << QStringLiteral("Setting \"HID Count\" is not a number (\"%1\"); 1 is used").arg(countText);
+        count = 1;
+    } else if (count > MAX_HID_SLOTS) {
+        problems << QStringLiteral("Setting \"HID Count\" is %1; only %2 model slots exist, %2 is used")
+                        .arg(count)
+                        .arg(MAX_HID_SLOTS);
+        count = MAX_HID_SLOTS;
+    } else if (count < 0) {
+        problems << QStringLiteral("Setting \"HID Count\" is %1; 0 is used").arg(count);
+        count = 0;
+    }
+    values_.HidSlotCount = count;
+    devices.HidSlotCount = count;
+
+    values_.DebugWindow = Text(ini, "Debug Window", "NO");
+    values_.DebugAccessCode = Text(ini, "Debug Access Code", DEFAULT_DEBUG_ACCESS_CODE.toUtf8().constData());
+    values_.VendorID = Text(ini, "Vendor ID", "0000");
+    values_.AlternateVendorID = Text(ini, "Alternate Vendor ID", "0000");
+
+    for (int slot = 1; slot <= count; ++slot) {
+        const char* key = TPIDStrArray[static_cast<std::size_t>(slot)];
+        devices.HidListIndex[static_cast<std::size_t>(slot)] = -1;
+        const QString pid = Text(ini, key, "0000");
+        if (pid == QLatin1String("0000"))
+            continue;
+        const bool alternate = (pid == ALTERNATE_VENDOR_PID);
+        const QString vid = alternate ? values_.AlternateVendorID : values_.VendorID;
+        const char* vidKey = alternate ? "Alternate Vendor ID" : "Vendor ID";
+        if (!IsDecimalIdentifier(pid)) {
+            problems << QStringLiteral(
+                            "Setting \"%1\" is not a decimal product identifier (\"%2\"); slot %3 is not configured")
+                            .arg(QLatin1String(key), pid)
+                            .arg(slot);
+            continue;
+        }
+        if (!IsDecimalIdentifier(vid)) {
+            problems << QStringLiteral(
+                            "Setting \"%1\" is not a decimal vendor identifier (\"%2\"); slot %3 is not configured")
+                            .arg(QLatin1String(vidKey), vid)
+                            .arg(slot);
+            continue;
+        }
+        devices.HidListIndex[static_cast<std::size_t>(slot)] = devices.AddKnownDevice(
+            vid.trimmed(), pid.trimmed(), QLatin1String(THIDStrArray[static_cast<std::size_t>(slot)]));
+    }
+
+    values_.HexFileDir = Text(ini, "HEX File Dir", "");
+    // A settings file in a folder the user cannot write (an installed program)
+    // keeps the last firmware folder in the per-user file instead.
+    if (loadedPath_ == ProgramPath() && !UserPath().isEmpty() && !QFileInfo(ProgramPath()).isWritable()) {
+        CSimpleIniA user;
+        user.SetUnicode(true);
+        if (ReadIni(UserPath(), user)) {
+            const char* dir = user.GetValue("Setup", "HEX File Dir", nullptr);
+            if (dir != nullptr)
+                values_.HexFileDir = QString::fromUtf8(dir);
+        }
+    }
+    return problems;
+}
+
+bool Settings::WriteHEXFileDir(const QString& dir, QString* error)
+{
+    const QByteArray value = dir.toUtf8();
+    QStringList targets;
+    targets << (loadedPath_.isEmpty() ? ProgramPath() : loadedPath_);
+    if (!UserPath().isEmpty() && !targets.contains(UserPath()))
+        targets << UserPath();
+
+    QString lastError;
+    for (const QString& path : targets) {
+        CSimpleIniA ini;
+        ini.SetUnicode(true);
+        // Start from the file that was read so a copy in the per-user folder
+        // keeps every other setting.
+        if (!ReadIni(path, ini) && !loadedPath_.isEmpty())
+            ReadIni(loadedPath_, ini);
+        ini.SetValue("Setup", "HEX File Dir", value.constData());
+        if (WriteIniAtomically(path, ini, &lastError)) {
+            values_.HexFileDir = dir;
+            return true;
+        }
+    }
+    if (error != nullptr)
+        *error = lastError;
+    return false;
+}
+
+}  // namespace qz

@@ -1,0 +1,202 @@
+#include "common/Settings.h"
+#include "link/KnownDevices.h"
+
+#include <gmock/gmock.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace qz;
+using ::testing::HasSubstr;
+
+namespace {
+
+struct SettingsFixture {
+    SettingsFixture()
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("prog"));
+        QDir(dir.path()).mkpath(QStringLiteral("user"));
+    }
+    QString ProgDir() const { return dir.filePath(QStringLiteral("prog")); }
+    QString UserDir() const { return dir.filePath(QStringLiteral("user")); }
+    void WriteProg(const QByteArray& text) const { Write(QDir(ProgDir()).filePath(SETTINGS_FILE_NAME), text); }
+    void WriteUser(const QByteArray& text) const { Write(QDir(UserDir()).filePath(SETTINGS_FILE_NAME), text); }
+    static void Write(const QString& path, const QByteArray& text)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QStringList Load()
+    {
+        settings = std::make_unique<Settings>(ProgDir(), UserDir());
+        return settings->LoadSettings(devices);
+    }
+
+    QTemporaryDir dir;
+    KnownDevices devices;
+    std::unique_ptr<Settings> settings;
+};
+
+}  // namespace
+
+TEST(LoadSettings, NoFileGivesDefaultsAndOnlyTheBootloader)
+{
+    SettingsFixture f;
+    EXPECT_TRUE(f.Load().isEmpty());
+    const SettingsValues& v = f.settings->Values();
+    EXPECT_EQ(v.HidSlotCount, 1);
+    EXPECT_EQ(v.DebugWindow, QStringLiteral("NO"));
+    EXPECT_FALSE(v.DebugWindowAvailable());
+    EXPECT_TRUE(v.HexFileDir.isEmpty());
+    EXPECT_EQ(f.devices.Count(), 1);
+    EXPECT_EQ(f.devices.HidListIndex[1], -1);
+    const auto boot = f.devices.FindKnownDevice(0x04D8, 0x003C);
+    ASSERT_TRUE(boot.has_value());
+    EXPECT_EQ(boot->Info, QStringLiteral("BOOT"));
+    EXPECT_TRUE(boot->BootLoader);
+}
+
+TEST(LoadSettings, SlotCountLimitsWhichKeysAreRead)
+{
+    SettingsFixture f;
+    f.WriteProg("[Setup]\nHID Count=2\nVendor ID=1234\nQuarn Controller 1 PID=100\n"
+                "Quarn Controller 2 PID=200\nGlenk Controller 1 PID=300\n");
+    EXPECT_TRUE(f.Load().isEmpty());
+    EXPECT_EQ(f.devices.Count(), 3);
+    EXPECT_EQ(f.devices.HidListIndex[1], 1);
+    EXPECT_EQ(f.devices.HidListIndex[2], 2);
+    EXPECT_EQ(f.devices.HidListIndex[3], -1);
+    EXPECT_EQ(f.devices.At(2).Info, QStringLiteral("Quarn Controller 2"));
+    EXPECT_EQ(f.devices.At(2).VID, 1234);
+    EXPECT_EQ(f.devices.At(2).PID, 200);
+    EXPECT_FALSE(f.devices.FindKnownDevice(1234, 300).has_value());
+}
+
+TEST(LoadSettings, ZeroIdentifierLeavesTheSlotUnconfigured)
+{
+    SettingsFixture f;
+    f.WriteProg("[Setup]\nHID Count=3\nVendor ID=1234\nQuarn Controller 1 PID=0000\nQuarn Controller 2 PID=200\n");
+    f.Load();
+    EXPECT_EQ(f.devices.HidListIndex[1], -1);
+    EXPECT_EQ(f.devices.HidListIndex[2], 1);
+    EXPECT_EQ(f.devices.HidListIndex[3], -1);  // missing key defaults to "0000"
+}
+
+TEST(LoadSettings, NamesAreCaseInsensitiveAndAlternateVendorApplies)
+{
+    SettingsFixture f;
+    f.WriteProg("[setup]\nhid count=3\nvendor id=1000\nAlternate Vendor ID=2000\n"
+                "GLENK CONTROLLER 1 PID=" +
+                ALTERNATE_VENDOR_PID.toLatin1() + "\nDebug Window=" + DEFAULT_DEBUG_ACCESS_CODE.toLatin1() +
+                "\nHEX File Dir=/home/me/fw\n");
+    f.Load();
+    ASSERT_EQ(f.devices.HidListIndex[3], 1);
+    EXPECT_EQ(f.devices.At(1).VID, 2000);
+    EXPECT_TRUE(f.settings->Values().DebugWindowAvailable());
+    EXPECT_EQ(f.settings->Values().HexFileDir, QStringLiteral("/home/me/fw"));
+}
+
+TEST(LoadSettings, DebugCodeComparisonIsExact)
+{
+    SettingsFixture f;
+    f.WriteProg("[Setup]\nDebug Window=" + DEFAULT_DEBUG_ACCESS_CODE.toLower().toLatin1() + "\n");
+    f.Load();
+    EXPECT_FALSE(f.settings->Values().DebugWindowAvailable());
+    f.WriteProg("[Setup]\nDebug Window=OPEN-SESAME\nDebug Access Code=OPEN-SESAME\n");
+    f.Load();
+    EXPECT_TRUE(f.settings->Values().DebugWindowAvailable());
+}
+
+TEST(LoadSettings, BadValuesAreReportedAndNeverCrash)
+{
+    SettingsFixture f;
+    f.WriteProg("[Setup]\nHID Count=7\nVendor ID=12ab\nQuarn Controller 1 PID=100\n"
+                "Quarn Controller 2 PID=0x20\nGlenk Controller 1 PID=70000\n");
+    const QStringList problems = f.Load();
+    EXPECT_EQ(f.settings->Values().HidSlotCount, 3);
+    EXPECT_EQ(f.devices.Count(), 1);  // every slot refused
+    const QString all = problems.join(QLatin1Char('\n'));
+    EXPECT_THAT(all.toStdString(), HasSubstr("\"HID Count\" is 7"));
+    EXPECT_THAT(all.toStdString(), HasSubstr("\"Vendor ID\" is not a decimal vendor identifier (\"12ab\")"));
+    EXPECT_THAT(all.toStdString(), HasSubstr("\"Quarn Controller 2 PID\" is not a decimal product identifier"));
+    EXPECT_THAT(all.toStdString(), HasSubstr("\"Glenk Controller 1 PID\""));
+}
+
+TEST(LoadSettings, PerUserFileIsReadWhenTheProgramFolderHasNone)
+{
+    SettingsFixture f;
+    f.WriteUser("[Setup]\nHID Count=2\nVendor ID=5\nQuarn Controller 2 PID=6\n");
+    f.Load();
+    EXPECT_EQ(f.devices.HidListIndex[2], 1);
+    EXPECT_THAT(f.settings->LoadedPath().toStdString(), HasSubstr("user"));
+}
+
+TEST(WriteHEXFileDir, WritesTheFileThatWasReadAndKeepsOtherKeys)
+{
+    SettingsFixture f;
+    f.WriteProg("[Setup]\nHID Count=2\nVendor ID=5\nQuarn Controller 2 PID=6\n");
+    f.Load();
+    QString error;
+    ASSERT_TRUE(f.settings->WriteHEXFileDir(QStringLiteral("/data/hex files"), &error)) << error.toStdString();
+    KnownDevices again;
+    Settings reread(f.ProgDir(), f.UserDir());
+    reread.LoadSettings(again);
+    EXPECT_EQ(reread.Values().HexFileDir, QStringLiteral("/data/hex files"));
+    EXPECT_EQ(again.HidListIndex[2], 1);
+    EXPECT_FALSE(QFile::exists(QDir(f.UserDir()).filePath(SETTINGS_FILE_NAME)));
+}
+
+TEST(WriteHEXFileDir, FallsBackToThePerUserFolderWhenTheProgramFolderCannotBeWritten)
+{
+    QTemporaryDir dir;
+    // The "program folder" lies below a plain file, so nothing can be written there.
+    const QString blocker = dir.filePath(QStringLiteral("blocker"));
+    SettingsFixture::Write(blocker, "not a folder");
+    const QString progDir = blocker + QStringLiteral("/prog");
+    const QString userDir = dir.filePath(QStringLiteral("user"));
+    KnownDevices devices;
+    Settings settings(progDir, userDir);
+    settings.LoadSettings(devices);
+    QString error;
+    ASSERT_TRUE(settings.WriteHEXFileDir(QStringLiteral("/fw"), &error)) << error.toStdString();
+    KnownDevices again;
+    Settings reread(progDir, userDir);
+    reread.LoadSettings(again);
+    EXPECT_EQ(reread.Values().HexFileDir, QStringLiteral("/fw"));
+    EXPECT_THAT(reread.LoadedPath().toStdString(), HasSubstr("user"));
+}
+
+TEST(WriteHEXFileDir, ReportsWhenNoFileCanBeWritten)
+{
+    QTemporaryDir dir;
+    const QString blocker = dir.filePath(QStringLiteral("blocker"));
+    SettingsFixture::Write(blocker, "not a folder");
+    KnownDevices devices;
+    Settings settings(blocker + QStringLiteral("/prog"), blocker + QStringLiteral("/user"));
+    settings.LoadSettings(devices);
+    QString error;
+    EXPECT_FALSE(settings.WriteHEXFileDir(QStringLiteral("/fw"), &error));
+    EXPECT_THAT(error.toStdString(), HasSubstr("Cannot write"));
+}
+
+TEST(KnownDevices, FindUpdateAndSlotNames)
+{
+    KnownDevices d;
+    d.InitKnownDevices(3);
+    const int a = d.AddKnownDevice(QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("Quarn Controller 1"));
+    d.AddKnownDevice(QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("Quarn Controller 2"));
+    EXPECT_EQ(a, 1);
+    // Two entries with the same identifiers: the first wins.
+    EXPECT_EQ(d.FindKnownDevice(10, 20)->Info, QStringLiteral("Quarn Controller 1"));
+    d.SetInitDone(10, 20, true);
+    EXPECT_TRUE(d.At(1).InitDone);
+    EXPECT_FALSE(d.At(2).InitDone);
+    EXPECT_EQ(KnownDevices::SlotForInfo(QStringLiteral("Glenk Controller 1")), 3);
+    EXPECT_EQ(KnownDevices::SlotForInfo(QStringLiteral("BOOT")), 0);
+    const int boot = d.AddKnownDevice(QStringLiteral("1240"), QStringLiteral("60"), QStringLiteral("x"));
+    EXPECT_TRUE(d.At(boot).BootLoader);
+    const int notBoot = d.AddKnownDevice(QStringLiteral("01240"), QStringLiteral("60"), QStringLiteral("y"));
+    EXPECT_FALSE(d.At(notBoot).BootLoader);  // a text comparison, as configured
+}
