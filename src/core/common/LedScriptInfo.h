@@ -168,10 +168,13 @@ struct Script32RecType {
 };
 
 // One script line of the 40-bit form (Quarn Controller III, Glenk
-// Controller II). Motor arrays: motor i+1 at element i. LED arrays: indexed
-// by the LED number itself, element 0 unused.
-struct Script40RecType {
-    std::array<Uint40, 16> ScriptCommand{};
+// Controller II, words of type Uint40) or of the 64-bit form (Glenk
+// Controller I, and Quarn Controller II with a payload of its own). Motor
+// arrays: motor i+1 at element i. LED arrays: indexed by the LED number
+// itself, element 0 unused.
+template <typename Word>
+struct ScriptWideRecType {
+    std::array<Word, 16> ScriptCommand{};
     std::uint8_t ScriptInstruction = 0;
     std::uint16_t ScriptTime = 0;
     TScriptMotorBytes ScriptMotorPWM{};
@@ -187,30 +190,11 @@ struct Script40RecType {
     std::uint8_t ScriptCMDCount = 0;
     bool LastCommand = false;
 
-    bool operator==(const Script40RecType&) const = default;
+    bool operator==(const ScriptWideRecType&) const = default;
 };
 
-// One script line of the 64-bit form (Glenk Controller I, and Quarn
-// Controller II with a payload of its own). Indexing as for 40 bits.
-struct Script64RecType {
-    std::array<std::uint64_t, 16> ScriptCommand{};
-    std::uint8_t ScriptInstruction = 0;
-    std::uint16_t ScriptTime = 0;
-    TScriptMotorBytes ScriptMotorPWM{};
-    TScriptMotorBytes ScriptMotorState{};
-    TScriptMotorBytes ScriptMotorSensor{};
-    TScriptMotorBytes ScriptMotorSensorState{};
-    TScriptLED_IDs ScriptLED_ID{};
-    TScriptLED_Valid ScriptLED_Valid{};
-    TScriptLEDPWMValues ScriptLEDPWM{};
-    TScriptLEDStyles ScriptLEDStyle{};
-    TScriptLEDFeatureValues ScriptLEDFeatures{};
-    TWAIT_EVENTS ScriptWaitEvent = TWAIT_EVENTS::WAIT_NO_EVENT;
-    std::uint8_t ScriptCMDCount = 0;
-    bool LastCommand = false;
-
-    bool operator==(const Script64RecType&) const = default;
-};
+using Script40RecType = ScriptWideRecType<Uint40>;
+using Script64RecType = ScriptWideRecType<std::uint64_t>;
 
 // ---- helpers ---------------------------------------------------------------
 
