@@ -1,0 +1,61 @@
+#include "CliCommand.h"
+
+#include "common/Version.h"
+
+namespace qz::cli {
+
+namespace {
+
+void PrintHelp(const std::vector<CliCommand>& commands, QTextStream& out)
+{
+    out << "Usage: zorvel COMMAND [OPTIONS]\n"
+           "Command-line tool for the Zorvel controller boards.\n\n"
+           "Commands:\n";
+    for (const CliCommand& c : commands)
+        out << "  " << c.name.leftJustified(10) << c.summary << "\n";
+    out << "\nOptions:\n"
+           "  --help     show this help, or a command's help after its name\n"
+           "  --version  show the program version\n\n"
+           "Usage of each command:\n";
+    for (const CliCommand& c : commands) {
+        for (const QString& line : c.usage.split(QLatin1Char('\n')))
+            out << "  zorvel " << line << "\n";
+    }
+    out << "\nExit codes: 0 success, 1 the operation failed, 2 wrong command line.\n";
+}
+
+}  // namespace
+
+int RunCli(const QStringList& args, CliStreams& io)
+{
+    const std::vector<CliCommand> commands = RegisteredCommands();
+    if (args.isEmpty()) {
+        PrintHelp(commands, io.err);
+        return EXIT_USAGE;
+    }
+    const QString& first = args.first();
+    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
+        PrintHelp(commands, io.out);
+        return EXIT_OK;
+    }
+    if (first == QLatin1String("--version")) {
+        io.out << "zorvel " << ProgramVersion() << "\n";
+        return EXIT_OK;
+    }
+    for (const CliCommand& c : commands) {
+        if (c.name != first)
+            continue;
+        const QStringList rest = args.mid(1);
+        if (rest.contains(QLatin1String("--help"))) {
+            for (const QString& line : c.usage.split(QLatin1Char('\n')))
+                io.out << "Usage: zorvel " << line << "\n";
+            io.out << c.summary << "\n";
+            return EXIT_OK;
+        }
+        return c.run(rest, io);
+    }
+    io.err << "zorvel: unknown command \"" << first << "\"; see zorvel --help\n";
+    return EXIT_USAGE;
+}
+
+}  // namespace qz::cli

@@ -1,0 +1,39 @@
+#pragma once
+
+// The commands of `zorvel`. Each command group ("script", "hex", "flash")
+// provides one CliCommand; RegisteredCommands() lists them all in one place.
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <functional>
+#include <vector>
+
+namespace qz::cli {
+
+// Exit codes of every command.
+inline constexpr int EXIT_OK = 0;
+inline constexpr int EXIT_FAILED = 1;  // the operation ran and failed
+inline constexpr int EXIT_USAGE = 2;   // the command line was wrong
+
+struct CliStreams {
+    QTextStream& out;
+    QTextStream& err;
+};
+
+struct CliCommand {
+    QString name;     // first word on the command line
+    QString usage;    // one or more usage lines, without the program name
+    QString summary;  // one line for `zorvel --help`
+    // Runs with the words after the command name; returns an exit code.
+    std::function<int(const QStringList& args, CliStreams& io)> run;
+};
+
+// Every command of the tool, in the order `--help` lists them.
+std::vector<CliCommand> RegisteredCommands();
+
+// The whole command line without the program name; returns the exit code.
+int RunCli(const QStringList& args, CliStreams& io);
+
+}  // namespace qz::cli
