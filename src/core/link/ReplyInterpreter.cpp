@@ -11,8 +11,6 @@
 #include "link/PacketFrame.h"
 #include "link/RxRing.h"
 
-#include <cmath>
-
 namespace qz {
 
 namespace {
@@ -97,7 +95,7 @@ void ReplyInterpreter::LedReport(RxRing& ring)
     }
     TLED_Data& led = ctx_.data.LEDDataArray[static_cast<std::size_t>(n)];
     led.LED_ID = static_cast<std::uint8_t>(n);
-    led.LED_PWM = static_cast<std::uint8_t>(std::nearbyint(brightness / 2.55));
+    led.LED_PWM = PWMToPercent(brightness);
     led.LED_Style = static_cast<TLED_Styles>(style);
     led.LED_Feature = feature;
     const TFixtureType type = ctx_.status.FixtureType();
