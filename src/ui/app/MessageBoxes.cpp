@@ -1,0 +1,36 @@
+#include "app/MessageBoxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace qz::ui {
+
+MessageBoxes::Handler& MessageBoxes::Current()
+{
+    static Handler handler;
+    return handler;
+}
+
+void MessageBoxes::SetHandler(Handler handler)
+{
+    Current() = std::move(handler);
+}
+
+BoxAnswer MessageBoxes::Show(QWidget* parent, BoxKind kind, const QString& text, bool withCancel, const QString& title)
+{
+    const QString caption = title.isEmpty() ? QApplication::applicationName() : title;
+    if (Current())
+        return Current()(kind, caption, text, withCancel);
+
+    QMessageBox::Icon icon = QMessageBox::Information;
+    if (kind == BoxKind::Error)
+        icon = QMessageBox::Critical;
+    else if (kind == BoxKind::Confirmation)
+        icon = QMessageBox::Question;
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+    if (withCancel)
+        box.addButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok ? BoxAnswer::Ok : BoxAnswer::Cancel;
+}
+
+}  // namespace qz::ui
