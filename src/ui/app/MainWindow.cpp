@@ -136,7 +136,7 @@ void TformMain::BuildMenus()
 void TformMain::RefreshLabels()
 {
     const StatusLabels& labels = status_.Labels();
-    const QString texts[] = {labels.APILevel,    labels.BTLELevel,   labels.FirmwareVer,
+    const QString texts[] = {labels.APILevel,     labels.BTLELevel,   labels.FirmwareVer,
                              labels.FirmwareDate, labels.BuildNumber, labels.SerialNumber};
     for (std::size_t i = 0; i < deviceLabels_.size(); ++i)
         deviceLabels_[i]->setText(texts[i]);

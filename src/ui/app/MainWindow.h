@@ -61,8 +61,8 @@ signals:
     void firmwareUpgradeRequested();
     void nonUsbDeviceRequested();
     void testRequested();
-    void helpRequested();            // F1
-    void showPanelsRequested();      // F10
+    void helpRequested();                 // F1
+    void showPanelsRequested();           // F10
     void toggleCommandWindowRequested();  // F12
     void closing();
 
