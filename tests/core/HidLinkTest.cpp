@@ -412,7 +412,8 @@ TEST_F(HidLinkTest, AccessDeniedIsToldOncePerDeviceWithWhatToDo)
 
     EXPECT_EQ(link.HidDevices(2), nullptr);
     EXPECT_EQ(host.statusTexts.filter(QStringLiteral("Access denied")),
-              QStringList{QStringLiteral("Access denied to Quarn Controller 2 (04D2:00C8)")});
+              QStringList{QStringLiteral("Access denied to Quarn Controller 2 (vendor 04D2, product 00C8) at "
+                                         "/dev/hidraw2: grant access, e.g. with a udev rule")});
     ASSERT_EQ(console.lines.size(), 1);
     const std::string line = console.lines[0].text.toStdString();
     EXPECT_THAT(line, HasSubstr("Quarn Controller 2 \"Quarn II\""));
@@ -427,6 +428,19 @@ TEST_F(HidLinkTest, AccessDeniedIsToldOncePerDeviceWithWhatToDo)
     backend.Plug(QUARN2);
     link.CheckDevices();
     EXPECT_EQ(console.lines.size(), 2);
+}
+
+TEST_F(HidLinkTest, ProductStringThatComesAndGoesIsNoReplug)
+{
+    Configure(FULL_SETTINGS);
+    backend.Plug(QUARN2);
+    link.Start();
+    host.calls.clear();
+
+    backend.devices[0].product.clear();
+
+    EXPECT_FALSE(link.CheckDevices());
+    EXPECT_TRUE(host.calls.isEmpty());
 }
 
 TEST_F(HidLinkTest, OtherOpenFailuresAreSkippedAndLogged)

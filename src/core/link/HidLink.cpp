@@ -16,9 +16,13 @@ namespace {
 
 constexpr const char* HID_DATA_DUMP_LABEL = "HID Device Data";
 
+// The product string is left out: some platforms read it from the device
+// and may miss it now and then, which must not look like a re-plug.
 bool Contains(const QList<HidDeviceInfo>& list, const HidDeviceInfo& info)
 {
-    return std::find(list.begin(), list.end(), info) != list.end();
+    return std::any_of(list.begin(), list.end(), [&info](const HidDeviceInfo& d) {
+        return d.path == info.path && d.vendorId == info.vendorId && d.productId == info.productId;
+    });
 }
 
 QString IdText(const HidDeviceInfo& info)
@@ -274,8 +278,8 @@ void HidLink::TellAccessDenied(const HidDeviceInfo& info, const THIDInfo& entry)
         return;
     accessNoticeGiven_.insert(info.path);
     const QString name = info.product.isEmpty() ? entry.Info : entry.Info + QStringLiteral(" \"") + info.product + '"';
-    host_.SbarInfoMsg(QStringLiteral("Access denied to %1 (%2:%3)")
-                          .arg(entry.Info, HexText(info.vendorId, 4), HexText(info.productId, 4)),
+    host_.SbarInfoMsg(QStringLiteral("Access denied to %1 (%2) at %3: grant access, e.g. with a udev rule")
+                          .arg(entry.Info, IdText(info), info.path),
                       -1);
     if (console_ == nullptr)
         return;
