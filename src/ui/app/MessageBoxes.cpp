@@ -33,4 +33,21 @@ BoxAnswer MessageBoxes::Show(QWidget* parent, BoxKind kind, const QString& text,
     return box.exec() == QMessageBox::Ok ? BoxAnswer::Ok : BoxAnswer::Cancel;
 }
 
+void MessageBoxes::Notify(QWidget* parent, BoxKind kind, const QString& text, const QString& title)
+{
+    const QString caption = title.isEmpty() ? QApplication::applicationName() : title;
+    if (Current()) {
+        Current()(kind, caption, text, false);
+        return;
+    }
+    QMessageBox::Icon icon = QMessageBox::Information;
+    if (kind == BoxKind::Error)
+        icon = QMessageBox::Critical;
+    else if (kind == BoxKind::Confirmation)
+        icon = QMessageBox::Question;
+    auto* box = new QMessageBox(icon, caption, text, QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
 }  // namespace qz::ui

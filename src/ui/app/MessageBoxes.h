@@ -23,6 +23,10 @@ public:
     static BoxAnswer Show(QWidget* parent, BoxKind kind, const QString& text, bool withCancel = false,
                           const QString& title = QString());
 
+    // Shows a box without waiting for it (a warning while a board is
+    // answering must not stall the handshake behind it).
+    static void Notify(QWidget* parent, BoxKind kind, const QString& text, const QString& title = QString());
+
     // Replaces the real boxes (tests); an empty handler restores them.
     static void SetHandler(Handler handler);
 
