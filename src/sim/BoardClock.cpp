@@ -37,8 +37,10 @@ bool BoardClock::Set(const QByteArray& payload, bool withDate, QString* error)
     }
     const QTime time(At(payload, 2), At(payload, 1), At(payload, 0));
     if (!time.isValid()) {
-        *error = QStringLiteral("set time: %1:%2:%3 is not a time").arg(At(payload, 2)).arg(At(payload, 1)).arg(
-            At(payload, 0));
+        *error = QStringLiteral("set time: %1:%2:%3 is not a time")
+                     .arg(At(payload, 2))
+                     .arg(At(payload, 1))
+                     .arg(At(payload, 0));
         return false;
     }
     QDate date = Now().date();

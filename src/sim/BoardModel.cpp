@@ -173,7 +173,9 @@ BoardResponse BoardModel::Handle(const ReceivedFrame& frame)
     case CMD_RETRIEVE_LEDS: LedReports(REPLY_LED_REPORT, r); break;
     case CMD_RETRIEVE_MOTORS: LedReports(REPLY_MOTOR_REPORT, r); break;
     case CMD_LED_DRIVER_STATUS: LedDriverStatus(r); break;
-    case CMD_GET_TIME: r.replies.push_back(ReplyFrame(REPLY_TIME, clock_.ReplyPayload(ClockHasDate(config_.model)))); break;
+    case CMD_GET_TIME:
+        r.replies.push_back(ReplyFrame(REPLY_TIME, clock_.ReplyPayload(ClockHasDate(config_.model))));
+        break;
     case CMD_MEMORY_DUMP: MemoryDump(p, r); break;
     case CMD_STORE_SCRIPT_WORD: StoreWord(p, r); break;
     case CMD_RETRIEVE_SCRIPT: RetrieveScript(r); break;
@@ -233,13 +235,15 @@ void BoardModel::Identity(std::uint8_t command, BoardResponse& r) const
     const SimIdentity& id = config_.identity;
     switch (command) {
     case CMD_CONNECTION_REQUEST:
-        r.replies.push_back(ReplyFrame(REPLY_BOARD_TYPE, QByteArray(1, '\0') + EffectiveBoardTypeText(config_).toLatin1()));
+        r.replies.push_back(
+            ReplyFrame(REPLY_BOARD_TYPE, QByteArray(1, '\0') + EffectiveBoardTypeText(config_).toLatin1()));
         break;
     case CMD_GET_SERIAL_NUMBER: r.replies.push_back(ReplyFrame(REPLY_SERIAL_NUMBER, serialNumber_)); break;
     case CMD_GET_FIRMWARE_VERSION: {
         QByteArray payload = Bytes({id.firmwareMajor, id.firmwareMinor});
         if (id.firmwareDateAndBuild) {
-            const auto days = static_cast<std::uint16_t>(std::clamp<qint64>(kFirmwareEpoch.daysTo(id.firmwareDate), 0, 0xFFFF));
+            const auto days =
+                static_cast<std::uint16_t>(std::clamp<qint64>(kFirmwareEpoch.daysTo(id.firmwareDate), 0, 0xFFFF));
             payload += Bytes({static_cast<std::uint8_t>(days >> 8), static_cast<std::uint8_t>(days),
                               static_cast<std::uint8_t>(id.build >> 16), static_cast<std::uint8_t>(id.build >> 8),
                               static_cast<std::uint8_t>(id.build)});
@@ -247,11 +251,14 @@ void BoardModel::Identity(std::uint8_t command, BoardResponse& r) const
         r.replies.push_back(ReplyFrame(REPLY_FIRMWARE_VERSION, payload));
         break;
     }
-    case CMD_GET_API_LEVELS: r.replies.push_back(ReplyFrame(REPLY_API_LEVELS, Bytes({id.apiLevelFw, id.apiLevelBtle}))); break;
+    case CMD_GET_API_LEVELS:
+        r.replies.push_back(ReplyFrame(REPLY_API_LEVELS, Bytes({id.apiLevelFw, id.apiLevelBtle})));
+        break;
     default: {
         const auto words = static_cast<std::uint16_t>(id.scriptMemoryWords);
-        r.replies.push_back(ReplyFrame(REPLY_DEVICE_STATUS, Bytes({ConfigONE(), ConfigTWO(), static_cast<std::uint8_t>(words >> 8),
-                                                              static_cast<std::uint8_t>(words)})));
+        r.replies.push_back(
+            ReplyFrame(REPLY_DEVICE_STATUS, Bytes({ConfigONE(), ConfigTWO(), static_cast<std::uint8_t>(words >> 8),
+                                                   static_cast<std::uint8_t>(words)})));
         break;
     }
     }

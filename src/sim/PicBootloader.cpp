@@ -44,7 +44,8 @@ PicBootloader::PicBootloader(const BootloaderConfig& config, const SimFaults& fa
     config_.bytesPerAddress = std::max<std::uint8_t>(config_.bytesPerAddress, 1);
     config_.packetDataSize = std::clamp<std::uint8_t>(config_.packetDataSize, 1, BOOT_DATA_FIELD);
     for (const BootRegion& def : config_.regions.mid(0, BOOT_MAX_REGIONS))
-        regions_.push_back({def, std::vector<std::uint8_t>(std::size_t{def.length} * config_.bytesPerAddress, kErased)});
+        regions_.push_back(
+            {def, std::vector<std::uint8_t>(std::size_t{def.length} * config_.bytesPerAddress, kErased)});
 }
 
 PicBootloader::CellRef PicBootloader::Locate(std::uint32_t address, int k) const
@@ -54,7 +55,8 @@ PicBootloader::CellRef PicBootloader::Locate(std::uint32_t address, int k) const
     for (std::size_t i = 0; i < regions_.size(); ++i) {
         const BootRegion& def = regions_[i].def;
         if (device >= def.start && device < std::uint64_t{def.start} + def.length)
-            return {static_cast<int>(i), (device - def.start) * perAddress + static_cast<std::uint64_t>(k % perAddress)};
+            return {static_cast<int>(i),
+                    (device - def.start) * perAddress + static_cast<std::uint64_t>(k % perAddress)};
     }
     return {};
 }
@@ -64,7 +66,8 @@ QByteArray PicBootloader::Read(std::uint32_t address, int count) const
     QByteArray out;
     for (int k = 0; k < count; ++k) {
         const CellRef ref = Locate(address, k);
-        const std::uint8_t value = ref.region < 0 ? kErased : regions_[static_cast<std::size_t>(ref.region)].cells[ref.index];
+        const std::uint8_t value =
+            ref.region < 0 ? kErased : regions_[static_cast<std::size_t>(ref.region)].cells[ref.index];
         const bool flipped = flipAddress_ && k % config_.bytesPerAddress == 0 &&
                              address + static_cast<std::uint32_t>(k / config_.bytesPerAddress) == *flipAddress_;
         out.append(static_cast<char>(flipped ? static_cast<std::uint8_t>(~value) : value));
@@ -87,7 +90,9 @@ BootResponse PicBootloader::Handle(const QByteArray& request)
     case BOOT_EXTENDED_QUERY: r.reply = ExtendedQueryReply(); break;
     case BOOT_ERASE: Erase(r); break;
     case BOOT_PROGRAM: Program(req, r); break;
-    case BOOT_PROGRAM_COMPLETE: r.notes << QStringLiteral("program complete at %1").arg(Hex8(Le32(req, kAddressAt))); break;
+    case BOOT_PROGRAM_COMPLETE:
+        r.notes << QStringLiteral("program complete at %1").arg(Hex8(Le32(req, kAddressAt)));
+        break;
     case BOOT_GET_DATA: r.reply = GetData(req, r); break;
     case BOOT_RESET:
         r.reset = true;

@@ -11,7 +11,9 @@ QString CodeText(std::uint8_t code, bool fromBoard)
 {
     const std::string_view name = FramedCodeName(code, fromBoard);
     const QString hex = HexText(code, 2);
-    return name.empty() ? hex : hex + QLatin1Char(' ') + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    return name.empty()
+               ? hex
+               : hex + QLatin1Char(' ') + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 }  // namespace
@@ -35,16 +37,13 @@ void SimBoard::Trace(const QString& line) const
         trace_(Name() + QLatin1Char(' ') + line);
 }
 
-void SimBoard::Receive(const QByteArray& bytes)
+bool SimBoard::Receive(const QByteArray& bytes)
 {
     if (!attached_) {
         Trace(QStringLiteral("off the bus: %1 bytes ignored").arg(bytes.size()));
-        return;
+        return false;
     }
-    if (inBootloader_)
-        ReceiveBootReport(bytes);
-    else
-        ReceiveFrames(bytes);
+    return inBootloader_ ? ReceiveBootReport(bytes) : ReceiveFrames(bytes);
 }
 
 bool SimBoard::CountPacket()
@@ -56,16 +55,16 @@ bool SimBoard::CountPacket()
     return true;
 }
 
-void SimBoard::ReceiveFrames(const QByteArray& bytes)
+bool SimBoard::ReceiveFrames(const QByteArray& bytes)
 {
     const SimFrameReader::Result result = reader_.Feed(bytes);
     if (result.strayBytes > 0)
         Trace(QStringLiteral("skipped %1 stray bytes").arg(result.strayBytes));
     for (const ReceivedFrame& frame : result.frames) {
         if (!attached_ || inBootloader_)
-            return;  // the rest went to a board that has left the bus
+            return true;  // the rest went to a board that has left the bus
         if (CountPacket())
-            return;
+            return false;
         Trace(QStringLiteral("RX %1: %2").arg(CodeText(frame.command, false), HexBytes(frame.raw)));
         if (config_.faults.ignoredCodes.contains(frame.command)) {
             Trace(QStringLiteral("not answering %1 (fault)").arg(HexText(frame.command, 2)));
@@ -85,12 +84,13 @@ void SimBoard::ReceiveFrames(const QByteArray& bytes)
             }
         }
     }
+    return true;
 }
 
-void SimBoard::ReceiveBootReport(const QByteArray& bytes)
+bool SimBoard::ReceiveBootReport(const QByteArray& bytes)
 {
     if (CountPacket())
-        return;
+        return false;
     Trace(QStringLiteral("RX boot: %1").arg(HexBytes(bytes.left(6))));
     const BootResponse response = bootloader_.Handle(bytes);
     for (const QString& note : response.notes)
@@ -101,6 +101,7 @@ void SimBoard::ReceiveBootReport(const QByteArray& bytes)
         Detach(QStringLiteral("bootloader reset"));
         AttachLater(false, config_.faults.reattachDelayMs);
     }
+    return true;
 }
 
 void SimBoard::Queue(SimOutputKind kind, const QByteArray& bytes)
@@ -133,8 +134,8 @@ void SimBoard::SendDue()
     queue_.pop_front();
     switch (out.kind) {
     case SimOutputKind::Frame:
-        Trace(QStringLiteral("TX %1: %2").arg(CodeText(static_cast<std::uint8_t>(out.bytes.at(2)), true),
-                                               HexBytes(out.bytes)));
+        Trace(QStringLiteral("TX %1: %2")
+                  .arg(CodeText(static_cast<std::uint8_t>(out.bytes.at(2)), true), HexBytes(out.bytes)));
         break;
     case SimOutputKind::Garbage: Trace(QStringLiteral("TX garbage: %1").arg(HexBytes(out.bytes))); break;
     case SimOutputKind::BootReport: Trace(QStringLiteral("TX boot: %1").arg(HexBytes(out.bytes))); break;
@@ -152,7 +153,8 @@ void SimBoard::Detach(const QString& why)
     attachTimer_.stop();
     reader_.Clear();
     Trace(QStringLiteral("left the bus: %1").arg(why));
-    QMetaObject::invokeMethod(this, [this] { emit detached(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { emit detached(); }, Qt::QueuedConnection);
 }
 
 void SimBoard::AttachLater(bool asBootloader, int delayMs)

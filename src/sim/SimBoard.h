@@ -40,8 +40,9 @@ public:
     UsbIds CurrentUsbIds() const;
 
     // Bytes from the PC: raw serial bytes, or the data of one HID output
-    // report (report id removed). Ignored while detached.
-    void Receive(const QByteArray& bytes);
+    // report (report id removed). False when the board did not take them:
+    // it is off the bus, or left it on this very packet (the unplug fault).
+    bool Receive(const QByteArray& bytes);
 
     // Pull the board off the bus (it keeps its state) and plug it in again.
     void Unplug();
@@ -59,8 +60,8 @@ signals:
     void detached();
 
 private:
-    void ReceiveFrames(const QByteArray& bytes);
-    void ReceiveBootReport(const QByteArray& bytes);
+    bool ReceiveFrames(const QByteArray& bytes);
+    bool ReceiveBootReport(const QByteArray& bytes);
     bool CountPacket();
     void Queue(SimOutputKind kind, const QByteArray& bytes);
     void SendDue();

@@ -26,7 +26,7 @@ struct SimIdentity {
     QString serialNumber = QStringLiteral("SIM00001");
     std::uint8_t firmwareMajor = 2;
     std::uint8_t firmwareMinor = 1;
-    QDate firmwareDate{2024, 3, 15};  // sent as days since 1 January 2017
+    QDate firmwareDate{2024, 3, 15};   // sent as days since 1 January 2017
     std::uint32_t build = 0x010203;    // three bytes
     bool firmwareDateAndBuild = true;  // false: the short 244 reply (major, minor)
     std::uint8_t apiLevelFw = 3;
@@ -53,10 +53,10 @@ inline constexpr int BOOT_REPORT_SIZE = 64;
 inline constexpr int BOOT_DATA_FIELD = 58;  // bytes 6..63 of a request or reply
 
 struct BootloaderConfig {
-    QList<BootRegion> regions;           // at most BOOT_MAX_REGIONS
-    std::uint8_t bytesPerAddress = 1;    // 1: a PIC18 family member
+    QList<BootRegion> regions;         // at most BOOT_MAX_REGIONS
+    std::uint8_t bytesPerAddress = 1;  // 1: a PIC18 family member
     std::uint8_t packetDataSize = BOOT_DATA_FIELD;
-    std::uint8_t versionFlag = 0xA5;     // the bootloader answers the extended query
+    std::uint8_t versionFlag = 0xA5;  // the bootloader answers the extended query
     std::uint16_t bootloaderSize = 0x1000;
     std::uint16_t applicationVersion = 0x0201;
     std::uint32_t signatureAddress = 0x1006;
@@ -67,19 +67,19 @@ struct BootloaderConfig {
 };
 
 struct SimFaults {
-    int replyLatencyMs = 0;  // every reply waits this long (on the event loop)
-    int dropReply = 0;       // the Nth reply (from 1) is never sent; 0: none
-    int delayReply = 0;      // the Nth reply waits delayReplyMs longer …
-    int delayReplyMs = 0;    // … and so do the replies behind it
-    int nakStore = 0;        // the Nth stored script word is refused with NAK
-    bool nakAll = false;     // every stored script word is refused
-    QByteArray garbage;      // sent before every reply frame
-    int splitAt = 0;         // reply frames are cut after every N bytes
-    int unplugAtPacket = 0;  // the Nth packet from the PC unplugs the board
-    QList<std::uint8_t> ignoredCodes;  // requests the board never answers
-    int bootSilentFrom = 0;  // the bootloader answers no request from the Nth on
+    int replyLatencyMs = 0;                         // every reply waits this long (on the event loop)
+    int dropReply = 0;                              // the Nth reply (from 1) is never sent; 0: none
+    int delayReply = 0;                             // the Nth reply waits delayReplyMs longer …
+    int delayReplyMs = 0;                           // … and so do the replies behind it
+    int nakStore = 0;                               // the Nth stored script word is refused with NAK
+    bool nakAll = false;                            // every stored script word is refused
+    QByteArray garbage;                             // sent before every reply frame
+    int splitAt = 0;                                // reply frames are cut after every N bytes
+    int unplugAtPacket = 0;                         // the Nth packet from the PC unplugs the board
+    QList<std::uint8_t> ignoredCodes;               // requests the board never answers
+    int bootSilentFrom = 0;                         // the bootloader answers no request from the Nth on
     std::optional<std::uint32_t> flipFlashAddress;  // reads back with its bits inverted
-    int reattachDelayMs = 100;  // gone from the bus this long on a restart
+    int reattachDelayMs = 100;                      // gone from the bus this long on a restart
 };
 
 struct SimConfig {

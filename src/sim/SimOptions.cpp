@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace qz {
@@ -21,8 +22,8 @@ std::optional<quint32> Number(const QString& text, quint32 max)
 {
     bool ok = false;
     const QString t = text.trimmed();
-    const quint64 v = t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? t.mid(2).toULongLong(&ok, 16)
-                                                                              : t.toULongLong(&ok, 10);
+    const quint64 v =
+        t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? t.mid(2).toULongLong(&ok, 16) : t.toULongLong(&ok, 10);
     if (!ok || v > max)
         return std::nullopt;
     return static_cast<quint32>(v);
@@ -54,6 +55,20 @@ SimOption NumberOption(const char* name, const char* description, quint32 max, F
                 field(config, *v);
                 return true;
             }};
+}
+
+// Two numbers joined by `separator` ("3.14", "2:40").
+std::optional<std::pair<quint32, quint32>> NumberPair(const QString& text, QChar separator, quint32 maxFirst,
+                                                      quint32 maxSecond)
+{
+    const QStringList parts = text.split(separator);
+    if (parts.size() != 2)
+        return std::nullopt;
+    const auto first = Number(parts[0], maxFirst);
+    const auto second = Number(parts[1], maxSecond);
+    if (!first || !second)
+        return std::nullopt;
+    return std::pair{*first, *second};
 }
 
 bool ParseRegion(const QString& text, BootRegion& region)
@@ -88,15 +103,13 @@ std::vector<SimOption> Options()
                  }});
     o.push_back({QStringLiteral("firmware"), QStringLiteral("MAJOR.MINOR"), QStringLiteral("Firmware version."),
                  [](const QStringList& v, C c, QString& why) {
-                     const QStringList parts = v.last().split(QLatin1Char('.'));
-                     const auto major = parts.size() == 2 ? Number(parts[0], 0xFF) : std::nullopt;
-                     const auto minor = parts.size() == 2 ? Number(parts[1], 0xFF) : std::nullopt;
-                     if (!major || !minor) {
+                     const auto version = NumberPair(v.last(), QLatin1Char('.'), 0xFF, 0xFF);
+                     if (!version) {
                          why = QStringLiteral("expects MAJOR.MINOR, each 0 to 255");
                          return false;
                      }
-                     c.identity.firmwareMajor = static_cast<std::uint8_t>(*major);
-                     c.identity.firmwareMinor = static_cast<std::uint8_t>(*minor);
+                     c.identity.firmwareMajor = static_cast<std::uint8_t>(version->first);
+                     c.identity.firmwareMinor = static_cast<std::uint8_t>(version->second);
                      return true;
                  }});
     o.push_back({QStringLiteral("firmware-date"), QStringLiteral("YYYY-MM-DD"),
@@ -113,7 +126,8 @@ std::vector<SimOption> Options()
                  }});
     o.push_back(NumberOption("build", "Firmware build number (three bytes).", 0xFFFFFF,
                              [](C c, quint32 v) { c.identity.build = v; }));
-    o.push_back({QStringLiteral("no-date-build"), {},
+    o.push_back({QStringLiteral("no-date-build"),
+                 {},
                  QStringLiteral("Answer the firmware version without date and build."),
                  [](const QStringList&, C c, QString&) {
                      c.identity.firmwareDateAndBuild = false;
@@ -123,21 +137,23 @@ std::vector<SimOption> Options()
                              [](C c, quint32 v) { c.identity.apiLevelFw = static_cast<std::uint8_t>(v); }));
     o.push_back(NumberOption("btle-api-level", "Bluetooth LE API level (0: no Bluetooth).", 0xFF,
                              [](C c, quint32 v) { c.identity.apiLevelBtle = static_cast<std::uint8_t>(v); }));
-    o.push_back(NumberOption("config-one", "ConfigONE at start (bit0 script, bit1 script auto start, bit2 status "
-                                           "LED, bit3 LEDs auto start, bit4 Bluetooth, bit5 motor auto start).",
+    o.push_back(NumberOption("config-one",
+                             "ConfigONE at start (bit0 script, bit1 script auto start, bit2 status "
+                             "LED, bit3 LEDs auto start, bit4 Bluetooth, bit5 motor auto start).",
                              0xFF, [](C c, quint32 v) { c.identity.configOne = static_cast<std::uint8_t>(v); }));
     o.push_back(NumberOption("config-two", "ConfigTWO at start (bit0 flash drive, bit1 MP3 player).", 0xFF,
                              [](C c, quint32 v) { c.identity.configTwo = static_cast<std::uint8_t>(v); }));
     o.push_back(NumberOption("script-memory", "Script memory in words.", 0xFFFF,
                              [](C c, quint32 v) { c.identity.scriptMemoryWords = static_cast<int>(v); }));
-    o.push_back({QStringLiteral("led-driver"), QStringLiteral("CHIP"), QStringLiteral("LED driver chip: lp5569 or lp55231."),
-                 [](const QStringList& v, C c, QString& why) {
+    o.push_back({QStringLiteral("led-driver"), QStringLiteral("CHIP"),
+                 QStringLiteral("LED driver chip: lp5569 or lp55231."), [](const QStringList& v, C c, QString& why) {
                      const QString chip = v.last().toLower();
                      if (chip != QLatin1String("lp5569") && chip != QLatin1String("lp55231")) {
                          why = QStringLiteral("expects lp5569 or lp55231");
                          return false;
                      }
-                     c.identity.ledDriver = chip == QLatin1String("lp5569") ? LedDriverChip::LP5569 : LedDriverChip::LP55231;
+                     c.identity.ledDriver =
+                         chip == QLatin1String("lp5569") ? LedDriverChip::LP5569 : LedDriverChip::LP55231;
                      return true;
                  }});
     o.push_back({QStringLiteral("board-text"), QStringLiteral("TEXT"),
@@ -150,8 +166,10 @@ std::vector<SimOption> Options()
                      c.identity.boardTypeText = v.last();
                      return true;
                  }});
-    o.push_back(NumberOption("vid", "USB vendor id.", 0xFFFF, [](C c, quint32 v) { c.identity.usbIds.vendorId = static_cast<std::uint16_t>(v); }));
-    o.push_back(NumberOption("pid", "USB product id.", 0xFFFF, [](C c, quint32 v) { c.identity.usbIds.productId = static_cast<std::uint16_t>(v); }));
+    o.push_back(NumberOption("vid", "USB vendor id.", 0xFFFF,
+                             [](C c, quint32 v) { c.identity.usbIds.vendorId = static_cast<std::uint16_t>(v); }));
+    o.push_back(NumberOption("pid", "USB product id.", 0xFFFF,
+                             [](C c, quint32 v) { c.identity.usbIds.productId = static_cast<std::uint16_t>(v); }));
     // Bootloader.
     o.push_back({QStringLiteral("boot-region"), QStringLiteral("TYPE:START:LENGTH"),
                  QStringLiteral("Bootloader memory region (repeatable, up to 6; replaces the defaults). Types: 1 "
@@ -172,10 +190,12 @@ std::vector<SimOption> Options()
                      }
                      return true;
                  }});
-    o.push_back(NumberOption("boot-bytes-per-address", "Bootloader bytes per address (1 to 4).", 4,
-                             [](C c, quint32 v) { c.boot.bytesPerAddress = static_cast<std::uint8_t>(v); }, 1));
-    o.push_back(NumberOption("boot-packet-size", "Bootloader data bytes per packet (1 to 58).", BOOT_DATA_FIELD,
-                             [](C c, quint32 v) { c.boot.packetDataSize = static_cast<std::uint8_t>(v); }, 1));
+    o.push_back(NumberOption(
+        "boot-bytes-per-address", "Bootloader bytes per address (1 to 4).", 4,
+        [](C c, quint32 v) { c.boot.bytesPerAddress = static_cast<std::uint8_t>(v); }, 1));
+    o.push_back(NumberOption(
+        "boot-packet-size", "Bootloader data bytes per packet (1 to 58).", BOOT_DATA_FIELD,
+        [](C c, quint32 v) { c.boot.packetDataSize = static_cast<std::uint8_t>(v); }, 1));
     o.push_back(NumberOption("boot-version-flag", "Version flag of the bootloader's query reply.", 0xFF,
                              [](C c, quint32 v) { c.boot.versionFlag = static_cast<std::uint8_t>(v); }));
     // Faults.
@@ -186,20 +206,20 @@ std::vector<SimOption> Options()
     o.push_back({QStringLiteral("delay-reply"), QStringLiteral("N:MS"),
                  QStringLiteral("Hold the Nth reply (and those behind it) MS milliseconds longer."),
                  [](const QStringList& v, C c, QString& why) {
-                     const QStringList parts = v.last().split(QLatin1Char(':'));
-                     const auto n = parts.size() == 2 ? Number(parts[0], 0x7FFFFFFF) : std::nullopt;
-                     const auto ms = parts.size() == 2 ? Number(parts[1], 60000) : std::nullopt;
-                     if (!n || !ms) {
+                     const auto delay = NumberPair(v.last(), QLatin1Char(':'), 0x7FFFFFFF, 60000);
+                     if (!delay) {
                          why = QStringLiteral("expects N:MS");
                          return false;
                      }
-                     c.faults.delayReply = static_cast<int>(*n);
-                     c.faults.delayReplyMs = static_cast<int>(*ms);
+                     c.faults.delayReply = static_cast<int>(delay->first);
+                     c.faults.delayReplyMs = static_cast<int>(delay->second);
                      return true;
                  }});
     o.push_back(NumberOption("nak", "Refuse the Nth stored script word with NAK.", 0x7FFFFFFF,
                              [](C c, quint32 v) { c.faults.nakStore = static_cast<int>(v); }));
-    o.push_back({QStringLiteral("nak-all"), {}, QStringLiteral("Refuse every stored script word with NAK."),
+    o.push_back({QStringLiteral("nak-all"),
+                 {},
+                 QStringLiteral("Refuse every stored script word with NAK."),
                  [](const QStringList&, C c, QString&) {
                      c.faults.nakAll = true;
                      return true;
@@ -216,8 +236,8 @@ std::vector<SimOption> Options()
                      c.faults.garbage = bytes;
                      return true;
                  }});
-    o.push_back(NumberOption("split", "Cut reply frames after every N bytes (serial chunks, or two USB reports).",
-                             63, [](C c, quint32 v) { c.faults.splitAt = static_cast<int>(v); }));
+    o.push_back(NumberOption("split", "Cut reply frames after every N bytes (serial chunks, or two USB reports).", 63,
+                             [](C c, quint32 v) { c.faults.splitAt = static_cast<int>(v); }));
     o.push_back(NumberOption("unplug-at", "Leave the bus at the Nth packet from the PC.", 0x7FFFFFFF,
                              [](C c, quint32 v) { c.faults.unplugAtPacket = static_cast<int>(v); }));
     o.push_back({QStringLiteral("ignore"), QStringLiteral("CODE"),
@@ -235,8 +255,8 @@ std::vector<SimOption> Options()
                  }});
     o.push_back(NumberOption("boot-silent-from", "The bootloader answers no request from the Nth on.", 0x7FFFFFFF,
                              [](C c, quint32 v) { c.faults.bootSilentFrom = static_cast<int>(v); }));
-    o.push_back(NumberOption("flip-flash", "The bootloader flash byte at this address reads back inverted.",
-                             0xFFFFFFFF, [](C c, quint32 v) { c.faults.flipFlashAddress = v; }));
+    o.push_back(NumberOption("flip-flash", "The bootloader flash byte at this address reads back inverted.", 0xFFFFFFFF,
+                             [](C c, quint32 v) { c.faults.flipFlashAddress = v; }));
     o.push_back(NumberOption("reattach-delay", "Milliseconds off the bus on a restart.", 60000,
                              [](C c, quint32 v) { c.faults.reattachDelayMs = static_cast<int>(v); }));
     return o;
@@ -246,14 +266,22 @@ std::vector<SimOption> Options()
 
 void AddSimOptions(QCommandLineParser& parser)
 {
-    parser.addOption({QStringLiteral("model"),
-                      QStringLiteral("Board model: quarn1, quarn2, quarn3, glenk1 or glenk2."), QStringLiteral("MODEL")});
+    parser.addOption({QStringLiteral("model"), QStringLiteral("Board model: quarn1, quarn2, quarn3, glenk1 or glenk2."),
+                      QStringLiteral("MODEL")});
     for (const SimOption& option : Options()) {
         if (option.valueName.isEmpty())
             parser.addOption({option.name, option.description});
         else
             parser.addOption({option.name, option.description, option.valueName});
     }
+}
+
+QStringList SimOptionNames()
+{
+    QStringList names{QStringLiteral("model")};
+    for (const SimOption& option : Options())
+        names << option.name;
+    return names;
 }
 
 std::optional<SimConfig> SimConfigFromOptions(const QCommandLineParser& parser, QString* error)

@@ -8,6 +8,7 @@
 
 #include <QCommandLineParser>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -15,6 +16,9 @@ namespace qz {
 
 // Adds --model and every identity, bootloader and fault option.
 void AddSimOptions(QCommandLineParser& parser);
+
+// The names of the options AddSimOptions adds ("model", "serial", …).
+QStringList SimOptionNames();
 
 // The configuration the parsed options describe, or nothing with a message
 // naming the option and what is wrong with its value.

@@ -34,9 +34,8 @@ QString VirtualHidBackend::PathOf(const SimBoard& board)
 HidDeviceInfo VirtualHidBackend::InfoOf(const SimBoard& board) const
 {
     const UsbIds ids = board.CurrentUsbIds();
-    const QString product = board.InBootloader()
-                                ? QStringLiteral("Simulated PIC USB HID bootloader")
-                                : SimModelDescription(board.Config().model);
+    const QString product = board.InBootloader() ? QStringLiteral("Simulated PIC USB HID bootloader")
+                                                 : SimModelDescription(board.Config().model);
     return {PathOf(board), ids.vendorId, ids.productId, product};
 }
 

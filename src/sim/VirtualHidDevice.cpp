@@ -19,10 +19,7 @@ bool VirtualHidDevice::WriteReport(const QByteArray& report)
     // The boards know only report id 0 and 64 data bytes.
     if (!IsAlive() || report.isEmpty() || report.size() > SIM_HID_OUTPUT_REPORT_LENGTH || report.at(0) != 0)
         return false;
-    board_->Receive(report.mid(1));
-    // A board that leaves the bus on this very report (the unplug fault) did
-    // not take it.
-    return IsAlive();
+    return board_->Receive(report.mid(1));
 }
 
 void VirtualHidDevice::OnOutput(const SimOutput& out)

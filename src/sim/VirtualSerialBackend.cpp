@@ -87,9 +87,7 @@ qint64 VirtualSerialBackend::Write(const QByteArray& bytes)
 {
     if (!open_ || !open_->IsAttached())
         return -1;
-    open_->Receive(bytes);
-    // A board that leaves on this very packet (the unplug fault) did not take it.
-    return open_ && open_->IsAttached() ? bytes.size() : -1;
+    return open_->Receive(bytes) ? bytes.size() : -1;
 }
 
 void VirtualSerialBackend::OnOutput(SimBoard* board, const SimOutput& out)
