@@ -22,6 +22,7 @@ AppController::AppController(AppOptions options, QObject* parent)
     Q_ASSERT(options_.hidBackend != nullptr);
     session_ = std::make_unique<Session>(*options_.hidBackend, *this, &log_);
     session_->connection.SetTimings(options_.timings);
+    session_->hid.SetHotplugInterval(options_.hotplugInterval);
     session_->connection.SetWindowSink(this);
     for (SerialPortBackend* backend : options_.serialBackends)
         session_->serial.AddBackend(backend);
