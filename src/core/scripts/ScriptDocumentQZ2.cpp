@@ -118,7 +118,7 @@ ScriptEditOutcome ScriptDocumentQZ2::InsertAfter(const ScriptControls& controls)
     const std::vector<int> groups = led ? ChangedGroups(changes) : std::vector<int>{0};
     const int needed = static_cast<int>(groups.size());
     const bool fits =
-        needed == 1 ? list_.CanInsert(IsScriptEndCode(controls.instruction)) : TotalLines() + needed < list_.Size();
+        needed == 1 ? list_.CanInsert(IsScriptEndCode(controls.instruction)) : TotalLines() + needed + 1 < list_.Size();
     if (!fits) {
         Report(QStringLiteral("The script already holds the %1 lines this editor can take; delete lines first.")
                    .arg(list_.Size() - 1));
@@ -145,13 +145,16 @@ int ScriptDocumentQZ2::GroupToRebuild(const ScriptControls& controls) const
 
 ScriptEditOutcome ScriptDocumentQZ2::StoreAndMove(const ScriptControls& controls, bool forward)
 {
-    const std::optional<int> tenths = ReadTime(controls.timeText);
-    if (!tenths)
-        return {};
-    const int group = GroupToRebuild(controls);
-    list_.ReplaceCurrent(BuildLine(controls, *tenths, group));
-    if (controls.instruction == SCRIPT_CMD_LED)
-        ledChanges_ = static_cast<std::uint16_t>(ledChanges_ & ~GroupBits(group));
+    // A working line that holds nothing yet stays empty.
+    if (!list_.OnFreshWorkingLine()) {
+        const std::optional<int> tenths = ReadTime(controls.timeText);
+        if (!tenths)
+            return {};
+        const int group = GroupToRebuild(controls);
+        list_.ReplaceCurrent(BuildLine(controls, *tenths, group));
+        if (controls.instruction == SCRIPT_CMD_LED)
+            ledChanges_ = static_cast<std::uint16_t>(ledChanges_ & ~GroupBits(group));
+    }
     if (forward)
         list_.Next();
     else

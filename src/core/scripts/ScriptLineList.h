@@ -45,18 +45,39 @@ public:
         return lineIndex_ == totalLines_ && (last.ScriptCMDCount == 0 || last.LastCommand);
     }
 
+    // On the last line, and it has never held a word.
+    bool OnFreshWorkingLine() const
+    {
+        const Rec& last = At(totalLines_);
+        return lineIndex_ == totalLines_ && last.ScriptCMDCount == 0 && last.ScriptInstruction == SCRIPT_CMD_EMPTY;
+    }
+
     // Whether InsertAfter has room for a line that is (or is not) an end line.
-    bool CanInsert(bool endLine) const { return (OnReplaceableLast() && endLine) || HasRoom(); }
+    bool CanInsert(bool endLine) const
+    {
+        if (OnReplaceableLast())
+            return endLine || HasRoom();
+        if (lineIndex_ == totalLines_)  // a made line is last: a working line goes after it first
+            return totalLines_ + (endLine ? 1 : 2) < Size();
+        return HasRoom();
+    }
 
     enum class Placed { Replaced, Added, Inserted };
 
     // "Insert After": on a replaceable last line the line takes its place and,
-    // unless it ends the script, a fresh working line follows; anywhere else
-    // it goes right after the current line. Nothing changes when full.
+    // unless it ends the script, a fresh working line follows; after a made
+    // last line (left by "Delete") a working line is added first; anywhere
+    // else the line goes right after the current line. Nothing changes when
+    // the list is full.
     std::optional<Placed> InsertAfter(const Rec& rec)
     {
         if (!CanInsert(rec.LastCommand))
             return std::nullopt;
+        if (lineIndex_ == totalLines_ && !OnReplaceableLast()) {
+            ++totalLines_;
+            ++lineIndex_;
+            Line(totalLines_) = Fresh();
+        }
         if (OnReplaceableLast()) {
             Line(lineIndex_) = rec;
             if (rec.LastCommand)

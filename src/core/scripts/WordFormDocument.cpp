@@ -148,24 +148,30 @@ ScriptEditOutcome WordFormDocument<Form>::InsertAfter(const ScriptControls& cont
 template <typename Form>
 ScriptEditOutcome WordFormDocument<Form>::Next(const ScriptControls& controls)
 {
-    const std::optional<Rec> rec = ReadControls(controls, false, LineIndex());
-    if (!rec)
-        return {};
-    list_.ReplaceCurrent(*rec);
-    list_.Next();
-    ScriptEditOutcome outcome{true, ShowLine(LineIndex()), std::nullopt};
-    AfterLinesChanged();
-    return outcome;
+    return StoreAndMove(controls, true);
 }
 
 template <typename Form>
 ScriptEditOutcome WordFormDocument<Form>::Previous(const ScriptControls& controls)
 {
-    const std::optional<Rec> rec = ReadControls(controls, false, LineIndex());
-    if (!rec)
-        return {};
-    list_.ReplaceCurrent(*rec);
-    list_.Previous();
+    return StoreAndMove(controls, false);
+}
+
+template <typename Form>
+ScriptEditOutcome WordFormDocument<Form>::StoreAndMove(const ScriptControls& controls, bool forward)
+{
+    // A working line that holds nothing yet stays empty: leaving it must not
+    // turn the controls into a line nobody inserted.
+    if (!list_.OnFreshWorkingLine()) {
+        const std::optional<Rec> rec = ReadControls(controls, false, LineIndex());
+        if (!rec)
+            return {};
+        list_.ReplaceCurrent(*rec);
+    }
+    if (forward)
+        list_.Next();
+    else
+        list_.Previous();
     ScriptEditOutcome outcome{true, ShowLine(LineIndex()), std::nullopt};
     AfterLinesChanged();
     return outcome;

@@ -54,6 +54,7 @@ public:
 private:
     std::optional<Rec> ReadControls(const ScriptControls& controls, bool fresh, std::optional<int> position,
                                     int* tenths = nullptr);
+    ScriptEditOutcome StoreAndMove(const ScriptControls& controls, bool forward);
     ScriptLineView ShowLine(int i);
     void AfterLinesChanged();
     void RecomputeMemory();
