@@ -69,8 +69,10 @@ public:
     virtual ScriptLineView ShowEditor(int scriptMemory) = 0;
     virtual ScriptLineView ClearScript() = 0;
     virtual ScriptEditOutcome InsertAfter(const ScriptControls& controls) = 0;
-    virtual ScriptEditOutcome Next(const ScriptControls& controls) = 0;
-    virtual ScriptEditOutcome Previous(const ScriptControls& controls) = 0;
+    // "Next" and "Previous": the current line takes what the controls hold,
+    // then the next or previous line is shown.
+    ScriptEditOutcome Next(const ScriptControls& controls) { return StoreAndMove(controls, true); }
+    ScriptEditOutcome Previous(const ScriptControls& controls) { return StoreAndMove(controls, false); }
     virtual ScriptEditOutcome Delete() = 0;
     virtual ScriptLineView ShowCurrentLine() = 0;
 
@@ -101,6 +103,8 @@ public:
     virtual std::vector<ScriptLineInfo> Lines() const = 0;
 
 protected:
+    virtual ScriptEditOutcome StoreAndMove(const ScriptControls& controls, bool forward) = 0;
+
     ProgramData& data_;
     Console& console_;
     ScriptMessageSink& messages_;

@@ -120,8 +120,7 @@ ScriptEditOutcome ScriptDocumentQZ2::InsertAfter(const ScriptControls& controls)
     const bool fits =
         needed == 1 ? list_.CanInsert(IsScriptEndCode(controls.instruction)) : TotalLines() + needed + 1 < list_.Size();
     if (!fits) {
-        Report(QStringLiteral("The script already holds the %1 lines this editor can take; delete lines first.")
-                   .arg(list_.Size() - 1));
+        Report(SCRIPT_LIST_FULL_TEXT.arg(list_.Size() - 1));
         return {};
     }
     ScriptEditOutcome outcome;
@@ -164,20 +163,10 @@ ScriptEditOutcome ScriptDocumentQZ2::StoreAndMove(const ScriptControls& controls
     return outcome;
 }
 
-ScriptEditOutcome ScriptDocumentQZ2::Next(const ScriptControls& controls)
-{
-    return StoreAndMove(controls, true);
-}
-
-ScriptEditOutcome ScriptDocumentQZ2::Previous(const ScriptControls& controls)
-{
-    return StoreAndMove(controls, false);
-}
-
 ScriptEditOutcome ScriptDocumentQZ2::Delete()
 {
     if (!list_.Delete()) {
-        Report(QStringLiteral("There is no line to delete: the script holds only its working line."));
+        Report(SCRIPT_NOTHING_TO_DELETE_TEXT);
         return {};
     }
     ScriptEditOutcome outcome{true, ShowLine(LineIndex()), std::nullopt};

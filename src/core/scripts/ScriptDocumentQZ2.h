@@ -27,8 +27,6 @@ public:
     // An LED line takes the brightness of the changed LED groups (LEDs 1-4,
     // 5-8, 9-10): one line per group, or group 1 when none changed.
     ScriptEditOutcome InsertAfter(const ScriptControls& controls) override;
-    ScriptEditOutcome Next(const ScriptControls& controls) override;
-    ScriptEditOutcome Previous(const ScriptControls& controls) override;
     ScriptEditOutcome Delete() override;
     ScriptLineView ShowCurrentLine() override;
 
@@ -47,11 +45,11 @@ public:
 
 protected:
     void MarkLEDChange(int n) override;
+    ScriptEditOutcome StoreAndMove(const ScriptControls& controls, bool forward) override;
 
 private:
     Script64RecType BuildLine(const ScriptControls& controls, int tenths, int group) const;
     int GroupToRebuild(const ScriptControls& controls) const;
-    ScriptEditOutcome StoreAndMove(const ScriptControls& controls, bool forward);
     ScriptLineView ShowLine(int i);
     void AfterLinesChanged();
     std::vector<int> ChangedGroups(std::uint16_t changes) const;

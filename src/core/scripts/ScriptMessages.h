@@ -8,6 +8,11 @@
 namespace qz {
 
 inline const QString SCRIPT_NO_MEMORY_TEXT = QStringLiteral("No memory left, you must delete commands!");
+inline const QString SCRIPT_NOTHING_TO_DELETE_TEXT =
+    QStringLiteral("There is no line to delete: the script holds only its working line.");
+// The line list is full: %1 the lines it holds.
+inline const QString SCRIPT_LIST_FULL_TEXT =
+    QStringLiteral("The script already holds the %1 lines this editor can take; delete lines first.");
 
 class ScriptMessageSink {
 public:

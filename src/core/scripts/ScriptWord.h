@@ -20,6 +20,30 @@ bool IsScriptEndCode(std::uint8_t code);
 // The codes that end a script sent by the board (0x00 does not).
 bool IsReceivedEndCode(std::uint8_t code);
 
+// The first word of a line built anew: the words that follow are written
+// afresh; an end line is that word alone. True when the line ends the script.
+template <typename Rec, typename Word>
+bool SetBuiltHead(Rec& rec, const Word& head)
+{
+    rec.ScriptCommand.fill(Word{});
+    rec.ScriptCommand[0] = head;
+    rec.ScriptCMDCount = 1;
+    rec.LastCommand = IsScriptEndCode(rec.ScriptInstruction);
+    return rec.LastCommand;
+}
+
+// The record of one decoded word: the word, its code and time; it ends the
+// script on 0x70, 0x80 or 0xFF.
+template <typename Rec, typename Word>
+void SetDecodedHead(Rec& rec, const Word& word, std::uint8_t code, std::uint16_t time)
+{
+    rec.ScriptCommand[0] = word;
+    rec.ScriptInstruction = code;
+    rec.ScriptTime = time;
+    rec.ScriptCMDCount = 1;
+    rec.LastCommand = IsReceivedEndCode(code);
+}
+
 // Time stamps larger than 12 bits: the 32- and 64-bit forms clamp, the
 // 40-bit form keeps the low 12 bits.
 constexpr std::uint16_t ClampScriptTime(int tenths)

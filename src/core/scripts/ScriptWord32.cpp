@@ -130,11 +130,7 @@ Script32RecType BuildScriptLine32(Script32RecType rec, std::uint16_t& /*ledChang
     const std::uint8_t code = rec.ScriptInstruction;
     const std::uint16_t time = ClampScriptTime(rec.ScriptTime);
     rec.ScriptTime = time;
-    rec.ScriptCommand.fill(0);
-    rec.ScriptCommand[0] = LineWord(code, time, 0);
-    rec.ScriptCMDCount = 1;
-    rec.LastCommand = IsScriptEndCode(code);
-    if (rec.LastCommand)
+    if (SetBuiltHead(rec, LineWord(code, time, 0)))
         return rec;
 
     if (code == SCRIPT_CMD_WAIT32) {
@@ -194,11 +190,7 @@ Script32RecType DecodeScriptWord32(std::uint32_t word, ProgramData& data)
     Script32RecType rec;
     InitScript32Rec(rec);
     const std::uint8_t code = GetCode32(word);
-    rec.ScriptCommand[0] = word;
-    rec.ScriptInstruction = code;
-    rec.ScriptTime = GetTime32(word);
-    rec.ScriptCMDCount = 1;
-    rec.LastCommand = IsReceivedEndCode(code);
+    SetDecodedHead(rec, word, code, GetTime32(word));
 
     switch (code) {
     case SCRIPT_CMD_MOTOR_LED:

@@ -45,11 +45,7 @@ Script40RecType BuildScriptLine40(Script40RecType rec, std::uint16_t& ledChanges
     const std::uint8_t code = rec.ScriptInstruction;
     rec.ScriptTime = WrapScriptTime(rec.ScriptTime);
     const Uint40 head = MakeWord40(code, rec.ScriptTime);
-    rec.ScriptCommand.fill(Uint40{});
-    rec.ScriptCommand[0] = head;
-    rec.ScriptCMDCount = 1;
-    rec.LastCommand = IsScriptEndCode(code);
-    if (rec.LastCommand)
+    if (SetBuiltHead(rec, head))
         return rec;
 
     switch (code) {
@@ -93,11 +89,7 @@ Script40RecType DecodeScriptWord40(const Uint40& word, ProgramData& data)
 {
     Script40RecType rec;
     InitScript40Rec(rec);
-    rec.ScriptCommand[0] = word;
-    rec.ScriptInstruction = word.CMD;
-    rec.ScriptTime = GetTime40(word);
-    rec.ScriptCMDCount = 1;
-    rec.LastCommand = IsReceivedEndCode(word.CMD);
+    SetDecodedHead(rec, word, word.CMD, GetTime40(word));
 
     const std::uint32_t d = word.Data;
     switch (word.CMD) {

@@ -60,11 +60,7 @@ Script64RecType BuildScriptLine64(Script64RecType rec, std::uint16_t& ledChanges
     const std::uint8_t code = rec.ScriptInstruction;
     rec.ScriptTime = ClampScriptTime(rec.ScriptTime);
     const std::uint64_t head = MakeWord64(code, rec.ScriptTime);
-    rec.ScriptCommand.fill(0);
-    rec.ScriptCommand[0] = head;
-    rec.ScriptCMDCount = 1;
-    rec.LastCommand = IsScriptEndCode(code);
-    if (rec.LastCommand)
+    if (SetBuiltHead(rec, head))
         return rec;
 
     switch (code) {
@@ -103,11 +99,7 @@ Script64RecType DecodeScriptWord64(std::uint64_t word, ProgramData& data)
     Script64RecType rec;
     InitScript64Rec(rec);
     const std::uint8_t code = GetCode64(word);
-    rec.ScriptCommand[0] = word;
-    rec.ScriptInstruction = code;
-    rec.ScriptTime = GetTime64(word);
-    rec.ScriptCMDCount = 1;
-    rec.LastCommand = IsReceivedEndCode(code);
+    SetDecodedHead(rec, word, code, GetTime64(word));
 
     switch (code) {
     case SCRIPT_CMD_LED:

@@ -41,7 +41,6 @@ Script64RecType BuildScriptLineQZ2(Script64RecType rec, std::uint8_t waitEvent)
     const std::uint8_t code = rec.ScriptInstruction;
     rec.ScriptTime = ClampScriptTime(rec.ScriptTime);
     std::uint64_t word = MakeWord64(code, rec.ScriptTime);
-    rec.LastCommand = IsScriptEndCode(code);
     switch (code) {
     case SCRIPT_CMD_MOTOR:
         for (int m = 0; m < QZ2_MOTOR_COUNT; ++m) {
@@ -68,9 +67,7 @@ Script64RecType BuildScriptLineQZ2(Script64RecType rec, std::uint8_t waitEvent)
         break;
     default: break;
     }
-    rec.ScriptCommand.fill(0);
-    rec.ScriptCommand[0] = word;
-    rec.ScriptCMDCount = 1;
+    SetBuiltHead(rec, word);
     return rec;
 }
 
@@ -79,11 +76,7 @@ Script64RecType DecodeScriptWordQZ2(std::uint64_t word)
     Script64RecType rec;
     InitScript64Rec(rec);
     const std::uint8_t code = GetCode64(word);
-    rec.ScriptCommand[0] = word;
-    rec.ScriptInstruction = code;
-    rec.ScriptTime = GetTime64(word);
-    rec.ScriptCMDCount = 1;
-    rec.LastCommand = IsReceivedEndCode(code);
+    SetDecodedHead(rec, word, code, GetTime64(word));
     switch (code) {
     case SCRIPT_CMD_MOTOR:
         for (int m = 0; m < QZ2_MOTOR_COUNT; ++m) {

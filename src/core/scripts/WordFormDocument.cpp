@@ -128,8 +128,7 @@ ScriptEditOutcome WordFormDocument<Form>::InsertAfter(const ScriptControls& cont
         return {};
     }
     if (!list_.CanInsert(IsScriptEndCode(controls.instruction))) {
-        Report(QStringLiteral("The script already holds the %1 lines this editor can take; delete lines first.")
-                   .arg(list_.Size() - 1));
+        Report(SCRIPT_LIST_FULL_TEXT.arg(list_.Size() - 1));
         return {};
     }
     const int position = list_.OnReplaceableLast() ? LineIndex() : LineIndex() + 1;
@@ -143,18 +142,6 @@ ScriptEditOutcome WordFormDocument<Form>::InsertAfter(const ScriptControls& cont
         outcome.timeText = TimeText(tenths + 1);
     AfterLinesChanged();
     return outcome;
-}
-
-template <typename Form>
-ScriptEditOutcome WordFormDocument<Form>::Next(const ScriptControls& controls)
-{
-    return StoreAndMove(controls, true);
-}
-
-template <typename Form>
-ScriptEditOutcome WordFormDocument<Form>::Previous(const ScriptControls& controls)
-{
-    return StoreAndMove(controls, false);
 }
 
 template <typename Form>
@@ -181,7 +168,7 @@ template <typename Form>
 ScriptEditOutcome WordFormDocument<Form>::Delete()
 {
     if (!list_.Delete()) {
-        Report(QStringLiteral("There is no line to delete: the script holds only its working line."));
+        Report(SCRIPT_NOTHING_TO_DELETE_TEXT);
         return {};
     }
     ScriptEditOutcome outcome{true, ShowLine(LineIndex()), std::nullopt};

@@ -26,8 +26,6 @@ public:
     ScriptLineView ShowEditor(int scriptMemory) override;
     ScriptLineView ClearScript() override;
     ScriptEditOutcome InsertAfter(const ScriptControls& controls) override;
-    ScriptEditOutcome Next(const ScriptControls& controls) override;
-    ScriptEditOutcome Previous(const ScriptControls& controls) override;
     ScriptEditOutcome Delete() override;
     ScriptLineView ShowCurrentLine() override;
 
@@ -51,10 +49,12 @@ public:
     // Words a file may hold: fixed, or a multiple of the script memory.
     int WordListCapacity() const;
 
+protected:
+    ScriptEditOutcome StoreAndMove(const ScriptControls& controls, bool forward) override;
+
 private:
     std::optional<Rec> ReadControls(const ScriptControls& controls, bool fresh, std::optional<int> position,
                                     int* tenths = nullptr);
-    ScriptEditOutcome StoreAndMove(const ScriptControls& controls, bool forward);
     ScriptLineView ShowLine(int i);
     void AfterLinesChanged();
     void RecomputeMemory();
