@@ -72,6 +72,27 @@ void ScriptDocument::SetMemoryLeft(int left)
         Report(SCRIPT_NO_MEMORY_TEXT);
 }
 
+ScriptEditOutcome ScriptDocument::StoreAndMove(const ScriptControls& controls, bool forward)
+{
+    if (!StoreCurrentLine(controls))
+        return {};
+    MoveLine(forward);
+    ScriptEditOutcome outcome{true, ShowLine(LineIndex()), std::nullopt};
+    AfterLinesChanged();
+    return outcome;
+}
+
+ScriptEditOutcome ScriptDocument::Delete()
+{
+    if (!DeleteLine()) {
+        Report(SCRIPT_NOTHING_TO_DELETE_TEXT);
+        return {};
+    }
+    ScriptEditOutcome outcome{true, ShowLine(LineIndex()), std::nullopt};
+    AfterLinesChanged();
+    return outcome;
+}
+
 void ScriptDocument::MarkLEDChange(int n)
 {
     MarkLEDChanged(data_.ScriptState, n);

@@ -73,8 +73,8 @@ public:
     // then the next or previous line is shown.
     ScriptEditOutcome Next(const ScriptControls& controls) { return StoreAndMove(controls, true); }
     ScriptEditOutcome Previous(const ScriptControls& controls) { return StoreAndMove(controls, false); }
-    virtual ScriptEditOutcome Delete() = 0;
-    virtual ScriptLineView ShowCurrentLine() = 0;
+    ScriptEditOutcome Delete();
+    ScriptLineView ShowCurrentLine() { return ShowLine(LineIndex()); }
 
     // ---- the LED controls (LED n, brightness on the board scale)
     // A style list changed: the style's allowed features join the LED's
@@ -103,7 +103,15 @@ public:
     virtual std::vector<ScriptLineInfo> Lines() const = 0;
 
 protected:
-    virtual ScriptEditOutcome StoreAndMove(const ScriptControls& controls, bool forward) = 0;
+    // The line list's own steps, which the operations above share.
+    // The current line takes the controls (a fresh working line stays
+    // empty); false when refused.
+    virtual bool StoreCurrentLine(const ScriptControls& controls) = 0;
+    virtual void MoveLine(bool forward) = 0;
+    virtual bool DeleteLine() = 0;
+    virtual ScriptLineView ShowLine(int i) = 0;
+    // Counts, memory left and the copies in ScriptState follow the lines.
+    virtual void AfterLinesChanged() = 0;
 
     ProgramData& data_;
     Console& console_;
@@ -122,6 +130,8 @@ protected:
     void ClearFileName() { fileName_.clear(); }
 
 private:
+    ScriptEditOutcome StoreAndMove(const ScriptControls& controls, bool forward);
+
     const ScriptEditorProfile& profile_;
     QLocale locale_;
     int memoryLeft_ = 0;

@@ -142,41 +142,19 @@ int ScriptDocumentQZ2::GroupToRebuild(const ScriptControls& controls) const
     return ChangedGroups(static_cast<std::uint16_t>(ledChanges_ | controls.ledChanges)).front();
 }
 
-ScriptEditOutcome ScriptDocumentQZ2::StoreAndMove(const ScriptControls& controls, bool forward)
+bool ScriptDocumentQZ2::StoreCurrentLine(const ScriptControls& controls)
 {
     // A working line that holds nothing yet stays empty.
-    if (!list_.OnFreshWorkingLine()) {
-        const std::optional<int> tenths = ReadTime(controls.timeText);
-        if (!tenths)
-            return {};
-        const int group = GroupToRebuild(controls);
-        list_.ReplaceCurrent(BuildLine(controls, *tenths, group));
-        if (controls.instruction == SCRIPT_CMD_LED)
-            ledChanges_ = static_cast<std::uint16_t>(ledChanges_ & ~GroupBits(group));
-    }
-    if (forward)
-        list_.Next();
-    else
-        list_.Previous();
-    ScriptEditOutcome outcome{true, ShowLine(LineIndex()), std::nullopt};
-    AfterLinesChanged();
-    return outcome;
-}
-
-ScriptEditOutcome ScriptDocumentQZ2::Delete()
-{
-    if (!list_.Delete()) {
-        Report(SCRIPT_NOTHING_TO_DELETE_TEXT);
-        return {};
-    }
-    ScriptEditOutcome outcome{true, ShowLine(LineIndex()), std::nullopt};
-    AfterLinesChanged();
-    return outcome;
-}
-
-ScriptLineView ScriptDocumentQZ2::ShowCurrentLine()
-{
-    return ShowLine(LineIndex());
+    if (list_.OnFreshWorkingLine())
+        return true;
+    const std::optional<int> tenths = ReadTime(controls.timeText);
+    if (!tenths)
+        return false;
+    const int group = GroupToRebuild(controls);
+    list_.ReplaceCurrent(BuildLine(controls, *tenths, group));
+    if (controls.instruction == SCRIPT_CMD_LED)
+        ledChanges_ = static_cast<std::uint16_t>(ledChanges_ & ~GroupBits(group));
+    return true;
 }
 
 ScriptLineView ScriptDocumentQZ2::ShowLine(int i)

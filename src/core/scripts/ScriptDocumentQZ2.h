@@ -27,8 +27,6 @@ public:
     // An LED line takes the brightness of the changed LED groups (LEDs 1-4,
     // 5-8, 9-10): one line per group, or group 1 when none changed.
     ScriptEditOutcome InsertAfter(const ScriptControls& controls) override;
-    ScriptEditOutcome Delete() override;
-    ScriptLineView ShowCurrentLine() override;
 
     bool SaveFile(const QString& path) override;
     ScriptEditOutcome LoadFile(const QString& path) override;
@@ -45,13 +43,15 @@ public:
 
 protected:
     void MarkLEDChange(int n) override;
-    ScriptEditOutcome StoreAndMove(const ScriptControls& controls, bool forward) override;
+    bool StoreCurrentLine(const ScriptControls& controls) override;
+    void MoveLine(bool forward) override { list_.Move(forward); }
+    bool DeleteLine() override { return list_.Delete(); }
+    ScriptLineView ShowLine(int i) override;
+    void AfterLinesChanged() override;
 
 private:
     Script64RecType BuildLine(const ScriptControls& controls, int tenths, int group) const;
     int GroupToRebuild(const ScriptControls& controls) const;
-    ScriptLineView ShowLine(int i);
-    void AfterLinesChanged();
     std::vector<int> ChangedGroups(std::uint16_t changes) const;
 
     std::vector<Script64RecType> records_;  // the editor's line records

@@ -113,6 +113,8 @@ public:
         return true;
     }
 
+    bool Move(bool forward) { return forward ? Next() : Previous(); }
+
     bool SetLineIndex(int index)
     {
         if (index < 1 || index > totalLines_)

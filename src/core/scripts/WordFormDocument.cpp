@@ -145,41 +145,16 @@ ScriptEditOutcome WordFormDocument<Form>::InsertAfter(const ScriptControls& cont
 }
 
 template <typename Form>
-ScriptEditOutcome WordFormDocument<Form>::StoreAndMove(const ScriptControls& controls, bool forward)
+bool WordFormDocument<Form>::StoreCurrentLine(const ScriptControls& controls)
 {
     // A working line that holds nothing yet stays empty: leaving it must not
     // turn the controls into a line nobody inserted.
-    if (!list_.OnFreshWorkingLine()) {
-        const std::optional<Rec> rec = ReadControls(controls, false, LineIndex());
-        if (!rec)
-            return {};
+    if (list_.OnFreshWorkingLine())
+        return true;
+    const std::optional<Rec> rec = ReadControls(controls, false, LineIndex());
+    if (rec)
         list_.ReplaceCurrent(*rec);
-    }
-    if (forward)
-        list_.Next();
-    else
-        list_.Previous();
-    ScriptEditOutcome outcome{true, ShowLine(LineIndex()), std::nullopt};
-    AfterLinesChanged();
-    return outcome;
-}
-
-template <typename Form>
-ScriptEditOutcome WordFormDocument<Form>::Delete()
-{
-    if (!list_.Delete()) {
-        Report(SCRIPT_NOTHING_TO_DELETE_TEXT);
-        return {};
-    }
-    ScriptEditOutcome outcome{true, ShowLine(LineIndex()), std::nullopt};
-    AfterLinesChanged();
-    return outcome;
-}
-
-template <typename Form>
-ScriptLineView WordFormDocument<Form>::ShowCurrentLine()
-{
-    return ShowLine(LineIndex());
+    return rec.has_value();
 }
 
 template <typename Form>

@@ -26,8 +26,6 @@ public:
     ScriptLineView ShowEditor(int scriptMemory) override;
     ScriptLineView ClearScript() override;
     ScriptEditOutcome InsertAfter(const ScriptControls& controls) override;
-    ScriptEditOutcome Delete() override;
-    ScriptLineView ShowCurrentLine() override;
 
     bool SaveFile(const QString& path) override;
     ScriptEditOutcome LoadFile(const QString& path) override;
@@ -50,13 +48,15 @@ public:
     int WordListCapacity() const;
 
 protected:
-    ScriptEditOutcome StoreAndMove(const ScriptControls& controls, bool forward) override;
+    bool StoreCurrentLine(const ScriptControls& controls) override;
+    void MoveLine(bool forward) override { list_.Move(forward); }
+    bool DeleteLine() override { return list_.Delete(); }
+    ScriptLineView ShowLine(int i) override;
+    void AfterLinesChanged() override;
 
 private:
     std::optional<Rec> ReadControls(const ScriptControls& controls, bool fresh, std::optional<int> position,
                                     int* tenths = nullptr);
-    ScriptLineView ShowLine(int i);
-    void AfterLinesChanged();
     void RecomputeMemory();
     std::array<bool, 2> SensorFlagsBefore(int line) const;
     bool Continues(std::uint8_t first, std::uint16_t groupTime, const Word& next) const;
