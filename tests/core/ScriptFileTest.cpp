@@ -3,6 +3,7 @@
 
 #include "scripts/ScriptWord.h"
 #include "scripts/ScriptWord40.h"
+#include "scripts/TestScript.h"
 
 #include <QDir>
 #include <QFile>
@@ -247,4 +248,19 @@ TEST_F(ScriptFileTest, RetrievedWordsBecomeLinesAtTheEndWord)
     EXPECT_THAT(lines[0].words, ElementsAre("E100A301FF"));
     EXPECT_EQ(bench.doc->LineIndex(), 1);
     EXPECT_EQ(bench.doc->WordRecords(WordPlace::Store).at(0), QByteArray::fromHex("E1FF01A300"));
+}
+
+TEST_F(ScriptFileTest, TheTestScriptOfTheQuarnControllerIIIEditor)
+{
+    ProgramData data;
+    test::FakeConsole console;
+    test::FakeScriptMessages messages;
+    ASSERT_TRUE(GenerateScript(PathOf("test.spt"), data, console, messages));
+    EXPECT_EQ(ReadBytes(PathOf("test.spt")), QByteArray::fromHex("EBFF000100"
+                                                                 "E201001000"
+                                                                 "8000008025"));
+    EXPECT_THAT(console.Texts(),
+                ElementsAre("SAVE CMD:EB Data:000100FF ", "SAVE CMD:E2 Data:00100001 ", "SAVE CMD:80 Data:25800000 "));
+    EXPECT_FALSE(GenerateScript(PathOf("missing/test.spt"), data, console, messages));
+    EXPECT_EQ(messages.errors.size(), 1);
 }
