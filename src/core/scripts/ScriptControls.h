@@ -30,8 +30,10 @@ struct ScriptMotorSetting {
 
 struct ScriptLedSetting {
     TLED_Styles style = TLED_Styles::LED_STYLE_OFF;
-    std::uint8_t brightness = 255;  // board scale 0-255
-    std::uint16_t features = 0;     // feature word (chosen bits 0-3, allowed bits 8-11)
+    // Board scale 0-255; the Quarn Controller I editor keeps LED 3's spinner
+    // percent here, as its pulse word carries it.
+    std::uint8_t brightness = 255;
+    std::uint16_t features = 0;  // feature word (chosen bits 0-3, allowed bits 8-11)
 
     bool operator==(const ScriptLedSetting&) const = default;
 };

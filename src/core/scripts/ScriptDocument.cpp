@@ -119,8 +119,9 @@ void ScriptDocument::SetLEDBrightness(int n, std::uint8_t brightness)
     TLED_Data& led = data_.ScriptLEDDataArray[n];
     if (profile_.fixedLED10 && n == FIXED_BRIGHTNESS_LED)
         brightness = 255;
-    // An LED that is off stores no brightness, where the words carry styles.
-    if (profile_.ledStyles && led.LED_Style == TLED_Styles::LED_STYLE_OFF)
+    // An LED that is off stores no brightness in the editors that build LED
+    // words from it (the Quarn Controller I editor stores its spinner as is).
+    if (profile_.ledStyles && profile_.form != ScriptWordForm::Word32 && led.LED_Style == TLED_Styles::LED_STYLE_OFF)
         brightness = 0;
     StoreScriptLED(data_, n, brightness, led.LED_Feature, led.LED_Style);
     MarkLEDChange(n);
