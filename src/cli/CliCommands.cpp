@@ -1,11 +1,13 @@
 // The one place where the tool's commands are listed.
 #include "CliCommand.h"
+#include "ScriptCommand.h"
 
 namespace qz::cli {
 
 std::vector<CliCommand> RegisteredCommands()
 {
     std::vector<CliCommand> commands;
+    commands.push_back(ScriptCommand());
     return commands;
 }
 

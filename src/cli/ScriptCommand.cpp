@@ -1,0 +1,356 @@
+// zorvel script show FILE --model MODEL [--json] [--memory WORDS]
+// zorvel script build --model MODEL --json FILE.json --out FILE.spt [--memory WORDS]
+//
+// Both load and make scripts exactly as the model's script editor does,
+// through the same script document.
+#include "ScriptCommand.h"
+
+#include "ScriptJson.h"
+
+#include "common/Console.h"
+#include "common/HexText.h"
+#include "link/CommandCodes.h"
+#include "scripts/ScriptDocumentFactory.h"
+
+#include <QFile>
+#include <QJsonParseError>
+#include <QMap>
+
+namespace qz::cli {
+
+namespace {
+
+// A board reports its script memory in two bytes; without a board the
+// command takes the largest it can report.
+constexpr int kDefaultMemory = 0xFFFF;
+
+class QuietConsole : public Console {
+public:
+    void AddConsoleLine(const QString&, ConsoleColour) override {}
+};
+
+class CollectedMessages : public ScriptMessageSink {
+public:
+    void ShowScriptError(const QString& text) override { texts << text; }
+    QStringList texts;
+};
+
+struct Options {
+    QString sub;
+    QString file;
+    QString model;
+    QString json;
+    QString out;
+    bool asJson = false;
+    int memory = kDefaultMemory;
+};
+
+int Usage(CliStreams& io, const QString& what)
+{
+    io.err << "zorvel script: " << what << "; see zorvel script --help\n";
+    return EXIT_USAGE;
+}
+
+// Reads the command line; an empty result is fine, else the problem.
+QString ParseOptions(const QStringList& args, Options& o)
+{
+    if (args.isEmpty())
+        return QStringLiteral("say show or build");
+    o.sub = args.first();
+    if (o.sub != QLatin1String("show") && o.sub != QLatin1String("build"))
+        return QStringLiteral("unknown script command \"%1\"").arg(o.sub);
+    const bool build = o.sub == QLatin1String("build");
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto value = [&args, &i, &a](QString& into) {
+            if (i + 1 >= args.size())
+                return QStringLiteral("%1 needs a value").arg(a);
+            into = args[++i];
+            return QString();
+        };
+        QString problem;
+        if (a == QLatin1String("--model")) {
+            problem = value(o.model);
+        } else if (a == QLatin1String("--out") && build) {
+            problem = value(o.out);
+        } else if (a == QLatin1String("--json") && build) {
+            problem = value(o.json);
+        } else if (a == QLatin1String("--json")) {
+            o.asJson = true;
+        } else if (a == QLatin1String("--memory")) {
+            QString text;
+            problem = value(text);
+            bool ok = false;
+            o.memory = text.toInt(&ok);
+            if (problem.isEmpty() && (!ok || o.memory < 0 || o.memory > kDefaultMemory))
+                problem = QStringLiteral("--memory takes a number of words from 0 to %1").arg(kDefaultMemory);
+        } else if (a.startsWith(QLatin1String("--")) || build || !o.file.isEmpty()) {
+            problem = QStringLiteral("unexpected \"%1\"").arg(a);
+        } else {
+            o.file = a;
+        }
+        if (!problem.isEmpty())
+            return problem;
+    }
+    if (o.model.isEmpty())
+        return QStringLiteral("--model is missing");
+    if (!ScriptProfileByName(o.model))
+        return QStringLiteral("unknown model \"%1\" (one of %2)")
+            .arg(o.model, ScriptProfileNames().join(QLatin1Char(' ')));
+    if (!build && o.file.isEmpty())
+        return QStringLiteral("the script file is missing");
+    if (build && o.json.isEmpty())
+        return QStringLiteral("--json FILE.json is missing");
+    if (build && o.out.isEmpty())
+        return QStringLiteral("--out FILE.spt is missing");
+    return {};
+}
+
+// A document as the model's editor holds it when shown.
+struct Session {
+    Session(const ScriptEditorProfile& profile, int memory)
+        : doc(CreateScriptDocument(profile, data, console, messages))
+    {
+        doc->SetLocale(QLocale::c());
+        doc->ShowEditor(memory);
+        messages.texts.clear();  // a board without memory is told at load time
+    }
+    ProgramData data;
+    QuietConsole console;
+    CollectedMessages messages;
+    std::unique_ptr<ScriptDocument> doc;
+};
+
+// Lines that hold words: the untouched working line is none.
+std::vector<ScriptLineInfo> MadeLines(const ScriptDocument& doc)
+{
+    std::vector<ScriptLineInfo> lines;
+    for (const ScriptLineInfo& line : doc.Lines()) {
+        if (!line.words.isEmpty())
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+void PrintMessages(CliStreams& io, const QStringList& texts, const char* kind)
+{
+    for (const QString& t : texts)
+        io.err << "zorvel: " << kind << t << "\n";
+}
+
+QString StyleName(const ScriptEditorProfile& profile, int style)
+{
+    if (profile.form == ScriptWordForm::Word32 && style >= 0 && style < int(LED_STYLE_LABELS_QZ1.size()))
+        return QString::fromLatin1(LED_STYLE_LABELS_QZ1[style]);
+    if (style >= 0 && style < int(LED_STYLE_LABELS.size()))
+        return QString::fromLatin1(LED_STYLE_LABELS[style]);
+    return QString::number(style);
+}
+
+void PrintText(CliStreams& io, const ScriptEditorProfile& profile, const QString& file,
+               const std::vector<ScriptLineInfo>& lines)
+{
+    static const char* const kStates[] = {"OFF", "Forward", "Reverse", "Brake"};
+    int words = 0;
+    for (const ScriptLineInfo& l : lines)
+        words += static_cast<int>(l.words.size());
+    io.out << profile.name << " script " << file << ": " << lines.size() << " lines, " << words << " words\n";
+    for (const ScriptLineInfo& l : lines) {
+        io.out << "Line " << l.index << "  " << profile.InstructionLabel(l.instruction) << "  "
+               << QString::number(l.timeTenths / 10.0, 'f', 1) << " s  " << l.words.join(QLatin1Char(' ')) << "\n";
+        for (const ScriptLedInfo& led : l.leds)
+            io.out << "    LED " << led.led << ": " << StyleName(profile, led.style) << ", brightness "
+                   << led.brightness << ", features " << FeatureText(static_cast<std::uint16_t>(led.features)).trimmed()
+                   << "\n";
+        for (const ScriptMotorInfo& m : l.motors)
+            io.out << "    Motor " << m.motor << ": " << (m.state >= 0 && m.state < 4 ? kStates[m.state] : "?")
+                   << ", speed " << m.speed << ", sensor " << (m.sensor ? "on" : "off") << ", action " << m.action
+                   << "\n";
+        if (l.instruction == SCRIPT_CMD_WAIT || l.instruction == SCRIPT_CMD_WAIT32)
+            io.out << "    Wait event " << l.waitEvent << "\n";
+    }
+}
+
+int Show(const Options& o, CliStreams& io)
+{
+    const ScriptEditorProfile& profile = *ScriptProfileByName(o.model);
+    Session session(profile, o.memory);
+    if (!session.doc->LoadFile(o.file).done) {
+        PrintMessages(io, session.messages.texts, "");
+        return EXIT_FAILED;
+    }
+    PrintMessages(io, session.messages.texts, "warning: ");
+    const std::vector<ScriptLineInfo> lines = MadeLines(*session.doc);
+    if (o.asJson)
+        io.out << ScriptToJson(profile.name, lines).toJson(QJsonDocument::Indented);
+    else
+        PrintText(io, profile, o.file, lines);
+    return EXIT_OK;
+}
+
+// Puts one line into the document through the editor's own operations.
+bool Compose(Session& session, ScriptControls& controls, const ScriptLineInfo& line)
+{
+    ScriptDocument& doc = *session.doc;
+    const ScriptEditorProfile& profile = doc.Profile();
+    controls.instruction = line.instruction;
+    controls.timeText = doc.TimeText(line.timeTenths);
+    controls.waitEvent = static_cast<std::uint8_t>(line.waitEvent);
+    for (const ScriptLedInfo& led : line.leds) {
+        if (!profile.ledStyles) {
+            doc.SetLEDBrightness(led.led, static_cast<std::uint8_t>(led.brightness));
+            continue;
+        }
+        // Features first, so the brightness a ramp fixes follows the new ones.
+        std::array<bool, 4> checked{};
+        for (int k = 0; k < 4; ++k)
+            checked[k] = led.features & (1 << k);
+        doc.ApplyFeatures(led.led, checked, -1);
+        doc.SetLEDStyle(led.led, static_cast<TLED_Styles>(led.style), static_cast<std::uint8_t>(led.brightness));
+    }
+    for (const ScriptMotorInfo& m : line.motors)
+        controls.motors[m.motor - 1] = {static_cast<TMOTOR_STATES>(m.state), static_cast<std::uint8_t>(m.speed),
+                                        m.sensor, static_cast<std::uint8_t>(m.action)};
+    const ScriptEditOutcome outcome = doc.InsertAfter(controls);
+    if (outcome.timeText)
+        controls.timeText = *outcome.timeText;
+    return outcome.done;
+}
+
+// What reads back differently from what was given, one text per difference.
+QStringList Differences(const std::vector<ScriptLineInfo>& given, const std::vector<ScriptLineInfo>& read)
+{
+    QStringList out;
+    const bool stopAdded = read.size() == given.size() + 1 && !given.empty() &&
+                           !IsScriptEndCode(given.back().instruction) && read.back().instruction == SCRIPT_CMD_STOP;
+    if (stopAdded)
+        out << QStringLiteral("the script has no end line; loading it adds a stop line at %1 s")
+                   .arg(QString::number(read.back().timeTenths / 10.0, 'f', 1));
+    else if (given.size() != read.size())
+        out << QStringLiteral("the file reads back as %1 lines, not %2").arg(read.size()).arg(given.size());
+    for (std::size_t i = 0; i < std::min(given.size(), read.size()); ++i) {
+        const ScriptLineInfo& g = given[i];
+        const ScriptLineInfo& r = read[i];
+        const QString place = QStringLiteral("line %1: ").arg(i + 1);
+        if (g.instruction != r.instruction || g.timeTenths != r.timeTenths)
+            out << place + QStringLiteral("reads back as instruction %1 at %2 tenths")
+                               .arg(HexText(r.instruction, 2))
+                               .arg(r.timeTenths);
+        if (g.waitEvent != r.waitEvent)
+            out << place + QStringLiteral("reads back with wait event %1").arg(r.waitEvent);
+        if (!g.words.isEmpty() && g.words != r.words)
+            out << place + QStringLiteral("the words given differ from those written (%1)")
+                               .arg(r.words.join(QLatin1Char(' ')));
+        QMap<int, ScriptLedInfo> leds;
+        for (const ScriptLedInfo& led : r.leds)
+            leds.insert(led.led, led);
+        for (const ScriptLedInfo& led : g.leds) {
+            const auto it = leds.constFind(led.led);
+            if (it == leds.cend())
+                out << place + QStringLiteral("LED %1 is not in the line").arg(led.led);
+            else if (!(*it == led))
+                out << place + QStringLiteral("LED %1 reads back as style %2, brightness %3, features %4")
+                                   .arg(led.led)
+                                   .arg(it->style)
+                                   .arg(it->brightness)
+                                   .arg(it->features);
+        }
+        QMap<int, ScriptMotorInfo> motors;
+        for (const ScriptMotorInfo& m : r.motors)
+            motors.insert(m.motor, m);
+        for (const ScriptMotorInfo& m : g.motors) {
+            const auto it = motors.constFind(m.motor);
+            if (it == motors.cend())
+                out << place + QStringLiteral("motor %1 is not in the line").arg(m.motor);
+            else if (!(*it == m))
+                out << place + QStringLiteral("motor %1 reads back as state %2, speed %3, sensor %4, action %5")
+                                   .arg(m.motor)
+                                   .arg(it->state)
+                                   .arg(it->speed)
+                                   .arg(it->sensor ? QStringLiteral("on") : QStringLiteral("off"))
+                                   .arg(it->action);
+        }
+    }
+    return out;
+}
+
+int Build(const Options& o, CliStreams& io)
+{
+    const ScriptEditorProfile& profile = *ScriptProfileByName(o.model);
+    QFile file(o.json);
+    if (!file.open(QIODevice::ReadOnly)) {
+        io.err << "zorvel: cannot read \"" << o.json << "\": " << file.errorString() << "\n";
+        return EXIT_FAILED;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument json = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (json.isNull() || !json.isObject()) {
+        io.err << "zorvel: \"" << o.json << "\" is not a JSON object"
+               << (json.isNull()
+                       ? QStringLiteral(": %1 at offset %2").arg(parseError.errorString()).arg(parseError.offset)
+                       : QString())
+               << "\n";
+        return EXIT_FAILED;
+    }
+    QString error;
+    const std::optional<std::vector<ScriptLineInfo>> lines = LinesFromJson(json.object(), profile, error);
+    if (!lines) {
+        io.err << "zorvel: " << o.json << ": " << error << "\n";
+        return EXIT_FAILED;
+    }
+
+    Session session(profile, o.memory);
+    ScriptControls controls = session.doc->DefaultControls();
+    for (std::size_t i = 0; i < lines->size(); ++i) {
+        const ScriptLineInfo& line = (*lines)[i];
+        if (i > 0 && IsScriptEndCode((*lines)[i - 1].instruction)) {
+            io.err << "zorvel: " << o.json << ": line " << i + 1 << " follows the end line " << i
+                   << "; a script ends at its first end line\n";
+            return EXIT_FAILED;
+        }
+        if (!Compose(session, controls, line)) {
+            io.err << "zorvel: " << o.json << ": line " << i + 1
+                   << " cannot be added: " << session.messages.texts.join(QStringLiteral("; ")) << "\n";
+            return EXIT_FAILED;
+        }
+    }
+    session.messages.texts.clear();
+    if (!session.doc->SaveFile(o.out)) {
+        PrintMessages(io, session.messages.texts, "");
+        return EXIT_FAILED;
+    }
+
+    // Read the file back as the editor would and say where it differs.
+    Session check(profile, kDefaultMemory);
+    if (!check.doc->LoadFile(o.out).done) {
+        PrintMessages(io, check.messages.texts, "");
+        return EXIT_FAILED;
+    }
+    PrintMessages(io, Differences(*lines, MadeLines(*check.doc)), "warning: ");
+    return EXIT_OK;
+}
+
+int Run(const QStringList& args, CliStreams& io)
+{
+    Options options;
+    const QString problem = ParseOptions(args, options);
+    if (!problem.isEmpty())
+        return Usage(io, problem);
+    return options.sub == QLatin1String("show") ? Show(options, io) : Build(options, io);
+}
+
+}  // namespace
+
+CliCommand ScriptCommand()
+{
+    CliCommand command;
+    command.name = QStringLiteral("script");
+    command.usage = QStringLiteral("script show FILE --model MODEL [--json] [--memory WORDS]\n"
+                                   "script build --model MODEL --json FILE.json --out FILE.spt [--memory WORDS]");
+    command.summary = QStringLiteral("show a script file's lines, or build one from JSON lines "
+                                     "(MODEL: quarn1 quarn2 quarn3 glenk1 glenk2)");
+    command.run = &Run;
+    return command;
+}
+
+}  // namespace qz::cli

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "CliCommand.h"
+
+namespace qz::cli {
+
+// `zorvel script show` and `zorvel script build`.
+CliCommand ScriptCommand();
+
+}  // namespace qz::cli

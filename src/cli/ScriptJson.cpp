@@ -1,0 +1,294 @@
+#include "ScriptJson.h"
+
+#include "common/HexText.h"
+#include "link/CommandCodes.h"
+#include "scripts/ScriptWord.h"
+
+#include <QJsonArray>
+#include <QSet>
+
+#include <cmath>
+
+namespace qz::cli {
+
+QJsonObject LineToJson(const ScriptLineInfo& line)
+{
+    QJsonArray words;
+    for (const QString& w : line.words)
+        words.append(w);
+    QJsonArray leds;
+    for (const ScriptLedInfo& led : line.leds)
+        leds.append(QJsonObject{{QStringLiteral("led"), led.led},
+                                {QStringLiteral("style"), led.style},
+                                {QStringLiteral("brightness"), led.brightness},
+                                {QStringLiteral("features"), led.features}});
+    QJsonArray motors;
+    for (const ScriptMotorInfo& motor : line.motors)
+        motors.append(QJsonObject{{QStringLiteral("motor"), motor.motor},
+                                  {QStringLiteral("state"), motor.state},
+                                  {QStringLiteral("speed"), motor.speed},
+                                  {QStringLiteral("sensor"), motor.sensor},
+                                  {QStringLiteral("action"), motor.action}});
+    return QJsonObject{{QStringLiteral("index"), line.index},
+                       {QStringLiteral("instruction"), HexText(line.instruction, 2)},
+                       {QStringLiteral("time_tenths"), line.timeTenths},
+                       {QStringLiteral("words"), words},
+                       {QStringLiteral("leds"), leds},
+                       {QStringLiteral("motors"), motors},
+                       {QStringLiteral("wait_event"), line.waitEvent}};
+}
+
+QJsonDocument ScriptToJson(const QString& model, const std::vector<ScriptLineInfo>& lines)
+{
+    QJsonArray array;
+    for (const ScriptLineInfo& line : lines)
+        array.append(LineToJson(line));
+    return QJsonDocument(QJsonObject{{QStringLiteral("model"), model}, {QStringLiteral("lines"), array}});
+}
+
+namespace {
+
+// Reads the values of one JSON object, naming the place in every message.
+class Reader {
+public:
+    Reader(const QJsonObject& object, QString place, QString& error)
+        : object_(object), place_(std::move(place)), error_(error)
+    {
+    }
+
+    bool OnlyKeys(std::initializer_list<const char*> keys)
+    {
+        QSet<QString> known;
+        for (const char* k : keys)
+            known.insert(QString::fromLatin1(k));
+        for (auto it = object_.begin(); it != object_.end(); ++it) {
+            if (!known.contains(it.key()))
+                return Fail(QStringLiteral("unknown key \"%1\"").arg(it.key()));
+        }
+        return true;
+    }
+
+    // An integer from `low` to `high`; `fallback` when the key is missing
+    // (no fallback: the key is required).
+    std::optional<int> Int(const char* key, int low, int high, std::optional<int> fallback)
+    {
+        const QJsonValue v = object_.value(QLatin1String(key));
+        if (v.isUndefined()) {
+            if (!fallback)
+                Fail(QStringLiteral("\"%1\" is missing").arg(QLatin1String(key)));
+            return fallback;
+        }
+        const double d = v.toDouble(std::nan(""));
+        if (!v.isDouble() || d != std::floor(d) || d < low || d > high) {
+            Fail(QStringLiteral("\"%1\" must be a whole number from %2 to %3")
+                     .arg(QLatin1String(key))
+                     .arg(low)
+                     .arg(high));
+            return std::nullopt;
+        }
+        return static_cast<int>(d);
+    }
+
+    std::optional<bool> Bool(const char* key, bool fallback)
+    {
+        const QJsonValue v = object_.value(QLatin1String(key));
+        if (v.isUndefined())
+            return fallback;
+        if (!v.isBool()) {
+            Fail(QStringLiteral("\"%1\" must be true or false").arg(QLatin1String(key)));
+            return std::nullopt;
+        }
+        return v.toBool();
+    }
+
+    // An instruction code: two hexadecimal digits ("E1", "0xE1") or a number.
+    std::optional<int> Code(const char* key)
+    {
+        const QJsonValue v = object_.value(QLatin1String(key));
+        if (v.isString()) {
+            QString text = v.toString().trimmed();
+            if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+                text = text.mid(2);
+            bool ok = false;
+            const int code = text.toInt(&ok, 16);
+            if (ok && code >= 0 && code <= 0xFF && !text.isEmpty() && text.size() <= 2)
+                return code;
+        } else if (v.isDouble()) {
+            return Int(key, 0, 0xFF, std::nullopt);
+        }
+        Fail(QStringLiteral("\"%1\" must be an instruction code such as \"E1\"").arg(QLatin1String(key)));
+        return std::nullopt;
+    }
+
+    std::optional<QJsonArray> Array(const char* key)
+    {
+        const QJsonValue v = object_.value(QLatin1String(key));
+        if (v.isUndefined())
+            return QJsonArray();
+        if (!v.isArray()) {
+            Fail(QStringLiteral("\"%1\" must be a list").arg(QLatin1String(key)));
+            return std::nullopt;
+        }
+        return v.toArray();
+    }
+
+    bool Fail(const QString& what)
+    {
+        if (error_.isEmpty())
+            error_ = place_ + QStringLiteral(": ") + what;
+        return false;
+    }
+
+private:
+    const QJsonObject& object_;
+    QString place_;
+    QString& error_;
+};
+
+QString OfferedList(const ScriptEditorProfile& profile)
+{
+    QStringList items;
+    for (const ScriptInstructionEntry& e : profile.instructions)
+        items << QStringLiteral("%1 %2").arg(HexText(e.code, 2), e.label);
+    return items.join(QStringLiteral(", "));
+}
+
+bool ReadLed(const QJsonValue& value, const QString& place, const ScriptEditorProfile& profile,
+             std::vector<ScriptLedInfo>& out, QString& error)
+{
+    if (!value.isObject()) {
+        error = place + QStringLiteral(": each LED must be an object");
+        return false;
+    }
+    const QJsonObject object = value.toObject();
+    Reader r(object, place, error);
+    if (!r.OnlyKeys({"led", "style", "brightness", "features"}))
+        return false;
+    const auto n = r.Int("led", 1, profile.ledCount, std::nullopt);
+    if (!n)
+        return false;
+    if (!profile.LEDSettable(*n))
+        return r.Fail(QStringLiteral("LED %1 cannot be set in the %2 editor").arg(*n).arg(profile.name));
+    Reader led(object, place + QStringLiteral(", LED %1").arg(*n), error);
+    const int maxStyle = profile.fixedLED10 && *n == 10 ? 1 : profile.maxStyle;
+    const auto style = led.Int("style", 0, maxStyle, 0);
+    const auto brightness = led.Int("brightness", 0, 255, 255);
+    const auto features = led.Int("features", 0, profile.ledFeatures ? 15 : 0, 0);
+    if (!style || !brightness || !features)
+        return false;
+    if ((*features & 3) == 3 || (*features & 12) == 12)
+        return led.Fail(QStringLiteral("features %1 combine two that exclude each other").arg(*features));
+    out.push_back({*n, *style, *brightness, *features});
+    return true;
+}
+
+bool ReadMotor(const QJsonValue& value, const QString& place, const ScriptEditorProfile& profile,
+               std::vector<ScriptMotorInfo>& out, QString& error)
+{
+    if (!value.isObject()) {
+        error = place + QStringLiteral(": each motor must be an object");
+        return false;
+    }
+    const QJsonObject object = value.toObject();
+    Reader r(object, place, error);
+    if (!r.OnlyKeys({"motor", "state", "speed", "sensor", "action"}))
+        return false;
+    if (profile.motorCount == 0)
+        return r.Fail(QStringLiteral("the %1 editor has no motors").arg(profile.name));
+    const auto m = r.Int("motor", 1, profile.motorCount, std::nullopt);
+    if (!m)
+        return false;
+    Reader motor(object, place + QStringLiteral(", motor %1").arg(*m), error);
+    const auto state = motor.Int("state", 0, 3, 0);
+    const auto speed = motor.Int("speed", 0, 255, 255);
+    const auto sensor = motor.Bool("sensor", false);
+    if (!state || !speed || !sensor)
+        return false;
+    if (*sensor && *m > profile.sensorMotors)
+        return motor.Fail(QStringLiteral("this motor has no sensor"));
+    // The 32-bit form carries the "Motor Action" position (0 stop, 1 reverse).
+    const int maxAction = profile.form == ScriptWordForm::Word32 ? 1 : 2;
+    const auto action = motor.Int("action", 0, *sensor ? maxAction : 0, 0);
+    if (!action)
+        return false;
+    out.push_back({*m, *state, *speed, *sensor, *action});
+    return true;
+}
+
+std::optional<ScriptLineInfo> ReadLine(const QJsonValue& value, int number, const ScriptEditorProfile& profile,
+                                       QString& error)
+{
+    const QString place = QStringLiteral("line %1").arg(number);
+    if (!value.isObject()) {
+        error = place + QStringLiteral(": each line must be an object");
+        return std::nullopt;
+    }
+    const QJsonObject object = value.toObject();
+    Reader r(object, place, error);
+    if (!r.OnlyKeys({"index", "instruction", "time_tenths", "words", "leds", "motors", "wait_event"}))
+        return std::nullopt;
+    ScriptLineInfo line;
+    line.index = number;
+    const auto code = r.Code("instruction");
+    if (!code)
+        return std::nullopt;
+    if (!profile.Offers(static_cast<std::uint8_t>(*code))) {
+        r.Fail(QStringLiteral("instruction %1 is not one the %2 editor offers (%3)")
+                   .arg(HexText(static_cast<std::uint64_t>(*code), 2), profile.name, OfferedList(profile)));
+        return std::nullopt;
+    }
+    line.instruction = static_cast<std::uint8_t>(*code);
+    const auto time = r.Int("time_tenths", 0, SCRIPT_TIME_MAX, std::nullopt);
+    const auto wait = r.Int("wait_event", 0, profile.waitEvents, 0);
+    const auto words = r.Array("words");
+    const auto leds = r.Array("leds");
+    const auto motors = r.Array("motors");
+    if (!time || !wait || !words || !leds || !motors)
+        return std::nullopt;
+    line.timeTenths = *time;
+    line.waitEvent = *wait;
+    for (const QJsonValue& w : *words) {
+        if (!w.isString()) {
+            r.Fail(QStringLiteral("\"words\" must hold hexadecimal texts"));
+            return std::nullopt;
+        }
+        line.words << w.toString().trimmed().toUpper();
+    }
+    for (const QJsonValue& led : *leds) {
+        if (!ReadLed(led, place, profile, line.leds, error))
+            return std::nullopt;
+    }
+    for (const QJsonValue& motor : *motors) {
+        if (!ReadMotor(motor, place, profile, line.motors, error))
+            return std::nullopt;
+    }
+    return line;
+}
+
+}  // namespace
+
+std::optional<std::vector<ScriptLineInfo>> LinesFromJson(const QJsonObject& root, const ScriptEditorProfile& profile,
+                                                         QString& error)
+{
+    const QJsonValue model = root.value(QLatin1String("model"));
+    if (!model.isUndefined() && model.toString() != profile.name) {
+        error = QStringLiteral("the JSON is for model \"%1\", not %2").arg(model.toVariant().toString(), profile.name);
+        return std::nullopt;
+    }
+    const QJsonValue lines = root.value(QLatin1String("lines"));
+    if (!lines.isArray()) {
+        error = QStringLiteral("the JSON needs a list \"lines\"");
+        return std::nullopt;
+    }
+    std::vector<ScriptLineInfo> out;
+    int number = 0;
+    for (const QJsonValue& value : lines.toArray()) {
+        const std::optional<ScriptLineInfo> line = ReadLine(value, ++number, profile, error);
+        if (!line)
+            return std::nullopt;
+        out.push_back(*line);
+    }
+    return out;
+}
+
+}  // namespace qz::cli

@@ -1,0 +1,34 @@
+#pragma once
+
+// Script lines as JSON: the form `zorvel script show --json` prints and
+// `zorvel script build` reads.
+//
+//   {"model": "quarn3", "lines": [{"index": 1, "instruction": "E1",
+//     "time_tenths": 25, "words": ["E1019301FF"],
+//     "leds": [{"led": 3, "style": 1, "brightness": 255, "features": 0}],
+//     "motors": [{"motor": 1, "state": 1, "speed": 255, "sensor": false, "action": 0}],
+//     "wait_event": 0}]}
+
+#include "scripts/ScriptEditorProfile.h"
+#include "scripts/ScriptLineInfo.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace qz::cli {
+
+QJsonObject LineToJson(const ScriptLineInfo& line);
+QJsonDocument ScriptToJson(const QString& model, const std::vector<ScriptLineInfo>& lines);
+
+// The lines of a JSON script, checked against what the model's editor can
+// make. Missing values take the editor's defaults; "index" and "words" are
+// not needed (given words are kept for comparison). On a fault, nothing and
+// a message naming the line and the value.
+std::optional<std::vector<ScriptLineInfo>> LinesFromJson(const QJsonObject& root, const ScriptEditorProfile& profile,
+                                                         QString& error);
+
+}  // namespace qz::cli

@@ -1,0 +1,138 @@
+#include "scripts/ScriptDocument.h"
+
+#include "link/CommandCodes.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace qz {
+
+ScriptDocument::ScriptDocument(const ScriptEditorProfile& profile, ProgramData& data, Console& console,
+                               ScriptMessageSink& messages)
+    : data_(data), console_(console), messages_(messages), profile_(profile)
+{
+}
+
+QString ScriptDocument::Caption() const
+{
+    if (fileName_.isEmpty())
+        return QStringLiteral("Script");
+    return QStringLiteral("Script - ") + QFileInfo(fileName_).fileName();
+}
+
+ScriptControls ScriptDocument::DefaultControls() const
+{
+    ScriptControls controls;
+    controls.instruction = profile_.initialInstruction;
+    controls.timeText = TimeText(0);
+    return controls;
+}
+
+ScriptLineView ScriptDocument::HeaderView() const
+{
+    ScriptLineView view;
+    view.lineInstruction = SCRIPT_CMD_HEADER;
+    view.instruction = profile_.initialInstruction;
+    view.resetAll = true;
+    view.timeText = TimeText(0);
+    for (int n = 1; n <= std::min(profile_.ledCount, LED_ARRAY_TOP); ++n)
+        view.ledsShown |= static_cast<std::uint16_t>(1u << (n - 1));
+    for (int m = 0; m < profile_.motorCount; ++m)
+        view.motorsShown |= static_cast<std::uint8_t>(1u << m);
+    for (int m = 0; m < profile_.sensorMotors; ++m)
+        view.sensorsShown |= static_cast<std::uint8_t>(1u << m);
+    view.waitEvent = 0;
+    return view;
+}
+
+QString ScriptDocument::TimeText(int tenths) const
+{
+    return TenthsToEdit(static_cast<std::uint16_t>(std::clamp(tenths, 0, 0xFFFF)), locale_);
+}
+
+std::optional<int> ScriptDocument::ReadTime(const QString& text)
+{
+    const std::optional<int> tenths = TenthsFromEdit(text, locale_);
+    if (!tenths) {
+        Report(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        return std::nullopt;
+    }
+    if (*tenths < 0) {
+        Report(QStringLiteral("'%1' is not a valid time: a script starts at 0.0 seconds").arg(text.trimmed()));
+        return std::nullopt;
+    }
+    return tenths;
+}
+
+void ScriptDocument::SetMemoryLeft(int left)
+{
+    memoryLeft_ = left > 0 ? left : 0;
+    if (left <= 0)
+        Report(SCRIPT_NO_MEMORY_TEXT);
+}
+
+ScriptEditOutcome ScriptDocument::StoreAndMove(const ScriptControls& controls, bool forward)
+{
+    if (!StoreCurrentLine(controls))
+        return {};
+    MoveLine(forward);
+    ScriptEditOutcome outcome{true, ShowLine(LineIndex()), std::nullopt};
+    AfterLinesChanged();
+    return outcome;
+}
+
+ScriptEditOutcome ScriptDocument::Delete()
+{
+    if (!DeleteLine()) {
+        Report(SCRIPT_NOTHING_TO_DELETE_TEXT);
+        return {};
+    }
+    ScriptEditOutcome outcome{true, ShowLine(LineIndex()), std::nullopt};
+    AfterLinesChanged();
+    return outcome;
+}
+
+void ScriptDocument::MarkLEDChange(int n)
+{
+    MarkLEDChanged(data_.ScriptState, n);
+    data_.ScriptState.CurrentLED = static_cast<std::uint8_t>(n);
+}
+
+void ScriptDocument::SetLEDStyle(int n, TLED_Styles style, std::uint8_t brightness)
+{
+    if (!profile_.LEDSettable(n))
+        return;
+    MergeFeatureSet(data_, DefaultFeatureSet(style), n);
+    if (profile_.fixedLED10 && n == FIXED_BRIGHTNESS_LED)
+        brightness = 255;
+    TLED_Data& led = data_.ScriptLEDDataArray[n];
+    StoreScriptLED(data_, n, brightness, led.LED_Feature, style);
+    led.LED_PWM_Enabled = IsLEDPWMAdjustable(led);
+    MarkLEDChange(n);
+}
+
+void ScriptDocument::SetLEDBrightness(int n, std::uint8_t brightness)
+{
+    if (!profile_.LEDSettable(n))
+        return;
+    TLED_Data& led = data_.ScriptLEDDataArray[n];
+    if (profile_.fixedLED10 && n == FIXED_BRIGHTNESS_LED)
+        brightness = 255;
+    // An LED that is off stores no brightness in the editors that build LED
+    // words from it (the Quarn Controller I editor stores its spinner as is).
+    if (profile_.ledStyles && profile_.form != ScriptWordForm::Word32 && led.LED_Style == TLED_Styles::LED_STYLE_OFF)
+        brightness = 0;
+    StoreScriptLED(data_, n, brightness, led.LED_Feature, led.LED_Style);
+    MarkLEDChange(n);
+}
+
+FeatureChoice ScriptDocument::ApplyFeatures(int n, std::array<bool, 4>& checked, int currentItem)
+{
+    if (!profile_.LEDSettable(n))
+        return {};
+    data_.ScriptState.CurrentLED = static_cast<std::uint8_t>(n);
+    return ApplyFeatureList(data_, checked, currentItem);
+}
+
+}  // namespace qz

@@ -1,0 +1,141 @@
+#pragma once
+
+// A script as one editor holds it: the line list, the current line, the
+// command words, the memory left and the file it came from. An editor
+// window is a thin skin on it: it hands over what its controls hold, calls
+// an operation and shows the view that comes back; problems arrive at the
+// message sink as the texts of its error boxes.
+
+#include "common/Console.h"
+#include "common/ProgramData.h"
+#include "scripts/ScriptControls.h"
+#include "scripts/ScriptEditorProfile.h"
+#include "scripts/ScriptLedSettings.h"
+#include "scripts/ScriptLineInfo.h"
+#include "scripts/ScriptMessages.h"
+#include "scripts/ScriptWord.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QLocale>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace qz {
+
+// The result of an editor operation.
+struct ScriptEditOutcome {
+    bool done = false;                    // false: refused, a problem was reported, nothing changed
+    std::optional<ScriptLineView> shown;  // the line to show now
+    std::optional<QString> timeText;      // the time field's new text
+};
+
+class ScriptDocument {
+public:
+    ScriptDocument(const ScriptEditorProfile& profile, ProgramData& data, Console& console,
+                   ScriptMessageSink& messages);
+    virtual ~ScriptDocument() = default;
+    ScriptDocument(const ScriptDocument&) = delete;
+    ScriptDocument& operator=(const ScriptDocument&) = delete;
+
+    const ScriptEditorProfile& Profile() const { return profile_; }
+    ProgramData& Data() { return data_; }
+    // The locale the time field is read and written in (the user's by default).
+    void SetLocale(const QLocale& locale) { locale_ = locale; }
+    const QLocale& Locale() const { return locale_; }
+
+    // ---- what the labels and buttons show
+    virtual int LineIndex() const = 0;
+    virtual int TotalLines() const = 0;
+    int MemoryAvailable() const { return memoryLeft_; }
+    bool InsertEnabled() const { return memoryLeft_ > 0; }
+    bool PreviousEnabled() const { return LineIndex() > 1; }
+    bool NextEnabled() const { return LineIndex() < TotalLines(); }
+    bool DeleteEnabled() const { return TotalLines() > 1; }
+    // "Script", or "Script - " and the name of the file last saved or loaded.
+    QString Caption() const;
+    // What the controls hold after a reset.
+    ScriptControls DefaultControls() const;
+    // The time field's text for a time in tenths.
+    virtual QString TimeText(int tenths) const;
+
+    // ---- editor operations
+    // Each time the window is shown: the board's script memory in words.
+    virtual ScriptLineView ShowEditor(int scriptMemory) = 0;
+    virtual ScriptLineView ClearScript() = 0;
+    virtual ScriptEditOutcome InsertAfter(const ScriptControls& controls) = 0;
+    // "Next" and "Previous": the current line takes what the controls hold,
+    // then the next or previous line is shown.
+    ScriptEditOutcome Next(const ScriptControls& controls) { return StoreAndMove(controls, true); }
+    ScriptEditOutcome Previous(const ScriptControls& controls) { return StoreAndMove(controls, false); }
+    ScriptEditOutcome Delete();
+    ScriptLineView ShowCurrentLine() { return ShowLine(LineIndex()); }
+
+    // ---- the LED controls (LED n, brightness on the board scale)
+    // A style list changed: the style's allowed features join the LED's
+    // feature word; stored with the given brightness.
+    void SetLEDStyle(int n, TLED_Styles style, std::uint8_t brightness);
+    // A brightness spinner changed (0 is stored while the style is off).
+    void SetLEDBrightness(int n, std::uint8_t brightness);
+    // The feature list was clicked for LED n.
+    FeatureChoice ApplyFeatures(int n, std::array<bool, 4>& checked, int currentItem);
+
+    // ---- files
+    virtual bool SaveFile(const QString& path) = 0;
+    // Clears the script, reads the file and rebuilds the lines; line 1 is shown.
+    virtual ScriptEditOutcome LoadFile(const QString& path) = 0;
+
+    // ---- the board
+    // "Retrieve Script" was sent: the script is cleared and words are collected.
+    virtual ScriptLineView BeginRetrieve() = 0;
+    // One retrieved word as the board sends it; true on an end word, after
+    // which the collected words have been rebuilt into lines.
+    virtual bool AddReceivedWord(std::span<const std::uint8_t> payload) = 0;
+    // The words "Store Script" sends, in order, in the given byte order.
+    virtual QList<QByteArray> WordRecords(WordPlace place) const = 0;
+
+    // ---- plain values
+    virtual std::vector<ScriptLineInfo> Lines() const = 0;
+
+protected:
+    // The line list's own steps, which the operations above share.
+    // The current line takes the controls (a fresh working line stays
+    // empty); false when refused.
+    virtual bool StoreCurrentLine(const ScriptControls& controls) = 0;
+    virtual void MoveLine(bool forward) = 0;
+    virtual bool DeleteLine() = 0;
+    virtual ScriptLineView ShowLine(int i) = 0;
+    // Counts, memory left and the copies in ScriptState follow the lines.
+    virtual void AfterLinesChanged() = 0;
+
+    ProgramData& data_;
+    Console& console_;
+    ScriptMessageSink& messages_;
+
+    void Report(const QString& text) { messages_.ShowScriptError(text); }
+    // The time field in tenths, or nothing (reported) when it is no time.
+    std::optional<int> ReadTime(const QString& text);
+    // Stores the free words (or lines); at none, reports it.
+    void SetMemoryLeft(int left);
+    // LED n's change mark; the 40- and 64-bit editors keep it in ScriptState.
+    virtual void MarkLEDChange(int n);
+    // What the controls show for the header record: everything reset.
+    ScriptLineView HeaderView() const;
+    void SetFileName(const QString& path) { fileName_ = path; }
+    void ClearFileName() { fileName_.clear(); }
+
+private:
+    ScriptEditOutcome StoreAndMove(const ScriptControls& controls, bool forward);
+
+    const ScriptEditorProfile& profile_;
+    QLocale locale_;
+    int memoryLeft_ = 0;
+    QString fileName_;
+};
+
+}  // namespace qz

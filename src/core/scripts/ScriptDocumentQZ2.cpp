@@ -1,0 +1,329 @@
+#include "scripts/ScriptDocumentQZ2.h"
+
+#include "common/HexText.h"
+#include "link/CommandCodes.h"
+#include "scripts/ScriptFile.h"
+#include "scripts/ScriptWord64.h"
+#include "scripts/ScriptWordQZ2.h"
+
+#include <QDir>
+
+namespace qz {
+
+namespace {
+
+std::uint16_t GroupBits(int group)
+{
+    std::uint16_t bits = 0;
+    for (int n = FirstLEDOfGroupQZ2(group); n <= LastLEDOfGroupQZ2(group); ++n)
+        bits = static_cast<std::uint16_t>(bits | (1u << (n - 1)));
+    return bits;
+}
+
+int GroupOfLine(const Script64RecType& rec)
+{
+    for (int n = 1; n <= QZ2_LED_COUNT; ++n) {
+        if (rec.ScriptLED_Valid[n])
+            return LedGroupQZ2(n);
+    }
+    return 0;
+}
+
+}  // namespace
+
+ScriptDocumentQZ2::ScriptDocumentQZ2(const ScriptEditorProfile& profile, ProgramData& data, Console& console,
+                                     ScriptMessageSink& messages)
+    : ScriptDocument(profile, data, console, messages), list_(records_, &InitScript64Rec)
+{
+    list_.Reset(profile.lineListSize);
+}
+
+QString ScriptDocumentQZ2::TimeText(int tenths) const
+{
+    return Locale().toString(tenths / 10.0, 'g', QLocale::FloatingPointShortest);
+}
+
+ScriptLineView ScriptDocumentQZ2::ShowEditor(int /*scriptMemory*/)
+{
+    // Cleared when first shown; the lines stay while the window is hidden.
+    if (!shown_) {
+        shown_ = true;
+        return ClearScript();
+    }
+    AfterLinesChanged();
+    return ShowLine(LineIndex());
+}
+
+ScriptLineView ScriptDocumentQZ2::ClearScript()
+{
+    list_.Reset(Profile().lineListSize);
+    // The brightness spinners start at 100 percent.
+    for (int n = 1; n <= QZ2_LED_COUNT; ++n)
+        data_.ScriptLEDDataArray[n] = InitLEDData(static_cast<std::uint8_t>(n), 255);
+    ledChanges_ = 0;
+    ClearFileName();
+    AfterLinesChanged();
+    return ShowLine(0);
+}
+
+void ScriptDocumentQZ2::MarkLEDChange(int n)
+{
+    if (n >= 1 && n <= QZ2_LED_COUNT)
+        ledChanges_ = static_cast<std::uint16_t>(ledChanges_ | (1u << (n - 1)));
+}
+
+std::vector<int> ScriptDocumentQZ2::ChangedGroups(std::uint16_t changes) const
+{
+    std::vector<int> groups;
+    for (int g = 0; g < QZ2_LED_GROUPS; ++g) {
+        if (changes & GroupBits(g))
+            groups.push_back(g);
+    }
+    if (groups.empty())
+        groups.push_back(0);
+    return groups;
+}
+
+Script64RecType ScriptDocumentQZ2::BuildLine(const ScriptControls& controls, int tenths, int group) const
+{
+    Script64RecType rec = list_.Fresh();
+    rec.ScriptInstruction = controls.instruction;
+    rec.ScriptTime = ClampScriptTime(tenths);
+    if (controls.instruction == SCRIPT_CMD_MOTOR) {
+        for (int m = 0; m < QZ2_MOTOR_COUNT; ++m) {
+            rec.ScriptMotorPWM[m] = controls.motors[m].speed;
+            rec.ScriptMotorState[m] = Ord(controls.motors[m].state);
+        }
+    } else if (controls.instruction == SCRIPT_CMD_LED) {
+        for (int n = FirstLEDOfGroupQZ2(group); n <= LastLEDOfGroupQZ2(group); ++n) {
+            rec.ScriptLED_ID[n] = static_cast<std::uint8_t>(n);
+            rec.ScriptLED_Valid[n] = true;
+            rec.ScriptLEDPWM[n] = data_.ScriptLEDDataArray[n].LED_PWM;
+        }
+    }
+    return BuildScriptLineQZ2(rec, controls.waitEvent);
+}
+
+ScriptEditOutcome ScriptDocumentQZ2::InsertAfter(const ScriptControls& controls)
+{
+    if (!InsertEnabled()) {
+        Report(SCRIPT_NO_MEMORY_TEXT);
+        return {};
+    }
+    const std::optional<int> tenths = ReadTime(controls.timeText);
+    if (!tenths)
+        return {};
+    const bool led = controls.instruction == SCRIPT_CMD_LED;
+    const std::uint16_t changes = static_cast<std::uint16_t>(ledChanges_ | controls.ledChanges);
+    const std::vector<int> groups = led ? ChangedGroups(changes) : std::vector<int>{0};
+    const int needed = static_cast<int>(groups.size());
+    const bool fits =
+        needed == 1 ? list_.CanInsert(IsScriptEndCode(controls.instruction)) : TotalLines() + needed + 1 < list_.Size();
+    if (!fits) {
+        Report(SCRIPT_LIST_FULL_TEXT.arg(list_.Size() - 1));
+        return {};
+    }
+    ScriptEditOutcome outcome;
+    outcome.done = true;
+    for (int group : groups) {
+        if (list_.InsertAfter(BuildLine(controls, *tenths, group)) == ScriptLineList<Script64RecType>::Placed::Added)
+            outcome.timeText = TimeText(*tenths + 1);
+    }
+    if (led)
+        ledChanges_ = 0;
+    AfterLinesChanged();
+    return outcome;
+}
+
+int ScriptDocumentQZ2::GroupToRebuild(const ScriptControls& controls) const
+{
+    if (list_.Current().ScriptInstruction == SCRIPT_CMD_LED)
+        return GroupOfLine(list_.Current());
+    return ChangedGroups(static_cast<std::uint16_t>(ledChanges_ | controls.ledChanges)).front();
+}
+
+bool ScriptDocumentQZ2::StoreCurrentLine(const ScriptControls& controls)
+{
+    // A working line that holds nothing yet stays empty.
+    if (list_.OnFreshWorkingLine())
+        return true;
+    const std::optional<int> tenths = ReadTime(controls.timeText);
+    if (!tenths)
+        return false;
+    const int group = GroupToRebuild(controls);
+    list_.ReplaceCurrent(BuildLine(controls, *tenths, group));
+    if (controls.instruction == SCRIPT_CMD_LED)
+        ledChanges_ = static_cast<std::uint16_t>(ledChanges_ & ~GroupBits(group));
+    return true;
+}
+
+ScriptLineView ScriptDocumentQZ2::ShowLine(int i)
+{
+    const Script64RecType& rec = list_.At(i);
+    console_.AddConsoleLine(QStringLiteral("SHOW=") + HexText(rec.ScriptCommand[0], 16) +
+                                QStringLiteral(" %1").arg(LineIndex()),
+                            ConsoleColour::Black);
+    if (rec.ScriptInstruction == SCRIPT_CMD_HEADER)
+        return HeaderView();
+    ScriptLineView view;
+    view.lineIndex = LineIndex();
+    view.lineInstruction = rec.ScriptInstruction;
+    view.instruction = Profile().EntryFor(rec.ScriptInstruction);
+    view.timeTenths = rec.ScriptTime;
+    view.timeText = TimeText(rec.ScriptTime);
+    switch (rec.ScriptInstruction) {
+    case SCRIPT_CMD_MOTOR:
+        for (int m = 0; m < QZ2_MOTOR_COUNT; ++m) {
+            view.motors[m].state = static_cast<TMOTOR_STATES>(rec.ScriptMotorState[m]);
+            view.motors[m].speed = rec.ScriptMotorPWM[m];
+        }
+        view.motorsShown = 0x0F;
+        break;
+    case SCRIPT_CMD_LED:
+        for (int n = 1; n <= QZ2_LED_COUNT; ++n) {
+            if (!rec.ScriptLED_Valid[n])
+                continue;
+            TLED_Data& led = data_.ScriptLEDDataArray[n];
+            led.LED_PWM = rec.ScriptLEDPWM[n];
+            view.leds[n] = {led.LED_Style, led.LED_PWM, led.LED_Feature};
+            view.ledsShown |= static_cast<std::uint16_t>(1u << (n - 1));
+        }
+        break;
+    case SCRIPT_CMD_WAIT: view.waitEvent = Ord(rec.ScriptWaitEvent); break;
+    default: break;
+    }
+    return view;
+}
+
+void ScriptDocumentQZ2::AfterLinesChanged()
+{
+    SetMemoryLeft(Profile().lineBudget - (TotalLines() - 1));
+}
+
+bool ScriptDocumentQZ2::SaveFile(const QString& path)
+{
+    const QList<QByteArray> records = WordRecords(WordPlace::File);
+    QByteArray bytes;
+    for (const QByteArray& r : records)
+        bytes += r;
+    const ScriptFileWrite written = WriteScriptFile(path, bytes);
+    if (!written.ok) {
+        Report(written.error);
+        return false;
+    }
+    SetFileName(path);
+    return true;
+}
+
+QList<QByteArray> ScriptDocumentQZ2::WordRecords(WordPlace place) const
+{
+    // One word per line; a line without a word (the untouched working line)
+    // writes nothing, and the script ends after its first end line.
+    QList<QByteArray> records;
+    for (int i = 1; i <= TotalLines(); ++i) {
+        const Script64RecType& rec = list_.At(i);
+        if (rec.ScriptCMDCount == 0)
+            continue;
+        const auto b = WordBytes64(rec.ScriptCommand[0], place);
+        records.append(QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size())));
+        if (IsScriptEndCode(rec.ScriptInstruction))
+            break;
+    }
+    return records;
+}
+
+ScriptEditOutcome ScriptDocumentQZ2::LoadFile(const QString& path)
+{
+    ClearScript();
+    const QString shown = QDir::toNativeSeparators(path);
+    const ScriptFileRead read = ReadScriptFile(path, 8, list_.Size());
+    if (!read.ok) {
+        Report(read.error);
+        return {};
+    }
+    for (int i = 0; i < read.recordCount; ++i) {
+        const auto* p = reinterpret_cast<const std::uint8_t*>(read.records.constData()) + 8 * i;
+        const std::uint64_t word = Word64FromBytes(std::span<const std::uint8_t, 8>(p, 8), WordPlace::File);
+        const Script64RecType rec = DecodeScriptWordQZ2(word);
+        if (!list_.CanInsert(rec.LastCommand)) {
+            ClearScript();
+            Report(QStringLiteral("The script file \"%1\" has more lines than this editor can take (%2); "
+                                  "nothing was loaded.")
+                       .arg(shown)
+                       .arg(list_.Size() - 1));
+            return {};
+        }
+        list_.InsertAfter(rec);
+        console_.AddConsoleLine(HexText(word, 16) + QStringLiteral(" %1").arg(i + 1), ConsoleColour::Black);
+        if (IsScriptEndCode(rec.ScriptInstruction))
+            break;
+    }
+    SetFileName(path);
+    list_.SetLineIndex(1);
+    AfterLinesChanged();
+    return {true, ShowLine(LineIndex()), std::nullopt};
+}
+
+ScriptLineView ScriptDocumentQZ2::BeginRetrieve()
+{
+    return ClearScript();
+}
+
+bool ScriptDocumentQZ2::AddScriptCMD(std::uint64_t word)
+{
+    console_.AddConsoleLine(QStringLiteral("Add ScriptCMD:") + HexText(word, 16), ConsoleColour::Black);
+    const Script64RecType rec = DecodeScriptWordQZ2(word);
+    if (list_.CanInsert(rec.LastCommand))
+        list_.InsertAfter(rec);
+    else
+        Report(QStringLiteral("A retrieved script word was dropped: the script already holds the %1 lines "
+                              "this editor can take.")
+                   .arg(list_.Size() - 1));
+    const bool end = IsReceivedEndCode(GetCode64(word));
+    if (end)
+        list_.SetLineIndex(1);
+    AfterLinesChanged();
+    return end;
+}
+
+bool ScriptDocumentQZ2::AddReceivedWord(std::span<const std::uint8_t> payload)
+{
+    if (payload.size() != 8) {
+        Report(QStringLiteral("A retrieved script word of %1 bytes was ignored; this board's words have 8.")
+                   .arg(payload.size()));
+        return false;
+    }
+    return AddScriptCMD(Word64FromBytes(payload.first<8>(), WordPlace::Retrieve));
+}
+
+std::vector<ScriptLineInfo> ScriptDocumentQZ2::Lines() const
+{
+    std::vector<ScriptLineInfo> lines;
+    for (int i = 1; i <= TotalLines(); ++i) {
+        const Script64RecType& rec = list_.At(i);
+        ScriptLineInfo info;
+        info.index = i;
+        info.instruction = rec.ScriptInstruction;
+        info.timeTenths = rec.ScriptTime;
+        if (rec.ScriptCMDCount > 0)
+            info.words << HexText(rec.ScriptCommand[0], 16);
+        switch (rec.ScriptInstruction) {
+        case SCRIPT_CMD_MOTOR:
+            for (int m = 0; m < QZ2_MOTOR_COUNT; ++m)
+                info.motors.push_back({m + 1, rec.ScriptMotorState[m], rec.ScriptMotorPWM[m], false, 0});
+            break;
+        case SCRIPT_CMD_LED:
+            for (int n = 1; n <= QZ2_LED_COUNT; ++n) {
+                if (rec.ScriptLED_Valid[n])
+                    info.leds.push_back({n, 0, rec.ScriptLEDPWM[n], 0});
+            }
+            break;
+        case SCRIPT_CMD_WAIT: info.waitEvent = Ord(rec.ScriptWaitEvent); break;
+        default: break;
+        }
+        lines.push_back(info);
+    }
+    return lines;
+}
+
+}  // namespace qz

@@ -1,0 +1,70 @@
+#include "scripts/ScriptFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace qz {
+
+ScriptFileRead ReadScriptFile(const QString& path, int recordSize, int maxRecords)
+{
+    ScriptFileRead result;
+    const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        result.error = QStringLiteral("The script file \"%1\" does not exist.").arg(shown);
+        return result;
+    }
+    if (info.isDir()) {
+        result.error = QStringLiteral("\"%1\" is a folder, not a script file.").arg(shown);
+        return result;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = QStringLiteral("The script file \"%1\" cannot be opened: %2").arg(shown, file.errorString());
+        return result;
+    }
+    // Never more than one record past the bound, so an oversized file is
+    // told apart without being read whole.
+    const qint64 limit = static_cast<qint64>(maxRecords + 1) * recordSize;
+    QByteArray bytes;
+    while (bytes.size() < limit) {
+        const QByteArray chunk = file.read(limit - bytes.size());
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        result.error = QStringLiteral("The script file \"%1\" cannot be read: %2").arg(shown, file.errorString());
+        return result;
+    }
+    const qint64 readRecords = bytes.size() / recordSize;
+    result.fileRecords = file.isSequential() ? readRecords : std::max(readRecords, file.size() / recordSize);
+    result.moreRecords = readRecords > maxRecords;
+    result.recordCount = static_cast<int>(std::min<qint64>(readRecords, maxRecords));
+    result.records = bytes.left(static_cast<qsizetype>(result.recordCount) * recordSize);
+    result.ok = true;
+    return result;
+}
+
+ScriptFileWrite WriteScriptFile(const QString& path, const QByteArray& bytes)
+{
+    ScriptFileWrite result;
+    const QString shown = QDir::toNativeSeparators(path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        result.error = QStringLiteral("The script file \"%1\" cannot be created: %2").arg(shown, file.errorString());
+        return result;
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        result.error = QStringLiteral("The script file \"%1\" cannot be written: %2").arg(shown, file.errorString());
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+}  // namespace qz

@@ -1,0 +1,163 @@
+#pragma once
+
+// The line list of a script editor: element 0 the header record, elements 1
+// to TotalLines the script's lines, the last of them the working line. It
+// never grows past the size it was given, and it never overwrites a line
+// the user made.
+
+#include "link/CommandCodes.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace qz {
+
+template <typename Rec>
+class ScriptLineList {
+public:
+    using InitFn = Rec& (*)(Rec&);
+
+    ScriptLineList(std::vector<Rec>& lines, InitFn init) : lines_(lines), init_(init) {}
+
+    // Every element initialised (at least the header and one working line),
+    // the header at 0, one line.
+    void Reset(int size)
+    {
+        lines_.assign(static_cast<std::size_t>(std::max(size, 2)), Fresh());
+        lines_[0].ScriptInstruction = SCRIPT_CMD_HEADER;
+        lineIndex_ = 1;
+        totalLines_ = 1;
+    }
+
+    int Size() const { return static_cast<int>(lines_.size()); }
+    int LineIndex() const { return lineIndex_; }
+    int TotalLines() const { return totalLines_; }
+    const Rec& At(int i) const { return lines_[static_cast<std::size_t>(i)]; }
+    const Rec& Current() const { return At(lineIndex_); }
+    bool HasRoom() const { return totalLines_ + 1 < Size(); }
+
+    // The last line can take a new line in its place: it holds no words yet,
+    // or it is an end line.
+    bool OnReplaceableLast() const
+    {
+        const Rec& last = At(totalLines_);
+        return lineIndex_ == totalLines_ && (last.ScriptCMDCount == 0 || last.LastCommand);
+    }
+
+    // On the last line, and it has never held a word.
+    bool OnFreshWorkingLine() const
+    {
+        const Rec& last = At(totalLines_);
+        return lineIndex_ == totalLines_ && last.ScriptCMDCount == 0 && last.ScriptInstruction == SCRIPT_CMD_EMPTY;
+    }
+
+    // Whether InsertAfter has room for a line that is (or is not) an end line.
+    bool CanInsert(bool endLine) const
+    {
+        if (OnReplaceableLast())
+            return endLine || HasRoom();
+        if (lineIndex_ == totalLines_)  // a made line is last: a working line goes after it first
+            return totalLines_ + (endLine ? 1 : 2) < Size();
+        return HasRoom();
+    }
+
+    enum class Placed { Replaced, Added, Inserted };
+
+    // "Insert After": on a replaceable last line the line takes its place and,
+    // unless it ends the script, a fresh working line follows; after a made
+    // last line (left by "Delete") a working line is added first; anywhere
+    // else the line goes right after the current line. Nothing changes when
+    // the list is full.
+    std::optional<Placed> InsertAfter(const Rec& rec)
+    {
+        if (!CanInsert(rec.LastCommand))
+            return std::nullopt;
+        if (lineIndex_ == totalLines_ && !OnReplaceableLast()) {
+            ++totalLines_;
+            ++lineIndex_;
+            Line(totalLines_) = Fresh();
+        }
+        if (OnReplaceableLast()) {
+            Line(lineIndex_) = rec;
+            if (rec.LastCommand)
+                return Placed::Replaced;
+            ++lineIndex_;
+            ++totalLines_;
+            Line(totalLines_) = Fresh();
+            return Placed::Added;
+        }
+        for (int i = totalLines_; i > lineIndex_; --i)
+            Line(i + 1) = At(i);
+        ++totalLines_;
+        ++lineIndex_;
+        Line(lineIndex_) = rec;
+        return Placed::Inserted;
+    }
+
+    void ReplaceCurrent(const Rec& rec) { Line(lineIndex_) = rec; }
+
+    bool Next()
+    {
+        if (lineIndex_ >= totalLines_)
+            return false;
+        ++lineIndex_;
+        return true;
+    }
+
+    bool Previous()
+    {
+        if (lineIndex_ <= 1)
+            return false;
+        --lineIndex_;
+        return true;
+    }
+
+    bool Move(bool forward) { return forward ? Next() : Previous(); }
+
+    bool SetLineIndex(int index)
+    {
+        if (index < 1 || index > totalLines_)
+            return false;
+        lineIndex_ = index;
+        return true;
+    }
+
+    // Drops the current line; the lines after it move up.
+    bool Delete()
+    {
+        if (totalLines_ <= 1)
+            return false;
+        for (int i = lineIndex_; i < totalLines_; ++i)
+            Line(i) = At(i + 1);
+        Line(totalLines_) = Fresh();
+        --totalLines_;
+        lineIndex_ = std::min(lineIndex_, totalLines_);
+        return true;
+    }
+
+    // Words held by lines 1 to TotalLines.
+    int WordCount() const
+    {
+        int words = 0;
+        for (int i = 1; i <= totalLines_; ++i)
+            words += At(i).ScriptCMDCount;
+        return words;
+    }
+
+    Rec Fresh() const
+    {
+        Rec rec{};
+        return init_(rec);
+    }
+
+private:
+    Rec& Line(int i) { return lines_[static_cast<std::size_t>(i)]; }
+
+    std::vector<Rec>& lines_;
+    InitFn init_;
+    int lineIndex_ = 1;
+    int totalLines_ = 1;
+};
+
+}  // namespace qz

@@ -1,0 +1,23 @@
+#pragma once
+
+// Where a script document reports a problem: the editor shows each as an
+// error box with an OK button; the command line prints it.
+
+#include <QString>
+
+namespace qz {
+
+inline const QString SCRIPT_NO_MEMORY_TEXT = QStringLiteral("No memory left, you must delete commands!");
+inline const QString SCRIPT_NOTHING_TO_DELETE_TEXT =
+    QStringLiteral("There is no line to delete: the script holds only its working line.");
+// The line list is full: %1 the lines it holds.
+inline const QString SCRIPT_LIST_FULL_TEXT =
+    QStringLiteral("The script already holds the %1 lines this editor can take; delete lines first.");
+
+class ScriptMessageSink {
+public:
+    virtual ~ScriptMessageSink() = default;
+    virtual void ShowScriptError(const QString& text) = 0;
+};
+
+}  // namespace qz

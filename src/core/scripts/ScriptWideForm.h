@@ -1,0 +1,165 @@
+#pragma once
+
+// The 40-bit and 64-bit word forms as a script document uses them. They
+// share their record layout; the word type picks the codec.
+
+#include "common/Console.h"
+#include "common/HexText.h"
+#include "common/ProgramData.h"
+#include "link/CommandCodes.h"
+#include "scripts/ScriptControls.h"
+#include "scripts/ScriptEditorProfile.h"
+#include "scripts/ScriptLineInfo.h"
+#include "scripts/ScriptWideView.h"
+#include "scripts/ScriptWord.h"
+#include "scripts/ScriptWord40.h"
+#include "scripts/ScriptWord64.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <type_traits>
+#include <vector>
+
+namespace qz {
+
+template <typename W>
+struct ScriptWideForm {
+    using Rec = ScriptWideRecType<W>;
+    using Word = W;
+    static constexpr bool k40 = std::is_same_v<W, Uint40>;
+    static constexpr int kRecordSize = k40 ? 5 : 8;
+    // The line code that extra words continue (none in the 64-bit form).
+    static constexpr std::uint8_t kExtendedLine = k40 ? SCRIPT_CMD_MOTOR : 0;
+
+    static std::vector<Rec>& Lines(ProgramData& data)
+    {
+        if constexpr (k40)
+            return data.ScriptLines40;
+        else
+            return data.ScriptLines64;
+    }
+    static std::vector<Word>& Words(ProgramData& data)
+    {
+        if constexpr (k40)
+            return data.ScriptWords40;
+        else
+            return data.ScriptWords64;
+    }
+    static Rec& Init(Rec& rec)
+    {
+        if constexpr (k40)
+            return InitScript40Rec(rec);
+        else
+            return InitScript64Rec(rec);
+    }
+    static std::uint8_t Code(const Word& word)
+    {
+        if constexpr (k40)
+            return word.CMD;
+        else
+            return GetCode64(word);
+    }
+    static std::uint16_t Time(const Word& word)
+    {
+        if constexpr (k40)
+            return GetTime40(word);
+        else
+            return GetTime64(word);
+    }
+    // The 40-bit form keeps the low 12 bits of a time, the 64-bit form clamps.
+    static std::uint16_t CarriedTime(int tenths) { return k40 ? WrapScriptTime(tenths) : ClampScriptTime(tenths); }
+    static Word EndWord(std::uint8_t code, int time)
+    {
+        if constexpr (k40)
+            return MakeWord40(code, time);
+        else
+            return MakeWord64(code, time);
+    }
+    static Rec Decode(const Word& word, ProgramData& data)
+    {
+        if constexpr (k40)
+            return DecodeScriptWord40(word, data);
+        else
+            return DecodeScriptWord64(word, data);
+    }
+    static void Echo(const QString& prefix, const QString& suffix, const Word& word, ProgramData& data,
+                     Console& console)
+    {
+        if constexpr (k40)
+            EchoScriptWord40(prefix, suffix, word, data, console);
+        else
+            EchoScriptWord64(prefix, suffix, word, data, console);
+    }
+    static Rec Build(Rec rec, std::uint16_t& ledChanges, int ledCount, std::uint8_t waitEvent, ProgramData& data)
+    {
+        if constexpr (k40)
+            return BuildScriptLine40(rec, ledChanges, ledCount, waitEvent, data);
+        else
+            return BuildScriptLine64(rec, ledChanges, ledCount, waitEvent, data);
+    }
+    static QByteArray Bytes(const Word& word, WordPlace place)
+    {
+        if constexpr (k40) {
+            const auto b = WordBytes40(word, place);
+            return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
+        } else {
+            const auto b = WordBytes64(word, place);
+            return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
+        }
+    }
+    static Word FromBytes(const char* bytes, WordPlace place)
+    {
+        const auto* p = reinterpret_cast<const std::uint8_t*>(bytes);
+        if constexpr (k40)
+            return Word40FromBytes(std::span<const std::uint8_t, 5>(p, 5), place);
+        else
+            return Word64FromBytes(std::span<const std::uint8_t, 8>(p, 8), place);
+    }
+    static QString Hex(const Word& word)
+    {
+        if constexpr (k40)
+            return HexText(word.CMD, 2) + HexText(word.Data, 8);
+        else
+            return HexText(word, 16);
+    }
+    static void TakeControls(Rec& rec, const ScriptControls& controls, const ScriptEditorProfile& profile,
+                             ProgramData& /*data*/)
+    {
+        TakeWideMotors(rec, controls, profile);
+    }
+    static ScriptLineView View(const Rec& rec, const ScriptEditorProfile& profile, ProgramData& data)
+    {
+        return WideLineView(rec, CarriesSensorWord(rec), profile, data);
+    }
+    static ScriptLineInfo Info(const Rec& rec, const ScriptEditorProfile& profile)
+    {
+        return WideLineInfo(rec, profile);
+    }
+    // The motor 1 and 2 sensor flags in effect after the line.
+    static std::array<bool, 2> SensorFlagsAfter(const Rec& rec, std::array<bool, 2> before)
+    {
+        if constexpr (k40) {
+            if (rec.ScriptInstruction == SCRIPT_CMD_MOTOR && CarriesSensorWord(rec))
+                return {(rec.ScriptCommand[1].Data & 1u) != 0, (rec.ScriptCommand[1].Data & 2u) != 0};
+        }
+        return before;
+    }
+
+private:
+    static bool CarriesSensorWord(const Rec& rec)
+    {
+        if constexpr (k40)
+            return rec.ScriptCMDCount >= 2 && rec.ScriptCommand[1].CMD == SCRIPT_CMD_SENSOR;
+        else
+            return false;
+    }
+};
+
+using ScriptForm40 = ScriptWideForm<Uint40>;
+using ScriptForm64 = ScriptWideForm<std::uint64_t>;
+
+}  // namespace qz

@@ -1,0 +1,19 @@
+#pragma once
+
+// The fixed three-word test script of the Quarn Controller III editor
+// (`GenerateScript`), which the command window writes for service work.
+
+#include "common/Console.h"
+#include "common/ProgramData.h"
+#include "scripts/ScriptMessages.h"
+
+#include <QString>
+
+namespace qz {
+
+// Motor 1 forward at full speed and motor 2 off at 0.0 s, motor 1's sensor
+// in use at 0.1 s, a restart at 60.0 s; each word echoed with "SAVE". The
+// file is written whole or not at all; a failure is reported.
+bool GenerateScript(const QString& path, ProgramData& data, Console& console, ScriptMessageSink& messages);
+
+}  // namespace qz

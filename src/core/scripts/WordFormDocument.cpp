@@ -1,0 +1,364 @@
+#include "scripts/WordFormDocument.h"
+
+#include "link/CommandCodes.h"
+#include "scripts/ScriptFile.h"
+#include "scripts/ScriptForm32.h"
+#include "scripts/ScriptWideForm.h"
+
+#include <QDir>
+
+namespace qz {
+
+template <typename Form>
+WordFormDocument<Form>::WordFormDocument(const ScriptEditorProfile& profile, ProgramData& data, Console& console,
+                                         ScriptMessageSink& messages)
+    : ScriptDocument(profile, data, console, messages), list_(Form::Lines(data), &Form::Init)
+{
+    list_.Reset(profile.lineListSize > 0 ? profile.lineListSize : 5);
+}
+
+template <typename Form>
+ScriptLineView WordFormDocument<Form>::ShowEditor(int scriptMemory)
+{
+    scriptMemory_ = std::max(scriptMemory, 0);
+    // The editors with a fixed line budget keep their lines while hidden.
+    if (Profile().lineBudget > 0 && shown_) {
+        RecomputeMemory();
+        return ShowLine(LineIndex());
+    }
+    shown_ = true;
+    list_.Reset(Profile().lineListSize > 0 ? Profile().lineListSize : scriptMemory_ + 5);
+    return ClearScript();
+}
+
+template <typename Form>
+void WordFormDocument<Form>::ResetSettings()
+{
+    for (int n = 1; n <= std::min(Profile().ledCount, LED_ARRAY_TOP); ++n)
+        data_.ScriptLEDDataArray[n] = InitLEDData(static_cast<std::uint8_t>(n), 100);
+    for (int m = 1; m <= Profile().motorCount; ++m) {
+        data_.ScriptMotorDataArray[m] = InitMotorData();
+        data_.ScriptMotorDataArray[m].Motor_ID = static_cast<std::uint8_t>(m);
+    }
+}
+
+template <typename Form>
+ScriptLineView WordFormDocument<Form>::ClearScript()
+{
+    list_.Reset(list_.Size());
+    ResetSettings();
+    data_.ScriptState.Clear();
+    Form::Words(data_).assign(1, Word{});
+    ClearFileName();
+    ScriptLineView view = ShowLine(0);
+    data_.ScriptState.LEDChgBits = 0;
+    AfterLinesChanged();
+    return view;
+}
+
+template <typename Form>
+std::optional<typename Form::Rec> WordFormDocument<Form>::ReadControls(const ScriptControls& controls, bool fresh,
+                                                                       std::optional<int> position, int* tenths)
+{
+    const std::optional<int> time = ReadTime(controls.timeText);
+    if (!time)
+        return std::nullopt;
+    if (tenths)
+        *tenths = *time;
+    Rec rec = list_.Current();
+    if (fresh || rec.ScriptInstruction != controls.instruction)
+        rec = list_.Fresh();
+    rec.ScriptInstruction = controls.instruction;
+    rec.ScriptTime = Form::CarriedTime(*time);
+    Form::TakeControls(rec, controls, Profile(), data_);
+    data_.ScriptState.LEDChgBits = static_cast<std::uint16_t>(data_.ScriptState.LEDChgBits | controls.ledChanges);
+    // A sensor word goes with a motor line whose flags differ from those
+    // the lines before it leave in effect.
+    if (position)
+        data_.ScriptState.SensorFlags = SensorFlagsBefore(*position);
+    return Form::Build(rec, data_.ScriptState.LEDChgBits, Profile().ledCount, controls.waitEvent, data_);
+}
+
+template <typename Form>
+std::array<bool, 2> WordFormDocument<Form>::SensorFlagsBefore(int line) const
+{
+    std::array<bool, 2> flags{};
+    for (int i = 1; i < std::min(line, TotalLines() + 1); ++i)
+        flags = Form::SensorFlagsAfter(list_.At(i), flags);
+    return flags;
+}
+
+template <typename Form>
+ScriptLineView WordFormDocument<Form>::ShowLine(int i)
+{
+    const Rec& rec = list_.At(i);
+    Form::Echo(QStringLiteral("SHOW:"), LineSuffix(), rec.ScriptCommand[0], data_, console_);
+    if (rec.ScriptInstruction == SCRIPT_CMD_HEADER)
+        return HeaderView();
+    ScriptLineView view = Form::View(rec, Profile(), data_);
+    view.lineIndex = LineIndex();
+    view.timeText = TimeText(rec.ScriptTime);
+    return view;
+}
+
+template <typename Form>
+void WordFormDocument<Form>::RecomputeMemory()
+{
+    const int left = Profile().lineBudget > 0 ? Profile().lineBudget - (TotalLines() - 1)
+                                              : scriptMemory_ - data_.ScriptState.CommandCount;
+    SetMemoryLeft(left);
+    data_.ScriptState.MemoryLeft = MemoryAvailable();
+}
+
+template <typename Form>
+void WordFormDocument<Form>::AfterLinesChanged()
+{
+    data_.ScriptState.CommandCount = list_.WordCount();
+    data_.ScriptState.SensorFlags = SensorFlagsBefore(TotalLines() + 1);
+    data_.ScriptState.LineIndex = LineIndex();
+    data_.ScriptState.TotalLines = TotalLines();
+    RecomputeMemory();
+}
+
+template <typename Form>
+ScriptEditOutcome WordFormDocument<Form>::InsertAfter(const ScriptControls& controls)
+{
+    if (!InsertEnabled()) {
+        Report(SCRIPT_NO_MEMORY_TEXT);
+        return {};
+    }
+    if (!list_.CanInsert(IsScriptEndCode(controls.instruction))) {
+        Report(SCRIPT_LIST_FULL_TEXT.arg(list_.Size() - 1));
+        return {};
+    }
+    const int position = list_.OnReplaceableLast() ? LineIndex() : LineIndex() + 1;
+    int tenths = 0;
+    const std::optional<Rec> rec = ReadControls(controls, true, position, &tenths);
+    if (!rec)
+        return {};
+    ScriptEditOutcome outcome;
+    outcome.done = true;
+    if (list_.InsertAfter(*rec) == ScriptLineList<Rec>::Placed::Added)
+        outcome.timeText = TimeText(tenths + 1);
+    AfterLinesChanged();
+    return outcome;
+}
+
+template <typename Form>
+bool WordFormDocument<Form>::StoreCurrentLine(const ScriptControls& controls)
+{
+    // A working line that holds nothing yet stays empty: leaving it must not
+    // turn the controls into a line nobody inserted.
+    if (list_.OnFreshWorkingLine())
+        return true;
+    const std::optional<Rec> rec = ReadControls(controls, false, LineIndex());
+    if (rec)
+        list_.ReplaceCurrent(*rec);
+    return rec.has_value();
+}
+
+template <typename Form>
+bool WordFormDocument<Form>::Continues(std::uint8_t first, std::uint16_t groupTime, const Word& next) const
+{
+    const std::uint8_t code = Form::Code(next);
+    // The extra words of a line complete it whatever their time reads (a
+    // 32-bit sensor word cannot carry a time from 25.6 s on).
+    if (Profile().ExtraWord(code))
+        return (Form::kExtendedLine != 0 && first == Form::kExtendedLine) || Profile().ExtraWord(first);
+    return code == SCRIPT_CMD_LED && first == SCRIPT_CMD_LED && Form::Time(next) == groupTime;
+}
+
+template <typename Form>
+int WordFormDocument<Form>::ProcessScriptCommands(int wordCount)
+{
+    const std::vector<Word>& words = Form::Words(data_);
+    wordCount = std::min(wordCount, static_cast<int>(words.size()));
+    const ScriptControls defaults = DefaultControls();
+    ScriptControls controls = defaults;
+    data_.ScriptState.LEDChgBits = 0;
+    std::uint16_t changed = 0;
+    int lines = 0;
+    std::uint8_t first = 0;
+    std::uint16_t groupTime = 0;
+    for (int k = 0; k < wordCount; ++k) {
+        const Word word = words[static_cast<std::size_t>(k)];
+        if (k == 0 || !Continues(first, groupTime, word)) {
+            first = Form::Code(word);
+            groupTime = Form::Time(word);
+        }
+        Form::Echo(QStringLiteral("Process:"), LineSuffix(), word, data_, console_);
+        ScriptLineView view = Form::View(Form::Decode(word, data_), Profile(), data_);
+        view.timeText = TimeText(groupTime);
+        ApplyLineView(controls, view, defaults);
+        changed |= data_.ScriptState.LEDChgBits;
+        // A line ends at the last word, at a new time, or where the next
+        // word starts a line of its own.
+        if (k + 1 < wordCount && Continues(first, groupTime, words[static_cast<std::size_t>(k + 1)]))
+            continue;
+        if (!list_.CanInsert(IsScriptEndCode(controls.instruction)))
+            return -1;
+        data_.ScriptState.LEDChgBits = changed;
+        const std::optional<Rec> rec = ReadControls(controls, true, std::nullopt);
+        if (!rec)
+            return -1;
+        list_.InsertAfter(*rec);
+        ++lines;
+        changed = 0;
+        data_.ScriptState.LEDChgBits = 0;
+        if (rec->LastCommand)
+            break;
+    }
+    return lines;
+}
+
+template <typename Form>
+bool WordFormDocument<Form>::RebuildFromWords(int wordCount, const QString& source)
+{
+    if (ProcessScriptCommands(wordCount) < 0) {
+        ClearScript();
+        Report(QStringLiteral("%1 has more lines than this editor can take (%2); nothing was loaded.")
+                   .arg(source)
+                   .arg(list_.Size() - 1));
+        return false;
+    }
+    list_.SetLineIndex(1);
+    AfterLinesChanged();
+    return true;
+}
+
+template <typename Form>
+int WordFormDocument<Form>::WordListCapacity() const
+{
+    return Profile().wordListSize > 0 ? Profile().wordListSize : Profile().wordListFactor * scriptMemory_;
+}
+
+template <typename Form>
+ScriptEditOutcome WordFormDocument<Form>::LoadFile(const QString& path)
+{
+    ClearScript();
+    const int capacity = WordListCapacity();
+    const ScriptFileRead read = ReadScriptFile(path, Form::kRecordSize, capacity);
+    if (!read.ok) {
+        Report(read.error);
+        return {};
+    }
+    const QString shown = QDir::toNativeSeparators(path);
+    if (read.moreRecords) {
+        Report(QStringLiteral("The script file \"%1\" holds %2 words; this editor holds at most %3. "
+                              "Nothing was loaded.")
+                   .arg(shown)
+                   .arg(read.fileRecords)
+                   .arg(capacity));
+        return {};
+    }
+    std::vector<Word>& words = Form::Words(data_);
+    words.clear();
+    for (int i = 0; i < read.recordCount; ++i)
+        words.push_back(Form::FromBytes(read.records.constData() + i * Form::kRecordSize, WordPlace::File));
+    // A script cut short still ends: a stop word 0.1 s after its last word.
+    if (!words.empty() && !IsScriptEndCode(Form::Code(words.back())))
+        words.push_back(Form::EndWord(SCRIPT_CMD_STOP, Form::Time(words.back()) + 1));
+    const int count = static_cast<int>(words.size());
+    words.push_back(Word{});
+    if (!RebuildFromWords(count, QStringLiteral("The script file \"%1\"").arg(shown)))
+        return {};
+    SetFileName(path);
+    return {true, ShowLine(LineIndex()), std::nullopt};
+}
+
+template <typename Form>
+bool WordFormDocument<Form>::SaveFile(const QString& path)
+{
+    QByteArray bytes;
+    // The echo decodes each word; the editor's current settings stay as
+    // the user left them.
+    const auto leds = data_.ScriptLEDDataArray;
+    const auto motors = data_.ScriptMotorDataArray;
+    for (int i = 1; i <= TotalLines(); ++i) {
+        const Rec& rec = list_.At(i);
+        for (int j = 0; j < rec.ScriptCMDCount; ++j) {
+            Form::Echo(QStringLiteral("SAVE"), QString(), rec.ScriptCommand[j], data_, console_);
+            bytes += Form::Bytes(rec.ScriptCommand[j], WordPlace::File);
+        }
+        if (IsScriptEndCode(rec.ScriptInstruction))
+            break;
+    }
+    data_.ScriptLEDDataArray = leds;
+    data_.ScriptMotorDataArray = motors;
+    const ScriptFileWrite written = WriteScriptFile(path, bytes);
+    if (!written.ok) {
+        Report(written.error);
+        return false;
+    }
+    SetFileName(path);
+    return true;
+}
+
+template <typename Form>
+QList<QByteArray> WordFormDocument<Form>::WordRecords(WordPlace place) const
+{
+    QList<QByteArray> records;
+    for (int i = 1; i <= TotalLines(); ++i) {
+        const Rec& rec = list_.At(i);
+        for (int j = 0; j < rec.ScriptCMDCount; ++j)
+            records.append(Form::Bytes(rec.ScriptCommand[j], place));
+        if (IsScriptEndCode(rec.ScriptInstruction))
+            break;
+    }
+    return records;
+}
+
+template <typename Form>
+ScriptLineView WordFormDocument<Form>::BeginRetrieve()
+{
+    return ClearScript();
+}
+
+template <typename Form>
+bool WordFormDocument<Form>::AddScriptCMD(const Word& word)
+{
+    Form::Echo(QStringLiteral("Add ScriptCMD->"), QString(), word, data_, console_);
+    std::vector<Word>& words = Form::Words(data_);
+    if (words.empty())
+        words.push_back(Word{});
+    words.back() = word;
+    words.push_back(Word{});
+    RecomputeMemory();
+    if (!IsReceivedEndCode(Form::Code(word)))
+        return false;
+    RebuildFromWords(static_cast<int>(words.size()) - 1, QStringLiteral("The retrieved script"));
+    return true;
+}
+
+template <typename Form>
+bool WordFormDocument<Form>::AddReceivedWord(std::span<const std::uint8_t> payload)
+{
+    if (payload.size() != static_cast<std::size_t>(Form::kRecordSize)) {
+        Report(QStringLiteral("A retrieved script word of %1 bytes was ignored; this board's words have %2.")
+                   .arg(payload.size())
+                   .arg(Form::kRecordSize));
+        return false;
+    }
+    return AddScriptCMD(Form::FromBytes(reinterpret_cast<const char*>(payload.data()), WordPlace::Retrieve));
+}
+
+template <typename Form>
+std::vector<ScriptLineInfo> WordFormDocument<Form>::Lines() const
+{
+    std::vector<ScriptLineInfo> lines;
+    for (int i = 1; i <= TotalLines(); ++i) {
+        const Rec& rec = list_.At(i);
+        ScriptLineInfo info = Form::Info(rec, Profile());
+        info.index = i;
+        for (int j = 0; j < rec.ScriptCMDCount; ++j)
+            info.words << Form::Hex(rec.ScriptCommand[j]);
+        lines.push_back(info);
+    }
+    return lines;
+}
+
+template class WordFormDocument<ScriptForm32>;
+template class WordFormDocument<ScriptForm40>;
+template class WordFormDocument<ScriptForm64>;
+
+}  // namespace qz

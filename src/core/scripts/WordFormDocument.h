@@ -1,0 +1,72 @@
+#pragma once
+
+// The script document of the 32-bit, 40-bit and 64-bit editors. Its lines
+// and words live in the program-wide lists of its form (ProgramData), its
+// counters in ScriptState.
+
+#include "scripts/ScriptDocument.h"
+#include "scripts/ScriptLineList.h"
+
+#include <optional>
+
+namespace qz {
+
+template <typename Form>
+class WordFormDocument : public ScriptDocument {
+public:
+    using Rec = typename Form::Rec;
+    using Word = typename Form::Word;
+
+    WordFormDocument(const ScriptEditorProfile& profile, ProgramData& data, Console& console,
+                     ScriptMessageSink& messages);
+
+    int LineIndex() const override { return list_.LineIndex(); }
+    int TotalLines() const override { return list_.TotalLines(); }
+
+    ScriptLineView ShowEditor(int scriptMemory) override;
+    ScriptLineView ClearScript() override;
+    ScriptEditOutcome InsertAfter(const ScriptControls& controls) override;
+
+    bool SaveFile(const QString& path) override;
+    ScriptEditOutcome LoadFile(const QString& path) override;
+
+    ScriptLineView BeginRetrieve() override;
+    bool AddReceivedWord(std::span<const std::uint8_t> payload) override;
+    QList<QByteArray> WordRecords(WordPlace place) const override;
+
+    std::vector<ScriptLineInfo> Lines() const override;
+
+    // A word from the board: echoed and collected; true on an end word
+    // (0x70, 0x80, 0xFF), after which the words are rebuilt into lines.
+    bool AddScriptCMD(const Word& word);
+    // Replays the first `wordCount` words of the word list into lines on
+    // the working line; returns the lines added, -1 when they do not fit.
+    int ProcessScriptCommands(int wordCount);
+
+    const Rec& Line(int i) const { return list_.At(i); }
+    // Words a file may hold: fixed, or a multiple of the script memory.
+    int WordListCapacity() const;
+
+protected:
+    bool StoreCurrentLine(const ScriptControls& controls) override;
+    void MoveLine(bool forward) override { list_.Move(forward); }
+    bool DeleteLine() override { return list_.Delete(); }
+    ScriptLineView ShowLine(int i) override;
+    void AfterLinesChanged() override;
+
+private:
+    std::optional<Rec> ReadControls(const ScriptControls& controls, bool fresh, std::optional<int> position,
+                                    int* tenths = nullptr);
+    void RecomputeMemory();
+    std::array<bool, 2> SensorFlagsBefore(int line) const;
+    bool Continues(std::uint8_t first, std::uint16_t groupTime, const Word& next) const;
+    bool RebuildFromWords(int wordCount, const QString& source);
+    void ResetSettings();
+    QString LineSuffix() const { return QStringLiteral("Line:%1").arg(LineIndex()); }
+
+    ScriptLineList<Rec> list_;
+    int scriptMemory_ = 0;
+    bool shown_ = false;
+};
+
+}  // namespace qz

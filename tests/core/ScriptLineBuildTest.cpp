@@ -1,0 +1,169 @@
+// How lines expand into words: LED order, the 64-bit slots, the 32-bit extra
+// words, sensor words, braking, rebuilding an edited line.
+#include "support/ScriptBench.h"
+
+#include "scripts/ScriptWord32.h"
+#include "scripts/ScriptWord64.h"
+
+#include <gmock/gmock.h>
+
+using namespace qz;
+using qz::test::ScriptBench;
+using ::testing::ElementsAre;
+
+namespace {
+
+QStringList WordsOfLine(const ScriptBench& bench, int line)
+{
+    return bench.doc->Lines().at(static_cast<std::size_t>(line - 1)).words;
+}
+
+std::uint64_t Hex64(const QString& text)
+{
+    return text.toULongLong(nullptr, 16);
+}
+
+}  // namespace
+
+TEST(BuildScriptLine40, LedWordsFollowLedNumbersNotTheOrderOfChanges)
+{
+    ScriptBench bench("quarn3");
+    bench.doc->SetLEDStyle(7, TLED_Styles::LED_STYLE_STEADY, PercentToPWM(50));
+    bench.doc->SetLEDStyle(3, TLED_Styles::LED_STYLE_STEADY, PercentToPWM(100));
+    ASSERT_TRUE(bench.Insert(SCRIPT_CMD_LED, QStringLiteral("2.5")).done);
+    // Time 25, LED 3, no features, steady, 255; then LED 7 with 127.
+    EXPECT_THAT(WordsOfLine(bench, 1), ElementsAre("E1019301FF", "E10197017F"));
+    EXPECT_EQ(bench.data.ScriptState.CommandCount, 2);
+    EXPECT_EQ(bench.data.ScriptState.LEDChgBits, 0);
+}
+
+TEST(BuildScriptLine40, ARampFeatureFixesTheBrightnessAndAnOffLedHasNone)
+{
+    ScriptBench bench("quarn3");
+    bench.doc->SetLEDStyle(2, TLED_Styles::LED_STYLE_CYCLE1, 200);
+    std::array<bool, 4> checked = {false, true, true, false};  // Repeat, Sawtooth
+    const FeatureChoice choice = bench.doc->ApplyFeatures(2, checked, 2);
+    EXPECT_EQ(choice.text, QStringLiteral("Repeat Sawtooth "));
+    EXPECT_FALSE(choice.brightnessEnabled);
+    bench.doc->SetLEDStyle(4, TLED_Styles::LED_STYLE_OFF, 200);
+    bench.Insert(SCRIPT_CMD_LED, 0);
+    // LED 2: features 6, cycle 1, brightness 94; LED 4: off, brightness 0.
+    EXPECT_THAT(WordsOfLine(bench, 1), ElementsAre("E10002635E", "E100040000"));
+}
+
+TEST(BuildScriptLine64, TwoLedsToAWordTheLastWithSlotOneOnly)
+{
+    ScriptBench bench("glenk1");
+    bench.doc->SetLEDStyle(11, TLED_Styles::LED_STYLE_STEADY, 0x33);
+    bench.doc->SetLEDStyle(2, TLED_Styles::LED_STYLE_BURST1, 0x11);
+    bench.doc->SetLEDStyle(5, TLED_Styles::LED_STYLE_PWM2, 0x22);
+    bench.Insert(SCRIPT_CMD_LED, 12);
+    const QStringList words = WordsOfLine(bench, 1);
+    ASSERT_EQ(words.size(), 2);
+    const std::uint64_t first = Hex64(words[0]);
+    const std::uint64_t second = Hex64(words[1]);
+    EXPECT_EQ(GetLEDSlots64(first), 3);
+    EXPECT_EQ(GetLEDSlots64(second), 1);
+    EXPECT_EQ(first, MakeWord64(SCRIPT_CMD_LED, 12) | (3ull << 40) | (5ull << 36) | (2ull << 32) | (7ull << 20) |
+                         (2ull << 16) | 0x2211ull);
+    EXPECT_EQ(second, MakeWord64(SCRIPT_CMD_LED, 12) | (1ull << 40) | (11ull << 32) | (1ull << 16) | 0x33ull);
+}
+
+TEST(BuildScriptLine32, ExtraWordsFollowInTheirOrder)
+{
+    ScriptBench bench("quarn1");
+    bench.doc->SetLEDStyle(2, TLED_Styles::LED_STYLE_CYCLE1, 100);
+    bench.doc->SetLEDStyle(4, TLED_Styles::LED_STYLE_PWM1, 100);
+    bench.doc->SetLEDStyle(3, TLED_Styles::LED_STYLE_STEADY, 40);
+    bench.Insert(SCRIPT_CMD_MOTOR_LED, 10);
+    bench.controls.motors[0] = {TMOTOR_STATES::PWM_MOTOR_FWD, 255, true, 1};
+    bench.Insert(SCRIPT_CMD_MOTOR_LED, 300);  // beyond 25.6 s
+
+    auto codes = [&bench](int line) {
+        QList<int> out;
+        for (const QString& w : WordsOfLine(bench, line))
+            out << GetCode32(w.toUInt(nullptr, 16));
+        return out;
+    };
+    EXPECT_THAT(codes(1), ElementsAre(0x90, 0xC0, 0xD0));
+    EXPECT_THAT(codes(2), ElementsAre(0x90, 0xE2, 0xC0, 0xD0));
+    // Pattern: LED 2 cycle (10); pulse: LED 3's brightness, LED 3 not pulsing.
+    EXPECT_EQ(WordsOfLine(bench, 1).at(1), QStringLiteral("C00A00A0"));
+    EXPECT_EQ(WordsOfLine(bench, 1).at(2), QStringLiteral("D00A2800"));
+    // The sensor word keeps the low eight bits of 300 (0x12C) under its code.
+    EXPECT_EQ(WordsOfLine(bench, 2).at(1), QStringLiteral("E22C0011"));
+}
+
+TEST(BuildScriptLine32, EveryMotorStateComesBack)
+{
+    ProgramData data;
+    for (TMOTOR_STATES state : {TMOTOR_STATES::PWM_MOTOR_OFF, TMOTOR_STATES::PWM_MOTOR_FWD,
+                                TMOTOR_STATES::PWM_MOTOR_RVS, TMOTOR_STATES::PWM_MOTOR_BRAKE}) {
+        data.ScriptMotorDataArray[2].Motor_State_Current = state;
+        Script32RecType rec;
+        InitScript32Rec(rec);
+        rec.ScriptInstruction = SCRIPT_CMD_MOTOR_LED;
+        rec.ScriptTime = 0;
+        std::uint16_t none = 0;
+        const std::uint32_t word = BuildScriptLine32(rec, none, 4, 0, data).ScriptCommand[0];
+        EXPECT_EQ(DecodeScriptWord32(word, data).ScriptMotorState[1], Ord(state)) << Ord(state);
+    }
+    // Brake: running bit clear, direction bit set; a board that does not know
+    // it sees a stopped motor.
+    data.ScriptMotorDataArray[2].Motor_State_Current = TMOTOR_STATES::PWM_MOTOR_BRAKE;
+    Script32RecType rec;
+    InitScript32Rec(rec);
+    rec.ScriptInstruction = SCRIPT_CMD_MOTOR_LED;
+    std::uint16_t none = 0;
+    EXPECT_EQ(BuildScriptLine32(rec, none, 4, 0, data).ScriptCommand[0] & 0xFFu, 0x02u);
+}
+
+TEST(BuildScriptLine40, SensorWordOnlyWhenTheFlagsChange)
+{
+    ScriptBench bench("quarn3");
+    const struct {
+        bool sensor1;
+        std::uint8_t action1;
+        int words;
+    } lines[] = {
+        {false, 0, 1},  // flags as after clearing
+        {true, 1, 2},   // motor 1's sensor switched on
+        {true, 2, 1},   // only the action changed
+        {false, 0, 2},  // switched off again
+    };
+    int tenths = 0;
+    for (const auto& l : lines) {
+        bench.controls.motors[0] = {TMOTOR_STATES::PWM_MOTOR_FWD, 200, l.sensor1, l.action1};
+        bench.Insert(SCRIPT_CMD_MOTOR, tenths += 10);
+    }
+    const auto all = bench.doc->Lines();
+    for (std::size_t i = 0; i < std::size(lines); ++i)
+        EXPECT_EQ(all[i].words.size(), lines[i].words) << i;
+    EXPECT_EQ(all[1].words.at(1), QStringLiteral("E201400011"));  // 2.0 s, motor 1 in use, action 1
+}
+
+TEST(ScriptDocumentEditing, RevisitingAMotorLineKeepsItsSensorWord)
+{
+    ScriptBench bench("quarn3");
+    bench.controls.motors[0] = {TMOTOR_STATES::PWM_MOTOR_FWD, 200, true, 1};
+    bench.Insert(SCRIPT_CMD_MOTOR, 10);
+    bench.Insert(SCRIPT_CMD_MOTOR, 20);  // same flags: no sensor word
+    bench.Previous();                    // to line 2
+    bench.Previous();                    // stores line 2, shows line 1 with its sensors
+    EXPECT_TRUE(bench.controls.motors[0].sensor);
+    bench.Next();  // stores line 1 unchanged
+    EXPECT_EQ(bench.doc->Lines().at(0).words.size(), 2);
+    EXPECT_EQ(bench.doc->Lines().at(1).words.size(), 1);
+}
+
+TEST(ScriptDocumentEditing, ChangingAStyleOnAStoredLineRewritesTheField)
+{
+    ScriptBench bench("quarn3");
+    bench.doc->SetLEDStyle(3, TLED_Styles::LED_STYLE_STEADY, 255);
+    bench.Insert(SCRIPT_CMD_LED, 0);
+    bench.Previous();
+    bench.doc->SetLEDStyle(3, TLED_Styles::LED_STYLE_PWM1, 255);
+    bench.Next();
+    const QString word = bench.doc->Lines().at(0).words.at(0);
+    EXPECT_EQ((word.toULongLong(nullptr, 16) >> 8) & 0xF, 4u);
+}
