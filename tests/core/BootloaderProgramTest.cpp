@@ -3,8 +3,7 @@
 #include "link/CommandCodes.h"
 #include "link/RxRing.h"
 
-#include "support/FakeBootDevice.h"
-#include "support/FakeUpgradeConsole.h"
+#include "support/BootloaderRig.h"
 
 #include <gmock/gmock.h>
 
@@ -29,15 +28,12 @@ std::string Describe(const BootReport& r)
         .toStdString();
 }
 
-class BootloaderTest : public ::testing::Test {
+class BootloaderTest : public ::testing::Test, protected BootloaderRig {
 protected:
-    BootloaderTest()
+    BootloaderTest() : BootloaderRig(true, std::chrono::milliseconds(50))
     {
-        device.bootloaderAttached = true;
-        device.SetBootloaderMode(&boot);
         data.RAMBufferSize = 0x12000;
         data.SizeImages();
-        boot.SetReplyTimeout(std::chrono::milliseconds(50));
     }
 
     // Gives packet i (from kStart, 58 bytes each) data, the others stay blank.
@@ -55,12 +51,6 @@ protected:
             out.push_back(Describe(r));
         return out;
     }
-
-    RxRing ring;
-    FakeBootDevice device{ring};
-    UpgradeData data;
-    FakeUpgradeConsole console;
-    Bootloader boot{device, ring, data, console};
 };
 
 struct ProgramCase {

@@ -4,8 +4,7 @@
 #include "link/CommandCodes.h"
 #include "link/RxRing.h"
 
-#include "support/FakeBootDevice.h"
-#include "support/FakeUpgradeConsole.h"
+#include "support/BootloaderRig.h"
 
 #include <gmock/gmock.h>
 
@@ -16,15 +15,12 @@ using ::testing::ElementsAre;
 
 namespace {
 
-class BootReplyTest : public ::testing::Test {
+class BootReplyTest : public ::testing::Test, protected BootloaderRig {
 protected:
-    BootReplyTest()
+    BootReplyTest() : BootloaderRig(true, 100ms)
     {
-        device.bootloaderAttached = true;
-        device.SetBootloaderMode(&boot);
         for (std::size_t i = 0; i < device.flash.size(); ++i)
             device.flash[i] = static_cast<std::uint8_t>(i * 7 + (i >> 8));
-        boot.SetReplyTimeout(100ms);
     }
 
     bool ReadBackMatches(std::uint32_t start, std::uint32_t end) const
@@ -32,12 +28,6 @@ protected:
         return data.ReadImage.size() >= end &&
                std::equal(device.flash.begin() + start, device.flash.begin() + end, data.ReadImage.begin() + start);
     }
-
-    RxRing ring;
-    FakeBootDevice device{ring};
-    UpgradeData data;
-    FakeUpgradeConsole console;
-    Bootloader boot{device, ring, data, console};
 };
 
 TEST_F(BootReplyTest, GetDataReadsARangeWithAShortLastReply)

@@ -109,7 +109,7 @@ void FakeBootDevice::Handle(const BootReport& request)
     case BOOT_PROGRAM: {
         const std::size_t offset = BootDataOffset(size);
         for (std::size_t i = 0; i < size && address + i < flash.size(); ++i)
-            flash[address + i] = request[offset + i];
+            flash[address + i] = request[offset + i] ^ (flipOnProgram == address + i ? 0xFF : 0x00);
         break;
     }
     case BOOT_GET_DATA: {

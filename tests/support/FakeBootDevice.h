@@ -56,7 +56,8 @@ public:
     int unplugAtWrite = 0;   // 1-based write at which the bootloader vanishes
     bool answer = true;      // replies are sent
     bool answerQueryAfterErase = true;
-    std::optional<int> getDataReplySize;  // n given in get-data replies instead of the size asked
+    std::optional<int> getDataReplySize;         // n given in get-data replies instead of the size asked
+    std::optional<std::uint32_t> flipOnProgram;  // this flash byte is stored inverted
 
 private:
     void Reply(const BootReport& reply);

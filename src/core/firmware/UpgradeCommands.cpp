@@ -50,20 +50,27 @@ bool UpgradeCommands::FinishConnect()
 {
     hexImportGood_ = false;
     data_.RAMBufferSize = FillDeviceData(data_, QueryReply::From(boot_.QueryResults));
-    if (!data_.SizeImages()) {
-        Say(QStringLiteral("The bootloader reports more memory (%1 bytes) than this tool can hold.")
-                .arg(data_.RAMBufferSize));
-        Say(QStringLiteral("Device bootloader connection FAILED!"));
-        return false;
-    }
+    // Program and Verify work on program memory; without it a verify would
+    // pass having compared nothing.
+    if (data_.ProgramRange().Kind() != MemRangeType::MemProgram)
+        return Refuse(QStringLiteral("The bootloader reports no program memory."));
+    if (!data_.SizeImages())
+        return Refuse(QStringLiteral("The bootloader reports more memory (%1 bytes) than this tool can hold.")
+                          .arg(data_.RAMBufferSize));
     Say(QStringLiteral("Device bootloader connected..."));
     return true;
 }
 
+bool UpgradeCommands::Refuse(const QString& why)
+{
+    Say(why);
+    Say(QStringLiteral("Device bootloader connection FAILED!"));
+    return false;
+}
+
 void UpgradeCommands::ConnectionFailed()
 {
-    Say(QStringLiteral("No reply from the bootloader within %1 ms.").arg(boot_.ReplyTimeout().count()));
-    Say(QStringLiteral("Device bootloader connection FAILED!"));
+    Refuse(QStringLiteral("No reply from the bootloader within %1 ms.").arg(boot_.ReplyTimeout().count()));
 }
 
 bool UpgradeCommands::ConnectBootloader()
@@ -116,10 +123,11 @@ bool UpgradeCommands::VerifyDevice()
     }
     Say(QStringLiteral("Beginning verify, please wait....."));
     const MemoryRangeRec& range = data_.ProgramRange();
-    bool passed = boot_.GetData(range.MemoryStart, range.MemoryEnd, boot_.QueryResults[1], boot_.QueryResults[2]) ==
-                  Bootloader::GETDATA_DONE;
+    const bool readBack = boot_.GetData(range.MemoryStart, range.MemoryEnd, boot_.QueryResults[1],
+                                        boot_.QueryResults[2]) == Bootloader::GETDATA_DONE;
     // A read-back that stopped early proves nothing; nothing is compared.
-    for (std::uint64_t i = range.MemoryStart; passed && i < range.MemoryEnd; ++i) {
+    bool passed = readBack;
+    for (std::uint64_t i = range.MemoryStart; readBack && i < range.MemoryEnd; ++i) {
         const std::uint8_t read = i < data_.ReadImage.size() ? data_.ReadImage[i] : ERASED_BYTE;
         const std::uint8_t written = i < data_.WriteImage.size() ? data_.WriteImage[i] : ERASED_BYTE;
         if (read == written)

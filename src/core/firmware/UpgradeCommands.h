@@ -60,6 +60,8 @@ public:
 
 private:
     void Say(const QString& text);
+    // The reason and "Device bootloader connection FAILED!"; false.
+    bool Refuse(const QString& why);
 
     Bootloader& boot_;
     UpgradeData& data_;
