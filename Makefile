@@ -22,6 +22,8 @@ check: build
 
 bench: build
 	@$(BUILD_DIR)/bin/bench_receive_path
+	@$(BUILD_DIR)/bin/bench_hex_import
+	@./bench/hex_vs_srec_cat.sh $(BUILD_DIR)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,11 +1,15 @@
 // The one place where the tool's commands are listed.
 #include "CliCommand.h"
+#include "FlashCommand.h"
+#include "HexCommand.h"
 
 namespace qz::cli {
 
 std::vector<CliCommand> RegisteredCommands()
 {
     std::vector<CliCommand> commands;
+    commands.push_back(HexCommand());
+    commands.push_back(FlashCommand());
     return commands;
 }
 

@@ -96,6 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"TrailingBlank", DataRecord(0x1020, {0x01}) + " ",
                    "Error: '" + DataRecord(0x1020, {0x01}).right(2) + " ' is not a valid hexadecimal number in line 2"},
         RejectCase{"NotHexData", ":02100000ZZ0000", "Error: 'ZZ' is not a valid hexadecimal number in line 2"},
+        // A digit deep inside a long record, where sixteen bytes are decoded at once.
+        RejectCase{"NotHexInALongRecord", DataRecord(0x1020, std::vector<std::uint8_t>(32, 0x11)).replace(50, 1, "x"),
+                   "Error: '1x' is not a valid hexadecimal number in line 2"},
         RejectCase{"NotHexCount", ":G2100000AABB00", "Error: 'G2100000' is not a valid hexadecimal number in line 2"},
         RejectCase{"DataShorterThanCount", ":10100000AABB", "Error: '' is not a valid hexadecimal number in line 2"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -148,6 +151,16 @@ TEST_F(HexImportTest, BlockBoundariesFallAnywhereInALine)
         EXPECT_EQ(importer.LastImport().lines, 40) << "block " << block;
         EXPECT_EQ(Image(0x1000 + 4 * 39, 4), (std::vector<std::uint8_t>{39, 1, 2, 3})) << "block " << block;
     }
+}
+
+TEST_F(HexImportTest, ManyLinesEndedByLoneCarriageReturnsBeforeOneLineFeed)
+{
+    QByteArray text;
+    for (std::uint16_t i = 0; i < 3000; ++i)
+        text += DataRecord(static_cast<std::uint16_t>(0x1000 + 16 * i), std::vector<std::uint8_t>(16, 0xA5)) + "\r";
+    EXPECT_TRUE(Import(text + EndOfFileRecord() + "\n"));
+    EXPECT_EQ(importer.LastImport().lines, 3001);
+    EXPECT_EQ(data.WriteImage[0x1000 + 16 * 3000 - 1], 0xA5);
 }
 
 TEST_F(HexImportTest, AVeryLongLineIsRejectedWithoutHoldingItWhole)

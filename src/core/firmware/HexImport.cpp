@@ -1,6 +1,7 @@
 #include "firmware/HexImport.h"
 
 #include "common/HexText.h"
+#include "firmware/HexLine.h"
 #include "firmware/UpgradeConsole.h"
 #include "firmware/UpgradeData.h"
 
@@ -8,8 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
-#include <vector>
+#include <memory>
 
 namespace qz {
 
@@ -18,47 +18,8 @@ namespace {
 // A line longer than this cannot be a good record (255 data bytes make 521
 // characters); only its head is kept to report it.
 constexpr std::size_t kLongestKeptLine = 4096;
-constexpr std::size_t kMinLineLength = 11;
 constexpr std::size_t kDataPos = 9;  // first data digit, counted from 0
 constexpr std::uint64_t kAddressSpace = std::uint64_t{1} << 32;
-
-constexpr std::array<std::int8_t, 256> kHexDigit = [] {
-    std::array<std::int8_t, 256> t{};
-    t.fill(-1);
-    for (int c = '0'; c <= '9'; ++c)
-        t[c] = static_cast<std::int8_t>(c - '0');
-    for (int c = 'A'; c <= 'F'; ++c)
-        t[c] = static_cast<std::int8_t>(c - 'A' + 10);
-    for (int c = 'a'; c <= 'f'; ++c)
-        t[c] = static_cast<std::int8_t>(c - 'a' + 10);
-    return t;
-}();
-
-// The byte two hex digits stand for, or -1.
-inline int HexPair(const char* p)
-{
-    const int hi = kHexDigit[static_cast<unsigned char>(p[0])];
-    const int lo = kHexDigit[static_cast<unsigned char>(p[1])];
-    return (hi | lo) < 0 ? -1 : hi * 16 + lo;
-}
-
-// The value of a run of hex digits of any length; nothing when the run is
-// empty, holds another character or does not fit 32 bits.
-std::optional<std::uint32_t> HexNumber(const char* p, std::size_t length)
-{
-    if (length == 0)
-        return std::nullopt;
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        const int d = kHexDigit[static_cast<unsigned char>(p[i])];
-        if (d < 0)
-            return std::nullopt;
-        value = value * 16 + static_cast<std::uint64_t>(d);
-        if (value >= kAddressSpace)
-            return std::nullopt;
-    }
-    return static_cast<std::uint32_t>(value);
-}
 
 std::uint16_t BytesPerAddressOf(const UpgradeData& data, MemRangeType kind)
 {
@@ -68,15 +29,6 @@ std::uint16_t BytesPerAddressOf(const UpgradeData& data, MemRangeType kind)
     case MemRangeType::MemConfig: return data.BytesPerAddressConfig;
     default: return 0;
     }
-}
-
-// The first carriage return or line feed in [from, to), or null.
-const char* FindLineEnd(const char* from, const char* to)
-{
-    const auto* nl = static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(to - from)));
-    const char* stop = nl != nullptr ? nl : to;
-    const auto* cr = static_cast<const char*>(std::memchr(from, '\r', static_cast<std::size_t>(stop - from)));
-    return cr != nullptr ? cr : nl;
 }
 
 }  // namespace
@@ -91,13 +43,6 @@ void HexImporter::ErrorInHexFile(const QString& ErrorMsg)
     if (file_ != nullptr)
         file_->close();
     Say(QStringLiteral("Error: ") + ErrorMsg);
-}
-
-void HexImporter::NotHex(const char* text, std::size_t length)
-{
-    ErrorInHexFile(QStringLiteral("'%1' is not a valid hexadecimal number in line %2")
-                       .arg(QString::fromLatin1(text, static_cast<qsizetype>(std::min<std::size_t>(length, 64))))
-                       .arg(summary_.lines));
 }
 
 HexImporter::MappedAddress HexImporter::MapHexAddress(std::uint32_t address)
@@ -212,74 +157,77 @@ void HexImporter::PlaceData(std::uint32_t address, std::span<const std::uint8_t>
     }
 }
 
+void HexImporter::ReportFault(HexLineFault fault, const HexLine& line)
+{
+    switch (fault) {
+    case HexLineFault::NotFormatted: ErrorInHexFile(QStringLiteral("Hex file is not formatted correctly")); break;
+    case HexLineFault::NotHex:
+        ErrorInHexFile(QStringLiteral("'%1' is not a valid hexadecimal number in line %2")
+                           .arg(QString::fromLatin1(line.badText,
+                                                    static_cast<qsizetype>(std::min<std::size_t>(line.badLength, 64))))
+                           .arg(summary_.lines));
+        break;
+    case HexLineFault::BadChecksum: ErrorInHexFile(QStringLiteral("Line checksum is bad")); break;
+    case HexLineFault::DataLength: ErrorInHexFile(QStringLiteral("Formatting error in line")); break;
+    case HexLineFault::AddressLength:
+        ErrorInHexFile(QStringLiteral("Formatting error in line of linear address record"));
+        break;
+    case HexLineFault::None: break;
+    }
+}
+
 bool HexImporter::ImportLine(const char* line, std::size_t length, bool overlong)
 {
+    HexLine record;
+    for (;;) {
+        HexLineFault fault = HexLineFault::NotFormatted;
+        if (!overlong) {
+            fault = ParseHexLine(line, length, record);
+        } else if (length > kDataPos && line[0] == ':') {
+            fault = HexLineFault::NotHex;
+            record.badText = line + kDataPos;
+            record.badLength = length - kDataPos;
+        }
+        if (fault == HexLineFault::None)
+            break;
+        // A lone carriage return ends a line too. A line holding one never
+        // parses whole, so it is looked for only here.
+        const auto* cr = overlong ? nullptr : static_cast<const char*>(std::memchr(line, '\r', length));
+        if (cr == nullptr) {
+            ++summary_.lines;
+            ReportFault(fault, record);
+            return false;
+        }
+        const auto head = static_cast<std::size_t>(cr - line);
+        if (!ImportLine(line, head, false))
+            return false;
+        line = cr + 1;
+        length -= head + 1;
+    }
+    Apply(record);
+    return true;
+}
+
+bool HexImporter::ImportGoodRecord(const char* line, std::size_t length)
+{
+    HexLine record;
+    if (ParseHexLine(line, length, record) != HexLineFault::None)
+        return false;
+    Apply(record);
+    return true;
+}
+
+void HexImporter::Apply(const HexLine& record)
+{
     ++summary_.lines;
-    if (length < kMinLineLength || line[0] != ':') {
-        ErrorInHexFile(QStringLiteral("Hex file is not formatted correctly"));
-        return false;
-    }
-    if (overlong) {
-        NotHex(line + kDataPos, length - kDataPos);
-        return false;
-    }
-    const int count = HexPair(line + 1);
-    const int addressHi = HexPair(line + 3);
-    const int addressLo = HexPair(line + 5);
-    const int type = HexPair(line + 7);
-    if (count < 0 || addressHi < 0 || addressLo < 0 || type < 0) {
-        NotHex(line + 1, 8);
-        return false;
-    }
-    std::array<std::uint8_t, 256> bytes{};
-    unsigned sum = static_cast<unsigned>(count + addressHi + addressLo + type);
-    for (int i = 0; i < count; ++i) {
-        const std::size_t pos = kDataPos + 2 * static_cast<std::size_t>(i);
-        const int v = pos + 2 <= length ? HexPair(line + pos) : -1;
-        if (v < 0) {
-            NotHex(line + std::min(pos, length), std::min<std::size_t>(2, length - std::min(pos, length)));
-            return false;
-        }
-        bytes[i] = static_cast<std::uint8_t>(v);
-        sum += static_cast<unsigned>(v);
-    }
-    // The checksum is everything after the data, so a trailing character
-    // changes its value or makes it unreadable.
-    const std::size_t dataEnd = kDataPos + 2 * static_cast<std::size_t>(count);
-    const std::optional<std::uint32_t> checksum = HexNumber(line + dataEnd, length - dataEnd);
-    if (!checksum) {
-        NotHex(line + dataEnd, length - dataEnd);
-        return false;
-    }
-    if (((0x100u - (sum & 0xFFu)) & 0xFFu) != *checksum) {
-        ErrorInHexFile(QStringLiteral("Line checksum is bad"));
-        return false;
-    }
-    const bool exactLength = length == dataEnd + 2;
-    const std::uint32_t address = static_cast<std::uint32_t>(addressHi * 256 + addressLo) + extendedBase_;
-    switch (type) {
-    case 0:
-        if (!exactLength) {
-            ErrorInHexFile(QStringLiteral("Formatting error in line"));
-            return false;
-        }
-        PlaceData(address, std::span<const std::uint8_t>(bytes.data(), static_cast<std::size_t>(count)));
+    switch (record.type) {
+    case HEX_DATA_RECORD:
+        PlaceData(std::uint32_t{record.offset} + extendedBase_, std::span(record.data.data(), record.count));
         break;
-    case 2:
-    case 4: {
-        if (!exactLength) {
-            ErrorInHexFile(QStringLiteral("Formatting error in line of linear address record"));
-            return false;
-        }
-        // The first four digits of the data field; with fewer data digits
-        // they run into the checksum, which has been read as hex already.
-        const std::uint32_t value = *HexNumber(line + kDataPos, std::min<std::size_t>(4, length - kDataPos));
-        extendedBase_ = type == 2 ? value * 16u : value * 65536u;
-        break;
-    }
+    case HEX_SEGMENT_ADDRESS_RECORD: extendedBase_ = record.addressValue * 16u; break;
+    case HEX_LINEAR_ADDRESS_RECORD: extendedBase_ = record.addressValue * 65536u; break;
     default: break;  // end of file and the other types: reading goes on regardless
     }
-    return true;
 }
 
 bool HexImporter::ImportHexFile(QIODevice& file)
@@ -295,11 +243,13 @@ bool HexImporter::ImportHexFile(QIODevice& file)
     summary_ = Summary{};
     PrepareRanges();
 
-    std::vector<char> buffer(kLongestKeptLine + readBlock_);
+    // Left uninitialised: every byte is read into before it is looked at.
+    const std::unique_ptr<char[]> storage(new char[kLongestKeptLine + readBlock_]);
+    char* const buffer = storage.get();
     std::size_t kept = 0;  // an unfinished line carried to the front
     bool dropLF = false;   // the block ended with a carriage return
     for (;;) {
-        const qint64 got = file.read(buffer.data() + kept, static_cast<qint64>(readBlock_));
+        const qint64 got = file.read(buffer + kept, static_cast<qint64>(readBlock_));
         if (got < 0) {
             ErrorInHexFile(QStringLiteral("Unable to read the HEX file: ") + file.errorString());
             return false;
@@ -310,35 +260,54 @@ bool HexImporter::ImportHexFile(QIODevice& file)
             pos = buffer[0] == '\n' ? 1 : 0;
             dropLF = false;
         }
+        const char* const base = buffer;
         while (pos < end) {
-            const char* start = buffer.data() + pos;
-            const char* term = FindLineEnd(start, buffer.data() + end);
-            if (term == nullptr)
-                break;
-            const auto length = static_cast<std::size_t>(term - start);
-            if (!ImportLine(start, length, false))
-                return false;
-            pos += length + 1;
-            if (*term == '\r') {
-                if (pos < end)
-                    pos += buffer[pos] == '\n' ? 1 : 0;
-                else
-                    dropLF = true;
+            // A good record ends right after its checksum: that line is
+            // tried first, and the line end searched for only when it fails.
+            const std::size_t guess = ExpectedRecordLength(base + pos, end - pos);
+            if (guess > 0 && ImportGoodRecord(base + pos, guess)) {
+                pos += guess + 1;
+                if (base[pos - 1] == '\r') {
+                    if (pos < end)
+                        pos += base[pos] == '\n' ? 1 : 0;
+                    else
+                        dropLF = true;
+                }
+                continue;
             }
+            const auto* nl = static_cast<const char*>(std::memchr(base + pos, '\n', end - pos));
+            if (nl == nullptr)
+                break;
+            auto length = static_cast<std::size_t>(nl - (base + pos));
+            if (length > 0 && base[pos + length - 1] == '\r')
+                --length;
+            if (!ImportLine(base + pos, length, false))
+                return false;
+            pos = static_cast<std::size_t>(nl - base) + 1;
+        }
+        // No line feed follows: lines ended by a lone carriage return.
+        while (pos < end) {
+            const auto* cr = static_cast<const char*>(std::memchr(base + pos, '\r', end - pos));
+            if (cr == nullptr)
+                break;
+            if (!ImportLine(base + pos, static_cast<std::size_t>(cr - (base + pos)), false))
+                return false;
+            pos = static_cast<std::size_t>(cr - base) + 1;
+            dropLF = pos == end;  // its line feed may begin the next block
         }
         const std::size_t rest = end - pos;
         if (got == 0) {
-            if (rest > 0 && !ImportLine(buffer.data() + pos, rest, false))
+            if (rest > 0 && !ImportLine(buffer + pos, rest, false))
                 return false;
             break;
         }
         if (rest > kLongestKeptLine) {
             // No good record is this long; its head is enough to report it.
-            ImportLine(buffer.data() + pos, kLongestKeptLine, true);
+            ImportLine(buffer + pos, kLongestKeptLine, true);
             return false;
         }
         kept = rest;
-        std::memmove(buffer.data(), buffer.data() + pos, kept);
+        std::memmove(buffer, buffer + pos, kept);
     }
 
     file.close();

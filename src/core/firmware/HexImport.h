@@ -20,6 +20,8 @@ class QIODevice;
 
 namespace qz {
 
+struct HexLine;
+enum class HexLineFault;
 class UpgradeConsole;
 class UpgradeData;
 
@@ -43,7 +45,8 @@ public:
     // "Error: " and the message.
     void ErrorInHexFile(const QString& ErrorMsg);
 
-    // Bytes read from the file at a time (1 MiB); tests use tiny blocks to
+    // Bytes read from the file at a time (64 KiB, so a block is parsed while
+    // it is still in cache); tests use tiny blocks to
     // put line ends on every block boundary.
     void SetReadBlock(std::size_t bytes) { readBlock_ = bytes > 0 ? bytes : 1; }
 
@@ -76,18 +79,22 @@ private:
 
     void PrepareRanges();
     Run FindRun(std::uint64_t address) const;
+    // A line as read: reported when bad, split at lone carriage returns.
     bool ImportLine(const char* line, std::size_t length, bool overlong);
+    // A line that may be a good record; nothing happens when it is not.
+    bool ImportGoodRecord(const char* line, std::size_t length);
+    void Apply(const HexLine& record);
     void PlaceData(std::uint32_t address, std::span<const std::uint8_t> bytes);
     void StoreRun(const ByteRange& range, std::uint64_t address, std::span<const std::uint8_t> bytes);
     void StoreByte(std::uint64_t address, std::uint8_t value);
-    void NotHex(const char* text, std::size_t length);
+    void ReportFault(HexLineFault fault, const HexLine& line);
     void Say(const QString& text);
 
     UpgradeData& data_;
     UpgradeConsole& console_;
     QIODevice* file_ = nullptr;
     std::array<ByteRange, MEMORY_RANGE_SLOTS - 1> ranges_{};  // slots 1 to 5
-    std::size_t readBlock_ = std::size_t{1} << 20;
+    std::size_t readBlock_ = std::size_t{1} << 16;
     std::uint32_t extendedBase_ = 0;
     bool stored_ = false;
     Summary summary_;
