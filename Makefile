@@ -6,7 +6,7 @@
 PRESET ?= default
 BUILD_DIR := build
 
-.PHONY: deps configure build check bench format clean
+.PHONY: deps configure build check demo bench format clean
 
 deps:
 	@./tools/install-deps.sh
@@ -20,10 +20,15 @@ build: configure
 check: build
 	@ctest --preset $(PRESET)
 
+# Without a display the program says so and how to run it under xvfb-run.
+demo: build
+	@./$(BUILD_DIR)/bin/quarnzorvel --simulate quarn2
+
 bench: build
 	@$(BUILD_DIR)/bin/bench_receive_path
 	@$(BUILD_DIR)/bin/bench_hex_import
 	@./bench/hex_vs_srec_cat.sh $(BUILD_DIR)
+	@./bench/demo_startup.sh $(BUILD_DIR)/bin/quarnzorvel
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -7,7 +7,7 @@ PACKAGES="cmake ninja-build g++ make pkg-config
 qt6-base-dev qt6-serialport-dev libgl-dev
 libhidapi-dev libsimpleini-dev libicu-dev
 libgtest-dev libgmock-dev libbenchmark-dev
-srecord xvfb xauth"
+srecord xvfb xauth xdotool"
 
 missing=""
 for p in $PACKAGES; do

@@ -16,7 +16,8 @@ bool LogFile::Open(const QString& path, Mode mode)
     Close();
     path_ = path;
     file_.setFileName(path);
-    QIODevice::OpenMode flags = QIODevice::WriteOnly;
+    // Unbuffered: a killed or crashed program keeps every line it wrote.
+    QIODevice::OpenMode flags = QIODevice::WriteOnly | QIODevice::Unbuffered;
     flags |= (mode == Mode::Append) ? QIODevice::Append : QIODevice::Truncate;
     if (!file_.open(flags))
         return false;
@@ -65,7 +66,7 @@ void LogFile::RotateIfNeeded(qint64 incoming)
     QFile::rename(path_, previous);
     file_.setFileName(path_);
     written_ = 0;
-    if (file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         const QByteArray note = QStringLiteral("Log continued; earlier lines are in %1\n").arg(previous).toUtf8();
         written_ = file_.write(note);
     }

@@ -1,0 +1,62 @@
+#include "connection/Session.h"
+
+#include "common/LogFile.h"
+#include "common/Settings.h"
+
+namespace qz {
+
+Session::Session(HidBackend& backend, ConnectionHost& host, LogFile* log)
+    : ring(log)
+    , parser(ring, log)
+    , connection(status, flags, known, parser, host)
+    , serial(ring)
+    , hid(backend, known, ring, status, connection)
+    , board(hid, serial, status)
+    , interpreter(ReplyContext{status, flags, data, known, dump, ledDriver, log}, connection)
+    , log_(log)
+{
+    connection.SetLinks(&hid, &serial, &board);
+    connection.SetLog(log);
+    parser.SetInterpreter(&interpreter);
+    hid.SetLog(log);
+    serial.SetLog(log);
+    // Received bytes are announced like posted window messages: the handler
+    // runs from the event loop, never inside the transport's callback.
+    QObject::connect(&hid, &HidLink::packetReceived, &connection, &Connection::OnPacketRx, Qt::QueuedConnection);
+    QObject::connect(&hid, &HidLink::bootPacketReceived, &connection, &Connection::OnBootPacketRx,
+                     Qt::QueuedConnection);
+    QObject::connect(&serial, &SerialLink::packetReceived, &connection, &Connection::OnPacketRx, Qt::QueuedConnection);
+    QObject::connect(&serial, &SerialLink::portError, &connection,
+                     [this](const QString& message) { connection.SbarInfoMsg(message, -1); });
+}
+
+void Session::SetConsole(Console* console)
+{
+    parser.SetConsole(console);
+    hid.SetConsole(console);
+}
+
+QStringList Session::LoadSettings(Settings& settings)
+{
+    hid.InitKnownDevices(MAX_HID_SLOTS);
+    const QStringList problems = settings.LoadSettings(known);
+    for (const QString& problem : problems) {
+        if (log_ != nullptr)
+            log_->WriteLine(problem);
+    }
+    connection.SetDebugWindowAvailable(settings.Values().DebugWindowAvailable());
+    return problems;
+}
+
+void Session::Start()
+{
+    parser.RxReset();
+    parser.ClearConsoleLine();
+    hid.SetBootloaderMode(false);
+    status.ResetAPILevels();
+    connection.SetAppState(AppStateKind::Running);
+    hid.Start();
+    connection.timerInterval().start();
+}
+
+}  // namespace qz

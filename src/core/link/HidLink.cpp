@@ -1,0 +1,301 @@
+#include "link/HidLink.h"
+
+#include "common/Console.h"
+#include "common/DeviceStatus.h"
+#include "common/HexText.h"
+#include "common/LogFile.h"
+#include "link/HidLinkHost.h"
+#include "link/RxRing.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace qz {
+
+namespace {
+
+constexpr const char* HID_DATA_DUMP_LABEL = "HID Device Data";
+
+// The product string is left out: some platforms read it from the device
+// and may miss it now and then, which must not look like a re-plug.
+bool Contains(const QList<HidDeviceInfo>& list, const HidDeviceInfo& info)
+{
+    return std::any_of(list.begin(), list.end(), [&info](const HidDeviceInfo& d) {
+        return d.path == info.path && d.vendorId == info.vendorId && d.productId == info.productId;
+    });
+}
+
+QString IdText(const HidDeviceInfo& info)
+{
+    return QStringLiteral("vendor %1, product %2").arg(HexText(info.vendorId, 4), HexText(info.productId, 4));
+}
+
+}  // namespace
+
+HidLink::HidLink(HidBackend& backend, KnownDevices& known, RxRing& ring, DeviceStatus& status, HidLinkHost& host,
+                 QObject* parent)
+    : QObject(parent), backend_(backend), known_(known), ring_(ring), status_(status), host_(host)
+{
+    hotplugTimer_.setInterval(DEFAULT_HOTPLUG_INTERVAL);
+    connect(&hotplugTimer_, &QTimer::timeout, this, [this]() { CheckDevices(); });
+    connect(&backend_, &HidBackend::devicesChanged, this, [this]() { CheckDevices(); });
+}
+
+HidLink::~HidLink()
+{
+    hotplugTimer_.stop();
+    ReleaseAll();
+}
+
+void HidLink::SetHotplugInterval(std::chrono::milliseconds interval)
+{
+    hotplugTimer_.setInterval(interval);
+}
+
+void HidLink::Start()
+{
+    present_ = backend_.Enumerate();
+    JvHidCtrlDeviceChange();
+    hotplugTimer_.start();
+}
+
+void HidLink::Stop()
+{
+    hotplugTimer_.stop();
+}
+
+bool HidLink::CheckDevices()
+{
+    // A host callback may run a nested event loop in which the timer fires
+    // again; the outer run then repeats the comparison instead.
+    if (checking_) {
+        recheck_ = true;
+        return false;
+    }
+    checking_ = true;
+    bool changed = false;
+    do {
+        recheck_ = false;
+        const QList<HidDeviceInfo> now = backend_.Enumerate();
+        QList<HidDeviceInfo> removed;
+        QList<HidDeviceInfo> added;
+        for (const HidDeviceInfo& info : std::as_const(present_)) {
+            if (!Contains(now, info))
+                removed.append(info);
+        }
+        for (const HidDeviceInfo& info : now) {
+            if (!Contains(present_, info))
+                added.append(info);
+        }
+        if (removed.isEmpty() && added.isEmpty())
+            continue;
+        changed = true;
+        present_ = now;
+        for (const HidDeviceInfo& info : std::as_const(removed)) {
+            // Plugged in again later, it may have been given access meanwhile.
+            accessNoticeGiven_.remove(info.path);
+            JvHidCtrlDeviceUnplug(info);
+        }
+        for (const HidDeviceInfo& info : std::as_const(added))
+            JvHidCtrlArrival(info);
+        JvHidCtrlDeviceChange();
+    } while (recheck_);
+    checking_ = false;
+    return changed;
+}
+
+void HidLink::InitKnownDevices(int slotCount)
+{
+    known_.InitKnownDevices(slotCount);
+    bootDevice_.reset();
+    hidWriteTarget_ = nullptr;
+    connectedSlot_ = 0;
+}
+
+HidDevice* HidLink::HidDevices(int slot) const
+{
+    if (slot < 0 || slot >= HID_SLOT_ARRAY_SIZE)
+        return nullptr;
+    return hidDevices_[static_cast<std::size_t>(slot)].get();
+}
+
+bool HidLink::AnyModelDevicePresent() const
+{
+    for (int slot = 1; slot <= known_.HidSlotCount; ++slot) {
+        if (HidDevices(slot) != nullptr)
+            return true;
+    }
+    return false;
+}
+
+bool HidLink::WriteHidReport(std::span<const std::uint8_t> buffer, int length, std::uint8_t reportId)
+{
+    const QPointer<HidDevice> target = std::exchange(hidWriteTarget_, nullptr);
+    if (target.isNull())
+        return false;
+    const int reportLength = target->OutputReportLength();
+    if (reportLength < 1)
+        return false;
+    const int frameBytes =
+        std::min({std::max(length, 0), HID_REPORT_DATA_BYTES, static_cast<int>(buffer.size()), reportLength - 1});
+    QByteArray report(reportLength, '\0');
+    report[0] = static_cast<char>(reportId);
+    std::copy_n(buffer.begin(), frameBytes, report.begin() + 1);
+    return target->WriteReport(report);
+}
+
+std::unique_ptr<HidDevice> HidLink::OpenKnown(const HidDeviceInfo& info)
+{
+    HidOpenError error = HidOpenError::None;
+    QString message;
+    std::unique_ptr<HidDevice> device = backend_.Open(info, &error, &message);
+    if (!device) {
+        JvHidCtrlDeviceCreateError(info, error, message);
+        return nullptr;
+    }
+    // The connections end with the device, so a released device reports nothing.
+    connect(device.get(), &HidDevice::inputReport, this,
+            [this, info](const QByteArray& data) { JvHidCtrlDeviceData(info, data); });
+    connect(device.get(), &HidDevice::readError, this,
+            [this, info](const QString& text) { JvHidCtrlDeviceDataError(info, text); });
+    return device;
+}
+
+void HidLink::ReleaseAll()
+{
+    for (auto& device : hidDevices_)
+        device.reset();
+    bootDevice_.reset();
+}
+
+bool HidLink::JvHidCtrlEnumerate(const HidDeviceInfo& info)
+{
+    const std::optional<THIDInfo> entry = known_.FindKnownDevice(info.vendorId, info.productId);
+    if (!entry)
+        return true;
+    std::unique_ptr<HidDevice> device = OpenKnown(info);
+    if (!device)
+        return true;
+    if (entry->Info == BOOT_INFO) {
+        bootDevice_ = std::move(device);
+        return true;
+    }
+    // With two boards of the same identifiers the one enumerated last keeps
+    // the slot; the other is closed again.
+    if (const int slot = KnownDevices::SlotForInfo(entry->Info); slot > 0)
+        hidDevices_[static_cast<std::size_t>(slot)] = std::move(device);
+    return true;
+}
+
+void HidLink::JvHidCtrlDeviceChange()
+{
+    ReleaseAll();
+    for (const HidDeviceInfo& info : backend_.Enumerate()) {
+        if (!JvHidCtrlEnumerate(info))
+            break;
+    }
+    for (int slot = 1; slot < HID_SLOT_ARRAY_SIZE; ++slot) {
+        if (HidDevices(slot) == nullptr)
+            continue;
+        const int position = known_.HidListIndex[static_cast<std::size_t>(slot)];
+        if (position >= 0 && position < known_.Count() && !known_.At(position).InitDone)
+            host_.EnableConnectionPoll();
+        host_.SetStatusBarTwoPanels(true);
+    }
+    if (bootDevice_) {
+        if (!known_.At(0).InitDone)
+            host_.EnableConnectionPoll();
+        host_.SetStatusBarTwoPanels(true);
+    }
+}
+
+void HidLink::JvHidCtrlArrival(const HidDeviceInfo& info)
+{
+    if (const auto entry = known_.FindKnownDevice(info.vendorId, info.productId))
+        host_.SbarInfoMsg(entry->Info + QStringLiteral(" plugged in"), -1);
+}
+
+void HidLink::JvHidCtrlDeviceUnplug(const HidDeviceInfo& info)
+{
+    const std::optional<THIDInfo> entry = known_.FindKnownDevice(info.vendorId, info.productId);
+    if (!entry)
+        return;
+    if (const int slot = KnownDevices::SlotForInfo(entry->Info); slot > 0) {
+        hidDevices_[static_cast<std::size_t>(slot)].reset();
+        host_.ClearHandshakeFlags();
+        host_.CloseSlotWindows(slot);
+    }
+    if (entry->Info == BOOT_INFO) {
+        bootDevice_.reset();
+        bootloaderMode_ = false;
+        host_.CloseUpgradeWindow();
+    }
+    known_.SetInitDone(entry->VID, entry->PID, false);
+    hidWriteTarget_ = nullptr;
+    connectedSlot_ = 0;
+    if (!AnyModelDevicePresent())
+        status_.SetFixtureType(TFixtureType::ftyNONE);
+    host_.SetStatusBarTwoPanels(false);
+    host_.EnableConnectionPoll();
+    host_.SbarInfoMsg(entry->Info + QStringLiteral(" unplugged"), -1);
+}
+
+void HidLink::JvHidCtrlDeviceData(const HidDeviceInfo& info, const QByteArray& data)
+{
+    if (!known_.FindKnownDevice(info.vendorId, info.productId))
+        return;
+    ring_.RxAppend(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.constData()),
+                                                 static_cast<std::size_t>(data.size())));
+    const int count = static_cast<int>(data.size());
+    if (bootloaderMode_)
+        emit bootPacketReceived(count);
+    else
+        emit packetReceived(count);
+    DumpRxQueue(log_, ring_, HID_DATA_DUMP_LABEL);
+}
+
+void HidLink::JvHidCtrlDeviceDataError(const HidDeviceInfo& info, const QString& message)
+{
+    // Nothing to do for the board: a device that is really gone is handled
+    // by the unplug that follows. The log keeps the reason.
+    Log(QStringLiteral("HID read error on %1 (%2): %3").arg(info.path, IdText(info), message));
+}
+
+void HidLink::JvHidCtrlDeviceCreateError(const HidDeviceInfo& info, HidOpenError error, const QString& message)
+{
+    Log(QStringLiteral("HID device %1 (%2) cannot be opened: %3").arg(info.path, IdText(info), message));
+    if (error != HidOpenError::AccessDenied)
+        return;
+    if (const auto entry = known_.FindKnownDevice(info.vendorId, info.productId))
+        TellAccessDenied(info, *entry);
+}
+
+void HidLink::TellAccessDenied(const HidDeviceInfo& info, const THIDInfo& entry)
+{
+    // Without this the board would simply never appear, which on Linux
+    // (no udev rule yet) is the most common first-run problem.
+    if (accessNoticeGiven_.contains(info.path))
+        return;
+    accessNoticeGiven_.insert(info.path);
+    const QString name = info.product.isEmpty() ? entry.Info : entry.Info + QStringLiteral(" \"") + info.product + '"';
+    host_.SbarInfoMsg(QStringLiteral("Access denied to %1 (%2) at %3: grant access, e.g. with a udev rule")
+                          .arg(entry.Info, IdText(info), info.path),
+                      -1);
+    if (console_ == nullptr)
+        return;
+    console_->AddConsoleLine(
+        QStringLiteral("Cannot open %1 (%2) at %3: access denied. Grant this user read and write access to the "
+                       "device, on Linux with a udev rule such as: SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"%4\", "
+                       "ATTRS{idProduct}==\"%5\", MODE=\"0660\", TAG+=\"uaccess\"")
+            .arg(name, IdText(info), info.path, HexText(info.vendorId, 4).toLower(),
+                 HexText(info.productId, 4).toLower()),
+        ConsoleColour::Red);
+}
+
+void HidLink::Log(const QString& line)
+{
+    if (log_ != nullptr)
+        log_->WriteLine(line);
+}
+
+}  // namespace qz

@@ -1,0 +1,137 @@
+#pragma once
+
+// The USB link: recognises the boards and their bootloader among the HID
+// devices by vendor and product, keeps one opened device per model slot
+// (1 to 3) plus the bootloader, writes framed packets as output reports and
+// feeds every input report into the receive ring.
+//
+// The handlers keep the names of the HID controller events they stand for.
+// Hot-plug is found by comparing enumerations on a timer (and at once when
+// the backend says its device set changed): removed devices raise unplug,
+// new ones arrival, and any change a device change, which releases and
+// re-acquires every known device.
+//
+// Everything runs on the user-interface thread. Received data is announced
+// through packetReceived / bootPacketReceived, which the host connects
+// queued, the way the board tools posted their window messages.
+
+#include "link/HidBackend.h"
+#include "link/KnownDevices.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace qz {
+
+class Console;
+class DeviceStatus;
+class HidLinkHost;
+class LogFile;
+class RxRing;
+
+inline constexpr int HID_REPORT_DATA_BYTES = 64;  // frame bytes one output report carries at most
+
+class HidLink : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds DEFAULT_HOTPLUG_INTERVAL{500};
+
+    // The known-device table, the ring and the status are the application's;
+    // the link only uses them.
+    HidLink(HidBackend& backend, KnownDevices& known, RxRing& ring, DeviceStatus& status, HidLinkHost& host,
+            QObject* parent = nullptr);
+    ~HidLink() override;
+
+    void SetLog(LogFile* log) { log_ = log; }
+    // Where the access notice for a device that cannot be opened goes in full.
+    void SetConsole(Console* console) { console_ = console; }
+    void SetHotplugInterval(std::chrono::milliseconds interval);
+
+    // Takes the devices present now, acquires the known ones (a device change)
+    // and starts watching for hot-plug. Call it once the settings are read.
+    void Start();
+    void Stop();
+    // Compares the current enumeration with the last one and raises unplug,
+    // arrival and device change as needed. True when the device set changed.
+    bool CheckDevices();
+
+    // Resets the known-device table to the bootloader entry with `slotCount`
+    // slots and clears BootDevice, HidWriteTarget and ConnectedSlot.
+    void InitKnownDevices(int slotCount);
+
+    // Devices are owned by the link and replaced on every device change: take
+    // them from here at the moment of use.
+    HidDevice* HidDevices(int slot) const;
+    HidDevice* BootDevice() const { return bootDevice_.get(); }
+    HidDevice* HidWriteTarget() const { return hidWriteTarget_.data(); }
+    void SetHidWriteTarget(HidDevice* device) { hidWriteTarget_ = device; }
+
+    int ConnectedSlot() const { return connectedSlot_; }
+    void SetConnectedSlot(int slot) { connectedSlot_ = slot; }
+
+    // The firmware upgrade window talks to the bootloader: input is then
+    // announced with bootPacketReceived.
+    bool BootloaderMode() const { return bootloaderMode_; }
+    void SetBootloaderMode(bool on) { bootloaderMode_ = on; }
+
+    // A device is held in any configured slot 1..HidSlotCount.
+    bool AnyModelDevicePresent() const;
+
+    // Sends the first `length` bytes of `buffer` (at most 64) to HidWriteTarget
+    // as one output report: report id, the bytes, zeros up to the device's
+    // output report length. HidWriteTarget is cleared in every case. False when
+    // there was no target or the write failed.
+    bool WriteHidReport(std::span<const std::uint8_t> buffer, int length, std::uint8_t reportId);
+
+    // ---- handlers -----------------------------------------------------------
+    // One present device during an enumeration; always true (go on).
+    bool JvHidCtrlEnumerate(const HidDeviceInfo& info);
+    void JvHidCtrlDeviceChange();
+    void JvHidCtrlArrival(const HidDeviceInfo& info);
+    void JvHidCtrlDeviceUnplug(const HidDeviceInfo& info);
+    void JvHidCtrlDeviceData(const HidDeviceInfo& info, const QByteArray& data);
+    void JvHidCtrlDeviceDataError(const HidDeviceInfo& info, const QString& message);
+    void JvHidCtrlDeviceCreateError(const HidDeviceInfo& info, HidOpenError error, const QString& message);
+
+signals:
+    // Bytes appended to the ring ($0401, OnPacketRx).
+    void packetReceived(int count);
+    // Bytes appended to the ring in bootloader mode ($040D, OnBootPacketRx).
+    void bootPacketReceived(int count);
+
+private:
+    std::unique_ptr<HidDevice> OpenKnown(const HidDeviceInfo& info);
+    void ReleaseAll();
+    void TellAccessDenied(const HidDeviceInfo& info, const THIDInfo& entry);
+    void Log(const QString& line);
+
+    HidBackend& backend_;
+    KnownDevices& known_;
+    RxRing& ring_;
+    DeviceStatus& status_;
+    HidLinkHost& host_;
+    LogFile* log_ = nullptr;
+    Console* console_ = nullptr;
+
+    std::array<std::unique_ptr<HidDevice>, HID_SLOT_ARRAY_SIZE> hidDevices_;  // slot 0 unused
+    std::unique_ptr<HidDevice> bootDevice_;
+    QPointer<HidDevice> hidWriteTarget_;
+    int connectedSlot_ = 0;
+    bool bootloaderMode_ = false;
+
+    QTimer hotplugTimer_;
+    QList<HidDeviceInfo> present_;
+    QSet<QString> accessNoticeGiven_;  // paths already reported as not accessible
+    bool checking_ = false;
+    bool recheck_ = false;
+};
+
+}  // namespace qz

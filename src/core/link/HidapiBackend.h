@@ -1,0 +1,36 @@
+#pragma once
+
+// HidBackend on hidapi (the hidraw flavour on Linux). hidapi is initialised
+// while any backend or device lives and shut down after the last one.
+
+#include "link/HidBackend.h"
+
+#include <memory>
+
+namespace qz {
+
+class HidapiBackend : public HidBackend {
+    Q_OBJECT
+public:
+    // hidapi cannot read the output report length on hidraw; the boards and
+    // their bootloader use 64-byte reports plus the report-id byte.
+    static constexpr int DEFAULT_OUTPUT_REPORT_LENGTH = 65;
+
+    explicit HidapiBackend(QObject* parent = nullptr);
+    ~HidapiBackend() override;
+
+    // False when hidapi could not be initialised; nothing is then listed.
+    bool IsAvailable() const { return available_; }
+    void SetOutputReportLength(int bytes) { outputReportLength_ = bytes; }
+
+    // Every HID device once (one entry per device path).
+    QList<HidDeviceInfo> Enumerate() override;
+    std::unique_ptr<HidDevice> Open(const HidDeviceInfo& info, HidOpenError* error, QString* message) override;
+
+private:
+    std::shared_ptr<void> library_;
+    bool available_ = false;
+    int outputReportLength_ = DEFAULT_OUTPUT_REPORT_LENGTH;
+};
+
+}  // namespace qz

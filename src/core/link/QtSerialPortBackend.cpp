@@ -1,0 +1,133 @@
+#include "link/QtSerialPortBackend.h"
+
+#include "link/PublishedPorts.h"
+
+#include <QHash>
+#include <QSerialPortInfo>
+
+#include <algorithm>
+#include <utility>
+
+namespace qz {
+
+namespace {
+
+QString OpenFailureReason(QSerialPort::SerialPortError error)
+{
+    switch (error) {
+    case QSerialPort::DeviceNotFoundError: return QStringLiteral("the port does not exist (is the device plugged in?)");
+    case QSerialPort::PermissionError:
+        return QStringLiteral("access denied, or the port is in use by another program (on Linux the user must be "
+                              "allowed to use serial ports, usually as a member of the group dialout)");
+    case QSerialPort::OpenError: return QStringLiteral("the port is already open");
+    default: return {};
+    }
+}
+
+}  // namespace
+
+QtSerialPortBackend::QtSerialPortBackend(QString publishedFolder, QObject* parent)
+    : SerialPortBackend(parent), publishedFolder_(std::move(publishedFolder))
+{
+    connect(&port_, &QSerialPort::readyRead, this, [this]() {
+        const QByteArray bytes = port_.readAll();
+        if (!bytes.isEmpty())
+            emit bytesReceived(bytes);
+    });
+    connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) { OnError(error); });
+}
+
+QtSerialPortBackend::~QtSerialPortBackend() = default;
+
+QString QtSerialPortBackend::SimulatedPortDescription(const QString& model)
+{
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("quarn1"), QStringLiteral("Quarn Controller I")},
+        {QStringLiteral("quarn2"), QStringLiteral("Quarn Controller II")},
+        {QStringLiteral("quarn3"), QStringLiteral("Quarn Controller III")},
+        {QStringLiteral("glenk1"), QStringLiteral("Glenk Controller I")},
+        {QStringLiteral("glenk2"), QStringLiteral("Glenk Controller II")},
+    };
+    return QStringLiteral("Simulated %1 (zorvel-sim)").arg(names.value(model, model));
+}
+
+QString QtSerialPortBackend::PlatformName(const QSerialPortInfo& info)
+{
+#if defined(Q_OS_WIN)
+    return info.portName();
+#else
+    return info.systemLocation();
+#endif
+}
+
+QList<SerialPortInfo> QtSerialPortBackend::AvailablePorts()
+{
+    QList<SerialPortInfo> ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        ports.append({PlatformName(info), info.description()});
+    const QList<PublishedPort> published =
+        publishedFolder_.isEmpty() ? PublishedPorts() : PublishedPorts(publishedFolder_);
+    for (const PublishedPort& port : published) {
+        const bool listed =
+            std::any_of(ports.cbegin(), ports.cend(), [&port](const SerialPortInfo& p) { return p.name == port.path; });
+        if (!listed)
+            ports.append({port.path, SimulatedPortDescription(port.model)});
+    }
+    return ports;
+}
+
+bool QtSerialPortBackend::Open(const QString& name, qint32 baud, QString* error)
+{
+    Close();
+    port_.setPortName(name);
+    port_.setBaudRate(baud);
+    port_.setDataBits(QSerialPort::Data8);
+    port_.setParity(QSerialPort::NoParity);
+    port_.setStopBits(QSerialPort::OneStop);
+    port_.setFlowControl(QSerialPort::NoFlowControl);
+    if (!port_.open(QIODevice::ReadWrite)) {
+        QString reason = OpenFailureReason(port_.error());
+        const QString detail = port_.errorString();
+        if (reason.isEmpty())
+            reason = detail;
+        else if (!detail.isEmpty())
+            reason += QStringLiteral(" [") + detail + QLatin1Char(']');
+        if (error != nullptr)
+            *error = QStringLiteral("Cannot open serial port %1: %2").arg(name, reason);
+        port_.clearError();
+        return false;
+    }
+    openName_ = name;
+    return true;
+}
+
+void QtSerialPortBackend::Close()
+{
+    if (port_.isOpen())
+        port_.close();
+    openName_.clear();
+}
+
+qint64 QtSerialPortBackend::Write(const QByteArray& bytes)
+{
+    if (!port_.isOpen())
+        return -1;
+    const qint64 written = port_.write(bytes);
+    // Hand the block to the port now rather than at the next event loop turn.
+    port_.flush();
+    return written;
+}
+
+void QtSerialPortBackend::OnError(QSerialPort::SerialPortError error)
+{
+    // Open failures are reported by Open itself; only a port that fails while
+    // in use is news.
+    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || !port_.isOpen())
+        return;
+    const QString message = QStringLiteral("Serial port %1 failed: %2").arg(openName_, port_.errorString());
+    if (error == QSerialPort::ResourceError)
+        Close();
+    emit portError(message);
+}
+
+}  // namespace qz

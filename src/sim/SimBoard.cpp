@@ -1,0 +1,189 @@
+#include "sim/SimBoard.h"
+
+#include "common/HexText.h"
+#include "link/CommandCodes.h"
+
+namespace qz {
+
+namespace {
+
+QString CodeText(std::uint8_t code, bool fromBoard)
+{
+    const std::string_view name = FramedCodeName(code, fromBoard);
+    const QString hex = HexText(code, 2);
+    return name.empty()
+               ? hex
+               : hex + QLatin1Char(' ') + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+}  // namespace
+
+SimBoard::SimBoard(const SimConfig& config, QObject* parent)
+    : QObject(parent), config_(config), model_(config), bootloader_(config.boot, config.faults)
+{
+    sendTimer_.setSingleShot(true);
+    attachTimer_.setSingleShot(true);
+    connect(&sendTimer_, &QTimer::timeout, this, &SimBoard::SendDue);
+}
+
+UsbIds SimBoard::CurrentUsbIds() const
+{
+    return inBootloader_ ? UsbIds{BOOTLOADER_VID, BOOTLOADER_PID} : config_.identity.usbIds;
+}
+
+void SimBoard::Trace(const QString& line) const
+{
+    if (trace_)
+        trace_(Name() + QLatin1Char(' ') + line);
+}
+
+bool SimBoard::Receive(const QByteArray& bytes)
+{
+    if (!attached_) {
+        Trace(QStringLiteral("off the bus: %1 bytes ignored").arg(bytes.size()));
+        return false;
+    }
+    return inBootloader_ ? ReceiveBootReport(bytes) : ReceiveFrames(bytes);
+}
+
+bool SimBoard::CountPacket()
+{
+    ++packets_;
+    if (packets_ != config_.faults.unplugAtPacket)
+        return false;
+    Detach(QStringLiteral("unplugged at packet %1 (fault)").arg(packets_));
+    return true;
+}
+
+bool SimBoard::ReceiveFrames(const QByteArray& bytes)
+{
+    const SimFrameReader::Result result = reader_.Feed(bytes);
+    if (result.strayBytes > 0)
+        Trace(QStringLiteral("skipped %1 stray bytes").arg(result.strayBytes));
+    for (const ReceivedFrame& frame : result.frames) {
+        if (!attached_ || inBootloader_)
+            return true;  // the rest went to a board that has left the bus
+        if (CountPacket())
+            return false;
+        Trace(QStringLiteral("RX %1: %2").arg(CodeText(frame.command, false), HexBytes(frame.raw)));
+        if (config_.faults.ignoredCodes.contains(frame.command)) {
+            Trace(QStringLiteral("not answering %1 (fault)").arg(HexText(frame.command, 2)));
+            continue;
+        }
+        const BoardResponse response = model_.Handle(frame);
+        for (const QString& note : response.notes)
+            Trace(note);
+        for (const QByteArray& reply : response.replies)
+            Queue(SimOutputKind::Frame, reply);
+        if (response.event == BoardEvent::EnterBootloader) {
+            if (onUsb_ && IsUsbModel(config_.model)) {
+                Detach(QStringLiteral("restarting in its bootloader"));
+                AttachLater(true, config_.faults.reattachDelayMs);
+            } else {
+                Trace(QStringLiteral("firmware update mode needs the USB bus; ignored"));
+            }
+        }
+    }
+    return true;
+}
+
+bool SimBoard::ReceiveBootReport(const QByteArray& bytes)
+{
+    if (CountPacket())
+        return false;
+    Trace(QStringLiteral("RX boot: %1").arg(HexBytes(bytes.left(6))));
+    const BootResponse response = bootloader_.Handle(bytes);
+    for (const QString& note : response.notes)
+        Trace(note);
+    if (response.reply)
+        Queue(SimOutputKind::BootReport, *response.reply);
+    if (response.reset) {
+        Detach(QStringLiteral("bootloader reset"));
+        AttachLater(false, config_.faults.reattachDelayMs);
+    }
+    return true;
+}
+
+void SimBoard::Queue(SimOutputKind kind, const QByteArray& bytes)
+{
+    const SimFaults& f = config_.faults;
+    ++replies_;
+    if (replies_ == f.dropReply) {
+        Trace(QStringLiteral("reply %1 dropped (fault)").arg(replies_));
+        return;
+    }
+    int delay = f.replyLatencyMs;
+    if (replies_ == f.delayReply) {
+        delay += f.delayReplyMs;
+        Trace(QStringLiteral("reply %1 delayed by %2 ms (fault)").arg(replies_).arg(f.delayReplyMs));
+    }
+    if (kind == SimOutputKind::Frame && !f.garbage.isEmpty()) {
+        queue_.push_back({{SimOutputKind::Garbage, f.garbage}, delay});
+        delay = 0;
+    }
+    queue_.push_back({{kind, bytes}, delay});
+    if (!sendTimer_.isActive())
+        sendTimer_.start(queue_.front().delayMs);
+}
+
+void SimBoard::SendDue()
+{
+    if (queue_.empty())
+        return;
+    const SimOutput out = queue_.front().out;
+    queue_.pop_front();
+    switch (out.kind) {
+    case SimOutputKind::Frame:
+        Trace(QStringLiteral("TX %1: %2")
+                  .arg(CodeText(static_cast<std::uint8_t>(out.bytes.at(2)), true), HexBytes(out.bytes)));
+        break;
+    case SimOutputKind::Garbage: Trace(QStringLiteral("TX garbage: %1").arg(HexBytes(out.bytes))); break;
+    case SimOutputKind::BootReport: Trace(QStringLiteral("TX boot: %1").arg(HexBytes(out.bytes))); break;
+    }
+    if (!queue_.empty() && !sendTimer_.isActive())
+        sendTimer_.start(queue_.front().delayMs);
+    emit output(out);
+}
+
+void SimBoard::Detach(const QString& why)
+{
+    attached_ = false;
+    queue_.clear();
+    sendTimer_.stop();
+    attachTimer_.stop();
+    reader_.Clear();
+    Trace(QStringLiteral("left the bus: %1").arg(why));
+    QMetaObject::invokeMethod(
+        this, [this] { emit detached(); }, Qt::QueuedConnection);
+}
+
+void SimBoard::AttachLater(bool asBootloader, int delayMs)
+{
+    attachTimer_.disconnect();
+    connect(&attachTimer_, &QTimer::timeout, this, [this, asBootloader] {
+        attached_ = true;
+        inBootloader_ = asBootloader;
+        ++generation_;
+        if (!asBootloader)
+            model_.SystemReset();
+        Trace(asBootloader ? QStringLiteral("back on the bus as the bootloader")
+                           : QStringLiteral("back on the bus as %1").arg(EffectiveBoardTypeText(config_)));
+        emit attached();
+    });
+    attachTimer_.start(delayMs);
+}
+
+void SimBoard::Unplug()
+{
+    if (attached_)
+        Detach(QStringLiteral("unplugged"));
+}
+
+void SimBoard::Plug()
+{
+    if (attached_ || attachTimer_.isActive())
+        return;
+    AttachLater(false, 0);
+}
+
+}  // namespace qz

@@ -1,0 +1,58 @@
+#pragma once
+
+// What differs between the five simulated board models: their names on the
+// command line, how they attach, how many LEDs and motors they drive, the
+// form of their script words and where those words sit in flash.
+
+#include "common/DeviceStatus.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace qz {
+
+// The five models, in the order the command line lists them.
+inline constexpr std::array<TFixtureType, 5> SIM_MODELS = {TFixtureType::ftyQuarn1, TFixtureType::ftyQuarn2,
+                                                           TFixtureType::ftyQuarn3, TFixtureType::ftyGlenk1,
+                                                           TFixtureType::ftyGlenk2};
+
+// "quarn1" … "glenk2"; empty for anything else.
+QString SimModelName(TFixtureType model);
+// The model a name stands for (case-insensitive), or nothing.
+std::optional<TFixtureType> SimModelFromName(const QString& name);
+// "Simulated Quarn Controller III" and so on.
+QString SimModelDescription(TFixtureType model);
+
+// Quarn Controller I and II and Glenk Controller I attach by USB.
+bool IsUsbModel(TFixtureType model);
+
+int LedCount(TFixtureType model);
+int MotorCount(TFixtureType model);
+
+// Bytes per script word on the wire: 4 (32-bit), 5 (40-bit) or 8 (64-bit).
+int ScriptWordBytes(TFixtureType model);
+
+// The models whose clock keeps a date (set with 7 bytes, reported with tag 0x32).
+bool ClockHasDate(TFixtureType model);
+
+// Flash address of the first stored script word: where the command window
+// looks for it when it dumps the script area.
+std::uint16_t ScriptAreaBase(TFixtureType model);
+
+struct UsbIds {
+    std::uint16_t vendorId = 0;
+    std::uint16_t productId = 0;
+
+    bool operator==(const UsbIds&) const = default;
+};
+
+// The identifiers a simulated model enumerates with unless configured
+// otherwise. All models share one vendor, so one "Vendor ID" setting and the
+// three product settings recognise the USB models.
+inline constexpr std::uint16_t SIM_VENDOR_ID = 0x1209;
+UsbIds DefaultUsbIds(TFixtureType model);
+
+}  // namespace qz

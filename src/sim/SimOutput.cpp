@@ -1,0 +1,58 @@
+#include "sim/SimOutput.h"
+
+#include "common/Console.h"
+#include "common/HexText.h"
+
+namespace qz {
+
+namespace {
+
+QByteArray Padded(const QByteArray& bytes)
+{
+    return bytes.leftJustified(HID_INPUT_REPORT_SIZE, '\0', true);
+}
+
+}  // namespace
+
+QList<QByteArray> HidReportsFor(const SimOutput& output, int splitAt)
+{
+    const QByteArray& bytes = output.bytes;
+    const bool split = output.kind == SimOutputKind::Frame && splitAt > 0 && splitAt < bytes.size() &&
+                       bytes.size() - splitAt <= HID_INPUT_REPORT_SIZE;
+    QList<QByteArray> reports;
+    if (split) {
+        const QByteArray head = bytes.left(splitAt);
+        reports << QByteArray(HID_INPUT_REPORT_SIZE - head.size(), '\0') + head;
+        reports << Padded(bytes.mid(splitAt));
+        return reports;
+    }
+    for (int at = 0; at < bytes.size(); at += HID_INPUT_REPORT_SIZE)
+        reports << Padded(bytes.mid(at, HID_INPUT_REPORT_SIZE));
+    return reports;
+}
+
+QList<QByteArray> SerialChunksFor(const SimOutput& output, int splitAt)
+{
+    if (output.kind != SimOutputKind::Frame || splitAt <= 0)
+        return {output.bytes};
+    QList<QByteArray> chunks;
+    for (int at = 0; at < output.bytes.size(); at += splitAt)
+        chunks << output.bytes.mid(at, splitAt);
+    return chunks;
+}
+
+TraceSink TraceToConsole(Console& console)
+{
+    return [&console](const QString& line) { console.AddConsoleLine(line, ConsoleColour::Black); };
+}
+
+QString HexBytes(const QByteArray& bytes)
+{
+    QStringList parts;
+    parts.reserve(bytes.size());
+    for (const char c : bytes)
+        parts << HexText(static_cast<std::uint8_t>(c), 2);
+    return parts.join(QLatin1Char(' '));
+}
+
+}  // namespace qz

@@ -1,0 +1,43 @@
+#pragma once
+
+// The simulated USB bus: the HidBackend the tool uses with --simulate and
+// the tests use against the link. Boards added here attach at once and
+// announce every arrival and departure with devicesChanged (on the event
+// loop). Each appearance of a board gets its own path, as a re-enumerated
+// device does on a real bus.
+
+#include "link/HidBackend.h"
+#include "sim/SimBoard.h"
+
+#include <QList>
+#include <QSet>
+
+namespace qz {
+
+class VirtualHidBackend : public HidBackend {
+    Q_OBJECT
+public:
+    explicit VirtualHidBackend(QObject* parent = nullptr);
+
+    // Puts a board of this configuration on the bus; the backend owns it.
+    SimBoard* AddBoard(const SimConfig& config);
+    QList<SimBoard*> Boards() const { return boards_; }
+
+    // Opening this board fails with "access denied", as a device without a
+    // udev rule does.
+    void DenyAccess(SimBoard* board, bool deny);
+
+    QList<HidDeviceInfo> Enumerate() override;
+    std::unique_ptr<HidDevice> Open(const HidDeviceInfo& info, HidOpenError* error, QString* message) override;
+
+    // The path the board has on the bus now.
+    static QString PathOf(const SimBoard& board);
+
+private:
+    HidDeviceInfo InfoOf(const SimBoard& board) const;
+
+    QList<SimBoard*> boards_;
+    QSet<const SimBoard*> denied_;
+};
+
+}  // namespace qz

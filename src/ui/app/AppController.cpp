@@ -1,0 +1,243 @@
+#include "app/AppController.h"
+
+#include "app/ComSetupDialog.h"
+#include "app/HelpWindow.h"
+#include "app/MainWindow.h"
+#include "app/MessageBoxes.h"
+#include "common/Version.h"
+#include "diagnostics/CommandWindow.h"
+#include "diagnostics/LedDriverWindow.h"
+#include "firmware/UpgradeWindow.h"
+#include "link/SerialPortBackend.h"
+#include "panels/ModelWindows.h"
+
+#include <QDateTime>
+#include <QDir>
+
+namespace qz::ui {
+
+AppController::AppController(AppOptions options, QObject* parent)
+    : QObject(parent), options_(std::move(options)), settings_(options_.programDir, options_.userConfigDir)
+{
+    Q_ASSERT(options_.hidBackend != nullptr);
+    session_ = std::make_unique<Session>(*options_.hidBackend, *this, &log_);
+    session_->connection.SetTimings(options_.timings);
+    session_->hid.SetHotplugInterval(options_.hotplugInterval);
+    session_->connection.SetWindowSink(this);
+    for (SerialPortBackend* backend : options_.serialBackends)
+        session_->serial.AddBackend(backend);
+
+    // The windows, in the order the program always created them.
+    formMain_ = std::make_unique<TformMain>(session_->status);
+    formDebug_ = std::make_unique<TformDebug>();
+    formHelp_ = std::make_unique<TformHelp>();
+    formHelp_->SetHelpFolder(options_.programDir);
+    formUpgrade_ = std::make_unique<TformPICUpgrade>();
+    formLP55xx_ = std::make_unique<TformLP55xx>();
+    dlgComSetup_ = std::make_unique<TdlgComSetup>(session_->serial, formMain_.get());
+    dlgComSetup_->SetErrorBox(
+        [](QWidget* parent, const QString& text) { MessageBoxes::Show(parent, BoxKind::Error, text); });
+
+    session_->SetConsole(formDebug_.get());
+    formDebug_->SetClearHandler([this] { session_->ring.RxClear(); });
+    connect(formMain_.get(), &TformMain::consoleLine, formDebug_.get(), &TformDebug::AddLine);
+    connect(&session_->status, &DeviceStatus::apiLevelBelowMinimum, this, [this](int, const QString& message) {
+        MessageBoxes::Notify(formMain_.get(), BoxKind::Confirmation, message);
+    });
+    ConnectMenus();
+}
+
+AppController::~AppController()
+{
+    session_->connection.Shutdown();
+    for (auto& [type, panel] : panels_)
+        delete panel.data();
+    for (auto& [type, editor] : editors_)
+        delete editor.data();
+}
+
+void AppController::ConnectMenus()
+{
+    TformMain* main = formMain_.get();
+    connect(main, &TformMain::apiLevelRequested, this, &AppController::OnApiLevel);
+    connect(main, &TformMain::factoryResetRequested, this, &AppController::OnFactoryReset);
+    connect(main, &TformMain::firmwareUpgradeRequested, this, &AppController::OnFirmwareUpgrade);
+    connect(main, &TformMain::nonUsbDeviceRequested, this, &AppController::OnNonUsbDevice);
+    connect(main, &TformMain::testRequested, this, [this] { session_->connection.TestMenu(); });
+    connect(main, &TformMain::helpRequested, formHelp_.get(), &QWidget::show);
+    connect(main, &TformMain::showPanelsRequested, this, &AppController::OnShowPanels);
+    connect(main, &TformMain::toggleCommandWindowRequested, this, &AppController::OnToggleCommandWindow);
+    connect(main, &TformMain::closing, this, &AppController::OnClosing);
+
+    Connection& connection = session_->connection;
+    connect(
+        dlgComSetup_.get(), &TdlgComSetup::rs232DeviceConnectRequested, &connection,
+        [&connection] { connection.OnRS232DeviceConnect(0, 1); }, Qt::QueuedConnection);
+    connect(dlgComSetup_.get(), &TdlgComSetup::disconnectDeviceRequested, &connection, &Connection::DisconnectDevice);
+}
+
+void AppController::Start()
+{
+    Connection& connection = session_->connection;
+    connection.SetAppState(AppStateKind::Creating);
+    const QStringList problems = session_->LoadSettings(settings_);
+    if (options_.afterSettings)
+        options_.afterSettings(session_->known);
+
+    const QString workDir = options_.workDir.isEmpty() ? QDir::currentPath() : options_.workDir;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString version = ProgramVersion();
+    OpenLogFile(log_, QDir(workDir).filePath(QStringLiteral("LogFile-MAIN.TXT")), now);
+    for (const QString& problem : problems)
+        log_.WriteLine(problem);
+    OpenDataFile(data_, QDir(workDir).filePath(QStringLiteral("DataFile-MAIN.csv")), version, now);
+    connection.SetVersionText(version);
+
+    formMain_->SetStatusBarTwoPanels(false);
+    formMain_->SbarInfoMsg(QStringLiteral("Version: ") + version, -1);
+    // A settings problem is worth more than the version line in the status bar.
+    for (const QString& problem : problems)
+        formMain_->SbarInfoMsg(problem, -1);
+    formMain_->ShowBoardArea(false);
+    session_->Start();
+    formMain_->show();
+}
+
+ControlPanelWindow* AppController::Panel(TFixtureType type) const
+{
+    const auto it = panels_.find(type);
+    return it == panels_.end() ? nullptr : it->second.data();
+}
+
+ScriptEditorWindow* AppController::Editor(TFixtureType type) const
+{
+    const auto it = editors_.find(type);
+    return it == editors_.end() ? nullptr : it->second.data();
+}
+
+// ---- ConnectionHost ----------------------------------------------------------------
+
+void AppController::SbarInfoMsg(const QString& text, int panel)
+{
+    formMain_->SbarInfoMsg(text, panel);
+}
+
+void AppController::AddConsoleLine(const QString& text)
+{
+    formDebug_->AddLine(text);
+}
+
+void AppController::SetStatusBarTwoPanels(bool twoPanels)
+{
+    formMain_->SetStatusBarTwoPanels(twoPanels);
+}
+
+void AppController::ShowCommandWindow()
+{
+    formDebug_->show();
+}
+
+void AppController::OpenModelWindows(int /*slot*/, TFixtureType type)
+{
+    if (type == TFixtureType::ftyNONE || type == TFixtureType::ftyWendle1)
+        return;
+    formMain_->ShowBoardArea(true);
+    QPointer<ControlPanelWindow>& panel = panels_[type];
+    if (panel == nullptr) {
+        QPointer<ScriptEditorWindow>& editor = editors_[type];
+        if (editor == nullptr)
+            editor = new ScriptEditorWindow(type);
+        panel = new ControlPanelWindow(type, editor);
+        connect(panel, &ControlPanelWindow::panelClosed, &session_->connection, &Connection::DisconnectDevice);
+        // The editor lives as long as its panel.
+        connect(panel, &QObject::destroyed, editor, &QObject::deleteLater);
+    }
+    panel->show();
+    panel->raise();
+}
+
+void AppController::CloseSlotWindows(int slot)
+{
+    const auto type = static_cast<TFixtureType>(slot);
+    if (ControlPanelWindow* panel = Panel(type)) {
+        panel->close();
+        if (ScriptEditorWindow* editor = Editor(type))
+            editor->close();
+    }
+}
+
+void AppController::ShowUpgradeWindow()
+{
+    formUpgrade_->show();
+    formUpgrade_->raise();
+}
+
+void AppController::CloseUpgradeWindow()
+{
+    formUpgrade_->hide();
+}
+
+void AppController::ShowNoBoard(const QString& statusText)
+{
+    formMain_->ShowBoardArea(false);
+    formMain_->SbarInfoMsg(statusText, -1);
+}
+
+// ---- menus and keys -----------------------------------------------------------------
+
+void AppController::ShowNotice(const UserNotice& notice)
+{
+    if (notice.kind == UserNotice::Kind::Information)
+        MessageBoxes::Show(formMain_.get(), BoxKind::Information, notice.text);
+    else if (notice.kind == UserNotice::Kind::Error)
+        MessageBoxes::Show(formMain_.get(), BoxKind::Error, notice.text);
+}
+
+void AppController::OnApiLevel()
+{
+    ShowNotice(session_->connection.ApiLevelMenu());
+}
+
+void AppController::OnFactoryReset()
+{
+    ShowNotice(session_->connection.FactoryResetMenu());
+}
+
+void AppController::OnFirmwareUpgrade()
+{
+    ShowNotice(session_->connection.FirmwareUpgradeMenu([this](const QString& text) {
+        return MessageBoxes::Show(formMain_.get(), BoxKind::Confirmation, text, true) == BoxAnswer::Ok;
+    }));
+}
+
+void AppController::OnNonUsbDevice()
+{
+    dlgComSetup_->show();
+    dlgComSetup_->FinishSetup();
+    formMain_->ShowBoardArea(true);
+}
+
+void AppController::OnToggleCommandWindow()
+{
+    if (session_->connection.DebugWindowAvailable())
+        formDebug_->setVisible(!formDebug_->isVisible());
+    formMain_->raise();
+    formMain_->activateWindow();
+}
+
+void AppController::OnShowPanels()
+{
+    for (auto& [type, panel] : panels_) {
+        if (panel != nullptr)
+            panel->show();
+    }
+}
+
+void AppController::OnClosing()
+{
+    session_->connection.Shutdown();
+    log_.Close();
+    data_.Close();
+}
+
+}  // namespace qz::ui

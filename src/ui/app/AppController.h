@@ -1,0 +1,110 @@
+#pragma once
+
+// Puts the program together: the core session, the six windows created in
+// their fixed order, and the per-model panels and script editors. It hosts
+// the connection (opening and closing windows, status texts) and turns the
+// main window's menus and keys into calls on core.
+
+#include "common/LogFile.h"
+#include "common/Settings.h"
+#include "connection/Connection.h"
+#include "connection/ConnectionHost.h"
+#include "connection/Session.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace qz {
+class HidBackend;
+class SerialPortBackend;
+class TdlgComSetup;
+}  // namespace qz
+
+namespace qz::ui {
+
+class ControlPanelWindow;
+class ScriptEditorWindow;
+class TformDebug;
+class TformHelp;
+class TformLP55xx;
+class TformMain;
+class TformPICUpgrade;
+
+struct AppOptions {
+    HidBackend* hidBackend = nullptr;  // required
+    std::vector<SerialPortBackend*> serialBackends;
+    QString programDir;     // settings file and help page
+    QString userConfigDir;  // settings when the program's folder has none
+    QString workDir;        // log and data files
+    ConnectionTimings timings;
+    std::chrono::milliseconds hotplugInterval = HidLink::DEFAULT_HOTPLUG_INTERVAL;
+    // Runs after the settings were read, before the USB link starts (the
+    // simulator adds its boards to the known-device table here).
+    std::function<void(KnownDevices&)> afterSettings;
+};
+
+class AppController : public QObject, public ConnectionHost, public ReplySink {
+    Q_OBJECT
+public:
+    explicit AppController(AppOptions options, QObject* parent = nullptr);
+    ~AppController() override;
+
+    // The main window's creation in its fixed order, then it is shown.
+    void Start();
+
+    Session& session() { return *session_; }
+    TformMain* MainWindow() const { return formMain_.get(); }
+    TformDebug* CommandWindow() const { return formDebug_.get(); }
+    TformHelp* HelpWindow() const { return formHelp_.get(); }
+    TformPICUpgrade* UpgradeWindow() const { return formUpgrade_.get(); }
+    TformLP55xx* LedDriverWindow() const { return formLP55xx_.get(); }
+    TdlgComSetup* ComSetupDialog() const { return dlgComSetup_.get(); }
+    ControlPanelWindow* Panel(TFixtureType type) const;
+    ScriptEditorWindow* Editor(TFixtureType type) const;
+    QString LogPath() const { return log_.Path(); }
+    QString HexFileDir() const { return settings_.Values().HexFileDir; }
+
+    // ---- ConnectionHost ----------------------------------------------------
+    void SbarInfoMsg(const QString& text, int panel) override;
+    void AddConsoleLine(const QString& text) override;
+    void SetStatusBarTwoPanels(bool twoPanels) override;
+    void ShowCommandWindow() override;
+    void OpenModelWindows(int slot, TFixtureType type) override;
+    void CloseSlotWindows(int slot) override;
+    void ShowUpgradeWindow() override;
+    void CloseUpgradeWindow() override;
+    void ShowNoBoard(const QString& statusText) override;
+
+private:
+    void ConnectMenus();
+    void OnApiLevel();
+    void OnFactoryReset();
+    void OnFirmwareUpgrade();
+    void OnNonUsbDevice();
+    void OnToggleCommandWindow();
+    void OnShowPanels();
+    void OnClosing();
+    void ShowNotice(const UserNotice& notice);
+
+    AppOptions options_;
+    Settings settings_;
+    LogFile log_;
+    LogFile data_;
+    std::unique_ptr<Session> session_;
+    std::unique_ptr<TformMain> formMain_;
+    std::unique_ptr<TformDebug> formDebug_;
+    std::unique_ptr<TformHelp> formHelp_;
+    std::unique_ptr<TformPICUpgrade> formUpgrade_;
+    std::unique_ptr<TformLP55xx> formLP55xx_;
+    std::unique_ptr<TdlgComSetup> dlgComSetup_;
+    // One panel and one script editor per model while its board is connected.
+    std::map<TFixtureType, QPointer<ControlPanelWindow>> panels_;
+    std::map<TFixtureType, QPointer<ScriptEditorWindow>> editors_;
+};
+
+}  // namespace qz::ui

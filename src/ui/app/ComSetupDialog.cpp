@@ -1,0 +1,202 @@
+#include "app/ComSetupDialog.h"
+
+#include "link/SerialLink.h"
+#include "link/SerialPortBackend.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace qz {
+
+namespace {
+
+constexpr int BAUD_ROWS = 3;  // two columns, filled top to bottom
+
+void DefaultErrorBox(QWidget* parent, const QString& text)
+{
+    QMessageBox::critical(parent, QStringLiteral("Error"), text, QMessageBox::Ok);
+}
+
+std::uint32_t BaudForItem(int item)
+{
+    // The first item and "nothing selected" both mean 9600.
+    return item >= 1 && item < static_cast<int>(COM_SETUP_BAUD_RATES.size())
+               ? COM_SETUP_BAUD_RATES[static_cast<std::size_t>(item)]
+               : COM_SETUP_BAUD_RATES[0];
+}
+
+int ItemForBaud(std::uint32_t baud)
+{
+    for (std::size_t i = 0; i < COM_SETUP_BAUD_RATES.size(); ++i) {
+        if (COM_SETUP_BAUD_RATES[i] == baud)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool OpensDropDown(const QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        return true;
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_F4 || (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier));
+}
+
+}  // namespace
+
+TdlgComSetup::TdlgComSetup(SerialLink& link, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , link_(link)
+    , errorBox_(DefaultErrorBox)
+{
+    setObjectName(QStringLiteral("dlgComSetup"));
+    setWindowTitle(QStringLiteral("Serial Port Setup"));
+
+    labelSerialPort_ = new QLabel(QStringLiteral("Serial Port"), this);
+    labelSerialPort_->setObjectName(QStringLiteral("labelSerialPort"));
+    cboxSerialPorts_ = new QComboBox(this);
+    cboxSerialPorts_->setObjectName(QStringLiteral("cboxSerialPorts"));
+    cboxSerialPorts_->setMinimumContentsLength(24);
+    cboxSerialPorts_->installEventFilter(this);
+    connect(cboxSerialPorts_, &QComboBox::activated, this, [this](int) { ListCheck(); });
+
+    auto* baudGroup = new QGroupBox(QStringLiteral("Baud Rate"), this);
+    baudGroup->setObjectName(QStringLiteral("rgroupBaudRate"));
+    auto* baudGrid = new QGridLayout(baudGroup);
+    rgroupBaudRate_ = new QButtonGroup(this);
+    for (int i = 0; i < static_cast<int>(COM_SETUP_BAUD_RATES.size()); ++i) {
+        auto* item = new QRadioButton(QString::number(COM_SETUP_BAUD_RATES[static_cast<std::size_t>(i)]), baudGroup);
+        rgroupBaudRate_->addButton(item, i);
+        baudGrid->addWidget(item, i % BAUD_ROWS, i / BAUD_ROWS);
+    }
+
+    btnOK_ = new QPushButton(QStringLiteral("OK"), this);
+    btnOK_->setObjectName(QStringLiteral("btnOK"));
+    btnOK_->setEnabled(false);
+    btnOK_->setAutoDefault(false);
+    connect(btnOK_, &QPushButton::clicked, this, [this]() { OnOK(); });
+
+    sbarSerial_ = new QStatusBar(this);
+    sbarSerial_->setObjectName(QStringLiteral("sbarSerial"));
+    sbarSerial_->setSizeGripEnabled(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(labelSerialPort_);
+    layout->addWidget(cboxSerialPorts_);
+    layout->addWidget(baudGroup);
+    layout->addWidget(btnOK_, 0, Qt::AlignHCenter);
+    layout->addWidget(sbarSerial_);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+bool TdlgComSetup::SerialDeviceActive() const
+{
+    return link_.SerialDeviceActive();
+}
+
+void TdlgComSetup::SetSerialDeviceActive(bool active)
+{
+    link_.SetSerialDeviceActive(active);
+}
+
+void TdlgComSetup::ShowStatus(const QString& text)
+{
+    sbarSerial_->showMessage(text);
+}
+
+void TdlgComSetup::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Restoring a minimised dialog is not a new showing.
+    if (event->spontaneous())
+        return;
+    btnOK_->setEnabled(false);
+    link_.BaudRate = DEFAULT_SERIAL_BAUD;
+    cboxSerialPorts_->clear();
+    const int item = ItemForBaud(link_.BaudRate);
+    if (item >= 0)
+        rgroupBaudRate_->button(item)->setChecked(true);
+    ShowStatus(QStringLiteral("Scanning COM Ports..."));
+}
+
+void TdlgComSetup::FinishSetup()
+{
+    LoadSerialPorts();
+    ShowStatus(QStringLiteral("Select a COM Port"));
+}
+
+void TdlgComSetup::LoadSerialPorts()
+{
+    cboxSerialPorts_->clear();
+    for (const SerialPortInfo& port : link_.AvailablePorts()) {
+        const QString text =
+            port.description.isEmpty() ? port.name : port.name + QStringLiteral(" - ") + port.description;
+        cboxSerialPorts_->addItem(text, port.name);
+    }
+    // Nothing is chosen until the user picks a port.
+    cboxSerialPorts_->setCurrentIndex(-1);
+}
+
+void TdlgComSetup::ListCheck()
+{
+    if (cboxSerialPorts_->count() > 0) {
+        btnOK_->setEnabled(true);
+        return;
+    }
+    errorBox_(this, QStringLiteral("No COM PORTS were found!"));
+    close();
+}
+
+bool TdlgComSetup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == cboxSerialPorts_ && OpensDropDown(event)) {
+        const bool empty = cboxSerialPorts_->count() == 0;
+        ListCheck();
+        // An empty list has nothing to drop down.
+        return empty;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TdlgComSetup::OnOK()
+{
+    const int index = cboxSerialPorts_->currentIndex();
+    link_.SelectPort(index >= 0 ? cboxSerialPorts_->itemData(index).toString() : QString());
+    link_.BaudRate = BaudForItem(rgroupBaudRate_->checkedId());
+    link_.DataBits = 8;
+    link_.StopBits = 1;
+    link_.Parity = TParity::None;
+    QString error;
+    if (!link_.ConfigurePort(&error)) {
+        // The dialog stays open so another port can be chosen.
+        errorBox_(this, error);
+        return;
+    }
+    close();
+    link_.SetSerialDeviceActive(true);
+    emit rs232DeviceConnectRequested();
+}
+
+void TdlgComSetup::done(int result)
+{
+    QDialog::done(result);
+    if (cboxSerialPorts_->count() == 0) {
+        link_.SetSerialDeviceActive(false);
+        emit disconnectDeviceRequested();
+    }
+}
+
+}  // namespace qz

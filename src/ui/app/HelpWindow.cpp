@@ -1,0 +1,63 @@
+#include "app/HelpWindow.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace qz::ui {
+
+TformHelp::TformHelp(QWidget* parent) : QWidget(parent, Qt::Window), folder_(QCoreApplication::applicationDirPath())
+{
+    setWindowTitle(QStringLiteral("Quarn Controller Help"));
+    setObjectName(QStringLiteral("formHelp"));
+    auto* layout = new QVBoxLayout(this);
+    browser_ = new QTextBrowser(this);
+    browser_->setObjectName(QStringLiteral("browserHelp"));
+    // Links to web pages open in the user's browser, never inside this window.
+    browser_->setOpenExternalLinks(true);
+    layout->addWidget(browser_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("btnClose"));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    resize(720, 560);
+}
+
+QString TformHelp::HelpFile() const
+{
+    return QDir(folder_).filePath(QStringLiteral("Help.html"));
+}
+
+QString TformHelp::ShownText() const
+{
+    return browser_->toPlainText();
+}
+
+void TformHelp::showEvent(QShowEvent* event)
+{
+    LoadPage();
+    QWidget::showEvent(event);
+}
+
+void TformHelp::LoadPage()
+{
+    const QString file = HelpFile();
+    if (QFileInfo::exists(file)) {
+        browser_->setSource(QUrl::fromLocalFile(file));
+        browser_->reload();
+    } else {
+        browser_->setHtml(QStringLiteral("<h2>Help is not available</h2><p>The help page <code>%1</code> was not "
+                                         "found. Reinstall the program to restore it.</p>")
+                              .arg(file.toHtmlEscaped()));
+    }
+}
+
+}  // namespace qz::ui

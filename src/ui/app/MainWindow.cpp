@@ -1,0 +1,255 @@
+#include "app/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace qz::ui {
+
+namespace {
+
+const char* const kModelItems[] = {"Quarn Controller I", "Quarn Controller II", "Quarn Controller III",
+                                   "Glenk Controller I", "Glenk Controller II"};
+
+}  // namespace
+
+TformMain::TformMain(DeviceStatus& status, QWidget* parent) : QMainWindow(parent), status_(status)
+{
+    setWindowTitle(QStringLiteral("Quarn Control Center"));
+    setObjectName(QStringLiteral("formMain"));
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 4, 4, 4);
+
+    panelMain_ = new QFrame(central);
+    panelMain_->setObjectName(QStringLiteral("panelMain"));
+    panelMain_->setFrameShape(QFrame::StyledPanel);
+    auto* mainLayout = new QVBoxLayout(panelMain_);
+    rzlabelMain_ = new QLabel(status_.MainText(), panelMain_);
+    rzlabelMain_->setObjectName(QStringLiteral("rzlabelMain"));
+    rzlabelMain_->setAlignment(Qt::AlignCenter);
+    QFont big = rzlabelMain_->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    rzlabelMain_->setFont(big);
+    mainLayout->addWidget(rzlabelMain_);
+    layout->addWidget(panelMain_);
+
+    BuildBoardArea();
+    layout->addWidget(panelStatus_, 1);
+    setCentralWidget(central);
+
+    singleText_ = new QLabel(statusBar());
+    singleText_->setObjectName(QStringLiteral("sbarInfoText"));
+    statusBar()->setObjectName(QStringLiteral("sbarInfo"));
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(singleText_, 1);
+    for (std::size_t i = 0; i < panelTexts_.size(); ++i) {
+        panelTexts_[i] = new QLabel(statusBar());
+        panelTexts_[i]->setFrameShape(QFrame::Panel);
+        panelTexts_[i]->setFrameShadow(QFrame::Sunken);
+        panelTexts_[i]->setFixedWidth(i == 0 ? 260 : 50);
+        statusBar()->addWidget(panelTexts_[i], i == 0 ? 0 : 1);
+        panelTexts_[i]->hide();
+    }
+
+    BuildMenus();
+
+    connect(&status_, &DeviceStatus::mainTextChanged, rzlabelMain_, &QLabel::setText);
+    connect(&status_, &DeviceStatus::labelsChanged, this, &TformMain::RefreshLabels);
+    connect(&status_, &DeviceStatus::optionsChanged, this, &TformMain::RefreshOptions);
+    connect(&status_, &DeviceStatus::fixtureTypeChanged, this, &TformMain::RefreshModel);
+    RefreshLabels();
+
+    // Keys act anywhere in the window, on release, as the keyboard preview did.
+    qApp->installEventFilter(this);
+    ShowBoardArea(false);
+}
+
+void TformMain::BuildBoardArea()
+{
+    panelStatus_ = new QFrame(this);
+    panelStatus_->setObjectName(QStringLiteral("panelStatus"));
+    auto* layout = new QHBoxLayout(panelStatus_);
+
+    auto* deviceStatus = new QGroupBox(QStringLiteral("Device Status"), panelStatus_);
+    auto* deviceLayout = new QVBoxLayout(deviceStatus);
+    for (QLabel*& label : deviceLabels_) {
+        label = new QLabel(deviceStatus);
+        deviceLayout->addWidget(label);
+    }
+    deviceLayout->addStretch();
+    layout->addWidget(deviceStatus, 1);
+
+    auto* right = new QVBoxLayout;
+    rgrpDeviceConnected_ = new QGroupBox(QStringLiteral("Zorvel Device Connected"), panelStatus_);
+    rgrpDeviceConnected_->setObjectName(QStringLiteral("rgrpDeviceConnected"));
+    auto* modelLayout = new QVBoxLayout(rgrpDeviceConnected_);
+    for (std::size_t i = 0; i < modelItems_.size(); ++i) {
+        modelItems_[i] = new QRadioButton(QString::fromLatin1(kModelItems[i]), rgrpDeviceConnected_);
+        // Display only: the board decides which one is checked.
+        modelItems_[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+        modelItems_[i]->setFocusPolicy(Qt::NoFocus);
+        modelLayout->addWidget(modelItems_[i]);
+    }
+    right->addWidget(rgrpDeviceConnected_);
+
+    auto* options = new QGroupBox(QStringLiteral("Options Available"), panelStatus_);
+    options->setObjectName(QStringLiteral("grpboxQC2Options"));
+    auto* optionsLayout = new QHBoxLayout(options);
+    chkboxMP3Device_ = new QCheckBox(QStringLiteral("MP3 Device"), options);
+    chkboxMP3Device_->setObjectName(QStringLiteral("chkboxMP3Device"));
+    chkboxMP3Device_->setEnabled(false);
+    chkboxFlashDrive_ = new QCheckBox(QStringLiteral("Flash Drive"), options);
+    chkboxFlashDrive_->setObjectName(QStringLiteral("chkboxFlashDrive"));
+    chkboxFlashDrive_->setEnabled(false);
+    optionsLayout->addWidget(chkboxMP3Device_);
+    optionsLayout->addWidget(chkboxFlashDrive_);
+    right->addWidget(options);
+    layout->addLayout(right, 1);
+}
+
+void TformMain::BuildMenus()
+{
+    QMenu* options = menuBar()->addMenu(QStringLiteral("Options"));
+    actionApiLevel_ = options->addAction(QStringLiteral("API Level"), this, &TformMain::apiLevelRequested);
+    actionFactoryReset_ = options->addAction(QStringLiteral("Factory Reset"), this, &TformMain::factoryResetRequested);
+    actionFirmwareUpgrade_ =
+        options->addAction(QStringLiteral("Firmware Upgrade"), this, &TformMain::firmwareUpgradeRequested);
+    actionNonUsb_ = options->addAction(QStringLiteral("Non USB Device"), this, &TformMain::nonUsbDeviceRequested);
+    actionTest_ = options->addAction(QStringLiteral("Test"), this, &TformMain::testRequested);
+    // "Help" has no action of its own; F1 shows the help window.
+    menuBar()->addMenu(QStringLiteral("Help"));
+}
+
+void TformMain::RefreshLabels()
+{
+    const StatusLabels& labels = status_.Labels();
+    const QString texts[] = {labels.APILevel,     labels.BTLELevel,   labels.FirmwareVer,
+                             labels.FirmwareDate, labels.BuildNumber, labels.SerialNumber};
+    for (std::size_t i = 0; i < deviceLabels_.size(); ++i)
+        deviceLabels_[i]->setText(texts[i]);
+}
+
+void TformMain::RefreshOptions()
+{
+    chkboxMP3Device_->setChecked(status_.MP3Present());
+    chkboxFlashDrive_->setChecked(status_.FlashDrivePresent());
+}
+
+void TformMain::RefreshModel(TFixtureType type)
+{
+    const int item = FixtureRadioItem(type);
+    for (std::size_t i = 0; i < modelItems_.size(); ++i) {
+        modelItems_[i]->setAutoExclusive(false);
+        modelItems_[i]->setChecked(static_cast<int>(i) == item);
+        modelItems_[i]->setAutoExclusive(true);
+    }
+}
+
+void TformMain::SbarInfoMsg(const QString& text, int panel)
+{
+    if (panel < 0)
+        (twoPanels_ ? panelTexts_[0] : singleText_)->setText(text);
+    else if (panel < static_cast<int>(panelTexts_.size()))
+        panelTexts_[static_cast<std::size_t>(panel)]->setText(text);
+    emit consoleLine(text);
+}
+
+void TformMain::SetStatusBarTwoPanels(bool twoPanels)
+{
+    twoPanels_ = twoPanels;
+    singleText_->setVisible(!twoPanels);
+    for (QLabel* label : panelTexts_)
+        label->setVisible(twoPanels);
+}
+
+QString TformMain::StatusText(int panel) const
+{
+    if (panel < 0)
+        return twoPanels_ ? panelTexts_[0]->text() : singleText_->text();
+    return panel < static_cast<int>(panelTexts_.size()) ? panelTexts_[static_cast<std::size_t>(panel)]->text()
+                                                        : QString();
+}
+
+void TformMain::ShowBoardArea(bool shown)
+{
+    panelStatus_->setVisible(shown);
+    setFixedSize(kWidth, shown ? kHeightBoard : kHeightNoBoard);
+}
+
+bool TformMain::BoardAreaShown() const
+{
+    return !panelStatus_->isHidden();
+}
+
+QString TformMain::MainText() const
+{
+    return rzlabelMain_->text();
+}
+
+QString TformMain::DeviceLabel(int row) const
+{
+    return deviceLabels_.at(static_cast<std::size_t>(row))->text();
+}
+
+int TformMain::CheckedModelItem() const
+{
+    for (std::size_t i = 0; i < modelItems_.size(); ++i) {
+        if (modelItems_[i]->isChecked())
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool TformMain::MP3Checked() const
+{
+    return chkboxMP3Device_->isChecked();
+}
+
+bool TformMain::FlashDriveChecked() const
+{
+    return chkboxFlashDrive_->isChecked();
+}
+
+bool TformMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == this) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_F12) {
+                emit toggleCommandWindowRequested();
+                return true;
+            }
+            if (key == Qt::Key_F10) {
+                emit showPanelsRequested();
+                return true;
+            }
+            if (key == Qt::Key_F1) {
+                emit helpRequested();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TformMain::closeEvent(QCloseEvent* event)
+{
+    emit closing();
+    QMainWindow::closeEvent(event);
+}
+
+}  // namespace qz::ui

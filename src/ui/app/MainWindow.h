@@ -1,0 +1,99 @@
+#pragma once
+
+// The main window: the big state text, the board's identity and options,
+// the status bar, the "Options" and "Help" menus and the keys F1, F10, F12.
+// It only shows what DeviceStatus and the connection report and turns its
+// menus and keys into signals; the decisions live in core.
+
+#include "common/DeviceStatus.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QRadioButton;
+
+namespace qz::ui {
+
+class TformMain : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 480;
+    static constexpr int kHeightNoBoard = 124;
+    static constexpr int kHeightBoard = 360;
+
+    explicit TformMain(DeviceStatus& status, QWidget* parent = nullptr);
+
+    // Status bar: panel < 0 the single text (or the first panel in
+    // two-panel mode), 0 the first panel, 1 the second. Every text is also
+    // handed on as a console line.
+    void SbarInfoMsg(const QString& text, int panel);
+    void SetStatusBarTwoPanels(bool twoPanels);
+    bool StatusBarTwoPanels() const { return twoPanels_; }
+    QString StatusText(int panel) const;
+
+    // No board: 124 pixels high, identity hidden. Board found: 360, shown.
+    void ShowBoardArea(bool shown);
+    bool BoardAreaShown() const;
+
+    // Read access for tests and the help texts.
+    QString MainText() const;
+    QString DeviceLabel(int row) const;  // 0 API level … 5 S/N
+    int CheckedModelItem() const;        // -1 when none
+    bool MP3Checked() const;
+    bool FlashDriveChecked() const;
+
+    QAction* ActionApiLevel() const { return actionApiLevel_; }
+    QAction* ActionFactoryReset() const { return actionFactoryReset_; }
+    QAction* ActionFirmwareUpgrade() const { return actionFirmwareUpgrade_; }
+    QAction* ActionNonUsbDevice() const { return actionNonUsb_; }
+    QAction* ActionTest() const { return actionTest_; }
+
+signals:
+    void consoleLine(const QString& text);
+    void apiLevelRequested();
+    void factoryResetRequested();
+    void firmwareUpgradeRequested();
+    void nonUsbDeviceRequested();
+    void testRequested();
+    void helpRequested();                 // F1
+    void showPanelsRequested();           // F10
+    void toggleCommandWindowRequested();  // F12
+    void closing();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildBoardArea();
+    void RefreshLabels();
+    void RefreshOptions();
+    void RefreshModel(TFixtureType type);
+
+    DeviceStatus& status_;
+    QFrame* panelMain_ = nullptr;
+    QLabel* rzlabelMain_ = nullptr;
+    QFrame* panelStatus_ = nullptr;
+    std::array<QLabel*, 6> deviceLabels_{};
+    QGroupBox* rgrpDeviceConnected_ = nullptr;
+    std::array<QRadioButton*, 5> modelItems_{};
+    QCheckBox* chkboxMP3Device_ = nullptr;
+    QCheckBox* chkboxFlashDrive_ = nullptr;
+    QLabel* singleText_ = nullptr;
+    std::array<QLabel*, 2> panelTexts_{};
+    bool twoPanels_ = false;
+    QAction* actionApiLevel_ = nullptr;
+    QAction* actionFactoryReset_ = nullptr;
+    QAction* actionFirmwareUpgrade_ = nullptr;
+    QAction* actionNonUsb_ = nullptr;
+    QAction* actionTest_ = nullptr;
+};
+
+}  // namespace qz::ui

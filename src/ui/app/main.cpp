@@ -1,0 +1,129 @@
+// quarnzorvel: the desktop tool. Without options it serves the boards
+// attached to this computer; `--simulate MODEL` attaches a simulated board.
+
+#include "app/AppController.h"
+#include "common/Version.h"
+#include "link/HidapiBackend.h"
+#include "link/QtSerialPortBackend.h"
+
+#include "sim/SimConfig.h"
+#include "sim/SimKnownDevices.h"
+#include "sim/SimModels.h"
+#include "sim/VirtualHidBackend.h"
+#include "sim/VirtualSerialBackend.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QPalette>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// Nothing to draw on: say so and how to get a display, instead of letting
+// the platform plugin abort.
+bool DisplayAvailable()
+{
+#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+#else
+    return true;
+#endif
+}
+
+// Fusion with a calm blue palette of our own.
+void ApplyStyle(QApplication& app)
+{
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette palette = app.style()->standardPalette();
+    palette.setColor(QPalette::Window, QColor(0xE8, 0xEE, 0xF6));
+    palette.setColor(QPalette::Button, QColor(0xDC, 0xE6, 0xF2));
+    palette.setColor(QPalette::Highlight, QColor(0x2F, 0x5F, 0x9E));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    app.setPalette(palette);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Options are read before the application exists, so --help and
+    // --version work without a display.
+    std::optional<qz::TFixtureType> simulated;
+    {
+        QCoreApplication probe(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("quarnzorvel"));
+        QCoreApplication::setApplicationVersion(qz::ProgramVersion());
+        QCommandLineParser parser;
+        parser.setApplicationDescription(QStringLiteral("QuarnZorvel: control, script and upgrade the Zorvel "
+                                                        "controller boards."));
+        parser.addHelpOption();
+        parser.addVersionOption();
+        const QCommandLineOption simulate(QStringLiteral("simulate"),
+                                          QStringLiteral("Attach a simulated board: quarn1, quarn2, quarn3, "
+                                                         "glenk1 or glenk2."),
+                                          QStringLiteral("MODEL"));
+        parser.addOption(simulate);
+        parser.process(probe);
+        if (parser.isSet(simulate)) {
+            simulated = qz::SimModelFromName(parser.value(simulate));
+            if (!simulated) {
+                std::fprintf(stderr,
+                             "quarnzorvel: unknown model \"%s\"; use quarn1, quarn2, quarn3, glenk1 or glenk2\n",
+                             qPrintable(parser.value(simulate)));
+                return 2;
+            }
+        }
+    }
+    if (!DisplayAvailable()) {
+        std::fprintf(stderr,
+                     "quarnzorvel: no display found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+                     "Run it on a desktop, or under a virtual display, for example:\n"
+                     "  xvfb-run -a %s%s\n",
+                     argv[0],
+                     simulated ? qPrintable(QStringLiteral(" --simulate ") + qz::SimModelName(*simulated)) : "");
+        return 1;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("QuarnZorvel"));
+    QApplication::setApplicationDisplayName(QStringLiteral("QuarnZorvel"));
+    QApplication::setApplicationVersion(qz::ProgramVersion());
+    ApplyStyle(app);
+
+    qz::ui::AppOptions options;
+    options.programDir = QCoreApplication::applicationDirPath();
+    options.userConfigDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+
+    std::unique_ptr<qz::HidBackend> hid;
+    qz::QtSerialPortBackend realSerial;
+    std::unique_ptr<qz::VirtualSerialBackend> simSerial;
+    options.serialBackends.push_back(&realSerial);
+    if (simulated) {
+        auto virtualHid = std::make_unique<qz::VirtualHidBackend>();
+        if (qz::IsUsbModel(*simulated)) {
+            virtualHid->AddBoard(qz::DefaultSimConfig(*simulated));
+            options.afterSettings = [model = *simulated](qz::KnownDevices& known) {
+                qz::AddSimulatedModel(known, model);
+            };
+        } else {
+            simSerial = std::make_unique<qz::VirtualSerialBackend>();
+            simSerial->AddPort(qz::DefaultSimConfig(*simulated));
+            options.serialBackends.push_back(simSerial.get());
+        }
+        hid = std::move(virtualHid);
+    } else {
+        hid = std::make_unique<qz::HidapiBackend>();
+    }
+    options.hidBackend = hid.get();
+
+    qz::ui::AppController controller(std::move(options));
+    controller.Start();
+    return app.exec();
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+// The whole program, offscreen, against in-process simulated boards, with
+// short time-outs. Message boxes are answered by the test and recorded.
+
+#include "app/AppController.h"
+#include "app/MainWindow.h"
+#include "app/MessageBoxes.h"
+#include "common/Wait.h"
+#include "diagnostics/CommandWindow.h"
+#include "sim/SimBoard.h"
+#include "sim/SimConfig.h"
+#include "sim/SimKnownDevices.h"
+#include "sim/VirtualHidBackend.h"
+#include "sim/VirtualSerialBackend.h"
+
+#include <QDir>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <memory>
+
+namespace qz::test {
+
+struct RecordedBox {
+    ui::BoxKind kind;
+    QString text;
+};
+
+class AppFixture {
+public:
+    AppFixture()
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("user"));
+        options.programDir = dir.path();
+        options.userConfigDir = dir.filePath(QStringLiteral("user"));
+        options.workDir = dir.path();
+        options.hidBackend = &hid;
+        options.serialBackends.push_back(&serial);
+        options.hotplugInterval = std::chrono::milliseconds(20);
+        options.timings.pollInterval = std::chrono::milliseconds(20);
+        options.timings.usbAttempt = std::chrono::milliseconds(150);
+        options.timings.serialAttempt = std::chrono::milliseconds(200);
+        options.timings.panelWait = std::chrono::milliseconds(1000);
+        ui::MessageBoxes::SetHandler([this](ui::BoxKind kind, const QString&, const QString& text, bool) {
+            boxes.append({kind, text});
+            return answers.isEmpty() ? ui::BoxAnswer::Ok : answers.takeFirst();
+        });
+    }
+    ~AppFixture()
+    {
+        app.reset();
+        ui::MessageBoxes::SetHandler({});
+    }
+
+    // A simulated USB board on the virtual bus, known to the tool as the
+    // settings would make it. Its trace is kept.
+    SimBoard* PlugUsb(const SimConfig& config)
+    {
+        SimBoard* board = hid.AddBoard(config);
+        board->SetTraceSink([this](const QString& line) { trace << line; });
+        usbModels.append(config.model);
+        return board;
+    }
+    SimBoard* AddSerial(const SimConfig& config)
+    {
+        SimBoard* board = serial.AddPort(config);
+        board->SetTraceSink([this](const QString& line) { trace << line; });
+        return board;
+    }
+
+    void Start()
+    {
+        options.afterSettings = [this](KnownDevices& known) {
+            for (TFixtureType model : usbModels)
+                AddSimulatedModel(known, model);
+        };
+        app = std::make_unique<ui::AppController>(options);
+        app->Start();
+    }
+
+    bool WaitFor(const std::function<bool()>& condition, int ms = 5000)
+    {
+        return WaitUntil(condition, std::chrono::milliseconds(ms)) == WaitResult::Done;
+    }
+    bool WaitConnected(int ms = 5000)
+    {
+        return WaitFor([this] { return app->session().status.FixtureConnected(); }, ms);
+    }
+
+    QStringList Console() const { return app->CommandWindow()->ConsoleLines(); }
+    // Requests the board received, by code ("F7", "F2", …).
+    int Received(const char* code) const
+    {
+        return static_cast<int>(trace.filter(QStringLiteral("RX %1").arg(QLatin1String(code))).size());
+    }
+    DeviceStatus& Status() { return app->session().status; }
+    ui::TformMain* Main() { return app->MainWindow(); }
+
+    QTemporaryDir dir;
+    VirtualHidBackend hid;
+    VirtualSerialBackend serial;
+    ui::AppOptions options;
+    QList<TFixtureType> usbModels;
+    std::unique_ptr<ui::AppController> app;
+    QList<RecordedBox> boxes;
+    QList<ui::BoxAnswer> answers;
+    QStringList trace;
+};
+
+}  // namespace qz::test

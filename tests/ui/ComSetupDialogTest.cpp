@@ -1,0 +1,168 @@
+#include "app/ComSetupDialog.h"
+#include "link/RxRing.h"
+#include "link/SerialLink.h"
+
+#include "support/FakeSerialPortBackend.h"
+
+#include <gmock/gmock.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+
+using namespace qz;
+using namespace qz::test;
+
+namespace {
+
+class ComSetupDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        backend.ports = {{QStringLiteral("COM3"), QStringLiteral("USB Serial")},
+                         {QStringLiteral("/dev/pts/4"), QStringLiteral("Simulated Quarn Controller III (zorvel-sim)")}};
+        link.AddBackend(&backend);
+        dialog.SetErrorBox([this](QWidget*, const QString& text) { errorBoxes << text; });
+    }
+
+    void Open()
+    {
+        dialog.show();
+        dialog.FinishSetup();
+    }
+
+    QComboBox* Ports() const { return dialog.findChild<QComboBox*>(QStringLiteral("cboxSerialPorts")); }
+    QPushButton* Ok() const { return dialog.findChild<QPushButton*>(QStringLiteral("btnOK")); }
+    QString Status() const { return dialog.findChild<QStatusBar*>(QStringLiteral("sbarSerial"))->currentMessage(); }
+    QRadioButton* Baud(const QString& text) const
+    {
+        for (QRadioButton* b : dialog.findChildren<QRadioButton*>()) {
+            if (b->text() == text)
+                return b;
+        }
+        return nullptr;
+    }
+    void ClickPorts() const
+    {
+        QTest::mouseClick(Ports(), Qt::LeftButton);
+        Ports()->hidePopup();
+    }
+
+    RxRing ring;
+    FakeSerialPortBackend backend;
+    SerialLink link{ring};
+    TdlgComSetup dialog{link};
+    QStringList errorBoxes;
+};
+
+TEST_F(ComSetupDialogTest, CaptionsAndBaudItems)
+{
+    Open();
+
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Serial Port Setup"));
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("labelSerialPort"))->text(), QStringLiteral("Serial Port"));
+    EXPECT_EQ(dialog.findChild<QGroupBox*>(QStringLiteral("rgroupBaudRate"))->title(), QStringLiteral("Baud Rate"));
+    EXPECT_EQ(Ok()->text(), QStringLiteral("OK"));
+    QStringList items;
+    for (const QRadioButton* b : dialog.findChildren<QRadioButton*>())
+        items << b->text();
+    EXPECT_EQ(items, (QStringList{"9600", "19200", "38400", "115200", "230400", "460800"}));
+    EXPECT_EQ(Status(), QStringLiteral("Select a COM Port"));
+    EXPECT_EQ(Ports()->count(), 2);
+    EXPECT_EQ(Ports()->currentIndex(), -1) << "nothing is chosen for the user";
+}
+
+TEST_F(ComSetupDialogTest, ShowingAgainPreselects230400WhateverWasChosenBefore)
+{
+    Open();
+    EXPECT_FALSE(Ok()->isEnabled());
+    ClickPorts();
+    ASSERT_TRUE(Ok()->isEnabled());
+    Ports()->setCurrentIndex(0);
+    Baud(QStringLiteral("9600"))->click();
+    QSignalSpy connectRequests(&dialog, &TdlgComSetup::rs232DeviceConnectRequested);
+
+    QTest::mouseClick(Ok(), Qt::LeftButton);
+
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(backend.openName, QStringLiteral("COM3"));
+    EXPECT_EQ(backend.openBaud, 9600);
+    EXPECT_TRUE(link.SerialDeviceActive());
+    EXPECT_EQ(connectRequests.count(), 1);
+
+    dialog.show();
+
+    EXPECT_TRUE(Baud(QStringLiteral("230400"))->isChecked());
+    EXPECT_EQ(link.BaudRate, 230400u);
+    EXPECT_FALSE(Ok()->isEnabled());
+    EXPECT_EQ(Ports()->count(), 0);
+    EXPECT_EQ(Status(), QStringLiteral("Scanning COM Ports..."));
+}
+
+TEST_F(ComSetupDialogTest, OkWithNothingSelectedConfiguresCom1)
+{
+    Open();
+    ClickPorts();
+    ASSERT_EQ(Ports()->currentIndex(), -1);
+
+    QTest::mouseClick(Ok(), Qt::LeftButton);
+
+    EXPECT_EQ(link.COMPort, 1);
+    EXPECT_EQ(backend.openAttempts, QStringList{QStringLiteral("COM1")});
+    EXPECT_EQ(link.PortText, QStringLiteral("COM 1"));
+    EXPECT_EQ(link.StatusText, QStringLiteral("N 8 1 230400"));
+    EXPECT_TRUE(errorBoxes.isEmpty());
+}
+
+TEST_F(ComSetupDialogTest, NoPortsFoundSaysSoAndClosesAndDropsTheConnection)
+{
+    backend.ports.clear();
+    link.SetSerialDeviceActive(true);
+    Open();
+    QSignalSpy disconnects(&dialog, &TdlgComSetup::disconnectDeviceRequested);
+
+    QTest::mouseClick(Ports(), Qt::LeftButton);
+
+    EXPECT_EQ(errorBoxes, QStringList{QStringLiteral("No COM PORTS were found!")});
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(disconnects.count(), 1);
+    EXPECT_FALSE(link.SerialDeviceActive());
+    EXPECT_FALSE(Ok()->isEnabled());
+}
+
+TEST_F(ComSetupDialogTest, PortThatFailsToOpenIsNamedAndTheLinkStaysInactive)
+{
+    backend.openFailures.insert(QStringLiteral("/dev/pts/4"),
+                                QStringLiteral("Cannot open serial port /dev/pts/4: the port is already open"));
+    Open();
+    ClickPorts();
+    Ports()->setCurrentIndex(1);
+    QSignalSpy connectRequests(&dialog, &TdlgComSetup::rs232DeviceConnectRequested);
+
+    QTest::mouseClick(Ok(), Qt::LeftButton);
+
+    EXPECT_EQ(errorBoxes, QStringList{QStringLiteral("Cannot open serial port /dev/pts/4: the port is already open")});
+    EXPECT_TRUE(dialog.isVisible()) << "another port can be chosen";
+    EXPECT_FALSE(link.SerialDeviceActive());
+    EXPECT_EQ(connectRequests.count(), 0);
+}
+
+TEST_F(ComSetupDialogTest, ClosingWithPortsListedKeepsTheLink)
+{
+    link.SetSerialDeviceActive(true);
+    Open();
+    QSignalSpy disconnects(&dialog, &TdlgComSetup::disconnectDeviceRequested);
+
+    dialog.close();
+
+    EXPECT_EQ(disconnects.count(), 0);
+    EXPECT_TRUE(link.SerialDeviceActive());
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// The program offscreen against simulated boards: plugging in, the
+// handshake, the identity shown, failures, unplugging.
+
+#include "AppFixture.h"
+
+#include "panels/ModelWindows.h"
+
+#include <gmock/gmock.h>
+
+using namespace qz;
+using namespace qz::test;
+using ::testing::Contains;
+using ::testing::IsSupersetOf;
+
+TEST(ConnectionE2E, QuarnControllerTwoConnectsAndShowsItsIdentity)
+{
+    AppFixture f;
+    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
+    config.identity.configTwo = 0x02;  // an MP3 player
+    config.identity.apiLevelBtle = 4;
+    f.PlugUsb(config);
+    f.Start();
+    ASSERT_TRUE(f.WaitConnected());
+
+    // Five exchanges: board type, serial number, firmware version, API levels, device status.
+    for (const char* code : {"F7", "F5", "F4", "F3", "F2"})
+        EXPECT_EQ(f.Received(code), 1) << code;
+    EXPECT_THAT(f.Console(),
+                IsSupersetOf({QStringLiteral("Sent connection request"), QStringLiteral("Board Type: Quarn Ctrl 2"),
+                              QStringLiteral("S/N: SIM00001"), QStringLiteral("Connection complete")}));
+    ui::TformMain* main = f.Main();
+    EXPECT_EQ(main->MainText(), QStringLiteral("Connected"));
+    EXPECT_TRUE(main->BoardAreaShown());
+    EXPECT_EQ(main->height(), ui::TformMain::kHeightBoard);
+    EXPECT_EQ(main->DeviceLabel(0), QStringLiteral("API Level: 3"));
+    EXPECT_EQ(main->DeviceLabel(1), QStringLiteral("BTLE Level: 4"));
+    EXPECT_EQ(main->DeviceLabel(2), QStringLiteral("Firmware Ver: 2.1"));
+    EXPECT_EQ(main->DeviceLabel(3),
+              QStringLiteral("Firmware Date: ") + QLocale().toString(QDate(2024, 3, 15), QLocale::ShortFormat));
+    EXPECT_EQ(main->DeviceLabel(4), QStringLiteral("Build Number: 010203"));
+    EXPECT_EQ(main->DeviceLabel(5), QStringLiteral("S/N: SIM00001"));
+    EXPECT_EQ(main->CheckedModelItem(), 1);
+    EXPECT_TRUE(main->MP3Checked());
+    EXPECT_FALSE(main->FlashDriveChecked());
+    EXPECT_TRUE(f.Status().StatusLED());  // ConfigONE applied
+
+    ui::ControlPanelWindow* panel = f.app->Panel(TFixtureType::ftyQuarn2);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->windowTitle(), QStringLiteral("Quarn Controller TWO USB Control"));
+    EXPECT_EQ(panel->size(), QSize(548, 555));
+    ASSERT_NE(f.app->Editor(TFixtureType::ftyQuarn2), nullptr);
+    EXPECT_FALSE(f.app->Editor(TFixtureType::ftyQuarn2)->isVisible());
+    EXPECT_TRUE(f.boxes.isEmpty());
+}
+
+TEST(ConnectionE2E, QuarnControllerOneCompletesWithoutTheDeviceStatusExchange)
+{
+    AppFixture f;
+    f.PlugUsb(DefaultSimConfig(TFixtureType::ftyQuarn1));
+    f.Start();
+    ASSERT_TRUE(f.WaitConnected());
+    EXPECT_EQ(f.Received("F3"), 1);
+    EXPECT_EQ(f.Received("F2"), 0);
+    EXPECT_EQ(f.Main()->CheckedModelItem(), 0);
+    ASSERT_NE(f.app->Panel(TFixtureType::ftyQuarn1), nullptr);
+    EXPECT_EQ(f.app->Panel(TFixtureType::ftyQuarn1)->windowTitle(), QStringLiteral("Quarn Controller ONE"));
+}
+
+TEST(ConnectionE2E, BoardThatNeverAnswersTheDeviceStatusFailsAfterFourTimeOuts)
+{
+    AppFixture f;
+    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
+    config.faults.ignoredCodes = {0xF2};
+    f.PlugUsb(config);
+    f.Start();
+    ASSERT_TRUE(f.WaitFor([&f] { return f.Console().contains(QStringLiteral("Unable to connect to device!")); }));
+    EXPECT_EQ(f.Received("F7"), 4);
+    EXPECT_FALSE(f.Status().FixtureConnected());
+    // What did arrive is shown all the same.
+    EXPECT_EQ(f.Main()->DeviceLabel(5), QStringLiteral("S/N: SIM00001"));
+    EXPECT_EQ(f.Main()->DeviceLabel(0), QStringLiteral("API Level: 3"));
+    EXPECT_EQ(f.app->Panel(TFixtureType::ftyQuarn2), nullptr);
+    EXPECT_EQ(f.Main()->StatusText(-1), QStringLiteral("Unable to connect to device!"));
+}
+
+TEST(ConnectionE2E, UnrecognisedBoardTypeIsReportedAndTheHandshakeFails)
+{
+    AppFixture f;
+    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
+    config.identity.boardTypeText = QStringLiteral("Quarn Ctrl 9");
+    f.PlugUsb(config);
+    f.Start();
+    ASSERT_TRUE(f.WaitFor([&f] { return f.Console().contains(QStringLiteral("Unable to connect to device!")); }));
+    EXPECT_THAT(f.Console(), Contains(QStringLiteral("Unrecognized  system")));
+    EXPECT_EQ(f.Main()->StatusText(1), QStringLiteral("Unrecognized  system"));
+    EXPECT_EQ(f.Received("F5"), 0);
+    EXPECT_EQ(f.Status().FixtureType(), TFixtureType::ftyNONE);
+}
+
+TEST(ConnectionE2E, UnpluggingClosesThePanelAndSaysSo)
+{
+    AppFixture f;
+    SimBoard* board = f.PlugUsb(DefaultSimConfig(TFixtureType::ftyQuarn2));
+    f.Start();
+    ASSERT_TRUE(f.WaitConnected());
+    QPointer<ui::ControlPanelWindow> panel = f.app->Panel(TFixtureType::ftyQuarn2);
+    ASSERT_NE(panel, nullptr);
+    board->Unplug();
+    ASSERT_TRUE(f.WaitFor([&f] { return f.Main()->StatusText(-1) == QStringLiteral("Quarn Controller 2 unplugged"); }));
+    EXPECT_TRUE(panel == nullptr || !panel->isVisible());
+    EXPECT_EQ(f.Main()->MainText(), QStringLiteral("Connect Zorvel Device to begin"));
+    EXPECT_FALSE(f.Main()->BoardAreaShown());
+    EXPECT_EQ(f.Status().FixtureType(), TFixtureType::ftyNONE);
+    EXPECT_FALSE(f.Status().FixtureConnected());
+
+    // Plugged in again, it connects again.
+    board->Plug();
+    ASSERT_TRUE(f.WaitConnected());
+    EXPECT_EQ(f.Received("F7"), 2);
+}

@@ -1,0 +1,81 @@
+// Keys of the main window, the help window, and the firmware API level warning.
+
+#include "AppFixture.h"
+
+#include "app/HelpWindow.h"
+#include "panels/ModelWindows.h"
+
+#include <gmock/gmock.h>
+
+#include <QFile>
+#include <QTest>
+
+using namespace qz;
+using namespace qz::test;
+
+TEST(MainWindowKeys, F1ShowsTheHelpPageFromTheProgramsFolder)
+{
+    AppFixture f;
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(QZ_TEST_DATA_DIR "/Help.html"), f.dir.filePath(QStringLiteral("Help.html"))));
+    f.Start();
+    QTest::keyRelease(f.Main(), Qt::Key_F1);
+    ui::TformHelp* help = f.app->HelpWindow();
+    ASSERT_TRUE(help->isVisible());
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("Quarn Controller Help"));
+    EXPECT_TRUE(help->ShownText().contains(QStringLiteral("When a board is not found")));
+}
+
+TEST(MainWindowKeys, MissingHelpPageIsSaidPlainly)
+{
+    AppFixture f;
+    f.Start();
+    QTest::keyRelease(f.Main(), Qt::Key_F1);
+    EXPECT_TRUE(f.app->HelpWindow()->ShownText().contains(QStringLiteral("Help is not available")));
+}
+
+TEST(MainWindowKeys, F12TogglesTheCommandWindowOnlyWhenEnabled)
+{
+    AppFixture locked;
+    locked.Start();
+    QTest::keyRelease(locked.Main(), Qt::Key_F12);
+    EXPECT_FALSE(locked.app->CommandWindow()->isVisible());
+
+    AppFixture open;
+    QFile settings(open.dir.filePath(QStringLiteral("QuarnController.INI")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[Setup]\nDebug Window=" + DEFAULT_DEBUG_ACCESS_CODE.toLatin1() + "\n");
+    settings.close();
+    open.Start();
+    QTest::keyRelease(open.Main(), Qt::Key_F12);
+    EXPECT_TRUE(open.app->CommandWindow()->isVisible());
+    QTest::keyRelease(open.Main(), Qt::Key_F12);
+    EXPECT_FALSE(open.app->CommandWindow()->isVisible());
+}
+
+TEST(MainWindowKeys, F10ShowsTheOpenPanelAgain)
+{
+    AppFixture f;
+    f.PlugUsb(DefaultSimConfig(TFixtureType::ftyGlenk1));
+    f.Start();
+    ASSERT_TRUE(f.WaitConnected());
+    ui::ControlPanelWindow* panel = f.app->Panel(TFixtureType::ftyGlenk1);
+    ASSERT_NE(panel, nullptr);
+    panel->hide();
+    QTest::keyRelease(f.Main(), Qt::Key_F10);
+    EXPECT_TRUE(panel->isVisible());
+}
+
+TEST(MainWindowKeys, LowFirmwareApiLevelIsWarnedAndTheConnectionGoesOn)
+{
+    AppFixture f;
+    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn1);
+    config.identity.apiLevelFw = 2;
+    f.PlugUsb(config);
+    f.Start();
+    ASSERT_TRUE(f.WaitConnected());
+    ASSERT_EQ(f.boxes.size(), 1);
+    EXPECT_EQ(f.boxes[0].kind, ui::BoxKind::Confirmation);
+    EXPECT_EQ(f.boxes[0].text, QStringLiteral("The Firmware API Level must be at least 3"));
+    EXPECT_EQ(f.Main()->DeviceLabel(0), QStringLiteral("API Level: 2"));
+}

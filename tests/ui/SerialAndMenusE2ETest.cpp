@@ -1,0 +1,183 @@
+// The main window's menus and the serial connection through the port
+// dialog, offscreen against simulated boards.
+
+#include "AppFixture.h"
+
+#include "app/ComSetupDialog.h"
+#include "firmware/UpgradeWindow.h"
+#include "link/QtSerialPortBackend.h"
+#include "panels/ModelWindows.h"
+
+#include <gmock/gmock.h>
+
+#include <QComboBox>
+#include <QProcess>
+#include <QPushButton>
+
+using namespace qz;
+using namespace qz::test;
+using namespace std::chrono_literals;
+using ::testing::Contains;
+
+namespace {
+
+// Picks a port in the "Serial Port Setup" dialog and presses OK.
+void ChoosePort(AppFixture& f, const QString& portName)
+{
+    f.Main()->ActionNonUsbDevice()->trigger();
+    TdlgComSetup* dialog = f.app->ComSetupDialog();
+    ASSERT_TRUE(dialog->isVisible());
+    auto* ports = dialog->findChild<QComboBox*>(QStringLiteral("cboxSerialPorts"));
+    ASSERT_NE(ports, nullptr);
+    const int index = ports->findData(portName);
+    ASSERT_GE(index, 0) << portName.toStdString();
+    ports->setCurrentIndex(index);
+    dialog->ListCheck();
+    dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+}
+
+}  // namespace
+
+TEST(SerialE2E, QuarnControllerThreeConnectsThroughThePortDialog)
+{
+    AppFixture f;
+    SimBoard* board = f.AddSerial(DefaultSimConfig(TFixtureType::ftyQuarn3));
+    f.Start();
+    ChoosePort(f, f.serial.PortName(board));
+    ASSERT_TRUE(f.WaitConnected());
+    EXPECT_FALSE(f.app->ComSetupDialog()->isVisible());
+    EXPECT_EQ(f.Main()->CheckedModelItem(), 2);
+    EXPECT_EQ(f.Main()->MainText(), QStringLiteral("Connected"));
+    ui::ControlPanelWindow* panel = f.app->Panel(TFixtureType::ftyQuarn3);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->windowTitle(), QStringLiteral("Quarn Controller THREE"));
+    for (const char* code : {"F7", "F5", "F4", "F3", "F2"})
+        EXPECT_EQ(f.Received(code), 1) << code;
+}
+
+TEST(SerialE2E, QuarnControllerThreeConnectsOverAPseudoTerminal)
+{
+    QTemporaryDir runtime;
+    QProcess sim;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    sim.setProcessEnvironment(env);
+    sim.start(QString(QZ_BIN_DIR) + QStringLiteral("/zorvel-sim"),
+              {QStringLiteral("--model"), QStringLiteral("quarn3"), QStringLiteral("--pty")});
+    WaitUntil([&sim] { return sim.canReadLine() || sim.state() == QProcess::NotRunning; }, 10000ms);
+    const QString terminal = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    ASSERT_TRUE(terminal.startsWith(QStringLiteral("/dev/"))) << terminal.toStdString();
+
+    AppFixture f;
+    QtSerialPortBackend ports(runtime.filePath(QStringLiteral("zorvel-sim")));
+    f.options.serialBackends = {&ports};
+    f.Start();
+    ChoosePort(f, terminal);  // listed because the simulator published it
+    EXPECT_TRUE(f.WaitConnected(8000));
+    EXPECT_EQ(f.Status().FixtureType(), TFixtureType::ftyQuarn3);
+    ASSERT_NE(f.app->Panel(TFixtureType::ftyQuarn3), nullptr);
+    f.app.reset();
+    sim.terminate();
+    EXPECT_TRUE(WaitUntil([&sim] { return sim.state() == QProcess::NotRunning; }, 10000ms) == WaitResult::Done);
+}
+
+TEST(SerialE2E, DialogWithNoPortsDropsTheConnection)
+{
+    AppFixture f;
+    f.options.serialBackends.clear();
+    f.Start();
+    f.Main()->ActionNonUsbDevice()->trigger();
+    f.app->ComSetupDialog()->ListCheck();
+    ASSERT_EQ(f.boxes.size(), 1);
+    EXPECT_EQ(f.boxes[0].text, QStringLiteral("No COM PORTS were found!"));
+    EXPECT_FALSE(f.app->ComSetupDialog()->isVisible());
+    EXPECT_FALSE(f.Main()->BoardAreaShown());
+    EXPECT_FALSE(f.app->session().serial.SerialDeviceActive());
+}
+
+TEST(MenusE2E, WithoutABoardEveryBoardCommandSaysSo)
+{
+    AppFixture f;
+    f.Start();
+    f.Main()->ActionApiLevel()->trigger();
+    f.Main()->ActionFactoryReset()->trigger();
+    f.Main()->ActionFirmwareUpgrade()->trigger();
+    ASSERT_EQ(f.boxes.size(), 3);
+    EXPECT_EQ(f.boxes[0].kind, ui::BoxKind::Error);
+    EXPECT_EQ(f.boxes[0].text, QStringLiteral("No Device is connected"));
+    EXPECT_EQ(f.boxes[1].text, QStringLiteral("No Device is connected"));
+    EXPECT_EQ(f.boxes[2].text, QStringLiteral("No Device is connecete"));
+}
+
+TEST(MenusE2E, ApiLevelAndFactoryResetOnAUsbBoard)
+{
+    AppFixture f;
+    f.PlugUsb(DefaultSimConfig(TFixtureType::ftyGlenk1));
+    f.Start();
+    ASSERT_TRUE(f.WaitConnected());
+    f.Main()->ActionApiLevel()->trigger();
+    ASSERT_EQ(f.boxes.size(), 1);
+    EXPECT_EQ(f.boxes[0].kind, ui::BoxKind::Information);
+    EXPECT_EQ(f.boxes[0].text, QStringLiteral("PC API Level=3"));
+    f.Main()->ActionFactoryReset()->trigger();  // no confirmation
+    EXPECT_EQ(f.boxes.size(), 1);
+    EXPECT_TRUE(f.WaitFor([&f] { return f.Received("EF") == 1; }));
+}
+
+TEST(MenusE2E, FactoryResetOfASerialBoardGoesOverTheSerialLink)
+{
+    AppFixture f;
+    SimBoard* board = f.AddSerial(DefaultSimConfig(TFixtureType::ftyGlenk2));
+    f.Start();
+    ChoosePort(f, f.serial.PortName(board));
+    ASSERT_TRUE(f.WaitConnected());
+    f.Main()->ActionFactoryReset()->trigger();
+    EXPECT_TRUE(f.WaitFor([&f] { return f.Received("EF") == 1; }));
+    EXPECT_TRUE(f.boxes.isEmpty());
+    f.Main()->ActionFirmwareUpgrade()->trigger();
+    ASSERT_EQ(f.boxes.size(), 1);
+    EXPECT_EQ(f.boxes[0].text, QStringLiteral("Firmware upgrade of RS232 devices is not allowed!"));
+    EXPECT_EQ(f.Received("EC"), 0);
+}
+
+TEST(MenusE2E, FirmwareUpgradeSendsTheBoardToItsBootloaderAndOpensTheUpgradeWindow)
+{
+    AppFixture f;
+    SimBoard* board = f.PlugUsb(DefaultSimConfig(TFixtureType::ftyQuarn2));
+    f.Start();
+    ASSERT_TRUE(f.WaitConnected());
+
+    f.answers = {ui::BoxAnswer::Cancel};
+    f.Main()->ActionFirmwareUpgrade()->trigger();
+    ASSERT_EQ(f.boxes.size(), 1);
+    EXPECT_EQ(f.boxes[0].kind, ui::BoxKind::Confirmation);
+    EXPECT_EQ(f.boxes[0].text, QStringLiteral("This will place the Device Controller in the Firmware Update mode"));
+    EXPECT_EQ(f.Received("EC"), 0);
+
+    f.Main()->ActionFirmwareUpgrade()->trigger();  // answered OK
+    ASSERT_TRUE(f.WaitFor([&f] { return f.app->UpgradeWindow()->isVisible(); }));
+    EXPECT_TRUE(board->InBootloader());
+    EXPECT_EQ(f.Received("EC"), 1);
+    EXPECT_THAT(f.Console(), Contains(QStringLiteral("Bootloader Started")));
+    EXPECT_TRUE(f.app->session().hid.BootloaderMode());
+    EXPECT_EQ(f.app->UpgradeWindow()->windowTitle(), QStringLiteral("Firmware Upgrade"));
+    EXPECT_EQ(f.app->Panel(TFixtureType::ftyQuarn2), nullptr);  // the board left the bus
+    EXPECT_TRUE(f.WaitFor([&f] { return f.Main()->MainText() == QStringLiteral("Firmware upgrade started"); }));
+}
+
+TEST(MenusE2E, TestSendsTheConnectionRequestOverTheSerialLink)
+{
+    AppFixture f;
+    f.PlugUsb(DefaultSimConfig(TFixtureType::ftyQuarn2));
+    f.Start();
+    ASSERT_TRUE(f.WaitConnected());
+    f.Main()->ActionTest()->trigger();
+    EXPECT_THAT(f.Console(), Contains(QStringLiteral("BoardID")));
+    // The USB board hears nothing; the inactive serial link logs the attempt.
+    EXPECT_EQ(f.Received("F7"), 1);
+    QFile log(f.app->LogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains(
+        "Serial Device Active =False\nReport ID = 0\nBufferSize = 6\nPacket = FF FF F7 01 00 FE \n"));
+}
