@@ -76,7 +76,7 @@ TEST(BootReports, ReplyFields)
 
 struct FillCase {
     const char* name;
-    std::vector<BootRegion> regions;
+    std::vector<QueryRegion> regions;
     std::vector<std::tuple<MemRangeType, std::uint32_t, std::uint32_t, std::uint32_t>> expected;  // from slot 1
     std::int64_t ramBufferSize;
 };
@@ -88,7 +88,7 @@ TEST_P(FillDeviceDataTest, PlacesRegionsInSlotsAndSizesTheImages)
     QueryReply reply;
     reply.packetDataFieldSize = 58;
     reply.bytesPerAddress = 1;
-    std::fill(reply.regions.begin(), reply.regions.end(), BootRegion{0xFF, 0, 0});
+    std::fill(reply.regions.begin(), reply.regions.end(), QueryRegion{0xFF, 0, 0});
     std::copy(GetParam().regions.begin(), GetParam().regions.end(), reply.regions.begin());
     UpgradeData data;
     data.DeviceData.MemoryRanges[4].MemoryRange = 2;  // left from an earlier connection

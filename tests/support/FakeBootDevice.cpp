@@ -15,7 +15,7 @@ FakeBootDevice::FakeBootDevice(RxRing& ring) : ring_(ring)
     SetRegions({{1, 0x1000, 0x11000}});
 }
 
-void FakeBootDevice::SetRegions(std::vector<BootRegion> regions)
+void FakeBootDevice::SetRegions(std::vector<QueryRegion> regions)
 {
     regions_ = std::move(regions);
     flash.assign(ProgramEnd(), 0xFF);
@@ -29,7 +29,7 @@ BootReport FakeBootDevice::QueryReply() const
     r[2] = bytesPerAddress;
     for (std::size_t i = 0; i < 6; ++i) {
         const std::size_t at = 3 + 9 * i;
-        const BootRegion region = i < regions_.size() ? regions_[i] : BootRegion{0xFF, 0, 0};
+        const QueryRegion region = i < regions_.size() ? regions_[i] : QueryRegion{0xFF, 0, 0};
         r[at] = region.type;
         for (std::size_t k = 0; k < 4; ++k) {
             r[at + 1 + k] = static_cast<std::uint8_t>(region.start >> (8 * k));

@@ -35,7 +35,7 @@ public:
 
     // The query reply this device gives; region 0 is program memory.
     BootReport QueryReply() const;
-    void SetRegions(std::vector<BootRegion> regions);
+    void SetRegions(std::vector<QueryRegion> regions);
     std::uint32_t ProgramStart() const { return regions_.at(0).start; }
     std::uint32_t ProgramEnd() const { return regions_.at(0).start + regions_.at(0).length; }
 
@@ -65,7 +65,7 @@ private:
 
     RxRing& ring_;
     Bootloader* boot_ = nullptr;
-    std::vector<BootRegion> regions_;
+    std::vector<QueryRegion> regions_;
     bool erased_ = false;
 };
 

@@ -53,7 +53,7 @@ QueryReply QueryReply::From(const BootReport& r)
     q.bytesPerAddress = r[2];
     for (int i = 0; i < BOOT_REGION_COUNT; ++i) {
         const std::size_t at = 3 + 9 * static_cast<std::size_t>(i);
-        q.regions[i] = BootRegion{r[at], ReportU32(r, at + 1), ReportU32(r, at + 5)};
+        q.regions[i] = QueryRegion{r[at], ReportU32(r, at + 1), ReportU32(r, at + 5)};
     }
     q.versionFlag = r[57];
     return q;

@@ -5,6 +5,7 @@
 // request and every reply is one bare report.
 
 #include "firmware/FirmwareTypes.h"
+#include "link/BoardLink.h"
 
 #include <array>
 #include <cstdint>
@@ -12,12 +13,13 @@
 
 namespace qz {
 
-inline constexpr std::size_t BOOT_REPORT_SIZE = 64;
-inline constexpr std::size_t BOOT_HEADER_SIZE = 6;                                        // command, address (4), size
-inline constexpr std::size_t BOOT_DATA_FIELD_SIZE = BOOT_REPORT_SIZE - BOOT_HEADER_SIZE;  // 58
+// A report is BOOT_REPORT_BYTES (64) long, as the USB link sends it: the
+// command, the address (4 bytes), the size and a 58-byte data field.
+inline constexpr std::size_t BOOT_HEADER_SIZE = 6;
+inline constexpr std::size_t BOOT_DATA_FIELD_SIZE = BOOT_REPORT_BYTES - BOOT_HEADER_SIZE;
 inline constexpr int BOOT_REGION_COUNT = 6;
 
-using BootReport = std::array<std::uint8_t, BOOT_REPORT_SIZE>;
+using BootReport = std::array<std::uint8_t, BOOT_REPORT_BYTES>;
 
 // A request without data: all 64 bytes zero, then command, address and size.
 BootReport MakeBootRequest(std::uint8_t command, std::uint32_t address, std::uint8_t size);
@@ -32,14 +34,14 @@ BootReport MakeProgramRequest(std::uint8_t command, std::uint32_t address, std::
 // the last n bytes when n is below 58, otherwise from byte 6.
 constexpr std::size_t BootDataOffset(std::size_t n)
 {
-    return n < BOOT_DATA_FIELD_SIZE ? BOOT_REPORT_SIZE - n : BOOT_HEADER_SIZE;
+    return n < BOOT_DATA_FIELD_SIZE ? std::size_t{BOOT_REPORT_BYTES} - n : BOOT_HEADER_SIZE;
 }
 
 std::uint16_t ReportU16(const BootReport& r, std::size_t at);
 std::uint32_t ReportU32(const BootReport& r, std::size_t at);
 
 // One memory region of the query reply.
-struct BootRegion {
+struct QueryRegion {
     std::uint8_t type = 0;  // a MemRangeType value
     std::uint32_t start = 0;
     std::uint32_t length = 0;
@@ -49,7 +51,7 @@ struct BootRegion {
 struct QueryReply {
     std::uint8_t packetDataFieldSize = 0;  // byte 1
     std::uint8_t bytesPerAddress = 0;      // byte 2
-    std::array<BootRegion, BOOT_REGION_COUNT> regions{};
+    std::array<QueryRegion, BOOT_REGION_COUNT> regions{};
     std::uint8_t versionFlag = 0;  // byte 57
 
     static QueryReply From(const BootReport& r);

@@ -150,7 +150,7 @@ WaitResult Bootloader::WaitForReplyWithin(std::chrono::milliseconds bound)
 
 void Bootloader::OnBootPacketRx()
 {
-    while (ring_.RxCount() >= static_cast<int>(BOOT_REPORT_SIZE)) {
+    while (ring_.RxCount() >= BOOT_REPORT_BYTES) {
         BootReport block;
         for (std::uint8_t& b : block)
             b = ring_.RxRead();

@@ -23,7 +23,7 @@ std::uint16_t BytesPerAddressFor(const UpgradeData& data, MemRangeType kind)
     }
 }
 
-MemoryRangeRec RangeOf(const BootRegion& region)
+MemoryRangeRec RangeOf(const QueryRegion& region)
 {
     MemoryRangeRec r;
     r.MemoryRange = region.type;
@@ -47,7 +47,7 @@ std::int64_t FillDeviceData(UpgradeData& data, const QueryReply& reply)
     device = DeviceDataRec{};
     const auto program = static_cast<std::uint8_t>(MemRangeType::MemProgram);
     const auto* first = std::find_if(reply.regions.begin(), reply.regions.end(),
-                                     [program](const BootRegion& r) { return r.type == program; });
+                                     [program](const QueryRegion& r) { return r.type == program; });
     int slot = PROGRAM_MEMORY_SLOT;
     if (first != reply.regions.end())
         device.MemoryRanges[slot++] = RangeOf(*first);
@@ -82,7 +82,7 @@ std::int64_t FillDeviceData(UpgradeData& data, const QueryReply& reply)
              code.MemoryEnd <= kPic18AddressSpace)
         device.PICFamily = PICFamilyType::ftPIC18;
 
-    const BootRegion& region0 = reply.regions[0];
+    const QueryRegion& region0 = reply.regions[0];
     const std::int64_t original = std::int64_t{region0.start} + region0.length + kSpareBytes;
     return std::max({original, programEnd + kSpareBytes, cursor});
 }
