@@ -1,12 +1,21 @@
 #include "FlashCommand.h"
 
 #include "CliUpgradeConsole.h"
+#include "UsbFlashTarget.h"
 #include "firmware/Bootloader.h"
 #include "firmware/FirmwareUpgrade.h"
 #include "firmware/UpgradeData.h"
 #include "firmware/UpgradeLink.h"
+#include "link/HidapiBackend.h"
+#include "sim/SimConfig.h"
+#include "sim/SimKnownDevices.h"
+#include "sim/SimModels.h"
+#include "sim/VirtualHidBackend.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 namespace qz::cli {
 
@@ -41,6 +50,10 @@ std::optional<FlashOptions> ParseOptions(const QStringList& args, QString* probl
         *problem = QStringLiteral("a HEX file is needed");
         return std::nullopt;
     }
+    if (!o.simulate.isEmpty() && !SimModelFromName(o.simulate)) {
+        *problem = QStringLiteral("unknown model \"%1\"; use quarn1, quarn2 or glenk1").arg(o.simulate);
+        return std::nullopt;
+    }
     return o;
 }
 
@@ -71,11 +84,34 @@ private:
     int lastTenth_ = -1;
 };
 
-std::unique_ptr<FlashTarget> DefaultTarget(const QString& simulateModel, QString* error)
+std::unique_ptr<FlashTarget> DefaultTarget(const FlashRequest& request, QString* error)
 {
-    Q_UNUSED(simulateModel);
-    *error = QStringLiteral("this build has no USB link or simulator to flash through");
-    return nullptr;
+    UsbFlashOptions options;
+    // The settings file the program itself reads.
+    options.programDir = QCoreApplication::applicationDirPath();
+    options.userConfigDir = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                                .filePath(QStringLiteral("QuarnZorvel"));
+    options.statusLines = request.verbose;
+    std::shared_ptr<HidBackend> backend;
+    if (request.simulate.isEmpty()) {
+        backend = std::make_shared<HidapiBackend>();
+    } else {
+        const TFixtureType model = *SimModelFromName(request.simulate);  // checked with the options
+        if (!IsUsbModel(model)) {
+            *error = QStringLiteral("%1 attaches by its serial line: firmware upgrade of RS232 devices is not "
+                                    "allowed!")
+                         .arg(SimModelName(model));
+            return nullptr;
+        }
+        auto bus = std::make_shared<VirtualHidBackend>();
+        bus->AddBoard(DefaultSimConfig(model));
+        options.afterSettings = [model](KnownDevices& known) { AddSimulatedModel(known, model); };
+        backend = std::move(bus);
+    }
+    auto target = std::make_unique<UsbFlashTarget>(std::move(backend), request.err, std::move(options));
+    if (!target->Start(error))
+        return nullptr;
+    return target;
 }
 
 }  // namespace
@@ -94,7 +130,7 @@ int RunFlash(const QStringList& args, CliStreams& io, const FlashTargetFactory& 
         io.err << "zorvel flash: cannot open " << o->file << ": " << file.errorString() << "\n";
         return EXIT_FAILED;
     }
-    const std::unique_ptr<FlashTarget> target = makeTarget(o->simulate, &problem);
+    const std::unique_ptr<FlashTarget> target = makeTarget(FlashRequest{o->simulate, o->verbose, io.err}, &problem);
     if (target == nullptr) {
         io.err << "zorvel flash: " << problem << "\n";
         return EXIT_FAILED;

@@ -25,9 +25,15 @@ public:
     virtual RxRing& Ring() = 0;
 };
 
-// Makes the target: the USB link when `simulateModel` is empty, else an
-// in-process simulated board of that model. Null with a message on failure.
-using FlashTargetFactory = std::function<std::unique_ptr<FlashTarget>(const QString& simulateModel, QString* error)>;
+struct FlashRequest {
+    QString simulate;  // a simulated model's name, or empty for the USB link
+    bool verbose = false;
+    QTextStream& err;
+};
+
+// Makes the target, ready to upgrade: the USB link, or an in-process
+// simulated board. Null with a message when there is no board to upgrade.
+using FlashTargetFactory = std::function<std::unique_ptr<FlashTarget>(const FlashRequest& request, QString* error)>;
 
 CliCommand FlashCommand();
 // The command with another way of finding the board (tests use a fake).

@@ -56,9 +56,9 @@ protected:
         QTextStream out(&outText);
         QTextStream errStream(&errText);
         CliStreams io{out, errStream};
-        const int code = RunFlash(args, io, [this](const QString& model, QString*) {
+        const int code = RunFlash(args, io, [this](const FlashRequest& request, QString*) {
             made = true;
-            simulated = model;
+            simulated = request.simulate;
             setUp(board.device);
             return std::make_unique<FakeTarget>(board);
         });
@@ -78,8 +78,8 @@ protected:
 TEST_F(FlashCommandTest, UpgradesAndPrintsPhasesAndProgress)
 {
     QString err;
-    EXPECT_EQ(Flash({hex, "--simulate", "QuarnII"}, &err), EXIT_OK) << err.toStdString();
-    EXPECT_EQ(simulated, "QuarnII");
+    EXPECT_EQ(Flash({hex, "--simulate", "quarn2"}, &err), EXIT_OK) << err.toStdString();
+    EXPECT_EQ(simulated, "quarn2");
     const std::string text = err.toStdString();
     for (const char* line : {"== enter bootloader\n", "== erase\n", "Erase Complete!\n", "== program\n",
                              "   program 100% (69632 of 69632 bytes)\n", "Program Complete!\n", "== verify\n",
@@ -103,6 +103,7 @@ TEST_F(FlashCommandTest, CommandLineAndFileAreCheckedBeforeTheBoard)
     QString err;
     EXPECT_EQ(Flash({}, &err), EXIT_USAGE);
     EXPECT_EQ(Flash({hex, "--simulate"}, &err), EXIT_USAGE);
+    EXPECT_EQ(Flash({hex, "--simulate", "quarn9"}, &err), EXIT_USAGE);
     EXPECT_EQ(Flash({dir.filePath("missing.hex")}, &err), EXIT_FAILED);
     EXPECT_THAT(err.toStdString(), HasSubstr("cannot open"));
     EXPECT_FALSE(made);

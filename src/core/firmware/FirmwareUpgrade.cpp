@@ -85,7 +85,7 @@ UpgradeResult FirmwareUpgrade::Fail(const QString& message)
         // Nothing was written yet: the board goes back to its old firmware.
         Say(QStringLiteral("Leaving the bootloader; the board restarts with its present firmware."));
         boot_.ResetDevice();
-    } else if (board_ == BoardMemory::Touched) {
+    } else if (board_ == BoardMemory::Touched && link_.BootloaderAttached()) {
         Say(QStringLiteral("The board stays in its bootloader; run the upgrade again."));
     }
     return result;
