@@ -29,7 +29,8 @@ class HexImporter {
 public:
     HexImporter(UpgradeData& data, UpgradeConsole& console) : data_(data), console_(console) {}
 
-    // Reads the opened file to its end, fills WriteImage and closes the file.
+    // Reads the opened file (or buffer) to its end, fills WriteImage and
+    // closes it. A read that returns nothing is taken as the end.
     // True when at least one byte was stored and no line was rejected. Bytes
     // stored before an error stay in WriteImage.
     bool ImportHexFile(QIODevice& file);
