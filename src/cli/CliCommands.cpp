@@ -1,5 +1,7 @@
 // The one place where the tool's commands are listed.
 #include "CliCommand.h"
+#include "FlashCommand.h"
+#include "HexCommand.h"
 #include "ScriptCommand.h"
 
 namespace qz::cli {
@@ -8,6 +10,8 @@ std::vector<CliCommand> RegisteredCommands()
 {
     std::vector<CliCommand> commands;
     commands.push_back(ScriptCommand());
+    commands.push_back(HexCommand());
+    commands.push_back(FlashCommand());
     return commands;
 }
 

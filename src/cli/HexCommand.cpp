@@ -1,0 +1,135 @@
+#include "HexCommand.h"
+
+#include "CliUpgradeConsole.h"
+#include "firmware/HexImport.h"
+#include "firmware/UpgradeData.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <optional>
+
+namespace qz::cli {
+
+namespace {
+
+constexpr std::int64_t kSpareBytes = 128;  // behind program memory, as on connection
+
+struct HexOptions {
+    QString file;
+    QString out;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges;  // [start, end)
+};
+
+bool ParseHex(QString text, std::uint64_t* value)
+{
+    if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        text = text.mid(2);
+    bool ok = false;
+    *value = text.toULongLong(&ok, 16);
+    return ok && !text.isEmpty();
+}
+
+// START:END in hexadecimal, START below END, room for the image.
+bool ParseRange(const QString& text, std::pair<std::uint32_t, std::uint32_t>* range)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+    if (parts.size() != 2 || !ParseHex(parts[0], &start) || !ParseHex(parts[1], &end) || start >= end ||
+        end + kSpareBytes > static_cast<std::uint64_t>(MAX_IMAGE_BYTES))
+        return false;
+    *range = {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end)};
+    return true;
+}
+
+// The options, or a message saying what is wrong with them.
+std::optional<HexOptions> ParseOptions(const QStringList& args, QString* problem)
+{
+    HexOptions o;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == QLatin1String("--range") && hasValue) {
+            std::pair<std::uint32_t, std::uint32_t> range;
+            if (!ParseRange(args[++i], &range)) {
+                *problem = QStringLiteral("bad range \"%1\": START:END in hexadecimal, START below END, "
+                                          "END at most %2")
+                               .arg(args[i])
+                               .arg(MAX_IMAGE_BYTES - kSpareBytes, 0, 16);
+                return std::nullopt;
+            }
+            o.ranges.push_back(range);
+        } else if (a == QLatin1String("--out") && hasValue) {
+            o.out = args[++i];
+        } else if (!a.startsWith(QLatin1String("--")) && o.file.isEmpty()) {
+            o.file = a;
+        } else {
+            *problem = QStringLiteral("unexpected \"%1\"").arg(a);
+            return std::nullopt;
+        }
+    }
+    if (o.file.isEmpty() || o.out.isEmpty() || o.ranges.empty()) {
+        *problem = QStringLiteral("a HEX file, at least one --range and --out are needed");
+        return std::nullopt;
+    }
+    if (o.ranges.size() > MEMORY_RANGE_SLOTS - 1) {
+        *problem = QStringLiteral("at most %1 ranges").arg(MEMORY_RANGE_SLOTS - 1);
+        return std::nullopt;
+    }
+    return o;
+}
+
+int RunHex(const QStringList& args, CliStreams& io)
+{
+    QString problem;
+    const std::optional<HexOptions> o = ParseOptions(args, &problem);
+    if (!o) {
+        io.err << "zorvel hex: " << problem << "; see zorvel hex --help\n";
+        return EXIT_USAGE;
+    }
+
+    UpgradeData data;
+    std::uint32_t lowest = UINT32_MAX;
+    std::uint32_t highest = 0;
+    for (std::size_t i = 0; i < o->ranges.size(); ++i) {
+        MemoryRangeRec& r = data.DeviceData.MemoryRanges[i + 1];
+        r.MemoryRange = static_cast<std::uint8_t>(MemRangeType::MemProgram);
+        r.MemoryStart = o->ranges[i].first;
+        r.MemoryEnd = o->ranges[i].second;
+        lowest = std::min(lowest, r.MemoryStart);
+        highest = std::max(highest, r.MemoryEnd);
+    }
+    data.RAMBufferSize = std::int64_t{highest} + kSpareBytes;
+    data.WriteImage.assign(static_cast<std::size_t>(data.RAMBufferSize), ERASED_BYTE);
+
+    QFile file(o->file);
+    if (!file.open(QIODevice::ReadOnly)) {
+        io.err << "zorvel hex: cannot open " << o->file << ": " << file.errorString() << "\n";
+        return EXIT_FAILED;
+    }
+    CliUpgradeConsole console(io.err, true);
+    HexImporter importer(data, console);
+    if (!importer.ImportHexFile(file))
+        return EXIT_FAILED;
+
+    QSaveFile out(o->out);
+    const auto* begin = reinterpret_cast<const char*>(data.WriteImage.data()) + lowest;
+    const qint64 length = highest - lowest;
+    if (!out.open(QIODevice::WriteOnly) || out.write(begin, length) != length || !out.commit()) {
+        io.err << "zorvel hex: cannot write " << o->out << ": " << out.errorString() << "\n";
+        return EXIT_FAILED;
+    }
+    return EXIT_OK;
+}
+
+}  // namespace
+
+CliCommand HexCommand()
+{
+    return {QStringLiteral("hex"), QStringLiteral("hex FILE --range START:END [--range START:END ...] --out IMAGE.bin"),
+            QStringLiteral("import an Intel HEX file as the upgrade does and write its memory image"), &RunHex};
+}
+
+}  // namespace qz::cli

@@ -1,0 +1,327 @@
+#include "firmware/HexImport.h"
+
+#include "common/HexText.h"
+#include "firmware/HexLine.h"
+#include "firmware/UpgradeConsole.h"
+#include "firmware/UpgradeData.h"
+
+#include <QIODevice>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace qz {
+
+namespace {
+
+// A line longer than this cannot be a good record (255 data bytes make 521
+// characters); only its head is kept to report it.
+constexpr std::size_t kLongestKeptLine = 4096;
+constexpr std::size_t kDataPos = 9;  // first data digit, counted from 0
+constexpr std::uint64_t kAddressSpace = std::uint64_t{1} << 32;
+
+std::uint16_t BytesPerAddressOf(const UpgradeData& data, MemRangeType kind)
+{
+    switch (kind) {
+    case MemRangeType::MemProgram: return data.BytesPerAddressProgram;
+    case MemRangeType::MemEEPROM: return data.BytesPerAddressEEPROM;
+    case MemRangeType::MemConfig: return data.BytesPerAddressConfig;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+void HexImporter::Say(const QString& text)
+{
+    console_.AddUpgradeLine(text, UpgradeLineKind::Normal);
+}
+
+void HexImporter::ErrorInHexFile(const QString& ErrorMsg)
+{
+    if (file_ != nullptr)
+        file_->close();
+    Say(QStringLiteral("Error: ") + ErrorMsg);
+}
+
+HexImporter::MappedAddress HexImporter::MapHexAddress(std::uint32_t address)
+{
+    for (int slot = 1; slot < MEMORY_RANGE_SLOTS; ++slot) {
+        const MemoryRangeRec& r = data_.DeviceData.MemoryRanges[slot];
+        const std::uint16_t b = BytesPerAddressOf(data_, r.Kind());
+        if (b == 0)
+            continue;  // not a kind the import places, or no bytes per address
+        const std::uint64_t device = address / b;
+        if (device < r.MemoryStart || device >= r.MemoryEnd)
+            continue;
+        const bool program = r.Kind() == MemRangeType::MemProgram;
+        MappedAddress m{true, 0};
+        if (r.MemoryStart != 0) {
+            const std::uint64_t base = program ? r.MemoryStart : r.DataBufferPtr;
+            m.index = address % b + (device - r.MemoryStart) * b + base;
+        }
+        if (program && data_.UpgradeTraceLevel > 0 && static_cast<std::int64_t>(device) > data_.RAMBufferSize)
+            Say(QStringLiteral("Buffer PTR out of range:") + HexText(device, 4));
+        return m;
+    }
+    return {};
+}
+
+void HexImporter::PrepareRanges()
+{
+    for (int slot = 1; slot < MEMORY_RANGE_SLOTS; ++slot) {
+        const MemoryRangeRec& r = data_.DeviceData.MemoryRanges[slot];
+        ByteRange& out = ranges_[slot - 1];
+        out = ByteRange{};
+        const std::uint16_t b = BytesPerAddressOf(data_, r.Kind());
+        if (b == 0)
+            continue;
+        // start <= address div b < end  is  start*b <= address < end*b.
+        out.lo = std::uint64_t{r.MemoryStart} * b;
+        out.hi = std::min(std::uint64_t{r.MemoryEnd} * b, kAddressSpace);
+        out.bytesPerAddress = b;
+        out.program = r.Kind() == MemRangeType::MemProgram;
+        out.startsAtZero = r.MemoryStart == 0;
+        const std::int64_t base = out.program ? r.MemoryStart : r.DataBufferPtr;
+        out.indexDelta = base - static_cast<std::int64_t>(out.lo);
+        out.active = out.lo < out.hi;
+    }
+}
+
+HexImporter::Run HexImporter::FindRun(std::uint64_t address) const
+{
+    std::uint64_t limit = kAddressSpace;
+    for (const ByteRange& r : ranges_) {
+        if (!r.active)
+            continue;
+        if (r.lo <= address && address < r.hi)
+            return {&r, std::min(limit, r.hi)};
+        if (r.lo > address)
+            limit = std::min(limit, r.lo);
+    }
+    return {nullptr, limit};
+}
+
+void HexImporter::StoreByte(std::uint64_t address, std::uint8_t value)
+{
+    const MappedAddress m = MapHexAddress(static_cast<std::uint32_t>(address));
+    if (!m.found || m.index == 0)
+        return;
+    if (data_.UpgradeTraceLevel > 0 && static_cast<std::int64_t>(m.index) > data_.RAMBufferSize)
+        Say(QStringLiteral("Buffer PTR out of range:") + HexText(m.index, 4));
+    if (m.index >= data_.WriteImage.size())
+        return;
+    data_.WriteImage[m.index] = value;
+    stored_ = true;
+    ++summary_.bytesStored;
+}
+
+void HexImporter::StoreRun(const ByteRange& range, std::uint64_t address, std::span<const std::uint8_t> bytes)
+{
+    const std::uint64_t last = address + bytes.size() - 1;
+    const bool tracing = data_.UpgradeTraceLevel > 0;
+    const bool deviceInBuffer =
+        !range.program || static_cast<std::int64_t>(last / range.bytesPerAddress) <= data_.RAMBufferSize;
+    if (range.startsAtZero && (!tracing || deviceInBuffer))
+        return;  // every byte maps to index 0, which is never stored
+    const std::int64_t first = static_cast<std::int64_t>(address) + range.indexDelta;
+    const std::int64_t lastIndex = first + static_cast<std::int64_t>(bytes.size()) - 1;
+    const bool quiet = !tracing || (deviceInBuffer && lastIndex <= data_.RAMBufferSize);
+    if (!range.startsAtZero && first > 0 && lastIndex < static_cast<std::int64_t>(data_.WriteImage.size()) && quiet) {
+        std::memcpy(data_.WriteImage.data() + first, bytes.data(), bytes.size());
+        stored_ = true;
+        summary_.bytesStored += static_cast<std::int64_t>(bytes.size());
+        return;
+    }
+    // Something about this run needs the byte-by-byte rules and their lines.
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        StoreByte(address + i, bytes[i]);
+}
+
+void HexImporter::PlaceData(std::uint32_t address, std::span<const std::uint8_t> bytes)
+{
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::uint64_t a = static_cast<std::uint32_t>(address + i);
+        const Run run = FindRun(a);
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size() - i, run.end - a));
+        if (run.range == nullptr) {
+            if (summary_.bytesOutside == 0)
+                summary_.firstOutside = static_cast<std::uint32_t>(a);
+            summary_.bytesOutside += static_cast<std::int64_t>(n);
+        } else {
+            StoreRun(*run.range, a, bytes.subspan(i, n));
+        }
+        i += n;
+    }
+}
+
+void HexImporter::ReportFault(HexLineFault fault, const HexLine& line)
+{
+    switch (fault) {
+    case HexLineFault::NotFormatted: ErrorInHexFile(QStringLiteral("Hex file is not formatted correctly")); break;
+    case HexLineFault::NotHex:
+        ErrorInHexFile(QStringLiteral("'%1' is not a valid hexadecimal number in line %2")
+                           .arg(QString::fromLatin1(line.badText,
+                                                    static_cast<qsizetype>(std::min<std::size_t>(line.badLength, 64))))
+                           .arg(summary_.lines));
+        break;
+    case HexLineFault::BadChecksum: ErrorInHexFile(QStringLiteral("Line checksum is bad")); break;
+    case HexLineFault::DataLength: ErrorInHexFile(QStringLiteral("Formatting error in line")); break;
+    case HexLineFault::AddressLength:
+        ErrorInHexFile(QStringLiteral("Formatting error in line of linear address record"));
+        break;
+    case HexLineFault::None: break;
+    }
+}
+
+bool HexImporter::ImportLine(const char* line, std::size_t length, bool overlong)
+{
+    HexLine record;
+    for (;;) {
+        HexLineFault fault = HexLineFault::NotFormatted;
+        if (!overlong) {
+            fault = ParseHexLine(line, length, record);
+        } else if (length > kDataPos && line[0] == ':') {
+            fault = HexLineFault::NotHex;
+            record.badText = line + kDataPos;
+            record.badLength = length - kDataPos;
+        }
+        if (fault == HexLineFault::None)
+            break;
+        // A lone carriage return ends a line too. A line holding one never
+        // parses whole, so it is looked for only here.
+        const auto* cr = overlong ? nullptr : static_cast<const char*>(std::memchr(line, '\r', length));
+        if (cr == nullptr) {
+            ++summary_.lines;
+            ReportFault(fault, record);
+            return false;
+        }
+        const auto head = static_cast<std::size_t>(cr - line);
+        if (!ImportLine(line, head, false))
+            return false;
+        line = cr + 1;
+        length -= head + 1;
+    }
+    Apply(record);
+    return true;
+}
+
+bool HexImporter::ImportGoodRecord(const char* line, std::size_t length)
+{
+    HexLine record;
+    if (ParseHexLine(line, length, record) != HexLineFault::None)
+        return false;
+    Apply(record);
+    return true;
+}
+
+void HexImporter::Apply(const HexLine& record)
+{
+    ++summary_.lines;
+    switch (record.type) {
+    case HEX_DATA_RECORD:
+        PlaceData(std::uint32_t{record.offset} + extendedBase_, std::span(record.data.data(), record.count));
+        break;
+    case HEX_SEGMENT_ADDRESS_RECORD: extendedBase_ = record.addressValue * 16u; break;
+    case HEX_LINEAR_ADDRESS_RECORD: extendedBase_ = record.addressValue * 65536u; break;
+    default: break;  // end of file and the other types: reading goes on regardless
+    }
+}
+
+bool HexImporter::ImportHexFile(QIODevice& file)
+{
+    file_ = &file;
+    // The file is only ours for the length of the import.
+    struct Forget {
+        QIODevice*& file;
+        ~Forget() { file = nullptr; }
+    } forget{file_};
+    extendedBase_ = 0;
+    stored_ = false;
+    summary_ = Summary{};
+    PrepareRanges();
+
+    // Left uninitialised: every byte is read into before it is looked at.
+    const std::unique_ptr<char[]> storage(new char[kLongestKeptLine + readBlock_]);
+    char* const buffer = storage.get();
+    std::size_t kept = 0;  // an unfinished line carried to the front
+    bool dropLF = false;   // the block ended with a carriage return
+    for (;;) {
+        const qint64 got = file.read(buffer + kept, static_cast<qint64>(readBlock_));
+        if (got < 0) {
+            ErrorInHexFile(QStringLiteral("Unable to read the HEX file: ") + file.errorString());
+            return false;
+        }
+        const std::size_t end = kept + static_cast<std::size_t>(got);
+        std::size_t pos = 0;
+        if (dropLF && end > 0) {
+            pos = buffer[0] == '\n' ? 1 : 0;
+            dropLF = false;
+        }
+        const char* const base = buffer;
+        while (pos < end) {
+            // A good record ends right after its checksum: that line is
+            // tried first, and the line end searched for only when it fails.
+            const std::size_t guess = ExpectedRecordLength(base + pos, end - pos);
+            if (guess > 0 && ImportGoodRecord(base + pos, guess)) {
+                pos += guess + 1;
+                if (base[pos - 1] == '\r') {
+                    if (pos < end)
+                        pos += base[pos] == '\n' ? 1 : 0;
+                    else
+                        dropLF = true;
+                }
+                continue;
+            }
+            const auto* nl = static_cast<const char*>(std::memchr(base + pos, '\n', end - pos));
+            if (nl == nullptr)
+                break;
+            auto length = static_cast<std::size_t>(nl - (base + pos));
+            if (length > 0 && base[pos + length - 1] == '\r')
+                --length;
+            if (!ImportLine(base + pos, length, false))
+                return false;
+            pos = static_cast<std::size_t>(nl - base) + 1;
+        }
+        // No line feed follows: lines ended by a lone carriage return.
+        while (pos < end) {
+            const auto* cr = static_cast<const char*>(std::memchr(base + pos, '\r', end - pos));
+            if (cr == nullptr)
+                break;
+            if (!ImportLine(base + pos, static_cast<std::size_t>(cr - (base + pos)), false))
+                return false;
+            pos = static_cast<std::size_t>(cr - base) + 1;
+            dropLF = pos == end;  // its line feed may begin the next block
+        }
+        const std::size_t rest = end - pos;
+        if (got == 0) {
+            if (rest > 0 && !ImportLine(buffer + pos, rest, false))
+                return false;
+            break;
+        }
+        if (rest > kLongestKeptLine) {
+            // No good record is this long; its head is enough to report it.
+            ImportLine(buffer + pos, kLongestKeptLine, true);
+            return false;
+        }
+        kept = rest;
+        std::memmove(buffer, buffer + pos, kept);
+    }
+
+    file.close();
+    if (summary_.bytesOutside > 0) {
+        Say(QStringLiteral("Memory address outside range of PIC addresses: %1 bytes passed over, the first at %2")
+                .arg(summary_.bytesOutside)
+                .arg(HexText(summary_.firstOutside, 8)));
+    }
+    if (stored_) {
+        Say(QStringLiteral("Hex File imported successfully."));
+        return true;
+    }
+    Say(QStringLiteral("Nothing was imported!"));
+    return false;
+}
+
+}  // namespace qz

@@ -1,0 +1,46 @@
+#pragma once
+
+// One line of an Intel HEX file, split at its fixed positions and checked:
+// ':' LL AAAA TT data… CC, where the checksum is everything after the data.
+// Parsing has no side effects, so a caller can look at a bad line again
+// before it reports it.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace qz {
+
+enum class HexLineFault {
+    None,
+    NotFormatted,  // no ':' first, or fewer than 11 characters
+    NotHex,        // a field that is not a hexadecimal number (badText says which)
+    BadChecksum,
+    DataLength,     // a data record not exactly 2·LL + 11 characters long
+    AddressLength,  // the same for an extended address record
+};
+
+inline constexpr std::uint8_t HEX_DATA_RECORD = 0;
+inline constexpr std::uint8_t HEX_SEGMENT_ADDRESS_RECORD = 2;
+inline constexpr std::uint8_t HEX_LINEAR_ADDRESS_RECORD = 4;
+
+struct HexLine {
+    std::uint8_t count = 0;
+    std::uint16_t offset = 0;
+    std::uint8_t type = 0;
+    // The first four digits of the data field of an extended address record.
+    std::uint32_t addressValue = 0;
+    std::array<std::uint8_t, 256> data;  // the first `count` bytes are the record's
+    // With NotHex: the text that is not a hexadecimal number.
+    const char* badText = nullptr;
+    std::size_t badLength = 0;
+};
+
+HexLineFault ParseHexLine(const char* line, std::size_t length, HexLine& out);
+
+// The length of a good record starting at `text` when the character after
+// it ends a line (carriage return or line feed); 0 otherwise. A reader can
+// try that line before searching for the line end.
+std::size_t ExpectedRecordLength(const char* text, std::size_t available);
+
+}  // namespace qz

@@ -1,0 +1,98 @@
+#include "CliRun.h"
+
+#include "support/HexRecords.h"
+#include "support/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+using namespace qz::cli;
+using namespace qz::test;
+using ::testing::HasSubstr;
+
+namespace {
+
+class HexCommandTest : public ::testing::Test {
+protected:
+    QString Write(const QString& name, const QByteArray& text)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return path;
+    }
+    QByteArray Read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    QString out = dir.filePath("image.bin");
+};
+
+TEST_F(HexCommandTest, WritesTheImageFromTheLowestStartToTheHighestEnd)
+{
+    const QString hex = Write("fw.hex", HexFile({DataRecord(0x1000, {1, 2, 3}), DataRecord(0x2008, {9}),
+                                                 DataRecord(0x3000, {7}),  // in no range
+                                                 EndOfFileRecord()},
+                                                "\r\n"));
+    const CliRun run({"hex", hex, "--range", "1000:1100", "--range", "0x2000:0x2010", "--out", out});
+    EXPECT_EQ(run.code, EXIT_OK) << run.errText.toStdString();
+    EXPECT_EQ(run.errText, "Memory address outside range of PIC addresses: 1 bytes passed over, the first at 00003000\n"
+                           "Hex File imported successfully.\n");
+    QByteArray expected(0x1010, '\xFF');
+    expected[0] = 1;
+    expected[1] = 2;
+    expected[2] = 3;
+    expected[0x1008] = 9;
+    EXPECT_EQ(Read(out), expected);
+}
+
+TEST_F(HexCommandTest, NoImageWhenTheImportFails)
+{
+    const QString bad = Write("bad.hex", DataRecord(0x1000, {1}) + "\n:0110000001FF\n");
+    const CliRun run({"hex", bad, "--range", "1000:1100", "--out", out});
+    EXPECT_EQ(run.code, EXIT_FAILED);
+    EXPECT_EQ(run.errText, "Error: Line checksum is bad\n");
+    EXPECT_FALSE(QFile::exists(out));
+
+    const QString outside = Write("outside.hex", HexFile({DataRecord(0x0100, {1})}));
+    const CliRun nothing({"hex", outside, "--range", "1000:1100", "--out", out});
+    EXPECT_EQ(nothing.code, EXIT_FAILED);
+    EXPECT_THAT(nothing.errText.toStdString(), HasSubstr("Nothing was imported!"));
+
+    const CliRun missing({"hex", dir.filePath("none.hex"), "--range", "1000:1100", "--out", out});
+    EXPECT_EQ(missing.code, EXIT_FAILED);
+    EXPECT_THAT(missing.errText.toStdString(), HasSubstr("cannot open"));
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST_F(HexCommandTest, RefusesWrongCommandLines)
+{
+    const QString hex = Write("fw.hex", HexFile({DataRecord(0x1000, {1})}));
+    const std::vector<QStringList> wrong = {
+        {"hex", hex, "--out", out},
+        {"hex", hex, "--range", "1000:1100"},
+        {"hex", "--range", "1000:1100", "--out", out},
+        {"hex", hex, "--range", "1100:1000", "--out", out},
+        {"hex", hex, "--range", "zz:1000", "--out", out},
+        {"hex", hex, "--range", "1000", "--out", out},
+        {"hex", hex, "--range", "1000:FFFFFFFF", "--out", out},
+        {"hex", hex, "--range", "1:2", "--range", "3:4", "--range", "5:6", "--range", "7:8", "--range", "9:A",
+         "--range", "B:C", "--out", out},
+        {"hex", hex, "--range", "1000:1100", "--out", out, "--frobnicate"},
+    };
+    for (const QStringList& args : wrong) {
+        const CliRun run(args);
+        EXPECT_EQ(run.code, EXIT_USAGE) << args.join(' ').toStdString();
+        EXPECT_THAT(run.errText.toStdString(), HasSubstr("zorvel hex: "));
+    }
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+}  // namespace

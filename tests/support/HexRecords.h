@@ -1,0 +1,52 @@
+#pragma once
+
+// Intel HEX lines for tests, with correct checksums.
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+namespace qz::test {
+
+inline QByteArray HexRecord(std::uint8_t type, std::uint16_t offset, const std::vector<std::uint8_t>& data)
+{
+    std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(data.size()), static_cast<std::uint8_t>(offset >> 8),
+                                    static_cast<std::uint8_t>(offset), type};
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    unsigned sum = 0;
+    QByteArray line(":");
+    for (const std::uint8_t b : bytes) {
+        sum += b;
+        line += QByteArray::number(b, 16).rightJustified(2, '0').toUpper();
+    }
+    line += QByteArray::number((0x100 - (sum & 0xFF)) & 0xFF, 16).rightJustified(2, '0').toUpper();
+    return line;
+}
+
+inline QByteArray DataRecord(std::uint16_t offset, const std::vector<std::uint8_t>& data)
+{
+    return HexRecord(0, offset, data);
+}
+
+inline QByteArray LinearAddressRecord(std::uint16_t upper)
+{
+    return HexRecord(4, 0, {static_cast<std::uint8_t>(upper >> 8), static_cast<std::uint8_t>(upper)});
+}
+
+inline QByteArray EndOfFileRecord()
+{
+    return HexRecord(1, 0, {});
+}
+
+// Lines joined with the given line end (also after the last line).
+inline QByteArray HexFile(std::initializer_list<QByteArray> lines, const QByteArray& eol = "\n")
+{
+    QByteArray out;
+    for (const QByteArray& l : lines)
+        out += l + eol;
+    return out;
+}
+
+}  // namespace qz::test
