@@ -1,6 +1,5 @@
 #include "link/HidLink.h"
 #include "common/DeviceStatus.h"
-#include "common/Settings.h"
 #include "link/CommandCodes.h"
 #include "link/KnownDevices.h"
 #include "link/PacketFrame.h"
@@ -10,12 +9,11 @@
 #include "support/FakeConsole.h"
 #include "support/FakeHidBackend.h"
 #include "support/FakeHidLinkHost.h"
+#include "support/SettingsText.h"
 #include "support/TempLog.h"
 
 #include <gmock/gmock.h>
 
-#include <QDir>
-#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -48,12 +46,8 @@ protected:
 
     void Configure(const QByteArray& ini)
     {
-        QFile f(QDir(dir.path()).filePath(SETTINGS_FILE_NAME));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(ini);
-        f.close();
         link.InitKnownDevices(MAX_HID_SLOTS);
-        Settings(dir.path(), QString()).LoadSettings(known);
+        ASSERT_TRUE(LoadSettingsText(dir.path(), ini, known));
     }
 
     QString SlotPath(int slot) const

@@ -6,6 +6,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#if defined(Q_OS_UNIX)
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 using namespace qz;
 
 TEST(PublishedPorts, ListsLiveTerminalsAndSkipsDeadOnes)
@@ -29,4 +34,28 @@ TEST(PublishedPorts, ListsLiveTerminalsAndSkipsDeadOnes)
 
     UnpublishPort(entry);
     EXPECT_TRUE(PublishedPorts(folder).isEmpty());
+}
+
+TEST(PublishedPorts, SkipsTheTerminalOfASimulatorThatIsGone)
+{
+#if defined(Q_OS_UNIX)
+    // A process that has ended, and a terminal path that exists again: what a
+    // killed simulator leaves once its terminal number went to someone else.
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    QTemporaryDir dir;
+    const QString reused = dir.filePath(QStringLiteral("pts-reused"));
+    QFile(reused).open(QIODevice::WriteOnly);
+    QFile stale(dir.filePath(QStringLiteral("port-%1.txt").arg(gone)));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write(reused.toUtf8() + "\nquarn3\n");
+    stale.close();
+
+    EXPECT_TRUE(PublishedPorts(dir.path()).isEmpty());
+#else
+    GTEST_SKIP() << "simulators publish pseudo-terminals only on Unix";
+#endif
 }

@@ -41,15 +41,19 @@ public:
         if (const char* name = ::ptsname(fd_))
             path_ = QString::fromLocal8Bit(name);
     }
-    ~PseudoTerminal()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
+    ~PseudoTerminal() { Close(); }
     PseudoTerminal(const PseudoTerminal&) = delete;
     PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
     const QString& Path() const { return path_; }
+
+    // Hangs up the line, as a pulled adapter or an ended simulator does.
+    void Close()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
 
     void Write(const QByteArray& bytes) const
     {
@@ -143,6 +147,22 @@ TEST_F(PublishedPtyTest, SerialLinkTalksThroughAPseudoTerminal)
     ASSERT_EQ(WaitUntil([&ring]() { return ring.Unread() >= 6; }, 2s), WaitResult::Done);
     EXPECT_GE(announced.count(), 1);
     EXPECT_EQ(ring.RxRead(), 0xFF);
+}
+
+TEST_F(PublishedPtyTest, LineThatHangsUpClosesThePortWithOneMessage)
+{
+    QString error;
+    ASSERT_TRUE(backend.Open(pty.Path(), 230400, &error)) << error.toStdString();
+    QSignalSpy errors(&backend, &SerialPortBackend::portError);
+
+    pty.Close();
+    ASSERT_EQ(WaitUntil([&errors]() { return errors.count() > 0; }, 2s), WaitResult::Done);
+
+    // Closed at the first error, so the hung-up line cannot keep reporting.
+    EXPECT_FALSE(backend.IsOpen());
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_THAT(errors.at(0).at(0).toString().toStdString(), HasSubstr(pty.Path().toStdString()));
+    EXPECT_EQ(backend.Write(QByteArray::fromHex("FFFFF70100FE")), -1);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "link/PacketParser.h"
 #include "link/RxRing.h"
 
+#include "support/RecordingReplySink.h"
+
 #include <gmock/gmock.h>
 
 #include <QStringList>
@@ -15,43 +17,12 @@
 #include <vector>
 
 using namespace qz;
+using namespace qz::test;
 using ::testing::ElementsAre;
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-struct RecordingSink : ReplySink {
-    struct Post {
-        HandshakeRequest request;
-        TFixtureType type;
-        ConnectionKind kind;
-    };
-    void SbarInfoMsg(const QString& text, int panel) override
-    {
-        status << QStringLiteral("%1|%2").arg(panel).arg(text);
-    }
-    void AddConsoleLine(const QString& text) override { console << text; }
-    void StopConnectionPoll() override { ++pollStops; }
-    void PostRequest(HandshakeRequest r, TFixtureType t, ConnectionKind k) override { posts.push_back({r, t, k}); }
-    void AddScriptWord32(std::uint32_t w) override { words32.push_back(w); }
-    void AddScriptWord40(TFixtureType, const Uint40& w) override { words40.push_back(w); }
-    void AddScriptWord64(TFixtureType, std::uint64_t w) override { words64.push_back(w); }
-    void UpdateLEDDisplay(TFixtureType, const TLED_Data& led) override { shownLeds.push_back(led.LED_ID); }
-    void DisplayLPStatus() override { ++lpDisplays; }
-    void DisplayScript() override { ++scriptDisplays; }
-
-    QStringList status;
-    QStringList console;
-    int pollStops = 0;
-    std::vector<Post> posts;
-    std::vector<std::uint32_t> words32;
-    std::vector<Uint40> words40;
-    std::vector<std::uint64_t> words64;
-    std::vector<int> shownLeds;
-    int lpDisplays = 0;
-    int scriptDisplays = 0;
-};
 
 // The receive path with the real interpreter behind it.
 struct Board {
@@ -98,7 +69,7 @@ struct Board {
     KnownDevices devices;
     MemoryDumpState dump;
     LedDriverStatus ledDriver;
-    RecordingSink sink;
+    RecordingReplySink sink;
     ReplyInterpreter interpreter{ReplyContext{status, flags, data, devices, dump, ledDriver, nullptr}, sink};
     RxRing ring;
     PacketParser parser{ring};

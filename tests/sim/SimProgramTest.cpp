@@ -6,10 +6,9 @@
 #include "link/CommandCodes.h"
 #include "link/PublishedPorts.h"
 #include "sim/SimOptions.h"
+#include "support/SimProcess.h"
 
-#include <QProcess>
 #include <QSerialPort>
-#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 
@@ -18,43 +17,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString kProgram = QString(QZ_BIN_DIR) + QStringLiteral("/zorvel-sim");
-
 // Runs zorvel-sim with its published ports in a folder of its own.
 class SimProgram : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        process.setProcessEnvironment(env);
-    }
+    QString StartPty(const QStringList& args) { return sim.StartPty(args); }
 
-    void TearDown() override
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            Finished();
-        }
-    }
-
-    // Starts the program and returns the terminal path it prints.
-    QString StartPty(const QStringList& args)
-    {
-        process.start(kProgram, args + QStringList{QStringLiteral("--pty")});
-        WaitUntil([this] { return process.canReadLine() || process.state() == QProcess::NotRunning; }, 10000ms);
-        return QString::fromLocal8Bit(process.readLine()).trimmed();
-    }
-
-    bool Finished()
-    {
-        return WaitUntil([this] { return process.state() == QProcess::NotRunning; }, 10000ms) == WaitResult::Done;
-    }
-
-    QString PublishedFolder() const { return runtime.filePath(QStringLiteral("zorvel-sim")); }
-
-    QTemporaryDir runtime;
-    QProcess process;
+    SimProcess sim;
+    QProcess& process = sim.process;
 };
 
 struct PtyCase {
@@ -94,22 +63,22 @@ TEST_F(SimProgram, PublishesItsPortAndUnpublishesOnSigterm)
 {
     const QString path = StartPty({QStringLiteral("--model"), QStringLiteral("glenk2")});
     ASSERT_FALSE(path.isEmpty());
-    const QList<PublishedPort> ports = PublishedPorts(PublishedFolder());
+    const QList<PublishedPort> ports = PublishedPorts(sim.PublishedFolder());
     ASSERT_EQ(ports.size(), 1);
     EXPECT_EQ(ports[0].path, path);
     EXPECT_EQ(ports[0].model, QStringLiteral("glenk2"));
 
     process.terminate();
-    ASSERT_TRUE(Finished());
+    ASSERT_TRUE(sim.Finished());
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
-    EXPECT_TRUE(PublishedPorts(PublishedFolder()).isEmpty());
+    EXPECT_TRUE(PublishedPorts(sim.PublishedFolder()).isEmpty());
 }
 
 TEST_F(SimProgram, HelpListsEveryOption)
 {
-    process.start(kProgram, {QStringLiteral("--help")});
-    ASSERT_TRUE(Finished());
+    sim.Start({QStringLiteral("--help")});
+    ASSERT_TRUE(sim.Finished());
     const QString help = QString::fromLocal8Bit(process.readAllStandardOutput());
     const QStringList names = SimOptionNames() + QStringList{QStringLiteral("pty"), QStringLiteral("trace")};
     for (const QString& name : names)
@@ -118,8 +87,8 @@ TEST_F(SimProgram, HelpListsEveryOption)
 
 TEST_F(SimProgram, BadOptionsEndWithAMessage)
 {
-    process.start(kProgram, {QStringLiteral("--model"), QStringLiteral("quarn9"), QStringLiteral("--pty")});
-    ASSERT_TRUE(Finished());
+    sim.Start({QStringLiteral("--model"), QStringLiteral("quarn9"), QStringLiteral("--pty")});
+    ASSERT_TRUE(sim.Finished());
     EXPECT_EQ(process.exitCode(), 2);
     EXPECT_THAT(QString::fromLocal8Bit(process.readAllStandardError()).toStdString(), ::testing::HasSubstr("--model"));
 }

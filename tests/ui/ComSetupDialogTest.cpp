@@ -1,6 +1,4 @@
-#include "app/ComSetupDialog.h"
-#include "link/RxRing.h"
-#include "link/SerialLink.h"
+#include "ComSetupDialogFixture.h"
 
 #include "support/FakeSerialPortBackend.h"
 
@@ -21,44 +19,16 @@ using namespace qz::test;
 
 namespace {
 
-class ComSetupDialogTest : public ::testing::Test {
+class ComSetupDialogTest : public ComSetupDialogFixture {
 protected:
     void SetUp() override
     {
         backend.ports = {{QStringLiteral("COM3"), QStringLiteral("USB Serial")},
                          {QStringLiteral("/dev/pts/4"), QStringLiteral("Simulated Quarn Controller III (zorvel-sim)")}};
         link.AddBackend(&backend);
-        dialog.SetErrorBox([this](QWidget*, const QString& text) { errorBoxes << text; });
     }
 
-    void Open()
-    {
-        dialog.show();
-        dialog.FinishSetup();
-    }
-
-    QComboBox* Ports() const { return dialog.findChild<QComboBox*>(QStringLiteral("cboxSerialPorts")); }
-    QPushButton* Ok() const { return dialog.findChild<QPushButton*>(QStringLiteral("btnOK")); }
-    QString Status() const { return dialog.findChild<QStatusBar*>(QStringLiteral("sbarSerial"))->currentMessage(); }
-    QRadioButton* Baud(const QString& text) const
-    {
-        for (QRadioButton* b : dialog.findChildren<QRadioButton*>()) {
-            if (b->text() == text)
-                return b;
-        }
-        return nullptr;
-    }
-    void ClickPorts() const
-    {
-        QTest::mouseClick(Ports(), Qt::LeftButton);
-        Ports()->hidePopup();
-    }
-
-    RxRing ring;
     FakeSerialPortBackend backend;
-    SerialLink link{ring};
-    TdlgComSetup dialog{link};
-    QStringList errorBoxes;
 };
 
 TEST_F(ComSetupDialogTest, CaptionsAndBaudItems)

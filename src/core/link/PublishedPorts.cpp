@@ -7,7 +7,35 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#if defined(Q_OS_UNIX)
+#include <cerrno>
+#include <csignal>
+#endif
+
 namespace qz {
+
+namespace {
+
+constexpr QLatin1StringView ENTRY_PREFIX("port-");
+
+// An entry is named after the simulator's process. Once that process is gone
+// without cleaning up (killed, crashed), its terminal number is soon given to
+// another program's terminal, which must not be offered as the board.
+bool PublisherAlive(const QFileInfo& entry)
+{
+#if defined(Q_OS_UNIX)
+    bool ok = false;
+    const qint64 pid = entry.completeBaseName().mid(ENTRY_PREFIX.size()).toLongLong(&ok);
+    if (!ok || pid <= 0)
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+#else
+    Q_UNUSED(entry);
+    return true;
+#endif
+}
+
+}  // namespace
 
 QString PublishedPortsFolder()
 {
@@ -22,7 +50,8 @@ QString PublishedPortsFolder()
 QString PublishPort(const PublishedPort& port, const QString& folder)
 {
     QDir().mkpath(folder);
-    const QString file = QDir(folder).filePath(QStringLiteral("port-%1.txt").arg(QCoreApplication::applicationPid()));
+    const QString file = QDir(folder).filePath(ENTRY_PREFIX + QString::number(QCoreApplication::applicationPid()) +
+                                               QStringLiteral(".txt"));
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         return {};
@@ -41,6 +70,8 @@ QList<PublishedPort> PublishedPorts(const QString& folder)
     QList<PublishedPort> ports;
     const QFileInfoList entries = QDir(folder).entryInfoList({QStringLiteral("port-*.txt")}, QDir::Files, QDir::Name);
     for (const QFileInfo& entry : entries) {
+        if (!PublisherAlive(entry))
+            continue;
         QFile f(entry.filePath());
         if (!f.open(QIODevice::ReadOnly))
             continue;

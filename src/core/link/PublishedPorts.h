@@ -3,7 +3,8 @@
 // Serial ports that a running simulator (`zorvel-sim --pty`) publishes, so the
 // serial port dialog can offer pseudo-terminals the platform does not list.
 // Each simulator writes one small file into a per-user runtime folder and
-// removes it when it ends; entries whose terminal is gone are skipped.
+// removes it when it ends; entries whose simulator or terminal is gone (a
+// simulator that was killed) are skipped.
 
 #include <QList>
 #include <QString>

@@ -124,8 +124,17 @@ void QtSerialPortBackend::OnError(QSerialPort::SerialPortError error)
     // in use is news.
     if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || !port_.isOpen())
         return;
-    const QString message = QStringLiteral("Serial port %1 failed: %2").arg(openName_, port_.errorString());
-    if (error == QSerialPort::ResourceError)
+    // A line that went away (an adapter pulled, a simulator that ended) shows
+    // as a resource error or, where the hung-up line reads as end of file, as
+    // a read error that comes again on every turn of the event loop for as
+    // long as the port stays open, with a stale system text. Either way the
+    // port is closed and the user told once.
+    const bool lineGone = error == QSerialPort::ResourceError || error == QSerialPort::ReadError;
+    const QString reason = error == QSerialPort::ReadError
+                               ? QStringLiteral("the line cannot be read any more (was the device unplugged?)")
+                               : port_.errorString();
+    const QString message = QStringLiteral("Serial port %1 failed: %2").arg(openName_, reason);
+    if (lineGone)
         Close();
     emit portError(message);
 }
