@@ -56,6 +56,22 @@ TEST(SerialE2E, QuarnControllerThreeConnectsThroughThePortDialog)
         EXPECT_EQ(f.Received(code), 1) << code;
 }
 
+TEST(SerialE2E, BoardLeavingTheLineClosesItsPanelAndStopsTheLink)
+{
+    AppFixture f;
+    SimBoard* board = f.AddSerial(DefaultSimConfig(TFixtureType::ftyGlenk2));
+    f.Start();
+    ChoosePort(f, f.serial.PortName(board));
+    ASSERT_TRUE(f.WaitConnected());
+    QPointer<ui::ControlPanelWindow> panel = f.app->Panel(TFixtureType::ftyGlenk2);
+    board->Unplug();
+    ASSERT_TRUE(f.WaitFor([&f] { return !f.Status().FixtureConnected(); }));
+    EXPECT_TRUE(panel == nullptr || !panel->isVisible());
+    EXPECT_FALSE(f.app->session().serial.SerialDeviceActive());
+    EXPECT_FALSE(f.Main()->BoardAreaShown());
+    EXPECT_TRUE(f.Console().filter(QStringLiteral("unplugged")).size() >= 1);
+}
+
 TEST(SerialE2E, QuarnControllerThreeConnectsOverAPseudoTerminal)
 {
     QTemporaryDir runtime;

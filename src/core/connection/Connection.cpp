@@ -260,6 +260,19 @@ void Connection::DisconnectDevice()
     host_.ShowNoBoard(QStringLiteral("Version: ") + version_);
 }
 
+void Connection::OnSerialPortLost(const QString& message)
+{
+    SbarInfoMsg(message, -1);
+    if (serial_ != nullptr)
+        serial_->SetSerialDeviceActive(false);
+    if (status_.Kind() != ConnectionKind::Serial)
+        return;
+    // Closing the panel disconnects; without a panel, disconnect here.
+    host_.CloseSlotWindows(Ord(status_.FixtureType()));
+    if (status_.FixtureType() != TFixtureType::ftyNONE)
+        DisconnectDevice();
+}
+
 // ---- menus ------------------------------------------------------------------------
 
 UserNotice Connection::ApiLevelMenu() const

@@ -87,6 +87,10 @@ public:
 
     // A panel closed, or the serial dialog closed without ports.
     void DisconnectDevice();
+    // The open serial port failed (the adapter was pulled, the line hung up):
+    // the link stops sending and a serial board's windows close, as an
+    // unplugged USB board's do.
+    void OnSerialPortLost(const QString& message);
 
     // ---- menus of the main window -------------------------------------------
     UserNotice ApiLevelMenu() const;

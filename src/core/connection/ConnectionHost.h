@@ -25,7 +25,8 @@ public:
     // model's panel and script editor (once) and show the panel. For USB
     // boards `slot` is the model slot; serial boards pass 0.
     virtual void OpenModelWindows(int slot, TFixtureType type) = 0;
-    // The slot's board left: close its panel and then its script editor.
+    // The board left: close its panel and then its script editor. `slot` is
+    // the USB slot, or a serial board's fixture type.
     virtual void CloseSlotWindows(int slot) = 0;
     // The bootloader is in service: show the upgrade window modally.
     virtual void ShowUpgradeWindow() = 0;

@@ -26,8 +26,7 @@ Session::Session(HidBackend& backend, ConnectionHost& host, LogFile* log)
     QObject::connect(&hid, &HidLink::bootPacketReceived, &connection, &Connection::OnBootPacketRx,
                      Qt::QueuedConnection);
     QObject::connect(&serial, &SerialLink::packetReceived, &connection, &Connection::OnPacketRx, Qt::QueuedConnection);
-    QObject::connect(&serial, &SerialLink::portError, &connection,
-                     [this](const QString& message) { connection.SbarInfoMsg(message, -1); });
+    QObject::connect(&serial, &SerialLink::portError, &connection, &Connection::OnSerialPortLost);
 }
 
 void Session::SetConsole(Console* console)
