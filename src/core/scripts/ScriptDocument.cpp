@@ -1,4 +1,5 @@
 #include "scripts/ScriptDocument.h"
+#include "scripts/ScriptFile.h"
 
 #include "link/CommandCodes.h"
 
@@ -133,6 +134,17 @@ FeatureChoice ScriptDocument::ApplyFeatures(int n, std::array<bool, 4>& checked,
         return {};
     data_.ScriptState.CurrentLED = static_cast<std::uint8_t>(n);
     return ApplyFeatureList(data_, checked, currentItem);
+}
+
+bool ScriptDocument::WriteFileAndName(const QString& path, const QByteArray& bytes)
+{
+    const ScriptFileWrite written = WriteScriptFile(path, bytes);
+    if (!written.ok) {
+        Report(written.error);
+        return false;
+    }
+    SetFileName(path);
+    return true;
 }
 
 }  // namespace qz

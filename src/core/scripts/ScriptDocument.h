@@ -128,6 +128,9 @@ protected:
     ScriptLineView HeaderView() const;
     void SetFileName(const QString& path) { fileName_ = path; }
     void ClearFileName() { fileName_.clear(); }
+    // Writes a script file whole and names the caption after it; a failure
+    // is reported and leaves the caption as it was.
+    bool WriteFileAndName(const QString& path, const QByteArray& bytes);
 
 private:
     ScriptEditOutcome StoreAndMove(const ScriptControls& controls, bool forward);

@@ -206,13 +206,7 @@ bool ScriptDocumentQZ2::SaveFile(const QString& path)
     QByteArray bytes;
     for (const QByteArray& r : records)
         bytes += r;
-    const ScriptFileWrite written = WriteScriptFile(path, bytes);
-    if (!written.ok) {
-        Report(written.error);
-        return false;
-    }
-    SetFileName(path);
-    return true;
+    return WriteFileAndName(path, bytes);
 }
 
 QList<QByteArray> ScriptDocumentQZ2::WordRecords(WordPlace place) const

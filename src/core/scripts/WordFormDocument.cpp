@@ -285,13 +285,7 @@ bool WordFormDocument<Form>::SaveFile(const QString& path)
     }
     data_.ScriptLEDDataArray = leds;
     data_.ScriptMotorDataArray = motors;
-    const ScriptFileWrite written = WriteScriptFile(path, bytes);
-    if (!written.ok) {
-        Report(written.error);
-        return false;
-    }
-    SetFileName(path);
-    return true;
+    return WriteFileAndName(path, bytes);
 }
 
 template <typename Form>
