@@ -10,6 +10,8 @@
 #include "firmware/UpgradeWindow.h"
 #include "link/SerialPortBackend.h"
 #include "panels/ModelWindows.h"
+#include "panels/PanelFactory.h"
+#include "scripts/ScriptEditorFactory.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -38,6 +40,8 @@ AppController::AppController(AppOptions options, QObject* parent)
     dlgComSetup_->SetErrorBox(
         [](QWidget* parent, const QString& text) { MessageBoxes::Show(parent, BoxKind::Error, text); });
 
+    context_ = std::make_unique<WindowContext>(WindowContext{*session_, formMain_.get(), formDebug_.get(),
+                                                             [this] { formHelp_->show(); }, options_.programDir});
     session_->SetConsole(formDebug_.get());
     formDebug_->SetClearHandler([this] { session_->ring.RxClear(); });
     connect(formMain_.get(), &TformMain::consoleLine, formDebug_.get(), &TformDebug::AddLine);
@@ -146,8 +150,8 @@ void AppController::OpenModelWindows(int /*slot*/, TFixtureType type)
     if (panel == nullptr) {
         QPointer<ScriptEditorWindow>& editor = editors_[type];
         if (editor == nullptr)
-            editor = new ScriptEditorWindow(type);
-        panel = new ControlPanelWindow(type, editor);
+            editor = CreateScriptEditor(type, *context_);
+        panel = CreateControlPanel(type, *context_, editor);
         connect(panel, &ControlPanelWindow::panelClosed, &session_->connection, &Connection::DisconnectDevice);
         // The editor lives as long as its panel.
         connect(panel, &QObject::destroyed, editor, &QObject::deleteLater);
@@ -181,6 +185,43 @@ void AppController::ShowNoBoard(const QString& statusText)
 {
     formMain_->ShowBoardArea(false);
     formMain_->SbarInfoMsg(statusText, -1);
+}
+
+// ---- ReplySink ----------------------------------------------------------------------
+
+void AppController::AddScriptWord32(std::uint32_t word)
+{
+    if (ScriptEditorWindow* editor = Editor(TFixtureType::ftyQuarn1))
+        editor->AddScriptWord32(word);
+}
+
+void AppController::AddScriptWord40(TFixtureType type, const Uint40& word)
+{
+    if (ScriptEditorWindow* editor = Editor(type))
+        editor->AddScriptWord40(word);
+}
+
+void AppController::AddScriptWord64(TFixtureType type, std::uint64_t word)
+{
+    if (ScriptEditorWindow* editor = Editor(type))
+        editor->AddScriptWord64(word);
+}
+
+void AppController::UpdateLEDDisplay(TFixtureType type, const TLED_Data& led)
+{
+    if (ControlPanelWindow* panel = Panel(type))
+        panel->UpdateLEDDisplay(led);
+}
+
+void AppController::OnCheckMark(MenuMark mark, bool checked)
+{
+    const TFixtureType type = session_->status.FixtureType();
+    if (mark == MenuMark::ScriptAutoStart) {
+        if (ScriptEditorWindow* editor = Editor(type))
+            editor->SetMenuCheck(mark, checked);
+    } else if (ControlPanelWindow* panel = Panel(type)) {
+        panel->SetMenuCheck(mark, checked);
+    }
 }
 
 // ---- menus and keys -----------------------------------------------------------------

@@ -5,6 +5,7 @@
 // the connection (opening and closing windows, status texts) and turns the
 // main window's menus and keys into calls on core.
 
+#include "app/WindowContext.h"
 #include "common/LogFile.h"
 #include "common/Settings.h"
 #include "connection/Connection.h"
@@ -80,7 +81,14 @@ public:
     void CloseUpgradeWindow() override;
     void ShowNoBoard(const QString& statusText) override;
 
+    // ---- ReplySink: what the board's replies bring to the open windows ------
+    void AddScriptWord32(std::uint32_t word) override;
+    void AddScriptWord40(TFixtureType type, const Uint40& word) override;
+    void AddScriptWord64(TFixtureType type, std::uint64_t word) override;
+    void UpdateLEDDisplay(TFixtureType type, const TLED_Data& led) override;
+
 private:
+    void OnCheckMark(MenuMark mark, bool checked);
     void ConnectMenus();
     void OnApiLevel();
     void OnFactoryReset();
@@ -102,6 +110,7 @@ private:
     std::unique_ptr<TformPICUpgrade> formUpgrade_;
     std::unique_ptr<TformLP55xx> formLP55xx_;
     std::unique_ptr<TdlgComSetup> dlgComSetup_;
+    std::unique_ptr<WindowContext> context_;
     // One panel and one script editor per model while its board is connected.
     std::map<TFixtureType, QPointer<ControlPanelWindow>> panels_;
     std::map<TFixtureType, QPointer<ScriptEditorWindow>> editors_;

@@ -34,11 +34,15 @@ ModelWindowLook ScriptEditorLook(TFixtureType type)
 
 namespace {
 
-void ApplyLook(QWidget* window, const ModelWindowLook& look, TFixtureType type)
+void ApplyLook(QWidget* window, const ModelWindowLook& look)
 {
     window->setObjectName(QString::fromLatin1(look.className));
     window->setWindowTitle(look.caption);
     window->setFixedSize(look.clientSize);
+}
+
+void AddNameLabel(QWidget* window, TFixtureType type)
+{
     auto* layout = new QVBoxLayout(window);
     auto* name = new QLabel(BoardTypeText(type), window);
     name->setAlignment(Qt::AlignCenter);
@@ -49,14 +53,24 @@ void ApplyLook(QWidget* window, const ModelWindowLook& look, TFixtureType type)
 
 ScriptEditorWindow::ScriptEditorWindow(TFixtureType type, QWidget* parent) : QWidget(parent, Qt::Window), type_(type)
 {
-    ApplyLook(this, ScriptEditorLook(type), type);
+    ApplyLook(this, ScriptEditorLook(type));
+}
+
+void ScriptEditorWindow::AddPlaceholderLabel()
+{
+    AddNameLabel(this, type_);
 }
 
 ControlPanelWindow::ControlPanelWindow(TFixtureType type, ScriptEditorWindow* editor, QWidget* parent)
     : QWidget(parent, Qt::Window), type_(type), editor_(editor)
 {
-    ApplyLook(this, PanelLook(type), type);
+    ApplyLook(this, PanelLook(type));
     setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void ControlPanelWindow::AddPlaceholderLabel()
+{
+    AddNameLabel(this, type_);
 }
 
 void ControlPanelWindow::closeEvent(QCloseEvent* event)

@@ -1,16 +1,20 @@
 #pragma once
 
 // The per-model windows: one control panel and one script editor for each
-// board model, created when the board is recognised. Their captions and
-// sizes are fixed per model; their controls arrive with the panels and the
-// script editors.
+// board model, created when the board is recognised (see PanelFactory and
+// ScriptEditorFactory). These base classes carry what every model shares:
+// caption, fixed size, the hooks through which the board's replies and the
+// board's flags reach the open window, and the closing rule.
 
 #include "common/DeviceStatus.h"
+#include "common/LedScriptInfo.h"
 
 #include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QWidget>
+
+#include <cstdint>
 
 namespace qz::ui {
 
@@ -27,8 +31,19 @@ ModelWindowLook ScriptEditorLook(TFixtureType type);
 class ScriptEditorWindow : public QWidget {
     Q_OBJECT
 public:
-    ScriptEditorWindow(TFixtureType type, QWidget* parent = nullptr);
+    explicit ScriptEditorWindow(TFixtureType type, QWidget* parent = nullptr);
     TFixtureType Model() const { return type_; }
+
+    // Words of a script retrieved from the board.
+    virtual void AddScriptWord32(std::uint32_t word) { (void)word; }
+    virtual void AddScriptWord40(const Uint40& word) { (void)word; }
+    virtual void AddScriptWord64(std::uint64_t word) { (void)word; }
+    // A flag of the board that one of this window's menu items shows.
+    virtual void SetMenuCheck(MenuMark mark, bool checked) { (void)mark, (void)checked; }
+
+protected:
+    // A line naming the board, for a window whose controls are not built.
+    void AddPlaceholderLabel();
 
 private:
     TFixtureType type_;
@@ -43,11 +58,17 @@ public:
     TFixtureType Model() const { return type_; }
     ScriptEditorWindow* Editor() const { return editor_; }
 
+    // An LED report from the board, on the panels that show them.
+    virtual void UpdateLEDDisplay(const TLED_Data& led) { (void)led; }
+    // A flag of the board that one of this panel's menu items shows.
+    virtual void SetMenuCheck(MenuMark mark, bool checked) { (void)mark, (void)checked; }
+
 signals:
     void panelClosed(qz::TFixtureType type);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void AddPlaceholderLabel();
 
 private:
     TFixtureType type_;

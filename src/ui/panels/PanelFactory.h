@@ -1,0 +1,14 @@
+#pragma once
+
+#include "common/DeviceStatus.h"
+
+namespace qz::ui {
+
+class ControlPanelWindow;
+class ScriptEditorWindow;
+struct WindowContext;
+
+// The control panel of a model (its editor is the model's script editor).
+ControlPanelWindow* CreateControlPanel(TFixtureType type, WindowContext& context, ScriptEditorWindow* editor);
+
+}  // namespace qz::ui

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "common/DeviceStatus.h"
+
+namespace qz::ui {
+
+class ScriptEditorWindow;
+struct WindowContext;
+
+// The script editor of a model.
+ScriptEditorWindow* CreateScriptEditor(TFixtureType type, WindowContext& context);
+
+}  // namespace qz::ui
