@@ -35,14 +35,7 @@ protected:
     void ConnectAndImport()
     {
         ASSERT_TRUE(commands.ConnectBootloader());
-        QByteArray text;
-        for (std::uint16_t a = 0x1000; a < 0x1100; a += 16) {
-            std::vector<std::uint8_t> bytes(16);
-            for (std::size_t i = 0; i < 16; ++i)
-                bytes[i] = static_cast<std::uint8_t>(a + i);
-            text += DataRecord(a, bytes) + "\n";
-        }
-        ASSERT_TRUE(Import(text));
+        ASSERT_TRUE(Import(CountingDataRecords(0x1000, 0x1100)));
         console.Clear();
     }
 

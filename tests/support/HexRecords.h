@@ -40,6 +40,20 @@ inline QByteArray EndOfFileRecord()
     return HexRecord(1, 0, {});
 }
 
+// Data records of 16 bytes for [from, to), each byte the low byte of its
+// address, one line each.
+inline QByteArray CountingDataRecords(std::uint16_t from, std::uint16_t to)
+{
+    QByteArray text;
+    for (std::uint32_t a = from; a < to; a += 16) {
+        std::vector<std::uint8_t> bytes(16);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<std::uint8_t>(a + i);
+        text += DataRecord(static_cast<std::uint16_t>(a), bytes) + "\n";
+    }
+    return text;
+}
+
 // Lines joined with the given line end (also after the last line).
 inline QByteArray HexFile(std::initializer_list<QByteArray> lines, const QByteArray& eol = "\n")
 {

@@ -86,6 +86,7 @@ bool Bootloader::Stopped()
     if (why.isEmpty())
         return false;
     Say(why, UpgradeLineKind::Normal);
+    stopped_ = true;
     return true;
 }
 
@@ -177,6 +178,7 @@ int Bootloader::GetData(std::uint32_t start, std::uint32_t end, std::uint8_t byt
     // above it read back wrong. Bytes already read keep their values.
     constexpr std::size_t kMinReadImage = 0x8000;
     data_.ReadImage.resize(std::max({data_.ReadImage.size(), kMinReadImage, std::size_t{end}}), 0);
+    stopped_ = false;
 
     const std::uint64_t p = bytesPerPacket;
     const std::uint64_t b = bytesPerAddress;
@@ -201,6 +203,7 @@ int Bootloader::GetData(std::uint32_t start, std::uint32_t end, std::uint8_t byt
         const WaitResult waited = WaitForReplyWithin(replyTimeout_);
         if (waited == WaitResult::Cancelled) {
             Stopped();
+            stopped_ = true;
             return GETDATA_FAILED;
         }
         if (waited == WaitResult::TimedOut) {
@@ -240,6 +243,7 @@ bool Bootloader::Program(std::uint32_t start, std::uint32_t end, std::uint8_t by
                          std::uint16_t bytesPerAddress, std::uint16_t wordSize)
 {
     Say(QStringLiteral("Program Device...Please be patient"), UpgradeLineKind::Normal);
+    stopped_ = false;
     std::uint64_t p = bytesPerPacket;
     while (wordSize != 0 && p % wordSize != 0)
         --p;

@@ -78,6 +78,9 @@ public:
     // stops the procedure with that text as its last line.
     using StopCheck = std::function<QString()>;
     void SetStopCheck(StopCheck check) { stopCheck_ = std::move(check); }
+    // The last Program or GetData ended through the stop check or a
+    // cancelled wait, not on its own.
+    bool WasStopped() const { return stopped_; }
 
     int FailedWrites() const { return failedWrites_; }
 
@@ -114,6 +117,7 @@ private:
     std::uint8_t awaited_ = 0;
     int failedWrites_ = 0;
     StopCheck stopCheck_;
+    bool stopped_ = false;
     Waiter waiter_;
 };
 

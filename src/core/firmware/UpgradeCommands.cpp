@@ -4,6 +4,7 @@
 #include "firmware/BootReports.h"
 #include "firmware/Bootloader.h"
 #include "firmware/DeviceDataFill.h"
+#include "firmware/DeviceInfoText.h"
 #include "firmware/HexImport.h"
 #include "firmware/UpgradeConsole.h"
 #include "firmware/UpgradeData.h"
@@ -125,6 +126,10 @@ bool UpgradeCommands::VerifyDevice()
     const MemoryRangeRec& range = data_.ProgramRange();
     const bool readBack = boot_.GetData(range.MemoryStart, range.MemoryEnd, boot_.QueryResults[1],
                                         boot_.QueryResults[2]) == Bootloader::GETDATA_DONE;
+    // A read-back that was stopped (cancelled, device gone) has said why;
+    // there is no verdict to give.
+    if (!readBack && boot_.WasStopped())
+        return false;
     // A read-back that stopped early proves nothing; nothing is compared.
     bool passed = readBack;
     for (std::uint64_t i = range.MemoryStart; readBack && i < range.MemoryEnd; ++i) {
@@ -153,7 +158,10 @@ bool UpgradeCommands::ProgramDevice()
     }
     if (!EraseStep())
         return false;
-    ProgramStep();
+    // Program's own result does not stop the verify, which shows what went
+    // wrong; a stopped Program does.
+    if (!ProgramStep() && boot_.WasStopped())
+        return false;
     Say(QStringLiteral("Program Complete!"));
     return VerifyDevice();
 }
@@ -161,6 +169,36 @@ bool UpgradeCommands::ProgramDevice()
 void UpgradeCommands::ResetPIC()
 {
     boot_.ResetDevice();
+}
+
+bool UpgradeCommands::DeviceInfo()
+{
+    boot_.BootReplyReceived = false;
+    boot_.QueryDevice();
+    // The board's own tool waited for ever here; the query is answered at
+    // once, so the reply time-out is bound enough.
+    switch (boot_.WaitForReplyWithin(boot_.ReplyTimeout())) {
+    case WaitResult::Done: break;
+    case WaitResult::TimedOut:
+        Say(QStringLiteral("Time-out: no reply from the bootloader within %1 ms; no device info.")
+                .arg(boot_.ReplyTimeout().count()));
+        return false;
+    case WaitResult::Cancelled: return false;
+    }
+    for (const QString& line : DeviceInfoLines(QueryReply::From(boot_.QueryResults)))
+        Say(line);
+    return true;
+}
+
+bool UpgradeCommands::ExtendedDeviceInfo()
+{
+    if (!ExtendedQueryStep()) {
+        Say(QStringLiteral("Unable to retrieve Ext Device info!"));
+        return false;
+    }
+    for (const QString& line : ExtendedDeviceInfoLines(ExtendedQueryReply::From(boot_.ExtendedQueryResults)))
+        Say(line);
+    return true;
 }
 
 void UpgradeCommands::DisplayBuffer(const ProgramDataType& Buf2Display, std::uint32_t StartAddress,

@@ -55,6 +55,13 @@ public:
     bool ProgramDevice();
     void ResetPIC();
 
+    // "Device Info": the query's fields, after a wait bounded by the reply
+    // time-out. False when no reply came.
+    bool DeviceInfo();
+    // "Extended Device Info": the extended query's fields, or
+    // "Unable to retrieve Ext Device info!".
+    bool ExtendedDeviceInfo();
+
     // A hex dump of [StartAddress, EndAddress) of an image, 16 bytes a line.
     void DisplayBuffer(const ProgramDataType& Buf2Display, std::uint32_t StartAddress, std::uint32_t EndAddress);
 

@@ -34,7 +34,8 @@ AppController::AppController(AppOptions options, QObject* parent)
     formDebug_ = std::make_unique<TformDebug>();
     formHelp_ = std::make_unique<TformHelp>();
     formHelp_->SetHelpFolder(options_.programDir);
-    formUpgrade_ = std::make_unique<TformPICUpgrade>();
+    formUpgrade_ = std::make_unique<TformPICUpgrade>(*session_, options_.programDir);
+    formUpgrade_->SetFolderStore([this](const QString& dir) { return WriteHEXFileDir(dir); });
     formLP55xx_ = std::make_unique<TformLP55xx>();
     dlgComSetup_ = std::make_unique<TdlgComSetup>(session_->serial, formMain_.get());
     dlgComSetup_->SetErrorBox(
@@ -87,6 +88,7 @@ void AppController::Start()
     const QStringList problems = session_->LoadSettings(settings_);
     if (options_.afterSettings)
         options_.afterSettings(session_->known);
+    formUpgrade_->SetPICHexFileDir(settings_.Values().HexFileDir);
 
     const QString workDir = options_.workDir.isEmpty() ? QDir::currentPath() : options_.workDir;
     const QDateTime now = QDateTime::currentDateTime();
@@ -105,6 +107,12 @@ void AppController::Start()
     formMain_->ShowBoardArea(false);
     session_->Start();
     formMain_->show();
+}
+
+QString AppController::WriteHEXFileDir(const QString& dir)
+{
+    QString error;
+    return settings_.WriteHEXFileDir(dir, &error) ? QString() : error;
 }
 
 ControlPanelWindow* AppController::Panel(TFixtureType type) const

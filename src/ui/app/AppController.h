@@ -69,6 +69,9 @@ public:
     ScriptEditorWindow* Editor(TFixtureType type) const;
     QString LogPath() const { return log_.Path(); }
     QString HexFileDir() const { return settings_.Values().HexFileDir; }
+    // Stores the folder of a newly chosen HEX file in the settings file (the
+    // upgrade window's Open); returns an error text, empty when stored.
+    QString WriteHEXFileDir(const QString& dir);
 
     // ---- ConnectionHost ----------------------------------------------------
     void SbarInfoMsg(const QString& text, int panel) override;

@@ -1,42 +1,270 @@
 #include "firmware/UpgradeWindow.h"
 
+#include "connection/Session.h"
+
+#include <QAction>
 #include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <climits>
 
 namespace qz::ui {
 
-TformPICUpgrade::TformPICUpgrade(QWidget* parent) : QWidget(parent, Qt::Window)
+namespace {
+constexpr std::chrono::milliseconds kConsoleFlushPeriod{50};
+}  // namespace
+
+TformPICUpgrade::TformPICUpgrade(Session& session, QString programDir, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint)
+    , session_(session)
+    , programDir_(std::move(programDir))
+    , link_(session.hid, session.board, session.connection)
+    , controller_(link_, session.ring, *this)
 {
     setWindowTitle(QStringLiteral("Firmware Upgrade"));
     setObjectName(QStringLiteral("formPICUpgrade"));
     setWindowModality(Qt::ApplicationModal);
+    QFont windowFont = font();
+    windowFont.setFamilies({QStringLiteral("Arial"), windowFont.family()});
+    windowFont.setBold(true);
+    setFont(windowFont);
+
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    BuildMenus(this);
+
+    auto* toolBar = new QToolBar(this);
+    tbtnFileOpen_ = AddToolButton(toolBar, QStringLiteral("tbtnFileOpen"), QStringLiteral("Open"),
+                                  QStringLiteral("Open File"), &TformPICUpgrade::OnOpen);
+    tbtnProgram_ = AddToolButton(toolBar, QStringLiteral("tbtnProgram"), QStringLiteral("Program"),
+                                 QStringLiteral("Program Device"), &TformPICUpgrade::OnProgram);
+    tbtnVerify_ = AddToolButton(toolBar, QStringLiteral("tbtnVerify"), QStringLiteral("Verify"),
+                                QStringLiteral("Verify Device"), &TformPICUpgrade::OnVerify);
+    tbtnClose_ = AddToolButton(toolBar, QStringLiteral("tbtnClose"), QString(), QStringLiteral("Exit"),
+                               &TformPICUpgrade::OnReset);
+    tbtnClose_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    layout->addWidget(toolBar);
+
+    // Shown while a command runs: how far it is, and the way to stop it.
+    panelProgress_ = new QWidget(this);
+    auto* progressRow = new QHBoxLayout(panelProgress_);
+    progressRow->setContentsMargins(4, 0, 4, 0);
+    progressUpgrade_ = new QProgressBar(panelProgress_);
+    progressUpgrade_->setObjectName(QStringLiteral("progressUpgrade"));
+    btnCancel_ = new QPushButton(QStringLiteral("Cancel"), panelProgress_);
+    btnCancel_->setObjectName(QStringLiteral("btnCancel"));
+    progressRow->addWidget(progressUpgrade_, 1);
+    progressRow->addWidget(btnCancel_);
+    panelProgress_->hide();
+    layout->addWidget(panelProgress_);
+
     memoUpgradeConsole_ = new QPlainTextEdit(this);
     memoUpgradeConsole_->setObjectName(QStringLiteral("memoUpgradeConsole"));
     memoUpgradeConsole_->setReadOnly(true);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setFamilies({QStringLiteral("Courier New"), font.family()});
-    font.setBold(true);
-    memoUpgradeConsole_->setFont(font);
-    layout->addWidget(memoUpgradeConsole_);
+    memoUpgradeConsole_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memoUpgradeConsole_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoUpgradeConsole_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont consoleFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    consoleFont.setFamilies({QStringLiteral("Courier New"), consoleFont.family()});
+    consoleFont.setBold(true);
+    memoUpgradeConsole_->setFont(consoleFont);
+    layout->addWidget(memoUpgradeConsole_, 1);
     resize(560, 420);
+
+    // A Program and its verify write thousands of lines; adding them one by
+    // one would take seconds, so they are shown a few times a second.
+    flushTimer_.setSingleShot(true);
+    flushTimer_.setInterval(kConsoleFlushPeriod);
+    connect(&flushTimer_, &QTimer::timeout, this, &TformPICUpgrade::FlushConsole);
+
+    connect(btnCancel_, &QPushButton::clicked, &controller_, &UpgradeController::Cancel);
+    connect(&controller_, &UpgradeController::busyChanged, this, &TformPICUpgrade::OnBusyChanged);
+    connect(&controller_, &UpgradeController::progress, this, &TformPICUpgrade::OnProgress);
+    // Closing the program ends a command that waits for the board.
+    connect(&session_.connection, &Connection::shuttingDown, &controller_, &UpgradeController::Cancel);
 }
 
-void TformPICUpgrade::AddConsoleLine(const QString& text)
+TformPICUpgrade::~TformPICUpgrade()
 {
-    memoUpgradeConsole_->appendPlainText(text);
+    session_.connection.SetBootPacketHandler({});
+}
+
+QToolButton* TformPICUpgrade::AddToolButton(QToolBar* bar, const QString& name, const QString& caption,
+                                            const QString& hint, void (TformPICUpgrade::*slot)())
+{
+    auto* button = new QToolButton(bar);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
+    bar->addWidget(button);
+    connect(button, &QToolButton::clicked, this, slot);
+    return button;
+}
+
+void TformPICUpgrade::BuildMenus(QWidget* host)
+{
+    auto* menuBar = new QMenuBar(host);
+    menuOptions_ = menuBar->addMenu(QStringLiteral("Options"));
+    menuOptions_->setObjectName(QStringLiteral("menuOptions"));
+    const auto add = [this](const QString& name, const QString& text, void (TformPICUpgrade::*slot)()) {
+        QAction* action = menuOptions_->addAction(text, this, slot);
+        action->setObjectName(name);
+        commandActions_ << action;
+    };
+    add(QStringLiteral("menuGetdeviceInfo"), QStringLiteral("Device Info"), &TformPICUpgrade::OnDeviceInfo);
+    add(QStringLiteral("menuExtDeviceInfo"), QStringLiteral("Extended Device Info"), &TformPICUpgrade::OnExtDeviceInfo);
+    add(QStringLiteral("menuVerify"), QStringLiteral("Verify"), &TformPICUpgrade::OnVerify);
+    menuOptions_->addSeparator()->setObjectName(QStringLiteral("N1"));
+    add(QStringLiteral("menuReset"), QStringLiteral("Reset PIC"), &TformPICUpgrade::OnReset);
+    QAction* menuProgram = menuBar->addAction(QStringLiteral("Program"), this, &TformPICUpgrade::OnProgram);
+    menuProgram->setObjectName(QStringLiteral("menuProgram"));
+    commandActions_ << menuProgram;
+    static_cast<QVBoxLayout*>(host->layout())->setMenuBar(menuBar);
 }
 
 QStringList TformPICUpgrade::ConsoleLines() const
 {
-    const QString all = memoUpgradeConsole_->toPlainText();
-    return all.isEmpty() ? QStringList() : all.split(QLatin1Char('\n'));
+    const QString shown = memoUpgradeConsole_->toPlainText();
+    QStringList lines = shown.isEmpty() ? QStringList() : shown.split(QLatin1Char('\n'));
+    return lines + pendingLines_;
 }
 
-void TformPICUpgrade::ClearConsole()
+void TformPICUpgrade::AddUpgradeLine(const QString& text, UpgradeLineKind /*kind*/)
 {
+    pendingLines_ << text;
+    if (!flushTimer_.isActive())
+        flushTimer_.start();
+}
+
+void TformPICUpgrade::FlushConsole()
+{
+    if (pendingLines_.isEmpty())
+        return;
+    memoUpgradeConsole_->appendPlainText(pendingLines_.join(QLatin1Char('\n')));
+    pendingLines_.clear();
+}
+
+void TformPICUpgrade::ClearUpgradeConsole()
+{
+    pendingLines_.clear();
     memoUpgradeConsole_->clear();
+}
+
+// ---- showing and closing ----------------------------------------------------------
+
+void TformPICUpgrade::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;  // brought back from the task bar, not shown anew
+    session_.connection.SetBootPacketHandler([this](int) { controller_.OnBootPacketRx(); });
+    // The queries wait for the board; the window is drawn first.
+    QTimer::singleShot(0, this, &TformPICUpgrade::Connect);
+}
+
+void TformPICUpgrade::Connect()
+{
+    if (!isVisible())
+        return;
+    // Shown again while a command of the last showing still ends: connect
+    // when it has.
+    connectPending_ = controller_.Busy();
+    if (!connectPending_)
+        controller_.Showing();
+}
+
+void TformPICUpgrade::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    connectPending_ = false;
+    controller_.Closing();
+    session_.connection.SetBootPacketHandler({});
+}
+
+// ---- commands --------------------------------------------------------------------
+
+void TformPICUpgrade::OnOpen()
+{
+    if (controller_.Busy())
+        return;
+    const std::optional<QString> chosen = chooser_(this, controller_.DialogFolder(programDir_));
+    controller_.OpenHexFile(chosen);
+}
+
+void TformPICUpgrade::OnProgram()
+{
+    controller_.Program();
+}
+
+void TformPICUpgrade::OnVerify()
+{
+    controller_.Verify();
+}
+
+void TformPICUpgrade::OnDeviceInfo()
+{
+    VerticalScrollBarOnly();
+    controller_.DeviceInfo();
+}
+
+void TformPICUpgrade::OnExtDeviceInfo()
+{
+    VerticalScrollBarOnly();
+    controller_.ExtendedDeviceInfo();
+}
+
+void TformPICUpgrade::OnReset()
+{
+    controller_.ResetPIC();
+}
+
+void TformPICUpgrade::VerticalScrollBarOnly()
+{
+    memoUpgradeConsole_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memoUpgradeConsole_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+}
+
+void TformPICUpgrade::OnBusyChanged(bool busy)
+{
+    for (QWidget* control : {static_cast<QWidget*>(tbtnFileOpen_), static_cast<QWidget*>(tbtnProgram_),
+                             static_cast<QWidget*>(tbtnVerify_), static_cast<QWidget*>(tbtnClose_)})
+        control->setEnabled(!busy);
+    for (QAction* action : commandActions_)
+        action->setEnabled(!busy);
+    progressUpgrade_->setRange(0, 0);  // busy until the first progress report
+    progressUpgrade_->setValue(0);
+    panelProgress_->setVisible(busy);
+    if (!busy)
+        FlushConsole();
+    btnCancel_->setEnabled(busy);
+    if (!busy && connectPending_ && isVisible()) {
+        connectPending_ = false;
+        QTimer::singleShot(0, this, &TformPICUpgrade::Connect);
+    }
+}
+
+void TformPICUpgrade::OnProgress(qint64 done, qint64 total)
+{
+    // A bar counts in int: scale large ranges down.
+    const qint64 scale = total > INT_MAX ? total / INT_MAX + 1 : 1;
+    progressUpgrade_->setRange(0, static_cast<int>(total / scale));
+    progressUpgrade_->setValue(static_cast<int>(done / scale));
 }
 
 }  // namespace qz::ui

@@ -1,0 +1,331 @@
+// The firmware upgrade window offscreen against a simulated Quarn
+// Controller II that restarts into its PIC bootloader: connecting, Open,
+// Program, Verify, the device information, Reset PIC, cancelling and the
+// HEX folder kept in the settings file.
+
+#include "AppFixture.h"
+
+#include "common/HexText.h"
+#include "firmware/UpgradeWindow.h"
+#include "link/KnownDevices.h"
+#include "support/HexRecords.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gmock/gmock.h>
+
+using namespace qz;
+using namespace qz::test;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsSupersetOf;
+using ::testing::Not;
+
+namespace {
+
+constexpr std::uint32_t kStart = 0x1000;
+constexpr std::uint32_t kLength = 0x400;
+
+std::uint8_t ImageByte(std::uint32_t address)
+{
+    return static_cast<std::uint8_t>(address * 7 + (address >> 8));
+}
+
+class UpgradeWindowE2E : public ::testing::Test {
+protected:
+    // The board connects, "Firmware Upgrade" is answered OK and the window
+    // has talked to the bootloader.
+    void StartInBootloader(SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2))
+    {
+        config.faults.reattachDelayMs = 5;
+        board = f.PlugUsb(config);
+        f.Start();
+        ASSERT_TRUE(f.WaitConnected());
+        f.Main()->ActionFirmwareUpgrade()->trigger();
+        ASSERT_TRUE(WaitForLine("Device bootloader connected..."));
+        Window()->SetFileChooser([this](QWidget*, const QString& folder) {
+            offered << folder;
+            return choices.isEmpty() ? std::nullopt : choices.takeFirst();
+        });
+    }
+
+    ui::TformPICUpgrade* Window() { return f.app->UpgradeWindow(); }
+    QStringList Lines() { return Window()->ConsoleLines(); }
+    QString LastLine()
+    {
+        const QStringList lines = Lines();
+        return lines.isEmpty() ? QString() : lines.last();
+    }
+    bool WaitForLine(const QString& line)
+    {
+        return f.WaitFor([this, &line] { return Window()->isVisible() && Lines().contains(line); });
+    }
+    QToolButton* Button(const char* name) { return Window()->findChild<QToolButton*>(QLatin1String(name)); }
+    QAction* Item(const char* name) { return Window()->findChild<QAction*>(QLatin1String(name)); }
+    // Bootloader requests the board received, by command code ("04": erase).
+    int BootRequests(const char* code) const
+    {
+        return static_cast<int>(f.trace.filter(QStringLiteral("RX boot: %1 ").arg(QLatin1String(code))).size());
+    }
+
+    // A HEX file with kLength bytes from kStart in `folder`.
+    QString WriteHexFile(const QString& folder)
+    {
+        QDir().mkpath(folder);
+        QByteArray text;
+        for (std::uint32_t a = kStart; a < kStart + kLength; a += 16) {
+            std::vector<std::uint8_t> bytes(16);
+            for (std::uint32_t i = 0; i < 16; ++i)
+                bytes[i] = ImageByte(a + i);
+            text += DataRecord(static_cast<std::uint16_t>(a), bytes) + "\r\n";
+        }
+        const QString path = QDir(folder).filePath(QStringLiteral("firmware.hex"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text + EndOfFileRecord() + "\r\n");
+        return path;
+    }
+    void Open(const QString& path)
+    {
+        choices << path;
+        Button("tbtnFileOpen")->click();
+        ASSERT_EQ(LastLine(), QStringLiteral("Hex File imported successfully."));
+    }
+
+    // The 16 lines DisplayBuffer writes for 0x1000..0x1100 of `byteAt`.
+    static QStringList Dump(const std::function<std::uint8_t(std::uint32_t)>& byteAt)
+    {
+        QStringList lines;
+        for (std::uint32_t a = 0x1000; a < 0x1100; a += 16) {
+            QString line = HexText(a, 4) + QLatin1Char(':');
+            for (std::uint32_t i = 0; i < 16; ++i)
+                line += HexText(byteAt(a + i), 2) + QLatin1Char(' ');
+            lines << line;
+        }
+        return lines;
+    }
+
+    AppFixture f;
+    SimBoard* board = nullptr;
+    QList<std::optional<QString>> choices;
+    QStringList offered;
+};
+
+TEST_F(UpgradeWindowE2E, OpensModallyAndConnectsToTheBootloader)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInBootloader());
+    ui::TformPICUpgrade* w = Window();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Firmware Upgrade"));
+    EXPECT_TRUE(w->isModal());
+    EXPECT_THAT(Lines(), ElementsAre("Sending Bootloader Query Command...", "Sending Extended Query Command...",
+                                     "Device bootloader connected..."));
+    // Program memory ends at 0x20000; its EEPROM and configuration areas follow.
+    constexpr std::size_t kImage = 0x20000 + 0x100 + 0x0E;
+    EXPECT_EQ(w->Controller().Data().RAMBufferSize, static_cast<std::int64_t>(kImage));
+    EXPECT_EQ(w->Controller().Data().WriteImage, ProgramDataType(kImage, 0xFF));
+    EXPECT_FALSE(w->Controller().HexImportGood());
+
+    auto* console = w->findChild<QPlainTextEdit*>(QStringLiteral("memoUpgradeConsole"));
+    ASSERT_NE(console, nullptr);
+    EXPECT_TRUE(console->isReadOnly());
+    EXPECT_TRUE(console->font().bold());
+    EXPECT_EQ(console->font().families().constFirst(), QStringLiteral("Courier New"));
+    struct Tool {
+        const char* name;
+        const char* caption;
+        const char* hint;
+    };
+    for (const Tool& tool :
+         {Tool{"tbtnFileOpen", "Open", "Open File"}, Tool{"tbtnProgram", "Program", "Program Device"},
+          Tool{"tbtnVerify", "Verify", "Verify Device"}, Tool{"tbtnClose", "", "Exit"}}) {
+        QToolButton* button = Button(tool.name);
+        ASSERT_NE(button, nullptr) << tool.name;
+        EXPECT_EQ(button->text(), QLatin1String(tool.caption));
+        EXPECT_EQ(button->toolTip(), QLatin1String(tool.hint));
+    }
+    auto* options = w->findChild<QMenu*>(QStringLiteral("menuOptions"));
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->title(), QStringLiteral("Options"));
+    QStringList items;
+    for (QAction* action : options->actions())
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_THAT(items, ElementsAre("Device Info", "Extended Device Info", "Verify", "-", "Reset PIC"));
+    ASSERT_NE(Item("menuProgram"), nullptr);
+    EXPECT_EQ(Item("menuProgram")->text(), QStringLiteral("Program"));
+}
+
+TEST_F(UpgradeWindowE2E, ProgramErasesWritesAndVerifiesTheFile)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInBootloader());
+    ASSERT_NO_FATAL_FAILURE(Open(WriteHexFile(f.dir.filePath(QStringLiteral("hex")))));
+
+    // While it runs the commands are off and the progress is shown.
+    bool commandsOff = false;
+    bool progressShown = false;
+    QObject::connect(&Window()->Controller(), &UpgradeController::progress, Window(), [&, this] {
+        commandsOff = !Button("tbtnProgram")->isEnabled() && !Item("menuVerify")->isEnabled() &&
+                      !Item("menuProgram")->isEnabled();
+        progressShown = Window()->findChild<QProgressBar*>(QStringLiteral("progressUpgrade"))->isVisible();
+    });
+    const int before = static_cast<int>(Lines().size());
+    Button("tbtnProgram")->click();
+    EXPECT_TRUE(commandsOff);
+    EXPECT_TRUE(progressShown);
+    EXPECT_TRUE(Button("tbtnProgram")->isEnabled());
+    EXPECT_FALSE(Window()->findChild<QProgressBar*>(QStringLiteral("progressUpgrade"))->isVisible());
+
+    const QStringList run = Lines().mid(before);
+    EXPECT_THAT(
+        run, IsSupersetOf({"Erase Device...Please be patient", "Erase Complete!", "Program Device...Please be patient",
+                           "Program Complete!", "Beginning verify, please wait.....", "Downloaded PIC Data"}));
+    EXPECT_TRUE(run.filter(QStringLiteral("Failed at address:")).isEmpty());
+    const qsizetype passed = run.indexOf(QStringLiteral("Verify passed!"));
+    ASSERT_GE(passed, 0);
+    // Both images from 0x1000 to 0x1100, each after an empty line.
+    const QStringList written = Dump(ImageByte);
+    ASSERT_EQ(run.size(), passed + 1 + 2 * 17);
+    EXPECT_EQ(run[passed + 1], QString());
+    EXPECT_EQ(run.mid(passed + 2, 16), written);
+    EXPECT_EQ(run[passed + 18], QString());
+    EXPECT_EQ(run.mid(passed + 19, 16), written) << "read back as written";
+
+    QByteArray expected;
+    for (std::uint32_t a = kStart; a < kStart + kLength; ++a)
+        expected.append(static_cast<char>(ImageByte(a)));
+    EXPECT_EQ(board->Bootloader().Read(kStart, static_cast<int>(kLength)), expected);
+}
+
+TEST_F(UpgradeWindowE2E, AFlippedFlashByteFailsTheVerify)
+{
+    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
+    config.faults.flipFlashAddress = 0x1234;
+    ASSERT_NO_FATAL_FAILURE(StartInBootloader(config));
+    ASSERT_NO_FATAL_FAILURE(Open(WriteHexFile(f.dir.filePath(QStringLiteral("hex")))));
+    Item("menuProgram")->trigger();
+    const QString failed =
+        QStringLiteral("Failed at address:1234 RD=%1 WR=%2")
+            .arg(HexText(static_cast<std::uint8_t>(~ImageByte(0x1234)), 2), HexText(ImageByte(0x1234), 2));
+    EXPECT_EQ(Lines().filter(QStringLiteral("Failed at address:")), QStringList{failed});
+    EXPECT_THAT(Lines(), Contains("Verify failed!"));
+    EXPECT_THAT(Lines(), Not(Contains("Verify passed!")));
+
+    // Verify alone says the same.
+    const int before = static_cast<int>(Lines().size());
+    Button("tbtnVerify")->click();
+    EXPECT_THAT(Lines().mid(before),
+                IsSupersetOf(QStringList{"Beginning verify, please wait.....", failed, "Verify failed!"}));
+}
+
+TEST_F(UpgradeWindowE2E, DeviceInfoListsTheSimulatorsRegions)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInBootloader());
+    Item("menuGetdeviceInfo")->trigger();
+    EXPECT_THAT(Lines().mid(3), ElementsAre("Sending Bootloader Query Command...", "-----> DEVICE INFO <-----",
+                                            "Packet Data Field Size:3A", "Bytes Per Address:     01",
+                                            "Version Flag:          A5", "Memory Type:           Program",
+                                            "Address start:         00001000", "Address length:        0001F000",
+                                            "Memory Type:           EEPROM", "Address start:         00F00000",
+                                            "Address length:        00000100", "Memory Type:           Configuration",
+                                            "Address start:         00300000", "Address length:        0000000E", " "));
+    auto* console = Window()->findChild<QPlainTextEdit*>(QStringLiteral("memoUpgradeConsole"));
+    EXPECT_EQ(console->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    const int before = static_cast<int>(Lines().size());
+    Item("menuExtDeviceInfo")->trigger();
+    EXPECT_THAT(Lines().mid(before, 9), ElementsAre("Sending Extended Query Command...",
+                                                    "-----> Extended DEVICE INFO <-----", "Bootloader Size:       1000",
+                                                    "Application Version:   0201", "Signature Address:     00001006",
+                                                    "Signature Value:       600D", "Erase Page Size:       00000040",
+                                                    "Config1L Mask:         00", "Config1H Mask:         3F"));
+    EXPECT_EQ(Lines().size(), before + 1 + 6 + 14);
+}
+
+class UpgradeWindowResetE2E : public UpgradeWindowE2E, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UpgradeWindowResetE2E, TheBoardComesBackAsTheModel)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInBootloader());
+    const QString control = QLatin1String(GetParam());
+    if (QToolButton* button = Button(GetParam()))
+        button->click();
+    else
+        Item(GetParam())->trigger();
+    EXPECT_EQ(LastLine(), QStringLiteral("Reset Device...")) << control.toStdString();
+    ASSERT_TRUE(f.WaitFor([this] { return !Window()->isVisible() && f.Status().FixtureConnected(); }));
+    EXPECT_FALSE(board->InBootloader());
+    EXPECT_FALSE(f.app->session().hid.BootloaderMode());
+    EXPECT_EQ(f.Main()->MainText(), QStringLiteral("Connected"));
+    EXPECT_EQ(f.Received("F7"), 2) << "connected before and after the upgrade";
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, UpgradeWindowResetE2E, ::testing::Values("menuReset", "tbtnClose"));
+
+TEST_F(UpgradeWindowE2E, ProgramRefusesAfterTheFileDialogWasCancelled)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInBootloader());
+    ASSERT_NO_FATAL_FAILURE(Open(WriteHexFile(f.dir.filePath(QStringLiteral("hex")))));
+    choices << std::nullopt;
+    Button("tbtnFileOpen")->click();
+    EXPECT_EQ(LastLine(), QStringLiteral("No file selected!"));
+    Button("tbtnProgram")->click();
+    EXPECT_EQ(LastLine(), QStringLiteral("Must select a hex file first!"));
+    Item("menuVerify")->trigger();
+    EXPECT_EQ(LastLine(), QStringLiteral("No file selected!"));
+    EXPECT_EQ(BootRequests("04"), 0) << "nothing erased";
+}
+
+TEST_F(UpgradeWindowE2E, AHexFileInANewFolderIsRememberedInTheSettings)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInBootloader());
+    ASSERT_EQ(offered.size(), 0);
+    Button("tbtnFileOpen")->click();  // cancelled
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_EQ(offered[0], f.dir.path()) << "the program's folder, with no HEX folder set";
+
+    const QString folder = f.dir.filePath(QStringLiteral("new firmware"));
+    ASSERT_NO_FATAL_FAILURE(Open(WriteHexFile(folder)));
+    Button("tbtnFileOpen")->click();
+    ASSERT_EQ(offered.size(), 3);
+    EXPECT_EQ(offered[2], folder);
+    EXPECT_EQ(f.app->HexFileDir(), folder);
+
+    Settings settings(f.options.programDir, f.options.userConfigDir);
+    KnownDevices known;
+    settings.LoadSettings(known);
+    EXPECT_EQ(settings.Values().HexFileDir, folder);
+}
+
+TEST_F(UpgradeWindowE2E, CancelStopsAProgramAndFreesTheCommands)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInBootloader());
+    ASSERT_NO_FATAL_FAILURE(Open(WriteHexFile(f.dir.filePath(QStringLiteral("hex")))));
+    auto* cancel = Window()->findChild<QPushButton*>(QStringLiteral("btnCancel"));
+    ASSERT_NE(cancel, nullptr);
+    QObject::connect(&Window()->Controller(), &UpgradeController::progress, cancel, &QPushButton::click);
+    Button("tbtnProgram")->click();
+    EXPECT_EQ(LastLine(), QStringLiteral("Cancelled."));
+    EXPECT_THAT(Lines(), Not(Contains("Program Complete!")));
+    EXPECT_TRUE(Button("tbtnProgram")->isEnabled());
+    EXPECT_TRUE(Item("menuGetdeviceInfo")->isEnabled());
+    EXPECT_EQ(BootRequests("07"), 0) << "no read-back";
+}
+
+TEST_F(UpgradeWindowE2E, UnpluggingTheBootloaderMidProgramClosesTheWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInBootloader());
+    ASSERT_NO_FATAL_FAILURE(Open(WriteHexFile(f.dir.filePath(QStringLiteral("hex")))));
+    QObject::connect(&Window()->Controller(), &UpgradeController::progress, board, &SimBoard::Unplug);
+    Button("tbtnProgram")->click();
+    EXPECT_FALSE(Window()->isVisible());
+    EXPECT_FALSE(Window()->Controller().Busy());
+    EXPECT_THAT(Lines(), Not(Contains("Verify passed!")));
+    EXPECT_TRUE(f.WaitFor([this] { return f.Main()->MainText() == QStringLiteral("Connect Zorvel Device to begin"); }));
+}
+
+}  // namespace
