@@ -46,11 +46,17 @@ QWidget* TformLP55xx::BuildGroup(LP55xxGroup group)
 {
     auto* box = new QGroupBox(GroupCaption(group), this);
     auto* layout = new QVBoxLayout(box);
+    // The values are padded to end at character 40; a fixed-pitch font lines
+    // them up as that padding intends.
+    QFont registers(QStringLiteral("Courier New"));
+    registers.setStyleHint(QFont::Monospace);
+    registers.setBold(true);
     for (const LP55xxLabelInfo& info : LP55XX_LABELS) {
         if (info.group != group)
             continue;
         auto* label = new QLabel(box);
         label->setObjectName(QLatin1String(info.name));
+        label->setFont(registers);
         layout->addWidget(label);
         labels_[static_cast<std::size_t>(info.label)] = label;
     }
