@@ -101,9 +101,11 @@ TEST_P(RefusedDrawTest, NothingIsConsumed)
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, RefusedDrawTest,
-    ::testing::Values(RefusedCase{"ShortHeader", "[QuarnController1]\nHeader = VN\nNext = 90001\n", "not 8 characters"},
-                      RefusedCase{"NumberTooLong", "[QuarnController1]\nNext = 100000\n", "not 8 characters"},
-                      RefusedCase{"NextNotANumber", "[QuarnController1]\nNext = 9OOO1\n", "is not a number"}),
+    ::testing::Values(
+        RefusedCase{"ShortHeader", "[QuarnController1]\nHeader = VN\nNext = 90001\n", "of 8 ASCII characters"},
+        RefusedCase{"NumberTooLong", "[QuarnController1]\nNext = 100000\n", "of 8 ASCII characters"},
+        RefusedCase{"HeaderNotAscii", "[QuarnController1]\nHeader = VN\xC3\xA9\n", "of 8 ASCII characters"},
+        RefusedCase{"NextNotANumber", "[QuarnController1]\nNext = 9OOO1\n", "is not a number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SerialNumberListTest, MissingFolderIsReportedAndNothingWritten)

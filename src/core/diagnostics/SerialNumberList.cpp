@@ -75,11 +75,12 @@ DrawnSerialNumber SerialNumberList::Draw(const QString& section, const QString& 
                                .arg(shown, section, QString::fromUtf8(nextText)));
     }
     const QString serialNumber = header + QString::number(next);
-    if (serialNumber.size() != SERIAL_NUMBER_LENGTH)
-        return Refused(QStringLiteral("The serial number list \"%1\" gives %2 for section %3, which is not %4 "
-                                      "characters long; correct \"Header\" or \"Next\" there. No number was drawn")
-                           .arg(shown, serialNumber, section)
-                           .arg(SERIAL_NUMBER_LENGTH));
+    if (serialNumber.size() != SERIAL_NUMBER_LENGTH || !SerialNumberPayload(serialNumber))
+        return Refused(
+            QStringLiteral("The serial number list \"%1\" gives %2 for section %3, which is not a serial number "
+                           "of %4 ASCII characters; correct \"Header\" or \"Next\" there. No number was drawn")
+                .arg(shown, serialNumber, section)
+                .arg(SERIAL_NUMBER_LENGTH));
 
     ini.SetValue(sectionName.constData(), "Next", QByteArray::number(next + 1).constData());
     const QByteArray assigned = (serialNumber.left(3) + QStringLiteral("-Assigned")).toUtf8();

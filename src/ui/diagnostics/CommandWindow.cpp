@@ -286,7 +286,7 @@ void TformDebug::OnShowScript()
 {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Open;
-    request.filter = QStringLiteral("ScriptFiles (*.spt)");
+    request.filter = QStringLiteral("ScriptFiles (*.spt *.SPT)");
     request.defaultSuffix = QStringLiteral("spt");
     const QString path = fileDialog_(this, request);
     if (path.isEmpty())
