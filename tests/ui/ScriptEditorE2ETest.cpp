@@ -7,7 +7,6 @@
 #include "ScriptEditorDriver.h"
 
 #include "link/CommandCodes.h"
-#include "scripts/ScriptFileDialogs.h"
 
 #include <gmock/gmock.h>
 
@@ -159,15 +158,13 @@ INSTANTIATE_TEST_SUITE_P(Models, ScriptEditorRoundTrip, ::testing::ValuesIn(ROUN
 
 class ScriptEditorFiles : public EditorOnBoard {
 protected:
-    ~ScriptEditorFiles() override { ui::ScriptFileDialogs::SetHandler({}); }
-
     void SetUp() override
     {
-        ui::ScriptFileDialogs::SetHandler([this](const ui::FileDialogRequest& request) {
+        ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyQuarn3)));
+        editor->SetFileDialog([this](QWidget*, const ui::FileDialogRequest& request) {
             requests.append(request);
             return answers.isEmpty() ? QString() : answers.takeFirst();
         });
-        ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyQuarn3)));
     }
 
     QList<ui::FileDialogRequest> requests;
@@ -195,9 +192,9 @@ TEST_F(ScriptEditorFiles, SavedScriptLoadsAsTheSameLinesAndNamesTheCaption)
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("Script - demo.spt"));
     EXPECT_EQ(d.Label("lblLineNumber"), QStringLiteral("Line Number: 1"));
     ASSERT_EQ(requests.size(), 2);
-    EXPECT_EQ(requests[0].kind, ui::FileDialogKind::Save);
+    EXPECT_EQ(requests[0].kind, ui::FileDialogRequest::Kind::Save);
     EXPECT_EQ(requests[0].title, QStringLiteral("Save Script File"));
-    EXPECT_EQ(requests[1].kind, ui::FileDialogKind::Open);
+    EXPECT_EQ(requests[1].kind, ui::FileDialogRequest::Kind::Open);
     EXPECT_EQ(requests[1].title, QStringLiteral("Open Script File"));
     for (const ui::FileDialogRequest& r : requests) {
         EXPECT_EQ(r.filter, QStringLiteral("Script Files (*.spt)"));

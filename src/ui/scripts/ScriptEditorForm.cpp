@@ -5,7 +5,6 @@
 #include "connection/Session.h"
 #include "scripts/ScriptDocumentFactory.h"
 #include "scripts/ScriptEditorLayout.h"
-#include "scripts/ScriptFileDialogs.h"
 #include "scripts/ScriptLedPanel.h"
 #include "scripts/ScriptLinePanel.h"
 #include "scripts/ScriptMotorPanel.h"
@@ -23,6 +22,14 @@ namespace {
 
 // The status bar panel the script texts go to.
 constexpr int kStatusPanel = 1;
+
+// The save and open dialogs of "Save Script" and "Load Script".
+FileDialogRequest ScriptFileRequest(FileDialogRequest::Kind kind, const QString& folder)
+{
+    const bool save = kind == FileDialogRequest::Kind::Save;
+    return {kind, save ? QStringLiteral("Save Script File") : QStringLiteral("Open Script File"), folder,
+            QStringLiteral("Script Files (*.spt)"), QStringLiteral("spt")};
+}
 
 template <std::size_t N>
 std::span<const std::uint8_t> View(const std::array<std::uint8_t, N>& bytes)
@@ -278,7 +285,7 @@ void ScriptEditorForm::RetrieveScript()
 
 void ScriptEditorForm::SaveScript()
 {
-    const QString path = ScriptFileDialogs::Ask(this, ScriptFileDialogs::SaveScript(context_.programDir));
+    const QString path = fileDialog_(this, ScriptFileRequest(FileDialogRequest::Kind::Save, context_.programDir));
     if (path.isEmpty())
         return;
     document_->SaveFile(path);
@@ -288,7 +295,7 @@ void ScriptEditorForm::SaveScript()
 void ScriptEditorForm::LoadScript()
 {
     ClearScript();
-    const QString path = ScriptFileDialogs::Ask(this, ScriptFileDialogs::OpenScript(context_.programDir));
+    const QString path = fileDialog_(this, ScriptFileRequest(FileDialogRequest::Kind::Open, context_.programDir));
     if (path.isEmpty())
         return;
     ShowOutcome(document_->LoadFile(path));

@@ -6,6 +6,7 @@
 // shows the line views it gets back, shows the document's problems in error
 // boxes, and sends the board requests through ScriptBoardOps.
 
+#include "diagnostics/FileDialogs.h"
 #include "panels/ModelWindows.h"
 #include "scripts/ScriptBoardOps.h"
 #include "scripts/ScriptControls.h"
@@ -38,6 +39,8 @@ public:
     ScriptDocument& Document() { return *document_; }
     ScriptBoardOps& BoardOps() { return *ops_; }
     ScriptRetrieval& Retrieval() { return *retrieval_; }
+    // The save and open dialogs (tests answer them).
+    void SetFileDialog(FileDialogFunction dialog) { fileDialog_ = std::move(dialog); }
 
     // ---- what the board sends to the open editor
     void AddScriptWord32(std::uint32_t word) override;
@@ -87,6 +90,7 @@ private:
     ScriptMotorPanel* motors_ = nullptr;
     ScriptLedPanel* leds_ = nullptr;
     ScriptLinePanel* lines_ = nullptr;
+    FileDialogFunction fileDialog_ = ShowFileDialog;
 };
 
 }  // namespace qz::ui
