@@ -99,6 +99,9 @@ TEST_P(ScriptEditorRoundTrip, StoredScriptIsRetrievedAsTheSameLines)
 
     d.Menu("menuScript_RetrieveScript");
     EXPECT_EQ(doc.TotalLines(), 1);  // cleared at once, rebuilt as the words arrive
+    // The Quarn Controller I editor puts no text in the status bar here.
+    EXPECT_EQ(f.Main()->StatusText(1), c.model == TFixtureType::ftyQuarn1 ? QStringLiteral("Script stored")
+                                                                          : QStringLiteral("Script Retrieved"));
     ASSERT_TRUE(f.WaitFor([&doc, &composed] { return doc.Lines() == composed; }));
     EXPECT_EQ(d.Label("lblLineNumber"), QStringLiteral("Line Number: 1"));
     EXPECT_EQ(d.Label("lblTotalLines"), QStringLiteral("Total Lines: %1").arg(c.lines));
