@@ -108,6 +108,25 @@ TEST_F(BoardTimeBounds, CancelledWaitSendsNothingAndASecondSetTimeIsRefusedMeanw
     EXPECT_FALSE(clock.Busy());
 }
 
+TEST_F(BoardTimeBounds, PanelClosedDuringTheWaitEndsItWithoutSending)
+{
+    Connect(TFixtureType::ftyQuarn3);
+    QPointer<BoardTimeRequests> clock = new BoardTimeRequests(Context());
+    auto readings = std::make_shared<SteppingClock>();
+    readings->step = 0;
+    clock->SetClock([readings] { return (*readings)(); });
+    QTimer::singleShot(20, clock, [clock] { clock->deleteLater(); });
+
+    EXPECT_EQ(clock->SetBoardTime(), SetTimeResult::Cancelled);
+
+    EXPECT_EQ(clock, nullptr);
+    clock = new BoardTimeRequests(Context());
+    clock->GetBoardTime();  // answered in order: a time sent before it would be traced first
+    ASSERT_TRUE(Waited([this] { return Frames(0xEA).size() == 1; }));
+    EXPECT_TRUE(Frames(0xF8).isEmpty());
+    delete clock;
+}
+
 TEST_F(BoardTimeBounds, GetTimeAsksTheBoardAndItsAnswerIsShown)
 {
     Connect(TFixtureType::ftyGlenk1);

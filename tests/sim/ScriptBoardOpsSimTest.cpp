@@ -219,6 +219,21 @@ TEST_F(ScriptStore, SecondStoreStartedDuringTheWaitIsRefused)
     EXPECT_THAT(Codes(), ElementsAre("24", "23", "23", "23"));
 }
 
+TEST_F(ScriptStore, OwnerClosedDuringTheWaitEndsTheStoreWithoutTouchingIt)
+{
+    Connect(TFixtureType::ftyQuarn3, [](SimConfig& c) { c.faults.ignoredCodes = {0x23}; });
+    QPointer<ScriptBoardOps> ops = new ScriptBoardOps(Context());
+    ops->SetTimings({std::chrono::milliseconds(5000), 4});
+    // As a window closed by an unplugged board deletes its requests.
+    QTimer::singleShot(30, ops, [ops] { ops->deleteLater(); });
+
+    const ScriptStoreResult result = ops->StoreScript(ScriptWordForm::Word40, ThreeWords40());
+
+    EXPECT_EQ(ops, nullptr);
+    EXPECT_EQ(result.stored, 0);
+    EXPECT_EQ(Frames(0x23).size(), 1);
+}
+
 TEST_F(ScriptStore, NoBoardStopsAtOnceInsteadOfWaitingForEachWord)
 {
     // Nothing connected: the link cannot send, so no wait is started.

@@ -12,6 +12,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 using namespace qz;
 using namespace qz::test;
@@ -284,6 +285,27 @@ TEST_F(ScriptEditorBoardItems, StartSendsResetThenStartAndAutoStartFollowsTheBoa
     EXPECT_TRUE(autoStart->isChecked());
     EXPECT_EQ(f.Main()->StatusText(1), QStringLiteral("Script Stopped"));
     EXPECT_THAT(f.Console(), Contains(QStringLiteral("Auto Start is DISABLED")));
+}
+
+TEST_F(ScriptEditorBoardItems, BoardUnpluggedWhileStoringClosesTheEditorCleanly)
+{
+    SimConfig config = DefaultSimConfig(TFixtureType::ftyGlenk1);
+    config.faults.ignoredCodes = {0x23};
+    ASSERT_TRUE(Open(config));
+    d.Instruction(QStringLiteral("LED"));
+    d.LedStyle(QStringLiteral("1"), 1);
+    d.InsertAfter();
+    d.StopAt(QStringLiteral("1.0"));
+    editor->BoardOps().SetTimings({std::chrono::milliseconds(5000), 4});
+    QPointer<ui::ScriptEditorForm> watched(editor);
+    QTimer::singleShot(50, board, [this] { board->Unplug(); });
+
+    d.Menu("menuScript_StoreScript");
+
+    ASSERT_TRUE(f.WaitFor([this] { return !f.Status().FixtureConnected(); }));
+    // The editor goes with its panel, in the middle of its wait for the board.
+    ASSERT_TRUE(f.WaitFor([&watched] { return watched == nullptr; }));
+    EXPECT_EQ(f.Received("23"), 1);
 }
 
 TEST_F(ScriptEditorBoardItems, QuarnControllerTwoEditorsBoardItemsDoNothing)
