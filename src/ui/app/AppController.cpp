@@ -45,6 +45,7 @@ AppController::AppController(AppOptions options, QObject* parent)
     session_->SetConsole(formDebug_.get());
     formDebug_->SetClearHandler([this] { session_->ring.RxClear(); });
     connect(formMain_.get(), &TformMain::consoleLine, formDebug_.get(), &TformDebug::AddLine);
+    connect(&session_->status, &DeviceStatus::checkMarkChanged, this, &AppController::OnCheckMark);
     connect(&session_->status, &DeviceStatus::apiLevelBelowMinimum, this, [this](int, const QString& message) {
         MessageBoxes::Notify(formMain_.get(), BoxKind::Confirmation, message);
     });
