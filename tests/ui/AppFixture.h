@@ -86,15 +86,6 @@ public:
         app->Start();
     }
 
-    bool WaitFor(const std::function<bool()>& condition, int ms = 5000)
-    {
-        return WaitUntil(condition, std::chrono::milliseconds(ms)) == WaitResult::Done;
-    }
-    bool WaitConnected(int ms = 5000)
-    {
-        return WaitFor([this] { return app->session().status.FixtureConnected(); }, ms);
-    }
-
     // Picks a port in the "Serial Port Setup" dialog and presses OK.
     void ChoosePort(const QString& portName)
     {
@@ -108,6 +99,15 @@ public:
         ports->setCurrentIndex(index);
         dialog->ListCheck();
         dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    }
+
+    bool WaitFor(const std::function<bool()>& condition, int ms = 5000)
+    {
+        return WaitUntil(condition, std::chrono::milliseconds(ms)) == WaitResult::Done;
+    }
+    bool WaitConnected(int ms = 5000)
+    {
+        return WaitFor([this] { return app->session().status.FixtureConnected(); }, ms);
     }
 
     QStringList Console() const { return app->CommandWindow()->ConsoleLines(); }

@@ -35,7 +35,7 @@ AppController::AppController(AppOptions options, QObject* parent)
     formHelp_ = std::make_unique<TformHelp>();
     formHelp_->SetHelpFolder(options_.programDir);
     formUpgrade_ = std::make_unique<TformPICUpgrade>();
-    formLP55xx_ = std::make_unique<TformLP55xx>();
+    formLP55xx_ = std::make_unique<TformLP55xx>(*session_);
     dlgComSetup_ = std::make_unique<TdlgComSetup>(session_->serial, formMain_.get());
     dlgComSetup_->SetErrorBox(
         [](QWidget* parent, const QString& text) { MessageBoxes::Show(parent, BoxKind::Error, text); });
@@ -43,6 +43,12 @@ AppController::AppController(AppOptions options, QObject* parent)
     context_ = std::make_unique<WindowContext>(WindowContext{*session_, formMain_.get(), formDebug_.get(),
                                                              [this] { formHelp_->show(); }, options_.programDir});
     session_->SetConsole(formDebug_.get());
+    formDebug_->Attach(CommandWindowSetup{*session_, &log_, [this] { return settings_.Values().SerialNumberList; },
+                                          options_.programDir,
+                                          [this] {
+                                              formLP55xx_->show();
+                                              formLP55xx_->raise();
+                                          }});
     formDebug_->SetClearHandler([this] { session_->ring.RxClear(); });
     connect(formMain_.get(), &TformMain::consoleLine, formDebug_.get(), &TformDebug::AddLine);
     connect(&session_->status, &DeviceStatus::checkMarkChanged, this, &AppController::OnCheckMark);
@@ -212,6 +218,16 @@ void AppController::UpdateLEDDisplay(TFixtureType type, const TLED_Data& led)
 {
     if (ControlPanelWindow* panel = Panel(type))
         panel->UpdateLEDDisplay(led);
+}
+
+void AppController::DisplayLPStatus()
+{
+    formLP55xx_->DisplayLP_Status();
+}
+
+void AppController::DisplayScript()
+{
+    formDebug_->DisplayScript();
 }
 
 void AppController::OnCheckMark(MenuMark mark, bool checked)

@@ -86,6 +86,8 @@ public:
     void AddScriptWord40(TFixtureType type, const Uint40& word) override;
     void AddScriptWord64(TFixtureType type, std::uint64_t word) override;
     void UpdateLEDDisplay(TFixtureType type, const TLED_Data& led) override;
+    void DisplayLPStatus() override;
+    void DisplayScript() override;
 
 private:
     void OnCheckMark(MenuMark mark, bool checked);
