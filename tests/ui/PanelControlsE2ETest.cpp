@@ -129,3 +129,14 @@ TEST(PanelControlsE2E, ListStaysWithItsOwnLedWhenAnotherLedChanges)
     u.driver.ChooseStyle("rzcboxLED_5", 1);
     EXPECT_FALSE(list->isVisible());
 }
+
+TEST(PanelControlsE2E, AClickOnMotorThreesForwardButtonLeavesTheMotorStopped)
+{
+    UsbPanel u(TFixtureType::ftyQuarn2);
+    ASSERT_TRUE(u.connected);
+    u.driver.Click("btnMotor3FWD");
+    u.driver.Menu("menuLEDs_StoreLEDs")->trigger();  // the board answers in order
+    ASSERT_TRUE(u.f.WaitFor([&u] { return u.f.Received("28") == 1; }));
+    EXPECT_EQ(u.f.Received("20"), 2);  // press, then release
+    EXPECT_EQ(u.board->Model().Motors()[2], (SimMotor{0, 0, 0}));
+}
