@@ -51,6 +51,7 @@ AppController::AppController(AppOptions options, QObject* parent)
                                           }});
     formDebug_->SetClearHandler([this] { session_->ring.RxClear(); });
     connect(formMain_.get(), &TformMain::consoleLine, formDebug_.get(), &TformDebug::AddLine);
+    connect(&session_->status, &DeviceStatus::checkMarkChanged, this, &AppController::OnCheckMark);
     connect(&session_->status, &DeviceStatus::apiLevelBelowMinimum, this, [this](int, const QString& message) {
         MessageBoxes::Notify(formMain_.get(), BoxKind::Confirmation, message);
     });
