@@ -4,6 +4,8 @@
 // list entries, setting LEDs and motors, typing the time, pressing buttons
 // and menu items.
 
+#include "panels/FeatureCheckList.h"
+#include "panels/FeatureField.h"
 #include "scripts/ScriptEditorForm.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 
 namespace qz::test {
 
@@ -62,6 +65,21 @@ public:
             if (!action.isEmpty())
                 Choose(QStringLiteral("rzrgrpMotorSensor_") + mark, action);
         }
+    }
+    // A click on LED `mark`'s feature field, and a tick of a feature list item
+    // as the space bar gives it.
+    void ClickFeatureField(const QString& mark) const
+    {
+        QTest::mouseClick(Find<ui::FeatureField>(QStringLiteral("editFeature_") + mark), Qt::LeftButton);
+    }
+    ui::FeatureCheckList* FeatureList() const
+    {
+        return Find<ui::FeatureCheckList>(QStringLiteral("chkboxFeatureList"));
+    }
+    void TickFeature(int item) const
+    {
+        FeatureList()->setCurrentRow(item);
+        QTest::keyClick(FeatureList(), Qt::Key_Space);
     }
     void Time(const QString& text) const { Find<QLineEdit>(QStringLiteral("editTimeStamp"))->setText(text); }
     QString TimeText() const { return Find<QLineEdit>(QStringLiteral("editTimeStamp"))->text(); }

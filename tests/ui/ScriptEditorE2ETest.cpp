@@ -321,6 +321,48 @@ TEST_F(ScriptEditorBoardItems, QuarnControllerTwoEditorsBoardItemsDoNothing)
         EXPECT_EQ(f.Received(code), 0) << code;
 }
 
+// ---- LED features ------------------------------------------------------------------------------
+
+using ScriptEditorFeatures = EditorOnBoard;
+
+TEST_F(ScriptEditorFeatures, FeatureListOpensOverTheLedAndItsTicksGoIntoTheLine)
+{
+    ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyQuarn3)));
+    d.Instruction(QStringLiteral("LED"));
+    d.LedStyle(QStringLiteral("2"), 3);  // Cycle1: all four features allowed
+    ui::FeatureCheckList* list = d.FeatureList();
+    EXPECT_FALSE(list->isVisible());
+
+    d.ClickFeatureField(QStringLiteral("2"));
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->pos(), QPoint(123, 248));
+    for (int item = 0; item < 4; ++item)
+        EXPECT_TRUE(list->ItemEnabled(item)) << item;
+    d.TickFeature(2);  // Sawtooth
+    d.TickFeature(3);  // Triangle, which unticks Sawtooth
+
+    EXPECT_EQ(d.Find<QLineEdit>(QStringLiteral("editFeature_2"))->text(), QStringLiteral("Triangle "));
+    EXPECT_FALSE(d.Find<QSpinBox>(QStringLiteral("rzspinboxLED_2"))->isEnabled());
+    d.ClickFeatureField(QStringLiteral("2"));  // the same field again closes it
+    EXPECT_FALSE(list->isVisible());
+    d.InsertAfter();
+    const std::vector<ScriptLineInfo> lines = editor->Document().Lines();
+    ASSERT_FALSE(lines.empty());
+    ASSERT_EQ(lines[0].leds.size(), 1u);
+    EXPECT_EQ(lines[0].leds[0], (ScriptLedInfo{2, 3, 94, 8}));  // a ramp runs at 94
+
+    // Steady offers only the ramps; another LED's field moves the list at once.
+    d.LedStyle(QStringLiteral("7"), 1);
+    d.ClickFeatureField(QStringLiteral("2"));
+    d.ClickFeatureField(QStringLiteral("7"));
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->pos(), QPoint(123, 414));
+    EXPECT_FALSE(list->ItemEnabled(0));
+    EXPECT_TRUE(list->ItemEnabled(2));
+    d.LedBrightness(QStringLiteral("7"), 60);  // a change in the LED controls closes the list
+    EXPECT_FALSE(list->isVisible());
+}
+
 // ---- look -----------------------------------------------------------------------------------
 
 struct LookCase {

@@ -3,6 +3,7 @@
 #include "app/MessageBoxes.h"
 #include "app/WindowContext.h"
 #include "connection/Session.h"
+#include "panels/FeatureCheckList.h"
 #include "scripts/ScriptDocumentFactory.h"
 #include "scripts/ScriptEditorLayout.h"
 #include "scripts/ScriptLedPanel.h"
@@ -76,6 +77,11 @@ ScriptEditorForm::ScriptEditorForm(TFixtureType type, WindowContext& context)
     lines_ = new ScriptLinePanel(profile, layout_, area);
     lines_->setGeometry(0, top, client.width(), client.height() - top);
     setFixedSize(client.width(), client.height() + menuBar_->sizeHint().height());
+    if (!layout_.featurePlaces.empty()) {
+        featureList_ = new FeatureCheckList(area);
+        connect(leds_, &ScriptLedPanel::featureFieldClicked, this, &ScriptEditorForm::OnFeatureField);
+        connect(featureList_, &FeatureCheckList::featuresClicked, this, &ScriptEditorForm::OnFeaturesClicked);
+    }
 
     connect(leds_, &ScriptLedPanel::styleChanged, this, &ScriptEditorForm::OnLEDStyle);
     connect(leds_, &ScriptLedPanel::brightnessChanged, this, &ScriptEditorForm::OnLEDBrightness);
@@ -230,8 +236,34 @@ void ScriptEditorForm::ShowScriptError(const QString& text)
 
 // ---- the LED controls ----------------------------------------------------------------
 
+void ScriptEditorForm::HideFeatureList()
+{
+    if (featureList_ != nullptr)
+        featureList_->hide();
+}
+
+void ScriptEditorForm::OnFeatureField(int n)
+{
+    ProgramData& data = context_.session.data;
+    const FeatureListOpening opening =
+        OpenFeatureList(featureList_->isVisible(), data.ScriptState.CurrentLED, static_cast<std::uint8_t>(n),
+                        data.ScriptLEDDataArray[static_cast<std::size_t>(n)].LED_Feature);
+    data.ScriptState.CurrentLED = opening.focus;
+    const FeatureListPlace place = data.ScriptFeatureList_XY[static_cast<std::size_t>(n)];
+    featureList_->Apply(opening, QPoint(place.left, place.top));
+}
+
+void ScriptEditorForm::OnFeaturesClicked(const FeatureChecks& checks, int item)
+{
+    const int n = context_.session.data.ScriptState.CurrentLED;
+    FeatureChecks ticks = checks;
+    const FeatureChoice choice = document_->ApplyFeatures(n, ticks, item);
+    leds_->ShowFeatures(n, choice.text, choice.brightnessEnabled);
+}
+
 void ScriptEditorForm::OnLEDStyle(int n, TLED_Styles style)
 {
+    HideFeatureList();
     // The Quarn Controller II editor does not read its style lists.
     if (!document_->Profile().ledStyles)
         return;
@@ -242,6 +274,7 @@ void ScriptEditorForm::OnLEDStyle(int n, TLED_Styles style)
 
 void ScriptEditorForm::OnLEDBrightness(int n, int percent)
 {
+    HideFeatureList();
     const auto value = static_cast<std::uint8_t>(percent);
     document_->SetLEDBrightness(n, layout_.brightnessOnlyOnLED3 ? value : PercentToPWM(value));
 }

@@ -7,6 +7,7 @@
 // boxes, and sends the board requests through ScriptBoardOps.
 
 #include "diagnostics/FileDialogs.h"
+#include "panels/FeatureListOpening.h"
 #include "panels/ModelWindows.h"
 #include "scripts/ScriptBoardOps.h"
 #include "scripts/ScriptControls.h"
@@ -24,6 +25,7 @@ class QMenuBar;
 
 namespace qz::ui {
 
+class FeatureCheckList;
 class ScriptLedPanel;
 class ScriptLinePanel;
 class ScriptMotorPanel;
@@ -75,6 +77,11 @@ private:
 
     void OnLEDStyle(int n, TLED_Styles style);
     void OnLEDBrightness(int n, int percent);
+    // The feature list: opened, moved or closed by a click on LED n's
+    // feature field; its ticks applied to the focused LED.
+    void OnFeatureField(int n);
+    void OnFeaturesClicked(const FeatureChecks& checks, int item);
+    void HideFeatureList();
     void TakeRetrievedWord(std::span<const std::uint8_t> payload);
     // The board items act only where the model's editor has them working.
     bool BoardMenuActs() const;
@@ -90,6 +97,7 @@ private:
     ScriptMotorPanel* motors_ = nullptr;
     ScriptLedPanel* leds_ = nullptr;
     ScriptLinePanel* lines_ = nullptr;
+    FeatureCheckList* featureList_ = nullptr;  // none in the editors without LED features
     FileDialogFunction fileDialog_ = ShowFileDialog;
 };
 

@@ -1,12 +1,11 @@
 #include "scripts/ScriptLedPanel.h"
 
+#include "panels/FeatureField.h"
 #include "scripts/ScriptEditorLayout.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
@@ -46,11 +45,10 @@ void ScriptLedPanel::AddLED(int n, const ScriptEditorLayout& layout)
             [this, n](int index) { emit styleChanged(n, static_cast<TLED_Styles>(std::max(index, 0))); });
 
     if (!layout.featurePlaces.empty()) {
-        c.feature = new QLineEdit(QStringLiteral("None"), c.group);
+        c.feature = new FeatureField(c.group);
         c.feature->setObjectName(QStringLiteral("editFeature_") + mark);
-        c.feature->setReadOnly(true);
         c.feature->setGeometry(kInset, kFeatureTop, width, kRowHeight);
-        c.feature->installEventFilter(this);
+        connect(c.feature, &FeatureField::clicked, this, [this, n] { emit featureFieldClicked(n); });
     }
     if (c.feature != nullptr) {
         auto* label = new QLabel(QStringLiteral("Brightness"), c.group);
@@ -75,7 +73,7 @@ const ScriptLedPanel::LedControls* ScriptLedPanel::At(int n) const
     return n >= 1 && n <= LEDCount() ? &leds_[static_cast<std::size_t>(n - 1)] : nullptr;
 }
 
-QLineEdit* ScriptLedPanel::FeatureField(int n) const
+FeatureField* ScriptLedPanel::Feature(int n) const
 {
     const LedControls* c = At(n);
     return c != nullptr ? c->feature : nullptr;
@@ -122,19 +120,6 @@ void ScriptLedPanel::ShowFeatures(int n, const QString& text, bool brightnessEna
         c->feature->setText(text);
     if (c->brightness != nullptr && !(profile_.fixedLED10 && n == FIXED_BRIGHTNESS_LED))
         c->brightness->setEnabled(brightnessEnabled);
-}
-
-bool ScriptLedPanel::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonPress) {
-        for (int n = 1; n <= LEDCount(); ++n) {
-            if (leds_[static_cast<std::size_t>(n - 1)].feature == watched) {
-                emit featureFieldClicked(n);
-                break;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace qz::ui

@@ -15,11 +15,11 @@
 
 class QComboBox;
 class QGroupBox;
-class QLineEdit;
 class QSpinBox;
 
 namespace qz::ui {
 
+class FeatureField;
 struct ScriptEditorLayout;
 
 class ScriptLedPanel : public QWidget {
@@ -36,21 +36,18 @@ public:
     void ShowLEDs(const ScriptLineView& view);
     // After the feature list was applied to LED n.
     void ShowFeatures(int n, const QString& text, bool brightnessEnabled);
-    QLineEdit* FeatureField(int n) const;
+    FeatureField* Feature(int n) const;
 
 signals:
     void styleChanged(int n, qz::TLED_Styles style);
     void brightnessChanged(int n, int percent);
     void featureFieldClicked(int n);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     struct LedControls {
         QGroupBox* group = nullptr;
         QComboBox* style = nullptr;
-        QLineEdit* feature = nullptr;
+        FeatureField* feature = nullptr;
         QSpinBox* brightness = nullptr;
     };
     void AddLED(int n, const ScriptEditorLayout& layout);
