@@ -7,6 +7,7 @@
 #include "ScriptEditorDriver.h"
 
 #include "link/CommandCodes.h"
+#include "scripts/BoardTimeRequests.h"
 
 #include <gmock/gmock.h>
 
@@ -361,6 +362,30 @@ TEST_F(ScriptEditorFeatures, FeatureListOpensOverTheLedAndItsTicksGoIntoTheLine)
     EXPECT_TRUE(list->ItemEnabled(2));
     d.LedBrightness(QStringLiteral("7"), 60);  // a change in the LED controls closes the list
     EXPECT_FALSE(list->isVisible());
+}
+
+// ---- the panels' clock items --------------------------------------------------------------------
+
+TEST_F(ScriptEditorBoardItems, PanelTimeItemsSetTheClockAtTheNextMinuteAndAskForIt)
+{
+    ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyGlenk1)));
+    auto moment = std::make_shared<QDateTime>(QDate(2025, 6, 18), QTime(12, 34, 58));
+    f.app->BoardTime().SetClock([moment] {
+        const QDateTime now = *moment;
+        *moment = moment->addSecs(1);
+        return now;
+    });
+    ui::ControlPanelWindow* panel = f.app->Panel(TFixtureType::ftyGlenk1);
+    ASSERT_NE(panel, nullptr);
+
+    panel->findChild<QAction*>(QStringLiteral("menuOptions_SetTime"))->trigger();
+    panel->findChild<QAction*>(QStringLiteral("menuOptions_GetTime"))->trigger();
+
+    ASSERT_TRUE(f.WaitFor([this] { return f.Received("EA") == 1; }));
+    EXPECT_EQ(f.trace.filter(QStringLiteral(" RX F8")).join(QString()).section(QStringLiteral(": "), 1),
+              QStringLiteral("FF FF F8 07 00 23 0C 03 12 06 19 FE"));
+    EXPECT_THAT(f.Console(), Contains(QStringLiteral("Waiting for minute rollover")));
+    EXPECT_THAT(f.Console(), Contains(QStringLiteral("Get Time request")));
 }
 
 // ---- look -----------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "link/SerialPortBackend.h"
 #include "panels/ModelWindows.h"
 #include "panels/PanelFactory.h"
+#include "scripts/BoardTimeRequests.h"
 #include "scripts/ScriptEditorFactory.h"
 
 #include <QDateTime>
@@ -42,6 +43,10 @@ AppController::AppController(AppOptions options, QObject* parent)
 
     context_ = std::make_unique<WindowContext>(WindowContext{*session_, formMain_.get(), formDebug_.get(),
                                                              [this] { formHelp_->show(); }, options_.programDir});
+    // The panels' "Set Time" and "Get Time" items.
+    boardTime_ = std::make_unique<BoardTimeRequests>(*session_);
+    context_->setBoardTime = [this] { boardTime_->SetBoardTime(); };
+    context_->getBoardTime = [this] { boardTime_->GetBoardTime(); };
     session_->SetConsole(formDebug_.get());
     formDebug_->Attach(CommandWindowSetup{*session_, &log_, [this] { return settings_.Values().SerialNumberList; },
                                           options_.programDir,

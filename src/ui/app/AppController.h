@@ -21,6 +21,7 @@
 #include <vector>
 
 namespace qz {
+class BoardTimeRequests;
 class HidBackend;
 class SerialPortBackend;
 class TdlgComSetup;
@@ -67,6 +68,8 @@ public:
     TdlgComSetup* ComSetupDialog() const { return dlgComSetup_.get(); }
     ControlPanelWindow* Panel(TFixtureType type) const;
     ScriptEditorWindow* Editor(TFixtureType type) const;
+    // The board clock requests behind the panels' time items.
+    BoardTimeRequests& BoardTime() { return *boardTime_; }
     QString LogPath() const { return log_.Path(); }
     QString HexFileDir() const { return settings_.Values().HexFileDir; }
 
@@ -113,6 +116,7 @@ private:
     std::unique_ptr<TformLP55xx> formLP55xx_;
     std::unique_ptr<TdlgComSetup> dlgComSetup_;
     std::unique_ptr<WindowContext> context_;
+    std::unique_ptr<BoardTimeRequests> boardTime_;
     // One panel and one script editor per model while its board is connected.
     std::map<TFixtureType, QPointer<ControlPanelWindow>> panels_;
     std::map<TFixtureType, QPointer<ScriptEditorWindow>> editors_;
