@@ -4,6 +4,7 @@
 // short time-outs. Message boxes are answered by the test and recorded.
 
 #include "app/AppController.h"
+#include "app/ComSetupDialog.h"
 #include "app/MainWindow.h"
 #include "app/MessageBoxes.h"
 #include "common/Wait.h"
@@ -14,8 +15,12 @@
 #include "sim/VirtualHidBackend.h"
 #include "sim/VirtualSerialBackend.h"
 
+#include <gtest/gtest.h>
+
+#include <QComboBox>
 #include <QDir>
 #include <QList>
+#include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -79,6 +84,21 @@ public:
         };
         app = std::make_unique<ui::AppController>(options);
         app->Start();
+    }
+
+    // Picks a port in the "Serial Port Setup" dialog and presses OK.
+    void ChoosePort(const QString& portName)
+    {
+        Main()->ActionNonUsbDevice()->trigger();
+        TdlgComSetup* dialog = app->ComSetupDialog();
+        ASSERT_TRUE(dialog->isVisible());
+        auto* ports = dialog->findChild<QComboBox*>(QStringLiteral("cboxSerialPorts"));
+        ASSERT_NE(ports, nullptr);
+        const int index = ports->findData(portName);
+        ASSERT_GE(index, 0) << portName.toStdString();
+        ports->setCurrentIndex(index);
+        dialog->ListCheck();
+        dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
     }
 
     bool WaitFor(const std::function<bool()>& condition, int ms = 5000)

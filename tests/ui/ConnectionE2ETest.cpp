@@ -48,7 +48,9 @@ TEST(ConnectionE2E, QuarnControllerTwoConnectsAndShowsItsIdentity)
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->windowTitle(), QStringLiteral("Quarn Controller TWO USB Control"));
-    EXPECT_EQ(panel->size(), QSize(548, 555));
+    // The client area, below the menu bar.
+    ASSERT_NE(panel->findChild<QWidget*>(QStringLiteral("clientArea")), nullptr);
+    EXPECT_EQ(panel->findChild<QWidget*>(QStringLiteral("clientArea"))->size(), QSize(548, 555));
     ASSERT_NE(f.app->Editor(TFixtureType::ftyQuarn2), nullptr);
     EXPECT_FALSE(f.app->Editor(TFixtureType::ftyQuarn2)->isVisible());
     EXPECT_TRUE(f.boxes.isEmpty());

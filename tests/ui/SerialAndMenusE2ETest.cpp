@@ -21,19 +21,9 @@ using ::testing::Contains;
 
 namespace {
 
-// Picks a port in the "Serial Port Setup" dialog and presses OK.
 void ChoosePort(AppFixture& f, const QString& portName)
 {
-    f.Main()->ActionNonUsbDevice()->trigger();
-    TdlgComSetup* dialog = f.app->ComSetupDialog();
-    ASSERT_TRUE(dialog->isVisible());
-    auto* ports = dialog->findChild<QComboBox*>(QStringLiteral("cboxSerialPorts"));
-    ASSERT_NE(ports, nullptr);
-    const int index = ports->findData(portName);
-    ASSERT_GE(index, 0) << portName.toStdString();
-    ports->setCurrentIndex(index);
-    dialog->ListCheck();
-    dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    f.ChoosePort(portName);
 }
 
 }  // namespace

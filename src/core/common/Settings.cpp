@@ -116,6 +116,7 @@ QStringList Settings::LoadSettings(KnownDevices& devices)
     values_.DebugAccessCode = Text(ini, "Debug Access Code", DEFAULT_DEBUG_ACCESS_CODE.toUtf8().constData());
     values_.VendorID = Text(ini, "Vendor ID", "0000");
     values_.AlternateVendorID = Text(ini, "Alternate Vendor ID", "0000");
+    values_.SerialNumberList = Text(ini, "Serial Number List", "");
 
     for (int slot = 1; slot <= count; ++slot) {
         const char* key = TPIDStrArray[static_cast<std::size_t>(slot)];

@@ -27,6 +27,9 @@ struct SettingsValues {
     QString VendorID = QStringLiteral("0000");
     QString AlternateVendorID = QStringLiteral("0000");
     QString HexFileDir;
+    // "Serial Number List": the shared serial-number list (file or folder);
+    // empty for the default place.
+    QString SerialNumberList;
 
     // Exact, case-sensitive comparison.
     bool DebugWindowAvailable() const { return DebugWindow == DebugAccessCode; }

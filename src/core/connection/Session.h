@@ -44,6 +44,9 @@ public:
     // Program start: ring and parser reset, then the USB link starts watching.
     void Start();
 
+    // The log file the session was given (none in some tests and tools).
+    LogFile* Log() const { return log_; }
+
     ProgramData data;
     DeviceStatus status;
     ReplyFlags flags;

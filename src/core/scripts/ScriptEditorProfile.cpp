@@ -134,6 +134,15 @@ bool ScriptEditorProfile::LEDSettable(int n) const
     return n >= 1 && n <= ledCount && !(lockedLEDs & (1u << (n - 1)));
 }
 
+ScriptPanelsEnabled PanelsEnabledFor(std::uint8_t code)
+{
+    ScriptPanelsEnabled panels;
+    panels.motors = code == SCRIPT_CMD_MOTOR || code == SCRIPT_CMD_MOTOR_LED;
+    panels.leds = code == SCRIPT_CMD_LED || code == SCRIPT_CMD_MOTOR_LED;
+    panels.waitEvents = code == SCRIPT_CMD_WAIT || code == SCRIPT_CMD_WAIT32;
+    return panels;
+}
+
 const ScriptEditorProfile& ScriptProfileFor(TFixtureType model)
 {
     for (const ScriptEditorProfile& p : Profiles()) {

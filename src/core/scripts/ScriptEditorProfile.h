@@ -56,6 +56,14 @@ struct ScriptEditorProfile {
     bool ExtraWord(std::uint8_t code) const;  // a word that continues a line
 };
 
+// The panels an instruction entry opens for editing; the others are disabled.
+struct ScriptPanelsEnabled {
+    bool motors = false;
+    bool leds = false;
+    bool waitEvents = false;
+};
+ScriptPanelsEnabled PanelsEnabledFor(std::uint8_t code);
+
 const ScriptEditorProfile& ScriptProfileFor(TFixtureType model);  // ftyQuarn3's for unknown models
 const ScriptEditorProfile* ScriptProfileByName(const QString& name);
 QStringList ScriptProfileNames();

@@ -11,6 +11,7 @@
 #include "link/SerialPortBackend.h"
 #include "panels/ModelWindows.h"
 #include "panels/PanelFactory.h"
+#include "scripts/BoardTimeRequests.h"
 #include "scripts/ScriptEditorFactory.h"
 
 #include <QDateTime>
@@ -36,16 +37,27 @@ AppController::AppController(AppOptions options, QObject* parent)
     formHelp_->SetHelpFolder(options_.programDir);
     formUpgrade_ = std::make_unique<TformPICUpgrade>(*session_, options_.programDir);
     formUpgrade_->SetFolderStore([this](const QString& dir) { return WriteHEXFileDir(dir); });
-    formLP55xx_ = std::make_unique<TformLP55xx>();
+    formLP55xx_ = std::make_unique<TformLP55xx>(*session_);
     dlgComSetup_ = std::make_unique<TdlgComSetup>(session_->serial, formMain_.get());
     dlgComSetup_->SetErrorBox(
         [](QWidget* parent, const QString& text) { MessageBoxes::Show(parent, BoxKind::Error, text); });
 
     context_ = std::make_unique<WindowContext>(WindowContext{*session_, formMain_.get(), formDebug_.get(),
                                                              [this] { formHelp_->show(); }, options_.programDir});
+    // The panels' "Set Time" and "Get Time" items.
+    boardTime_ = std::make_unique<BoardTimeRequests>(*session_);
+    context_->setBoardTime = [this] { boardTime_->SetBoardTime(); };
+    context_->getBoardTime = [this] { boardTime_->GetBoardTime(); };
     session_->SetConsole(formDebug_.get());
+    formDebug_->Attach(CommandWindowSetup{*session_, &log_, [this] { return settings_.Values().SerialNumberList; },
+                                          options_.programDir,
+                                          [this] {
+                                              formLP55xx_->show();
+                                              formLP55xx_->raise();
+                                          }});
     formDebug_->SetClearHandler([this] { session_->ring.RxClear(); });
     connect(formMain_.get(), &TformMain::consoleLine, formDebug_.get(), &TformDebug::AddLine);
+    connect(&session_->status, &DeviceStatus::checkMarkChanged, this, &AppController::OnCheckMark);
     connect(&session_->status, &DeviceStatus::apiLevelBelowMinimum, this, [this](int, const QString& message) {
         MessageBoxes::Notify(formMain_.get(), BoxKind::Confirmation, message);
     });
@@ -219,6 +231,16 @@ void AppController::UpdateLEDDisplay(TFixtureType type, const TLED_Data& led)
 {
     if (ControlPanelWindow* panel = Panel(type))
         panel->UpdateLEDDisplay(led);
+}
+
+void AppController::DisplayLPStatus()
+{
+    formLP55xx_->DisplayLP_Status();
+}
+
+void AppController::DisplayScript()
+{
+    formDebug_->DisplayScript();
 }
 
 void AppController::OnCheckMark(MenuMark mark, bool checked)

@@ -21,6 +21,7 @@
 #include <vector>
 
 namespace qz {
+class BoardTimeRequests;
 class HidBackend;
 class SerialPortBackend;
 class TdlgComSetup;
@@ -67,6 +68,8 @@ public:
     TdlgComSetup* ComSetupDialog() const { return dlgComSetup_.get(); }
     ControlPanelWindow* Panel(TFixtureType type) const;
     ScriptEditorWindow* Editor(TFixtureType type) const;
+    // The board clock requests behind the panels' time items.
+    BoardTimeRequests& BoardTime() { return *boardTime_; }
     QString LogPath() const { return log_.Path(); }
     QString HexFileDir() const { return settings_.Values().HexFileDir; }
     // Stores the folder of a newly chosen HEX file in the settings file (the
@@ -89,6 +92,8 @@ public:
     void AddScriptWord40(TFixtureType type, const Uint40& word) override;
     void AddScriptWord64(TFixtureType type, std::uint64_t word) override;
     void UpdateLEDDisplay(TFixtureType type, const TLED_Data& led) override;
+    void DisplayLPStatus() override;
+    void DisplayScript() override;
 
 private:
     void OnCheckMark(MenuMark mark, bool checked);
@@ -114,6 +119,7 @@ private:
     std::unique_ptr<TformLP55xx> formLP55xx_;
     std::unique_ptr<TdlgComSetup> dlgComSetup_;
     std::unique_ptr<WindowContext> context_;
+    std::unique_ptr<BoardTimeRequests> boardTime_;
     // One panel and one script editor per model while its board is connected.
     std::map<TFixtureType, QPointer<ControlPanelWindow>> panels_;
     std::map<TFixtureType, QPointer<ScriptEditorWindow>> editors_;

@@ -25,6 +25,10 @@ struct WindowContext {
     std::function<void()> showHelp;
     // The program's folder (initial folder of the script file dialogs).
     QString programDir;
+    // The board clock operations behind the panels' "Set Time" and "Get
+    // Time" items; the script side provides them. Empty: the items do nothing.
+    std::function<void()> setBoardTime{};
+    std::function<void()> getBoardTime{};
 };
 
 }  // namespace qz::ui

@@ -1,8 +1,27 @@
 #include "diagnostics/CommandWindow.h"
 
+#include "app/MessageBoxes.h"
+#include "connection/Session.h"
+#include "diagnostics/DebugCommands.h"
+#include "diagnostics/MemoryDumpRequest.h"
+#include "diagnostics/ScriptListing.h"
+#include "diagnostics/SerialNumberList.h"
+#include "diagnostics/SerialNumberText.h"
+#include "scripts/TestScript.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateTime>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
@@ -10,27 +29,171 @@
 namespace qz::ui {
 
 namespace {
+
 // Enough for a long service session; older lines scroll away.
 constexpr int kConsoleLineLimit = 20000;
+constexpr int kFlashIndexMax = 8192;
+
+// Script errors of the test script become error boxes.
+class BoxScriptMessages : public ScriptMessageSink {
+public:
+    explicit BoxScriptMessages(QWidget* parent) : parent_(parent) {}
+    void ShowScriptError(const QString& text) override { MessageBoxes::Show(parent_, BoxKind::Error, text); }
+
+private:
+    QWidget* parent_;
+};
+
 }  // namespace
 
-TformDebug::TformDebug(QWidget* parent) : QWidget(parent, Qt::Window)
+TformDebug::TformDebug(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint)
 {
     setWindowTitle(QStringLiteral("Command Window"));
     setObjectName(QStringLiteral("formDebug"));
+    QFont windowFont = font();
+    windowFont.setFamilies({QStringLiteral("Arial"), windowFont.family()});
+    windowFont.setBold(true);
+    setFont(windowFont);
+
     auto* layout = new QVBoxLayout(this);
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(BuildSetSNGroup());
+    groups->addWidget(BuildTestGroup());
+    groups->addWidget(BuildFlashGroup());
+    groups->addWidget(BuildControlsGroup());
+    layout->addLayout(groups);
+
     memoConsole_ = new QPlainTextEdit(this);
     memoConsole_->setObjectName(QStringLiteral("memoConsole"));
     memoConsole_->setReadOnly(true);
     memoConsole_->setMaximumBlockCount(kConsoleLineLimit);
     memoConsole_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setFamilies({QStringLiteral("Courier New"), font.family()});
-    font.setBold(true);
-    memoConsole_->setFont(font);
+    memoConsole_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoConsole_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont consoleFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    consoleFont.setFamilies({QStringLiteral("Courier New"), consoleFont.family()});
+    consoleFont.setBold(true);
+    memoConsole_->setFont(consoleFont);
     memoConsole_->viewport()->installEventFilter(this);
-    layout->addWidget(memoConsole_);
-    resize(640, 480);
+    layout->addWidget(memoConsole_, 1);
+    // A single border: the window keeps its size.
+    setFixedSize(880, 600);
+}
+
+TformDebug::~TformDebug() = default;
+
+QPushButton* TformDebug::AddButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    parent->layout()->addWidget(button);
+    return button;
+}
+
+QWidget* TformDebug::BuildSetSNGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Set S/N"), this);
+    group->setObjectName(QStringLiteral("gboxSetSN"));
+    new QVBoxLayout(group);
+    editSetSN_ = new QLineEdit(QStringLiteral("QC312345"), group);
+    editSetSN_->setObjectName(QStringLiteral("editSetSN"));
+    editSetSN_->installEventFilter(this);
+    group->layout()->addWidget(editSetSN_);
+    btnSetSN_ = AddButton(group, "btnSetSN", QStringLiteral("Set S/N"));
+    btnSetSN_->setEnabled(false);
+    connect(btnSetSN_, &QPushButton::clicked, this, &TformDebug::OnSetSN);
+    cboxGetSNfmDB_ = new QCheckBox(QStringLiteral("S/N fm Database"), group);
+    cboxGetSNfmDB_->setObjectName(QStringLiteral("cboxGetSNfmDB"));
+    group->layout()->addWidget(cboxGetSNfmDB_);
+    connect(cboxGetSNfmDB_, &QCheckBox::toggled, btnSetSN_, &QPushButton::setEnabled);
+    return group;
+}
+
+QWidget* TformDebug::BuildTestGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Test Functions"), this);
+    group->setObjectName(QStringLiteral("gboxTest"));
+    new QVBoxLayout(group);
+    for (const SimpleDebugCommand which :
+         {SimpleDebugCommand::Test1, SimpleDebugCommand::Test2, SimpleDebugCommand::Test3}) {
+        const SimpleDebugCommandInfo& info = SimpleCommandInfo(which);
+        connect(AddButton(group, info.name, QLatin1String(info.caption)), &QPushButton::clicked, this, [this, which] {
+            if (commands_)
+                commands_->SendSimpleCommand(which);
+        });
+    }
+    return group;
+}
+
+QWidget* TformDebug::BuildFlashGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Flash Memory"), this);
+    group->setObjectName(QStringLiteral("gboxFlash"));
+    auto* layout = new QGridLayout(group);
+    auto* flashTest = new QPushButton(QStringLiteral("Flash Test"), group);
+    flashTest->setObjectName(QStringLiteral("btnFlashTest"));
+    connect(flashTest, &QPushButton::clicked, this, &TformDebug::OnFlashTest);
+    auto* memoryDump = new QPushButton(QStringLiteral("Memory Dump"), group);
+    memoryDump->setObjectName(QStringLiteral("btnMemoryDump"));
+    connect(memoryDump, &QPushButton::clicked, this, &TformDebug::OnMemoryDump);
+    spEditFlash_ = new QSpinBox(group);
+    spEditFlash_->setObjectName(QStringLiteral("spEditFlash"));
+    spEditFlash_->setRange(0, kFlashIndexMax);
+
+    auto* source = new QGroupBox(QStringLiteral("Source"), group);
+    source->setObjectName(QStringLiteral("rgrpFlash2Test"));
+    auto* sourceLayout = new QVBoxLayout(source);
+    rgrpFlash2Test_ = new QButtonGroup(source);
+    for (std::size_t i = 0; i < MEMORY_DUMP_SOURCE_CAPTIONS.size(); ++i) {
+        auto* item = new QRadioButton(QLatin1String(MEMORY_DUMP_SOURCE_CAPTIONS[i]), source);
+        rgrpFlash2Test_->addButton(item, static_cast<int>(i));
+        sourceLayout->addWidget(item);
+    }
+    rgrpFlash2Test_->button(0)->setChecked(true);
+
+    layout->addWidget(flashTest, 0, 0);
+    layout->addWidget(memoryDump, 1, 0);
+    layout->addWidget(spEditFlash_, 2, 0);
+    layout->addWidget(source, 0, 1, 3, 1);
+    return group;
+}
+
+QWidget* TformDebug::BuildControlsGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Controls"), this);
+    group->setObjectName(QStringLiteral("gboxControls"));
+    new QVBoxLayout(group);
+    for (const SimpleDebugCommand which : {SimpleDebugCommand::SystemReset, SimpleDebugCommand::BTModUpdate}) {
+        const SimpleDebugCommandInfo& info = SimpleCommandInfo(which);
+        connect(AddButton(group, info.name, QLatin1String(info.caption)), &QPushButton::clicked, this, [this, which] {
+            if (commands_)
+                commands_->SendSimpleCommand(which);
+        });
+    }
+    connect(AddButton(group, "btnShowScript", QStringLiteral("Show Script")), &QPushButton::clicked, this,
+            &TformDebug::OnShowScript);
+    connect(AddButton(group, "btnLP5569", QStringLiteral("LP5569")), &QPushButton::clicked, this,
+            &TformDebug::OnLP5569);
+    connect(AddButton(group, "btnMotorMask", QStringLiteral("Motor Mask")), &QPushButton::clicked, this, [this] {
+        if (commands_)
+            commands_->ToggleMotorMask();
+    });
+    // The LED driver status window has no other way in.
+    connect(AddButton(group, "btnLEDDriverStatus", QStringLiteral("LED Driver Status")), &QPushButton::clicked, this,
+            [this] {
+                if (setup_ && setup_->showLedDriverWindow)
+                    setup_->showLedDriverWindow();
+            });
+    return group;
+}
+
+void TformDebug::Attach(CommandWindowSetup setup)
+{
+    setup_ = std::make_unique<CommandWindowSetup>(std::move(setup));
+    Session& session = setup_->session;
+    commands_ =
+        std::make_unique<DebugCommands>(BoardSender(session.board), session.status, session.dump, *this, setup_->log);
 }
 
 void TformDebug::AddConsoleLine(const QString& text, ConsoleColour colour)
@@ -56,6 +219,17 @@ QStringList TformDebug::ConsoleLines() const
     return memoConsole_->toPlainText().split(QLatin1Char('\n'));
 }
 
+void TformDebug::DisplayScript()
+{
+    if (commands_)
+        commands_->DisplayScript();
+}
+
+bool TformDebug::MotorMask_ON() const
+{
+    return commands_ && commands_->MotorMask_ON();
+}
+
 bool TformDebug::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == memoConsole_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
@@ -64,7 +238,83 @@ bool TformDebug::eventFilter(QObject* watched, QEvent* event)
             clearHandler_();
         return true;
     }
+    if (watched == editSetSN_ && event->type() == QEvent::FocusOut)
+        EditSetSNExit();
     return QWidget::eventFilter(watched, event);
+}
+
+void TformDebug::EditSetSNExit()
+{
+    const bool ok = SerialNumberFormatOk(editSetSN_->text());
+    btnSetSN_->setEnabled(ok);
+    if (!ok)
+        MessageBoxes::Show(this, BoxKind::Error, SERIAL_NUMBER_FORMAT_ERROR);
+}
+
+void TformDebug::OnSetSN()
+{
+    if (!commands_)
+        return;
+    SetSerialNumberResult result;
+    if (cboxGetSNfmDB_->isChecked()) {
+        const QString setting = setup_->serialNumberListSetting ? setup_->serialNumberListSetting() : QString();
+        const SerialNumberListLocation where = ResolveSerialNumberList(setting, setup_->programDir);
+        SerialNumberList list(where.path, where.createFolder);
+        result = commands_->SetSerialNumberFromList(list, QDateTime::currentDateTime(), QLocale::system());
+        if (result.error.isEmpty())
+            editSetSN_->setText(result.serialNumber);
+    } else {
+        result = commands_->SetSerialNumber(editSetSN_->text());
+    }
+    if (!result.error.isEmpty())
+        MessageBoxes::Show(this, BoxKind::Error, result.error);
+}
+
+void TformDebug::OnFlashTest()
+{
+    if (commands_)
+        commands_->FlashTest(static_cast<TMemoryDumps>(rgrpFlash2Test_->checkedId()));
+}
+
+void TformDebug::OnMemoryDump()
+{
+    if (commands_)
+        commands_->RequestMemoryDump(static_cast<TMemoryDumps>(rgrpFlash2Test_->checkedId()), spEditFlash_->value());
+}
+
+void TformDebug::OnShowScript()
+{
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Open;
+    request.filter = QStringLiteral("ScriptFiles (*.spt *.SPT)");
+    request.defaultSuffix = QStringLiteral("spt");
+    const QString path = fileDialog_(this, request);
+    if (path.isEmpty())
+        return;
+    const ScriptListing listing = ListScriptFile(path);
+    if (!listing.ok) {
+        MessageBoxes::Show(this, BoxKind::Error, listing.error);
+        return;
+    }
+    for (const QString& line : listing.lines)
+        AddLine(line);
+}
+
+void TformDebug::OnLP5569()
+{
+    if (!setup_)
+        return;
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Save;
+    request.title = QStringLiteral("Save Script File");
+    request.folder = setup_->programDir;
+    request.filter = QStringLiteral("Script Files (*.spt)");
+    request.defaultSuffix = QStringLiteral("spt");
+    const QString path = fileDialog_(this, request);
+    if (path.isEmpty())
+        return;
+    BoxScriptMessages messages(this);
+    GenerateScript(path, setup_->session.data, *this, messages);
 }
 
 }  // namespace qz::ui

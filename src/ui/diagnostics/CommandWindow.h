@@ -1,23 +1,55 @@
 #pragma once
 
-// The command window ("Command Window"): its console shows every status
-// line and the text boards print. Double-clicking the console empties it and
-// the receive ring.
+// The command window ("Command Window"), the service window: its console
+// shows every status line and the text boards print; its buttons send the
+// service commands, request memory dumps, toggle the motor mask, set a
+// board's serial number (typed or drawn from the shared list), list a script
+// file and write the test script. Double-clicking the console empties it and
+// the receive ring. What the buttons do lives in DebugCommands.
 
 #include "common/Console.h"
+#include "diagnostics/FileDialogs.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
+class QButtonGroup;
+class QCheckBox;
+class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace qz {
+class DebugCommands;
+class LogFile;
+class Session;
+}  // namespace qz
 
 namespace qz::ui {
+
+struct CommandWindowSetup {
+    Session& session;
+    LogFile* log = nullptr;
+    // The "Serial Number List" setting as it stands when a number is drawn.
+    std::function<QString()> serialNumberListSetting;
+    // Folder of the program (initial folder of the test script's dialog, and
+    // the base of a relative "Serial Number List").
+    QString programDir;
+    // Shows the LED driver status window.
+    std::function<void()> showLedDriverWindow;
+};
 
 class TformDebug : public QWidget, public Console {
     Q_OBJECT
 public:
     explicit TformDebug(QWidget* parent = nullptr);
+    ~TformDebug() override;
+
+    // Connects the buttons to the session; until then the window is a console.
+    void Attach(CommandWindowSetup setup);
 
     void AddConsoleLine(const QString& text, ConsoleColour colour) override;
     // Plain black line.
@@ -25,13 +57,40 @@ public:
     QStringList ConsoleLines() const;
     // Called on a double-click of the console, after it was cleared.
     void SetClearHandler(std::function<void()> handler) { clearHandler_ = std::move(handler); }
+    // Tests answer the file dialogs here.
+    void SetFileDialog(FileDialogFunction dialog) { fileDialog_ = std::move(dialog); }
+
+    // A script dump has its 80 bytes: show them as script entries.
+    void DisplayScript();
+    bool MotorMask_ON() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* BuildSetSNGroup();
+    QWidget* BuildTestGroup();
+    QWidget* BuildFlashGroup();
+    QWidget* BuildControlsGroup();
+    QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption);
+
+    void EditSetSNExit();
+    void OnSetSN();
+    void OnMemoryDump();
+    void OnFlashTest();
+    void OnShowScript();
+    void OnLP5569();
+
     QPlainTextEdit* memoConsole_ = nullptr;
+    QLineEdit* editSetSN_ = nullptr;
+    QPushButton* btnSetSN_ = nullptr;
+    QCheckBox* cboxGetSNfmDB_ = nullptr;
+    QButtonGroup* rgrpFlash2Test_ = nullptr;
+    QSpinBox* spEditFlash_ = nullptr;
     std::function<void()> clearHandler_;
+    FileDialogFunction fileDialog_ = ShowFileDialog;
+    std::unique_ptr<CommandWindowSetup> setup_;
+    std::unique_ptr<DebugCommands> commands_;
 };
 
 }  // namespace qz::ui

@@ -1,16 +1,82 @@
 #include "diagnostics/LedDriverWindow.h"
 
+#include "connection/Session.h"
+#include "diagnostics/LedDriverCommands.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 namespace qz::ui {
 
-TformLP55xx::TformLP55xx(QWidget* parent) : QWidget(parent, Qt::Window)
+TformLP55xx::TformLP55xx(Session& session, QWidget* parent) : QWidget(parent, Qt::Window), session_(session)
 {
-    setWindowTitle(QStringLiteral("LP5569 Status"));
     setObjectName(QStringLiteral("formLP55xx"));
     QFont f = font();
     f.setFamilies({QStringLiteral("Arial"), f.family()});
     f.setBold(true);
     setFont(f);
-    resize(520, 420);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* panel = new QWidget(this);
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    for (const LP55xxGroup group : {LP55xxGroup::LEDData, LP55xxGroup::ControllerData, LP55xxGroup::EngineData})
+        panelLayout->addWidget(BuildGroup(group));
+
+    auto* buttons = new QHBoxLayout;
+    auto* update = new QPushButton(QStringLiteral("UpdateStatus"), panel);
+    update->setObjectName(QStringLiteral("btnUpdateLP55xxStatus"));
+    auto* ledTest = new QPushButton(QStringLiteral("LED Test"), panel);
+    ledTest->setObjectName(QStringLiteral("btnLEDTest"));
+    buttons->addWidget(update);
+    buttons->addWidget(ledTest);
+    panelLayout->addLayout(buttons);
+    layout->addWidget(panel);
+    connect(update, &QPushButton::clicked, this,
+            [this] { LedDriverCommands(session_.board, session_.hid).UpdateStatus(); });
+    connect(ledTest, &QPushButton::clicked, this,
+            [this] { LedDriverCommands(session_.board, session_.hid).LedTest(); });
+    ShowView();
+}
+
+QWidget* TformLP55xx::BuildGroup(LP55xxGroup group)
+{
+    auto* box = new QGroupBox(GroupCaption(group), this);
+    auto* layout = new QVBoxLayout(box);
+    // The values are padded to end at character 40; a fixed-pitch font lines
+    // them up as that padding intends.
+    QFont registers(QStringLiteral("Courier New"));
+    registers.setStyleHint(QFont::Monospace);
+    registers.setBold(true);
+    for (const LP55xxLabelInfo& info : LP55XX_LABELS) {
+        if (info.group != group)
+            continue;
+        auto* label = new QLabel(box);
+        label->setObjectName(QLatin1String(info.name));
+        label->setFont(registers);
+        layout->addWidget(label);
+        labels_[static_cast<std::size_t>(info.label)] = label;
+    }
+    return box;
+}
+
+void TformLP55xx::DisplayLP_Status()
+{
+    qz::DisplayLP_Status(view_, session_.ledDriver);
+    ShowView();
+}
+
+void TformLP55xx::ShowView()
+{
+    setWindowTitle(view_.caption);
+    for (const LP55xxLabelInfo& info : LP55XX_LABELS) {
+        QLabel* label = Label(info.label);
+        label->setText(view_.Text(info.label));
+        label->setEnabled(view_.Enabled(info.label));
+    }
 }
 
 }  // namespace qz::ui

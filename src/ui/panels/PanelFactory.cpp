@@ -1,26 +1,23 @@
 #include "panels/PanelFactory.h"
 
-#include "app/WindowContext.h"
-#include "panels/ModelWindows.h"
+#include "panels/TformMainGZ.h"
+#include "panels/TformMainGZ2.h"
+#include "panels/TformMainQZ.h"
+#include "panels/TformMainQZ2.h"
+#include "panels/TformMainQZ3.h"
 
 namespace qz::ui {
 
-namespace {
-
-// A panel whose controls are not built yet: caption, size and closing rule.
-class BarePanel : public ControlPanelWindow {
-public:
-    BarePanel(TFixtureType type, ScriptEditorWindow* editor) : ControlPanelWindow(type, editor)
-    {
-        AddPlaceholderLabel();
-    }
-};
-
-}  // namespace
-
-ControlPanelWindow* CreateControlPanel(TFixtureType type, WindowContext& /*context*/, ScriptEditorWindow* editor)
+ControlPanelWindow* CreateControlPanel(TFixtureType type, WindowContext& context, ScriptEditorWindow* editor)
 {
-    return new BarePanel(type, editor);
+    switch (type) {
+    case TFixtureType::ftyQuarn1: return new TformMainQZ(context, editor);
+    case TFixtureType::ftyQuarn2: return new TformMainQZ2(context, editor);
+    case TFixtureType::ftyQuarn3: return new TformMainQZ3(context, editor);
+    case TFixtureType::ftyGlenk1: return new TformMainGZ(context, editor);
+    case TFixtureType::ftyGlenk2: return new TformMainGZ2(context, editor);
+    default: return nullptr;
+    }
 }
 
 }  // namespace qz::ui

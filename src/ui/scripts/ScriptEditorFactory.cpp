@@ -1,23 +1,20 @@
 #include "scripts/ScriptEditorFactory.h"
 
 #include "app/WindowContext.h"
-#include "panels/ModelWindows.h"
+#include "scripts/ScriptEditorForms.h"
 
 namespace qz::ui {
 
-namespace {
-
-// An editor whose controls are not built yet: caption and size.
-class BareScriptEditor : public ScriptEditorWindow {
-public:
-    explicit BareScriptEditor(TFixtureType type) : ScriptEditorWindow(type) { AddPlaceholderLabel(); }
-};
-
-}  // namespace
-
-ScriptEditorWindow* CreateScriptEditor(TFixtureType type, WindowContext& /*context*/)
+ScriptEditorWindow* CreateScriptEditor(TFixtureType type, WindowContext& context)
 {
-    return new BareScriptEditor(type);
+    switch (type) {
+    case TFixtureType::ftyQuarn1: return new TformScriptQZ1(context);
+    case TFixtureType::ftyQuarn2: return new TformScriptQZ2(context);
+    case TFixtureType::ftyQuarn3: return new TformScriptQZ3(context);
+    case TFixtureType::ftyGlenk1: return new TformScriptGZ(context);
+    case TFixtureType::ftyGlenk2: return new TformScriptGZ2(context);
+    default: return nullptr;  // no board of this model has an editor
+    }
 }
 
 }  // namespace qz::ui

@@ -1,0 +1,29 @@
+#include "diagnostics/LedDriverCommands.h"
+
+#include "link/BoardLink.h"
+#include "link/CommandCodes.h"
+#include "link/HidLink.h"
+
+namespace qz {
+
+bool LedDriverCommands::SendLP55xxCommand(std::uint8_t command, std::span<const std::uint8_t> payload)
+{
+    const int slot = hid_.ConnectedSlot();
+    if (slot < 1)
+        return false;
+    return board_.SendToSlot(slot, command, payload);
+}
+
+bool LedDriverCommands::UpdateStatus()
+{
+    const std::uint8_t payload[] = {LED_DRIVER_STATUS_PAYLOAD};
+    return SendLP55xxCommand(CMD_LED_DRIVER_STATUS, payload);
+}
+
+bool LedDriverCommands::LedTest()
+{
+    const std::uint8_t payload[] = {LED_DRIVER_TEST_PAYLOAD};
+    return SendLP55xxCommand(CMD_LED_DRIVER_TEST, payload);
+}
+
+}  // namespace qz

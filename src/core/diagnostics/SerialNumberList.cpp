@@ -1,0 +1,102 @@
+#include "diagnostics/SerialNumberList.h"
+
+#include "diagnostics/SerialNumberText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+
+#define SI_CONVERT_ICU
+#include <SimpleIni.h>
+
+#include <string>
+
+namespace qz {
+
+namespace {
+
+DrawnSerialNumber Refused(const QString& error)
+{
+    DrawnSerialNumber result;
+    result.error = error;
+    return result;
+}
+
+}  // namespace
+
+SerialNumberList::SerialNumberList(QString path, bool createFolder)
+    : path_(std::move(path)), createFolder_(createFolder)
+{
+}
+
+DrawnSerialNumber SerialNumberList::Draw(const QString& section, const QString& record)
+{
+    const QString shown = QDir::toNativeSeparators(path_);
+    if (section.isEmpty())
+        return Refused(QStringLiteral("There is no board model to draw a serial number for"));
+    const QString folder = QFileInfo(path_).absolutePath();
+    if (!QFileInfo(folder).isDir() && !(createFolder_ && QDir().mkpath(folder)))
+        return Refused(
+            QStringLiteral("The serial number list \"%1\" cannot be written: its folder does not exist").arg(shown));
+
+    QLockFile lock(path_ + QStringLiteral(".lock"));
+    if (!lock.tryLock(static_cast<int>(lockWait_.count())))
+        return Refused(
+            QStringLiteral("The serial number list \"%1\" is in use by another station; try again").arg(shown));
+
+    CSimpleIniA ini;
+    ini.SetUnicode(true);
+    QFile file(path_);
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly))
+            return Refused(
+                QStringLiteral("The serial number list \"%1\" cannot be read: %2").arg(shown, file.errorString()));
+        const QByteArray data = file.readAll();
+        file.close();
+        if (ini.LoadData(data.constData(), static_cast<size_t>(data.size())) < 0)
+            return Refused(QStringLiteral("The serial number list \"%1\" cannot be read").arg(shown));
+    }
+
+    const QByteArray sectionName = section.toUtf8();
+    const QString header = QString::fromUtf8(
+        ini.GetValue(sectionName.constData(), "Header", SERIAL_NUMBER_DEFAULT_HEADER.toUtf8().constData()));
+    const char* nextText = ini.GetValue(sectionName.constData(), "Next", nullptr);
+    qint64 next = SERIAL_NUMBER_DEFAULT_NEXT;
+    if (nextText != nullptr) {
+        bool ok = false;
+        next = QString::fromUtf8(nextText).trimmed().toLongLong(&ok);
+        // A damaged "Next" must not restart the count at the default and
+        // hand out numbers again.
+        if (!ok || next < 0)
+            return Refused(QStringLiteral("The serial number list \"%1\": \"Next\" of section %2 is not a number "
+                                          "(\"%3\"); no number was drawn")
+                               .arg(shown, section, QString::fromUtf8(nextText)));
+    }
+    const QString serialNumber = header + QString::number(next);
+    if (serialNumber.size() != SERIAL_NUMBER_LENGTH || !SerialNumberPayload(serialNumber))
+        return Refused(
+            QStringLiteral("The serial number list \"%1\" gives %2 for section %3, which is not a serial number "
+                           "of %4 ASCII characters; correct \"Header\" or \"Next\" there. No number was drawn")
+                .arg(shown, serialNumber, section)
+                .arg(SERIAL_NUMBER_LENGTH));
+
+    ini.SetValue(sectionName.constData(), "Next", QByteArray::number(next + 1).constData());
+    const QByteArray assigned = (serialNumber.left(3) + QStringLiteral("-Assigned")).toUtf8();
+    ini.SetValue(assigned.constData(), serialNumber.toUtf8().constData(), record.toUtf8().constData());
+
+    std::string data;
+    QSaveFile out(path_);
+    if (ini.Save(data) < 0 || !out.open(QIODevice::WriteOnly) ||
+        out.write(data.data(), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size()) || !out.commit())
+        return Refused(
+            QStringLiteral("The serial number list \"%1\" cannot be written: %2").arg(shown, out.errorString()));
+
+    DrawnSerialNumber result;
+    result.ok = true;
+    result.serialNumber = serialNumber;
+    return result;
+}
+
+}  // namespace qz

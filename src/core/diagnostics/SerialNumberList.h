@@ -1,0 +1,48 @@
+#pragma once
+
+// The shared serial-number list "SerialNumberList.INI": per model section a
+// "Header" (default "VN0") and the "Next" number (default 90001), and per
+// prefix an "-Assigned" section recording every number handed out.
+//
+// Several stations may draw from one file at once: the whole read, count-up
+// and write happens under a lock file, and the file is replaced whole, so no
+// two draws ever get the same number and a failed write changes nothing.
+
+#include <QString>
+
+#include <chrono>
+
+namespace qz {
+
+inline const QString SERIAL_NUMBER_DEFAULT_HEADER = QStringLiteral("VN0");
+inline constexpr qint64 SERIAL_NUMBER_DEFAULT_NEXT = 90001;
+
+struct DrawnSerialNumber {
+    bool ok = false;
+    QString serialNumber;
+    QString error;  // the message box text when not ok
+};
+
+class SerialNumberList {
+public:
+    static constexpr std::chrono::milliseconds DEFAULT_LOCK_WAIT{5000};
+
+    // `createFolder`: make the file's folder when it is missing.
+    explicit SerialNumberList(QString path, bool createFolder = false);
+
+    QString Path() const { return path_; }
+    void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
+
+    // Draws the next number of `section` and records it with `record` under
+    // "<first three characters>-Assigned". Refused, with nothing consumed,
+    // when the file or its folder cannot be used, "Next" is not a number, or
+    // the number would not be exactly eight characters.
+    DrawnSerialNumber Draw(const QString& section, const QString& record);
+
+private:
+    QString path_;
+    bool createFolder_;
+    std::chrono::milliseconds lockWait_ = DEFAULT_LOCK_WAIT;
+};
+
+}  // namespace qz

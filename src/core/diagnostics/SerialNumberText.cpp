@@ -1,0 +1,69 @@
+#include "diagnostics/SerialNumberText.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace qz {
+
+QString SerialNumberSection(TFixtureType type)
+{
+    switch (type) {
+    case TFixtureType::ftyQuarn1: return QStringLiteral("QuarnController1");
+    case TFixtureType::ftyQuarn2: return QStringLiteral("QuarnController2");
+    case TFixtureType::ftyGlenk1: return QStringLiteral("GlenkController1");
+    case TFixtureType::ftyQuarn3: return QStringLiteral("QuarnController3");
+    case TFixtureType::ftyGlenk2: return QStringLiteral("GlenkController2");
+    default: return {};
+    }
+}
+
+bool SerialNumberFormatOk(const QString& text)
+{
+    return text.size() == SERIAL_NUMBER_LENGTH;
+}
+
+std::optional<std::array<std::uint8_t, SERIAL_NUMBER_LENGTH>> SerialNumberPayload(const QString& text)
+{
+    if (text.size() < SERIAL_NUMBER_LENGTH)
+        return std::nullopt;
+    std::array<std::uint8_t, SERIAL_NUMBER_LENGTH> bytes{};
+    for (int i = 0; i < SERIAL_NUMBER_LENGTH; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c > 0x7F)
+            return std::nullopt;
+        bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(c);
+    }
+    return bytes;
+}
+
+QString AssignmentRecord(const DeviceStatus& status, const QDateTime& when, const QLocale& locale)
+{
+    return QStringList{status.FirmwareVerStr(), status.FW_APIStr(), status.BTLE_APIStr(), status.BN_Str(),
+                       locale.toString(when, QLocale::ShortFormat)}
+        .join(QStringLiteral(", "));
+}
+
+QString AssignmentConsoleLine(const QString& serialNumber, const QString& record)
+{
+    return QStringLiteral("S/N:") + serialNumber + QStringLiteral("->") + record;
+}
+
+SerialNumberListLocation ResolveSerialNumberList(const QString& setting, const QString& programDir)
+{
+    const QString value = setting.trimmed();
+    if (value.isEmpty()) {
+#ifdef Q_OS_WIN
+        // The service stations' long-standing shared folder.
+        return {QStringLiteral("C:/MicrochipDev/CommonModule/") + SERIAL_NUMBER_LIST_FILE, false};
+#else
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        return {QDir(folder).filePath(SERIAL_NUMBER_LIST_FILE), true};
+#endif
+    }
+    const QString absolute = QDir(programDir).absoluteFilePath(QDir::fromNativeSeparators(value));
+    if (value.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive))
+        return {QDir::cleanPath(absolute), false};
+    return {QDir(absolute).filePath(SERIAL_NUMBER_LIST_FILE), false};
+}
+
+}  // namespace qz

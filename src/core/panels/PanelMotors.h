@@ -1,0 +1,58 @@
+#pragma once
+
+// A control panel's motors without the widgets: the on/off latch with the
+// running direction it restores, the forward and reverse buttons that run a
+// motor while held, the speed spinner, and the motor command 0x20.
+
+#include "common/LedScriptInfo.h"
+#include "common/ProgramData.h"
+
+#include <array>
+#include <cstdint>
+
+namespace qz {
+
+class PanelPorts;
+class PanelView;
+struct PanelProfile;
+
+class PanelMotors {
+public:
+    PanelMotors(const PanelProfile& profile, ProgramData& data, PanelPorts& ports, PanelView& view);
+
+    // Opening the panel: its motors' entries of MotorDataArray start afresh
+    // (forward remembered, speed 0) and every latch is off.
+    void Init();
+
+    // Motor n's latch as its on/off button set it. Writing off, forward or
+    // reverse also sets the button's caption.
+    TMOTOR_STATES MotorState(int n) const;
+    void SetMotorState(int n, TMOTOR_STATES state);
+
+    // `speed` is the motor's speed spinner in percent (100 where the panel has none).
+    void OnOffClick(int n, int speed);
+    void DirectionPressed(int n, int speed, TMOTOR_STATES direction);
+    void DirectionReleased(int n, TMOTOR_STATES direction);
+    void SpeedChanged(int n, int speed);
+
+    // Stores the motor's record and sends it.
+    void Update_MotorDataArray(std::uint8_t MotorID, std::uint8_t MotorPWM, TMOTOR_STATES CurMotorState,
+                               TMOTOR_STATES PrevMotorState);
+    // Command 0x20 and its console line "n--SS--speed".
+    void Update_DeviceMotor(std::uint8_t idMotor, const TMOTOR_Data& motorData);
+
+    // "Set Motors": every motor's last record again, motor 1 first.
+    void SetMotors();
+
+private:
+    bool Valid(int n) const;
+    std::uint8_t Speed(int spinner) const;
+
+    const PanelProfile& profile_;
+    ProgramData& data_;
+    PanelPorts& ports_;
+    PanelView& view_;
+    std::array<TMOTOR_STATES, MOTOR_ARRAY_TOP + 1> states_{};
+};
+
+}  // namespace qz

@@ -1,0 +1,29 @@
+#pragma once
+
+// Where a control panel's commands and texts go: the board (through the
+// board link), the command window's console, the main window's status bar
+// and the log file. The program wires it to its Session; tests record.
+
+#include "common/DeviceStatus.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <span>
+
+namespace qz {
+
+class PanelPorts {
+public:
+    virtual ~PanelPorts() = default;
+    // To the connected board by its fixture type (LED and status LED commands).
+    // A command that cannot be written is dropped: panels wait for nothing.
+    virtual void SendToBoard(std::uint8_t command, std::span<const std::uint8_t> payload) = 0;
+    // By a given model's transport (a panel's motor commands take its own).
+    virtual void SendToFixture(TFixtureType type, std::uint8_t command, std::span<const std::uint8_t> payload) = 0;
+    virtual void AddConsoleLine(const QString& text) = 0;
+    virtual void SbarInfoMsg(const QString& text, int panel) = 0;
+    virtual void LogLine(const QString& text) = 0;
+};
+
+}  // namespace qz

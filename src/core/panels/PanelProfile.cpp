@@ -1,0 +1,328 @@
+#include "panels/PanelProfile.h"
+
+#include <array>
+
+namespace qz {
+
+namespace {
+
+constexpr int LED_GROUP_PITCH = 106;  // LED groups stand 106 pixels apart in a row
+constexpr std::uint8_t LIMITED_LED = FIXED_BRIGHTNESS_LED;
+
+QString MarkOf(int number)
+{
+    if (number <= 10)
+        return QString::number(number);
+    return QString(QChar(u'A' + (number - 11)));
+}
+
+QStringList Labels(const auto& labels)
+{
+    QStringList out;
+    for (const char* label : labels)
+        out << QString::fromLatin1(label);
+    return out;
+}
+
+// LEDs `first` to `last` in one row starting at (left, top).
+void AddRow(PanelProfile& p, int first, int last, int left, int top, int styleItems, bool featureList,
+            int pitch = LED_GROUP_PITCH)
+{
+    for (int n = first; n <= last; ++n) {
+        PanelLedSpec led;
+        led.number = static_cast<std::uint8_t>(n);
+        led.mark = MarkOf(n);
+        led.group = QPoint(left + pitch * (n - first), top);
+        led.styleItems = styleItems;
+        led.featureList = featureList;
+        p.leds.push_back(led);
+    }
+}
+
+// LED 10 offers "OFF" and "Steady" only; its brightness is fixed.
+void LimitLED10(PanelProfile& p, bool labelsToo)
+{
+    for (PanelLedSpec& led : p.leds) {
+        if (led.number == LIMITED_LED) {
+            led.styleItems = 2;
+            led.limited = true;
+            led.featureList = false;
+            led.labelsDisabled = labelsToo;
+        }
+    }
+}
+
+PanelMenuEntry Item(PanelMenuItem item, const char* caption, const char* objectName)
+{
+    PanelMenuEntry e;
+    e.item = item;
+    e.caption = QString::fromLatin1(caption);
+    e.objectName = QString::fromLatin1(objectName);
+    e.checkable = item == PanelMenuItem::LEDsAutoStart || item == PanelMenuItem::MotorAutoStart ||
+                  item == PanelMenuItem::StatusLED;
+    return e;
+}
+
+PanelMenuEntry Separator()
+{
+    return {};
+}
+
+PanelMenuEntry Disabled(PanelMenuEntry e)
+{
+    e.enabled = false;
+    return e;
+}
+
+PanelMenuEntry Dead(PanelMenuEntry e)
+{
+    e.operative = false;
+    return e;
+}
+
+PanelMenu Menu(const char* title, const char* objectName, std::vector<PanelMenuEntry> entries)
+{
+    return {QString::fromLatin1(title), QString::fromLatin1(objectName), PanelMenuItem::Inert, std::move(entries)};
+}
+
+PanelMenu ScriptMenu()
+{
+    return {QStringLiteral("Script"), QStringLiteral("menuScript"), PanelMenuItem::Script, {}};
+}
+
+PanelMenu HelpMenu()
+{
+    return {QStringLiteral("Help"), QStringLiteral("menuHelp"), PanelMenuItem::Help, {}};
+}
+
+// "LEDs" or "Motors" of the second and third panels: Set, Reset, Store and
+// Retrieve for `noun`, then the auto-start check item captioned `autoStart`.
+PanelMenu FullMenu(const char* noun, const std::array<PanelMenuItem, 5>& items, const char* autoStart)
+{
+    const QString n = QString::fromLatin1(noun);
+    std::vector<PanelMenuEntry> entries;
+    const std::array<const char*, 4> verbs = {"Set", "Reset", "Store", "Retrieve"};
+    for (std::size_t i = 0; i < verbs.size(); ++i) {
+        const QString verb = QString::fromLatin1(verbs[i]);
+        PanelMenuEntry e = Item(items[i], "", "");
+        e.caption = verb + QLatin1Char(' ') + n;
+        e.objectName = QStringLiteral("menu%1_%2%1").arg(n, verb);
+        entries.push_back(e);
+    }
+    entries.push_back(Separator());
+    entries.push_back(Item(items[4], autoStart, ""));
+    entries.back().objectName = QStringLiteral("menu%1_AutoStart").arg(n);
+    return {n, QStringLiteral("menu") + n, PanelMenuItem::Inert, std::move(entries)};
+}
+
+// "LEDs" of the LED-only panels.
+PanelMenu ShortLedMenu(const char* setCaption)
+{
+    return Menu("LEDs", "menuLEDs",
+                {Item(PanelMenuItem::SetLEDs, setCaption, "menuLEDs_SetLEDs"),
+                 Item(PanelMenuItem::StoreLEDs, "Store LEDs", "menuLEDs_StoreLEDs"),
+                 Item(PanelMenuItem::RetrieveLEDs, "Retrieve LEDs", "menuLEDs_RetrieveLEDs"),
+                 Item(PanelMenuItem::LEDsAutoStart, "Auto Start", "menuLEDs_AutoStart")});
+}
+
+std::vector<PanelMenuEntry> TimeOptions()
+{
+    return {Item(PanelMenuItem::StatusLED, "Status LED", "menuOptions_StatusLED"), Separator(),
+            Item(PanelMenuItem::SetTime, "Set Time", "menuOptions_SetTime"),
+            Item(PanelMenuItem::GetTime, "Get Time", "menuOptions_GetTime"), Separator()};
+}
+
+PanelMenu StatusLedOnly()
+{
+    return Menu("Options", "menuOptions", {Item(PanelMenuItem::StatusLED, "Status LED", "menuOptions_StatusLED")});
+}
+
+PanelProfile QuarnOne()
+{
+    PanelProfile p;
+    p.model = TFixtureType::ftyQuarn1;
+    p.className = "TformMainQZ";
+    p.motorCount = 4;
+    p.speedSpinners = false;
+    AddRow(p, 1, 4, 8, 134, static_cast<int>(LED_STYLE_LABELS_QZ1.size()), false, 122);
+    p.styleLabels = Labels(LED_STYLE_LABELS_QZ1);
+    p.brightnessSpinners = false;
+    p.fullPower = true;
+    p.displayOnUpdate = false;
+    p.deviceLedFeature = NumberFormat::Hex4;
+    p.refreshedByReports = true;
+    p.motorGroupOrigin = QPoint(8, 8);
+    p.motorGroupPitch = 122;
+    p.menus = {Menu("LEDs", "menuLEDs",
+                    {Disabled(Item(PanelMenuItem::SetLEDs, "Set LEDs", "menuLEDs_SetLEDs")),
+                     Item(PanelMenuItem::ResetLEDs, "Reset LEDs", "menuLEDs_ResetLEDs"),
+                     Item(PanelMenuItem::StoreLEDs, "Store LEDs", "menuLEDs_StoreLEDs"),
+                     Item(PanelMenuItem::RetrieveLEDs, "Retrieve LEDs", "menuLEDs_RetrieveLEDs"),
+                     Item(PanelMenuItem::LEDsAutoStart, "Auto Start", "menuLEDs_AutoStart")}),
+               Menu("Motors", "menuMotors",
+                    {Dead(Item(PanelMenuItem::SetMotors, "Set Motors", "menuMotors_SetMotors")),
+                     Dead(Item(PanelMenuItem::ResetMotors, "Reset Motors", "menuMotors_ResetMotors")),
+                     Dead(Item(PanelMenuItem::StoreMotors, "Store Motors", "menuMotors_StoreMotors")),
+                     Dead(Item(PanelMenuItem::RetrieveMotors, "Retrieve Motors", "menuMotors_RetrieveMotors")),
+                     Dead(Item(PanelMenuItem::MotorAutoStart, "Auto Start", "menuMotors_AutoStart"))}),
+               ScriptMenu(), StatusLedOnly(), HelpMenu()};
+    return p;
+}
+
+// The second and third motor-and-LED panels share everything but these.
+PanelProfile QuarnTwoOrThree(TFixtureType model)
+{
+    const bool three = model == TFixtureType::ftyQuarn3;
+    PanelProfile p;
+    p.model = model;
+    p.className = three ? "TformMainQZ3" : "TformMainQZ2";
+    p.motorCount = three ? 2 : 4;
+    AddRow(p, 1, 5, 8, 200, static_cast<int>(LED_STYLE_LABELS.size()), true);
+    AddRow(p, 6, 10, 8, 366, static_cast<int>(LED_STYLE_LABELS.size()), true);
+    LimitLED10(p, three);
+    p.styleLabels = Labels(LED_STYLE_LABELS);
+    p.hideListOnChange = three;
+    p.displayFeature = three ? NumberFormat::Decimal : NumberFormat::Hex4;
+    p.deviceLedPrefix = three ? QString() : QStringLiteral("HID Send ");
+    p.deviceLedFeature = NumberFormat::Hex4;
+    p.refreshedByReports = three;
+    p.marksOnShow = {MenuMark::StatusLED, MenuMark::LEDsAutoStart, MenuMark::MotorAutoStart};
+    p.motorGroupOrigin = QPoint(8, 8);
+    p.motorGroupPitch = 134;
+    std::vector<PanelMenuEntry> options = TimeOptions();
+    if (three) {
+        for (const auto& [caption, name] :
+             std::array<std::pair<const char*, const char*>, 6>{{{"Script1", "menuOptions_Script1"},
+                                                                 {"Script2", "menuOptions_Script2"},
+                                                                 {"Script3", "menuOptions_Script3"},
+                                                                 {"Load", "menuOptions_Load"},
+                                                                 {"Store", "menuOptions_Store"},
+                                                                 {"Start", "menuOptions_Start"}}})
+            options.push_back(Disabled(Item(PanelMenuItem::Inert, caption, name)));
+    }
+    p.menus = {FullMenu("LEDs",
+                        {PanelMenuItem::SetLEDs, PanelMenuItem::ResetLEDs, PanelMenuItem::StoreLEDs,
+                         PanelMenuItem::RetrieveLEDs, PanelMenuItem::LEDsAutoStart},
+                        three ? "Auto Start" : "AutoStart"),
+               FullMenu("Motors",
+                        {PanelMenuItem::SetMotors, PanelMenuItem::ResetMotors, PanelMenuItem::StoreMotors,
+                         PanelMenuItem::RetrieveMotors, PanelMenuItem::MotorAutoStart},
+                        three ? "AutoStart" : "Auto Start"),
+               ScriptMenu(), Menu("Options", "menuOptions", options), HelpMenu()};
+    return p;
+}
+
+PanelProfile GlenkOne()
+{
+    PanelProfile p;
+    p.model = TFixtureType::ftyGlenk1;
+    p.className = "TformMainGZ";
+    const int items = static_cast<int>(LED_STYLE_LABELS.size());
+    AddRow(p, 1, 5, 8, 9, items, true);
+    AddRow(p, 6, 10, 8, 173, items, true);
+    AddRow(p, 11, 15, 8, 337, items, true);
+    LimitLED10(p, false);
+    p.leds[3].initial = 90;
+    p.styleLabels = Labels(LED_STYLE_LABELS);
+    p.hideListOnChange = true;
+    p.marksOnShow = {MenuMark::StatusLED, MenuMark::LEDsAutoStart};
+    p.menus = {ShortLedMenu("Set LEDS"), ScriptMenu(),
+               Menu("Options", "menuOptions",
+                    {Item(PanelMenuItem::StatusLED, "Status LED", "menuOptions_StatusLED"),
+                     Item(PanelMenuItem::SetTime, "Set Time", "menuOptions_SetTime"),
+                     Item(PanelMenuItem::GetTime, "Get Time", "menuOptions_GetTime")}),
+               HelpMenu()};
+    return p;
+}
+
+PanelProfile GlenkTwo()
+{
+    PanelProfile p;
+    p.model = TFixtureType::ftyGlenk2;
+    p.className = "TformMainGZ2";
+    const int items = static_cast<int>(LED_STYLE_LABELS.size()) + 1;
+    AddRow(p, 1, 2, 115, 8, items, true);
+    AddRow(p, 3, 6, 8, 173, items, true);
+    p.leds[0].step = 5;
+    p.leds[2].step = 1;
+    p.styleLabels = Labels(LED_STYLE_LABELS) << QString();  // an empty tenth entry
+    p.minimiseButton = false;
+    p.hideListOnChange = true;
+    p.refreshedByReports = true;
+    p.marksOnShow = {MenuMark::StatusLED, MenuMark::LEDsAutoStart};
+    p.menus = {ShortLedMenu("Set LEDs"), ScriptMenu(), StatusLedOnly(), HelpMenu()};
+    return p;
+}
+
+const std::array<PanelProfile, 5>& Profiles()
+{
+    static const std::array<PanelProfile, 5> profiles = {QuarnOne(), QuarnTwoOrThree(TFixtureType::ftyQuarn2),
+                                                         QuarnTwoOrThree(TFixtureType::ftyQuarn3), GlenkOne(),
+                                                         GlenkTwo()};
+    return profiles;
+}
+
+}  // namespace
+
+bool PanelProfile::HasFeatureList() const
+{
+    for (const PanelLedSpec& led : leds) {
+        if (led.featureList)
+            return true;
+    }
+    return false;
+}
+
+const PanelLedSpec* PanelProfile::Led(int number) const
+{
+    for (const PanelLedSpec& led : leds) {
+        if (led.number == number)
+            return &led;
+    }
+    return nullptr;
+}
+
+PanelMotorNames PanelProfile::MotorNames(int motor) const
+{
+    const QString n = QString::number(motor);
+    if (model == TFixtureType::ftyQuarn1) {
+        // Motor 2's reverse button carries a name of its own on this panel.
+        const QString reverse = motor == 2 ? QStringLiteral("btnMotor_RVS_2") : QStringLiteral("btnMotorRVS_") + n;
+        return {QStringLiteral("btnMotorOFF_") + n, QStringLiteral("btnMotorFWD_") + n, reverse, QString()};
+    }
+    return {QStringLiteral("btnMotor%1Off").arg(n), QStringLiteral("btnMotor%1FWD").arg(n),
+            QStringLiteral("btnMotor%1RVS").arg(n), speedSpinners ? QStringLiteral("spinMotor") + n : QString()};
+}
+
+const PanelMenuEntry* PanelProfile::Entry(PanelMenuItem item) const
+{
+    for (const PanelMenu& menu : menus) {
+        for (const PanelMenuEntry& entry : menu.entries) {
+            if (entry.item == item)
+                return &entry;
+        }
+    }
+    return nullptr;
+}
+
+const PanelProfile& PanelProfileFor(TFixtureType model)
+{
+    for (const PanelProfile& p : Profiles()) {
+        if (p.model == model)
+            return p;
+    }
+    return Profiles()[1];
+}
+
+PanelMenuItem MenuItemOfMark(MenuMark mark)
+{
+    switch (mark) {
+    case MenuMark::StatusLED: return PanelMenuItem::StatusLED;
+    case MenuMark::LEDsAutoStart: return PanelMenuItem::LEDsAutoStart;
+    case MenuMark::MotorAutoStart: return PanelMenuItem::MotorAutoStart;
+    case MenuMark::ScriptAutoStart: break;
+    }
+    return PanelMenuItem::Inert;
+}
+
+}  // namespace qz

@@ -1,0 +1,34 @@
+#include "panels/SessionPanelPorts.h"
+
+#include "common/LogFile.h"
+#include "connection/Session.h"
+
+namespace qz {
+
+void SessionPanelPorts::SendToBoard(std::uint8_t command, std::span<const std::uint8_t> payload)
+{
+    session_.board.SendToBoard(command, payload);
+}
+
+void SessionPanelPorts::SendToFixture(TFixtureType type, std::uint8_t command, std::span<const std::uint8_t> payload)
+{
+    session_.board.SendToFixture(type, command, payload);
+}
+
+void SessionPanelPorts::AddConsoleLine(const QString& text)
+{
+    session_.connection.AddConsoleLine(text);
+}
+
+void SessionPanelPorts::SbarInfoMsg(const QString& text, int panel)
+{
+    session_.connection.SbarInfoMsg(text, panel);
+}
+
+void SessionPanelPorts::LogLine(const QString& text)
+{
+    if (LogFile* log = session_.Log())
+        log->WriteLine(text);
+}
+
+}  // namespace qz

@@ -1,0 +1,27 @@
+#pragma once
+
+// A panel's ports in the running program: commands through the session's
+// BoardLink, echoes and status texts through its Connection, log lines to
+// the session's log file.
+
+#include "panels/PanelPorts.h"
+
+namespace qz {
+
+class Session;
+
+class SessionPanelPorts final : public PanelPorts {
+public:
+    explicit SessionPanelPorts(Session& session) : session_(session) {}
+
+    void SendToBoard(std::uint8_t command, std::span<const std::uint8_t> payload) override;
+    void SendToFixture(TFixtureType type, std::uint8_t command, std::span<const std::uint8_t> payload) override;
+    void AddConsoleLine(const QString& text) override;
+    void SbarInfoMsg(const QString& text, int panel) override;
+    void LogLine(const QString& text) override;
+
+private:
+    Session& session_;
+};
+
+}  // namespace qz

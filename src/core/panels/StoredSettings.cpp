@@ -1,0 +1,66 @@
+#include "panels/StoredSettings.h"
+
+#include "link/CommandCodes.h"
+#include "panels/PanelPorts.h"
+
+#include <array>
+
+namespace qz {
+
+namespace {
+
+constexpr int STATUS_PANEL = 1;
+
+std::array<std::uint8_t, 1> Flag(bool on)
+{
+    return {static_cast<std::uint8_t>(on ? 1 : 0)};
+}
+
+}  // namespace
+
+StoredSettings::StoredSettings(TFixtureType model, PanelPorts& ports) : model_(model), ports_(ports) {}
+
+void StoredSettings::StoreLEDs()
+{
+    ports_.SendToBoard(CMD_STORE_LEDS, Flag(false));
+}
+
+void StoredSettings::RetrieveLEDs()
+{
+    ports_.SendToBoard(CMD_RETRIEVE_LEDS, Flag(false));
+}
+
+void StoredSettings::StoreMotors()
+{
+    ports_.SendToFixture(model_, CMD_STORE_MOTORS, Flag(false));
+}
+
+void StoredSettings::RetrieveMotors()
+{
+    ports_.SendToFixture(model_, CMD_RETRIEVE_MOTORS, Flag(false));
+}
+
+void StoredSettings::LEDsAutoStart(bool enable)
+{
+    ports_.SendToBoard(CMD_LEDS_AUTO_START, Flag(enable));
+    ports_.AddConsoleLine(QStringLiteral("Auto Start LEDs request"));
+    ports_.SbarInfoMsg(enable ? QStringLiteral("LEDS Auto Start is ENABLED")
+                              : QStringLiteral("LEDs Auto Start is DISABLED"),
+                       STATUS_PANEL);
+}
+
+void StoredSettings::MotorAutoStart(bool enable)
+{
+    ports_.SendToFixture(model_, CMD_MOTOR_AUTO_START, Flag(enable));
+    ports_.AddConsoleLine(QStringLiteral("Auto Start Motor request"));
+    ports_.SbarInfoMsg(enable ? QStringLiteral("Motor Auto Start is ENABLED")
+                              : QStringLiteral("Motor Auto Start is DISABLED"),
+                       STATUS_PANEL);
+}
+
+void StoredSettings::StatusLED(bool on)
+{
+    ports_.SendToBoard(CMD_STATUS_LED, Flag(on));
+}
+
+}  // namespace qz

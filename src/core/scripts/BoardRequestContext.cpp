@@ -1,0 +1,12 @@
+#include "scripts/BoardRequestContext.h"
+
+#include "connection/Session.h"
+
+namespace qz {
+
+BoardRequestContext RequestContextOf(Session& session)
+{
+    return {session.board, session.flags, session.status, session.data, session.connection};
+}
+
+}  // namespace qz

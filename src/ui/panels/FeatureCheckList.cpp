@@ -1,0 +1,98 @@
+#include "panels/FeatureCheckList.h"
+
+#include <QFocusEvent>
+
+namespace qz::ui {
+
+namespace {
+
+constexpr const char* ITEMS[] = {"Always ON", "Repeat ON", "Sawtooth", "Triangle"};
+
+}  // namespace
+
+FeatureCheckList::FeatureCheckList(QWidget* parent) : QListWidget(parent)
+{
+    setObjectName(QStringLiteral("chkboxFeatureList"));
+    setFixedSize(WIDTH, HEIGHT);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    for (const char* text : ITEMS) {
+        auto* item = new QListWidgetItem(QString::fromLatin1(text), this);
+        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    connect(this, &QListWidget::itemChanged, this, &FeatureCheckList::OnItemChanged);
+    hide();
+}
+
+void FeatureCheckList::Open(const FeatureListItems& items, QPoint place)
+{
+    updating_ = true;
+    clearSelection();
+    setCurrentRow(-1);
+    for (int k = 0; k < count(); ++k) {
+        QListWidgetItem* it = item(k);
+        Qt::ItemFlags flags = Qt::ItemIsUserCheckable | Qt::ItemIsSelectable;
+        if (items.enabled[static_cast<std::size_t>(k)])
+            flags |= Qt::ItemIsEnabled;
+        it->setFlags(flags);
+        it->setCheckState(items.checked[static_cast<std::size_t>(k)] ? Qt::Checked : Qt::Unchecked);
+    }
+    updating_ = false;
+    move(place);
+    show();
+    raise();
+}
+
+void FeatureCheckList::Apply(const FeatureListOpening& opening, QPoint place)
+{
+    if (opening.show)
+        Open(opening.items, place);
+    else
+        hide();
+}
+
+FeatureChecks FeatureCheckList::Checks() const
+{
+    FeatureChecks checks{};
+    for (int k = 0; k < count() && k < static_cast<int>(checks.size()); ++k)
+        checks[static_cast<std::size_t>(k)] = item(k)->checkState() == Qt::Checked;
+    return checks;
+}
+
+bool FeatureCheckList::ItemEnabled(int k) const
+{
+    return k >= 0 && k < count() && (item(k)->flags() & Qt::ItemIsEnabled);
+}
+
+void FeatureCheckList::SetChecks(const FeatureChecks& checks)
+{
+    updating_ = true;
+    for (int k = 0; k < count() && k < static_cast<int>(checks.size()); ++k)
+        item(k)->setCheckState(checks[static_cast<std::size_t>(k)] ? Qt::Checked : Qt::Unchecked);
+    updating_ = false;
+}
+
+void FeatureCheckList::OnItemChanged(QListWidgetItem* changed)
+{
+    if (updating_)
+        return;
+    const int clicked = row(changed);
+    FeatureChecks checks = Checks();
+    FeatureBitsFromList(checks, clicked);  // unticks the clicked item's partner
+    SetChecks(checks);
+    emit featuresClicked(checks, clicked);
+}
+
+void FeatureCheckList::focusOutEvent(QFocusEvent* event)
+{
+    QListWidget::focusOutEvent(event);
+    hide();
+}
+
+void FeatureCheckList::leaveEvent(QEvent* event)
+{
+    QListWidget::leaveEvent(event);
+    hide();
+}
+
+}  // namespace qz::ui

@@ -1,0 +1,76 @@
+#pragma once
+
+// A control panel built from its model's profile: the window part of the
+// five panel classes. It owns the controls and the panel logic, turns the
+// controls' events and menu items into calls on that logic and shows what
+// the logic reports. Showing a value never sends it back to the board.
+
+#include "panels/ControlPanel.h"
+#include "panels/ModelWindows.h"
+#include "panels/PanelControls.h"
+#include "panels/PanelView.h"
+#include "panels/SessionPanelPorts.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+
+class QAction;
+class QMenuBar;
+
+namespace qz::ui {
+
+struct WindowContext;
+
+class ModelPanel : public ControlPanelWindow, public PanelView {
+    Q_OBJECT
+public:
+    ModelPanel(TFixtureType type, WindowContext& context, ScriptEditorWindow* editor);
+    ~ModelPanel() override;
+
+    ControlPanel& Logic() { return logic_; }
+    const PanelControls& Controls() const { return *controls_; }
+    QWidget* ClientArea() const { return client_; }
+    // The menu item of an operation, nullptr when the panel has none.
+    QAction* MenuAction(PanelMenuItem item) const;
+    QString StatusBarText() const;
+
+    // Text after "Version: " in the status bar; nothing fills it.
+    QString VersionStr;
+
+    // ---- ControlPanelWindow ----------------------------------------------
+    void UpdateLEDDisplay(const TLED_Data& led) override;
+    void SetMenuCheck(MenuMark mark, bool checked) override;
+
+    // ---- PanelView ---------------------------------------------------------
+    void ShowMotorLatched(int motor, bool latched) override;
+    void ShowLED(int led, int brightness, int styleIndex, const QString& featureText) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void ConnectMotors();
+    void ConnectLeds();
+    void OnMenu(const PanelMenuEntry& entry, QAction* action, bool checked);
+    void rzcboxLEDChange(int n);
+    void rzspinboxLEDChange(int n);
+    void chkboxFeatureList_Click(int n);
+    void chkboxFeatureList_ClickCheck(const FeatureChecks& checks, int item);
+    void HideFeatureListBefore(int n);
+    int MotorSpeed(int motor) const;
+    int Brightness(int led) const;
+
+    WindowContext& context_;
+    SessionPanelPorts ports_;
+    ControlPanel logic_;
+    QMenuBar* menuBar_ = nullptr;
+    QWidget* client_ = nullptr;
+    std::unique_ptr<PanelControls> controls_;
+    std::map<PanelMenuItem, QAction*> actions_;
+};
+
+}  // namespace qz::ui

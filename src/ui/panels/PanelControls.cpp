@@ -1,0 +1,121 @@
+#include "panels/PanelControls.h"
+
+#include "panels/FeatureCheckList.h"
+#include "panels/FeatureField.h"
+#include "panels/HoldButton.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSpinBox>
+#include <QStatusBar>
+
+namespace qz::ui {
+
+namespace {
+
+const QString PERCENT_HINT = QStringLiteral("% value, 0 to 100");
+constexpr int MOTOR_GROUP_WIDTH = 116;
+constexpr int LED_GROUP_WIDTH = 100;
+constexpr int CONTROL_LEFT = 6;
+constexpr int STATUS_BAR_HEIGHT = 22;
+
+QSpinBox* PercentSpinner(QWidget* parent, const QString& name, int step, int initial)
+{
+    auto* spin = new QSpinBox(parent);
+    spin->setObjectName(name);
+    spin->setRange(0, 100);
+    spin->setSingleStep(step);
+    spin->setValue(initial);
+    spin->setToolTip(PERCENT_HINT);
+    // The board hears the value the user settles on, not each typed digit.
+    spin->setKeyboardTracking(false);
+    return spin;
+}
+
+}  // namespace
+
+PanelControls::PanelControls(const PanelProfile& profile, QWidget* client)
+{
+    for (int n = 1; n <= profile.motorCount; ++n)
+        AddMotor(profile, n, client);
+    for (const PanelLedSpec& spec : profile.leds)
+        AddLed(profile, spec, client);
+    if (profile.HasFeatureList())
+        featureList = new FeatureCheckList(client);
+
+    statusBar = new QStatusBar(client);
+    statusBar->setObjectName(QStringLiteral("sbarInfo"));
+    statusBar->setSizeGripEnabled(false);
+    statusBar->setGeometry(0, client->height() - STATUS_BAR_HEIGHT, client->width(), STATUS_BAR_HEIGHT);
+    statusText = new QLabel(statusBar);
+    statusBar->addWidget(statusText, 1);
+}
+
+void PanelControls::AddMotor(const PanelProfile& profile, int n, QWidget* client)
+{
+    const PanelMotorNames names = profile.MotorNames(n);
+    MotorControls m;
+    m.group = new QGroupBox(QStringLiteral("Motor %1").arg(n), client);
+    m.group->setObjectName(QStringLiteral("gboxMotor%1").arg(n));
+    const int height = names.speed.isEmpty() ? 116 : 170;
+    m.group->setGeometry(profile.motorGroupOrigin.x() + profile.motorGroupPitch * (n - 1), profile.motorGroupOrigin.y(),
+                         MOTOR_GROUP_WIDTH, height);
+    const int width = MOTOR_GROUP_WIDTH - 2 * CONTROL_LEFT;
+    m.onOff = new QPushButton(QStringLiteral("Motor ON"), m.group);
+    m.onOff->setObjectName(names.onOff);
+    m.onOff->setGeometry(CONTROL_LEFT, 22, width, 26);
+    m.forward = new HoldButton(QStringLiteral("Motor Forward"), m.group);
+    m.forward->setObjectName(names.forward);
+    m.forward->setGeometry(CONTROL_LEFT, 52, width, 26);
+    m.reverse = new HoldButton(QStringLiteral("Motor Reverse"), m.group);
+    m.reverse->setObjectName(names.reverse);
+    m.reverse->setGeometry(CONTROL_LEFT, 82, width, 26);
+    if (!names.speed.isEmpty()) {
+        auto* label = new QLabel(QStringLiteral("Motor Speed"), m.group);
+        label->setGeometry(CONTROL_LEFT, 114, width, 16);
+        m.speed = PercentSpinner(m.group, names.speed, 10, 100);
+        m.speed->setGeometry(CONTROL_LEFT, 132, width, 26);
+    }
+    motors[n] = m;
+}
+
+void PanelControls::AddLed(const PanelProfile& profile, const PanelLedSpec& spec, QWidget* client)
+{
+    LedControls l;
+    l.group = new QGroupBox(QStringLiteral("LED %1").arg(spec.number), client);
+    l.group->setObjectName(QStringLiteral("gboxLED_") + spec.mark);
+    const int height = profile.brightnessSpinners ? 160 : 100;
+    l.group->setGeometry(spec.group.x(), spec.group.y(), LED_GROUP_WIDTH, height);
+    const int width = LED_GROUP_WIDTH - 2 * CONTROL_LEFT;
+
+    l.style = new QComboBox(l.group);
+    l.style->setObjectName(QStringLiteral("rzcboxLED_") + spec.mark);
+    l.style->setEditable(false);
+    l.style->addItems(profile.styleLabels.mid(0, spec.styleItems));
+    l.style->setCurrentIndex(0);
+    l.style->setGeometry(CONTROL_LEFT, 20, width, 24);
+
+    l.featuresLabel = new QLabel(QStringLiteral("Features"), l.group);
+    l.featuresLabel->setGeometry(CONTROL_LEFT, 48, width, 14);
+    l.feature = new FeatureField(l.group);
+    l.feature->setObjectName(QStringLiteral("editFeature_") + spec.mark);
+    l.feature->setGeometry(CONTROL_LEFT, 64, width, 22);
+    l.feature->setEnabled(!spec.limited);
+
+    if (profile.brightnessSpinners) {
+        l.brightnessLabel = new QLabel(QStringLiteral("Brightness"), l.group);
+        l.brightnessLabel->setGeometry(CONTROL_LEFT, 90, width, 14);
+        l.brightness = PercentSpinner(l.group, QStringLiteral("rzspinboxLED_") + spec.mark, spec.step, spec.initial);
+        l.brightness->setGeometry(CONTROL_LEFT, 106, width, 26);
+        l.brightness->setEnabled(!spec.limited);
+    }
+    if (spec.labelsDisabled) {
+        l.featuresLabel->setEnabled(false);
+        if (l.brightnessLabel != nullptr)
+            l.brightnessLabel->setEnabled(false);
+    }
+    leds[spec.number] = l;
+}
+
+}  // namespace qz::ui

@@ -1,0 +1,104 @@
+#pragma once
+
+// The script editor of one board model, built from the model's profile and
+// layout: the motor, LED and line panels under the "Script Action" menu. It
+// is a thin skin on a ScriptDocument: it hands over what its controls hold,
+// shows the line views it gets back, shows the document's problems in error
+// boxes, and sends the board requests through ScriptBoardOps.
+
+#include "diagnostics/FileDialogs.h"
+#include "panels/FeatureListOpening.h"
+#include "panels/ModelWindows.h"
+#include "scripts/ScriptBoardOps.h"
+#include "scripts/ScriptControls.h"
+#include "scripts/ScriptDocument.h"
+#include "scripts/ScriptMessages.h"
+#include "scripts/ScriptRetrieval.h"
+#include "scripts/SinkConsole.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+class QAction;
+class QMenuBar;
+
+namespace qz::ui {
+
+class FeatureCheckList;
+class ScriptLedPanel;
+class ScriptLinePanel;
+class ScriptMotorPanel;
+struct ScriptEditorLayout;
+struct WindowContext;
+
+class ScriptEditorForm : public ScriptEditorWindow, public ScriptMessageSink {
+    Q_OBJECT
+public:
+    ScriptEditorForm(TFixtureType type, WindowContext& context);
+    ~ScriptEditorForm() override;
+
+    ScriptDocument& Document() { return *document_; }
+    ScriptBoardOps& BoardOps() { return *ops_; }
+    ScriptRetrieval& Retrieval() { return *retrieval_; }
+    // The save and open dialogs (tests answer them).
+    void SetFileDialog(FileDialogFunction dialog) { fileDialog_ = std::move(dialog); }
+
+    // ---- what the board sends to the open editor
+    void AddScriptWord32(std::uint32_t word) override;
+    void AddScriptWord40(const Uint40& word) override;
+    void AddScriptWord64(std::uint64_t word) override;
+    void SetMenuCheck(MenuMark mark, bool checked) override;
+
+    // ---- ScriptMessageSink: the document's problems as error boxes
+    void ShowScriptError(const QString& text) override;
+
+    // ---- "Script Action"
+    void StoreScript();
+    void RetrieveScript();
+    void SaveScript();
+    void LoadScript();
+    void ClearScript();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildMenu();
+    QAction* AddAction(QMenu* menu, const char* name, const QString& text);
+    void FillFeaturePlaces();
+
+    ScriptControls ReadControls() const;
+    void ShowView(const ScriptLineView& view);
+    void ShowOutcome(const ScriptEditOutcome& outcome);
+    // Labels, buttons and caption follow the document.
+    void ShowState();
+    void EnablePanelsFor(std::uint8_t code);
+
+    void OnLEDStyle(int n, TLED_Styles style);
+    void OnLEDBrightness(int n, int percent);
+    // The feature list: opened, moved or closed by a click on LED n's
+    // feature field; its ticks applied to the focused LED.
+    void OnFeatureField(int n);
+    void OnFeaturesClicked(const FeatureChecks& checks, int item);
+    void HideFeatureList();
+    void TakeRetrievedWord(std::span<const std::uint8_t> payload);
+    // The board items act only where the model's editor has them working.
+    bool BoardMenuActs() const;
+
+    WindowContext& context_;
+    const ScriptEditorLayout& layout_;
+    SinkConsole console_;
+    std::unique_ptr<ScriptDocument> document_;
+    ScriptBoardOps* ops_ = nullptr;
+    ScriptRetrieval* retrieval_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    QAction* autoStart_ = nullptr;
+    ScriptMotorPanel* motors_ = nullptr;
+    ScriptLedPanel* leds_ = nullptr;
+    ScriptLinePanel* lines_ = nullptr;
+    FeatureCheckList* featureList_ = nullptr;  // none in the editors without LED features
+    FileDialogFunction fileDialog_ = ShowFileDialog;
+};
+
+}  // namespace qz::ui

@@ -1,0 +1,137 @@
+#include "scripts/ScriptEditorLayout.h"
+
+#include "common/LedScriptInfo.h"
+
+#include <map>
+
+namespace qz::ui {
+
+namespace {
+
+// The feature list opens three pixels right of an LED group's left edge and
+// a hundred pixels below its top, over the group's brightness spinner.
+constexpr int kListRight = 3;
+constexpr int kListDown = 100;
+
+QStringList Labels(const auto& labels, std::size_t count)
+{
+    QStringList out;
+    for (std::size_t i = 0; i < count && i < labels.size(); ++i)
+        out << QString::fromLatin1(labels[i]);
+    return out;
+}
+
+// Rows of five feature places from a first left, a pitch and the rows' tops.
+std::vector<FeatureListPlace> Places(int left, int pitch, std::initializer_list<int> tops, int count)
+{
+    std::vector<FeatureListPlace> places;
+    for (const int top : tops) {
+        for (int k = 0; k < 5 && static_cast<int>(places.size()) < count; ++k)
+            places.push_back({left + pitch * k, top});
+    }
+    return places;
+}
+
+// The LED groups under their feature places; `panelTop` is panelLEDs' top.
+std::vector<QPoint> GroupsUnder(const std::vector<FeatureListPlace>& places, int panelTop)
+{
+    std::vector<QPoint> groups;
+    for (const FeatureListPlace& p : places)
+        groups.emplace_back(p.left - kListRight, p.top - kListDown - panelTop);
+    return groups;
+}
+
+std::vector<QPoint> Grid(int left, int top, int pitchX, int pitchY, int perRow, int count)
+{
+    std::vector<QPoint> groups;
+    for (int i = 0; i < count; ++i)
+        groups.emplace_back(left + pitchX * (i % perRow), top + pitchY * (i / perRow));
+    return groups;
+}
+
+std::map<TFixtureType, ScriptEditorLayout> MakeLayouts()
+{
+    const QStringList styles = Labels(LED_STYLE_LABELS, LED_STYLE_LABELS.size());
+    const QStringList shortStyles = Labels(LED_STYLE_LABELS_QZ1, LED_STYLE_LABELS_QZ1.size());
+    const QStringList lightEvents = {QStringLiteral("Blue LED"),  QStringLiteral("Red LED"),
+                                     QStringLiteral("Green LED"), QStringLiteral("Sensor #1"),
+                                     QStringLiteral("Sensor #2"), QStringLiteral("Sensor #3")};
+
+    ScriptEditorLayout qz1;
+    qz1.motorsHeight = 165;
+    qz1.ledsHeight = 115;
+    qz1.ledGroupSize = {110, 105};
+    qz1.ledGroups = Grid(8, 4, 118, 0, 4, 4);
+    qz1.brightnessTop = 52;
+    qz1.styleLabels = shortStyles;
+    qz1.waitEvents = lightEvents;
+    qz1.motorSpeed = false;
+    qz1.brightnessOnlyOnLED3 = true;
+    qz1.retrieveStatusText = false;
+    qz1.autoStartCaption = QStringLiteral("Auto Start");
+
+    ScriptEditorLayout qz2;
+    qz2.motorsHeight = 150;
+    qz2.ledsHeight = 232;
+    qz2.ledGroupSize = {84, 108};
+    qz2.ledGroups = Grid(6, 4, 89, 114, 5, 10);
+    qz2.brightnessTop = 52;
+    qz2.styleLabels = shortStyles;
+    qz2.waitEvents = lightEvents;
+    qz2.waitEvents << QStringLiteral("Sensor #4");
+    qz2.motorInputActive = true;
+    qz2.instructionChosenAtStart = false;
+    qz2.boardMenu = false;
+
+    ScriptEditorLayout qz3;
+    qz3.motorsHeight = 140;
+    qz3.ledsHeight = 340;
+    qz3.ledGroupSize = {100, 160};
+    qz3.featurePlaces = Places(13, 110, {248, 414}, 10);
+    qz3.ledGroups = GroupsUnder(qz3.featurePlaces, qz3.motorsHeight);
+    qz3.brightnessTop = kListDown;
+    qz3.styleLabels = styles;
+    qz3.waitEvents = {QStringLiteral("Sensor #1"), QStringLiteral("Sensor #2"), QStringLiteral("Sensor #3")};
+
+    ScriptEditorLayout gz1;
+    gz1.ledsHeight = 500;
+    gz1.ledGroupSize = {100, 160};
+    gz1.featurePlaces = Places(11, 106, {109, 273, 437}, 15);
+    gz1.ledGroups = GroupsUnder(gz1.featurePlaces, 0);
+    gz1.brightnessTop = kListDown;
+    gz1.styleLabels = styles;
+    gz1.waitEvents = qz3.waitEvents;
+    gz1.waitEvents << QStringLiteral("Sensor #4");
+
+    ScriptEditorLayout gz2;
+    gz2.ledsHeight = 340;
+    gz2.ledGroupSize = {100, 160};
+    gz2.featurePlaces = {{118, 108}, {224, 108}, {11, 273}, {117, 273}, {223, 273}, {329, 273}};
+    gz2.ledGroups = GroupsUnder(gz2.featurePlaces, 0);
+    gz2.brightnessTop = kListDown;
+    gz2.styleLabels = styles;
+
+    return {{TFixtureType::ftyQuarn1, qz1},
+            {TFixtureType::ftyQuarn2, qz2},
+            {TFixtureType::ftyQuarn3, qz3},
+            {TFixtureType::ftyGlenk1, gz1},
+            {TFixtureType::ftyGlenk2, gz2}};
+}
+
+}  // namespace
+
+const ScriptEditorLayout& ScriptLayoutFor(TFixtureType model)
+{
+    static const std::map<TFixtureType, ScriptEditorLayout> layouts = MakeLayouts();
+    const auto it = layouts.find(model);
+    return it != layouts.end() ? it->second : layouts.at(TFixtureType::ftyQuarn3);
+}
+
+QString LEDMark(int n)
+{
+    if (n >= 11)
+        return QString(QLatin1Char(static_cast<char>('A' + n - 11)));
+    return QString::number(n);
+}
+
+}  // namespace qz::ui

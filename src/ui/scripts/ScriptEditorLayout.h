@@ -1,0 +1,43 @@
+#pragma once
+
+// How each model's editor is laid out: the panels' heights, where the LED
+// groups lie (and so where the feature list opens over them), which motor
+// controls exist, and the texts of its lists. What the editors do is in the
+// model's ScriptEditorProfile; this is only their look.
+
+#include "common/DeviceStatus.h"
+#include "common/ProgramData.h"
+
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace qz::ui {
+
+struct ScriptEditorLayout {
+    int motorsHeight = 0;  // panelMotors (0: the editor has no motors)
+    int ledsHeight = 0;    // panelLEDs; panelButtons takes the rest
+    QSize ledGroupSize;
+    std::vector<QPoint> ledGroups;                // LED n's group at n-1, in panelLEDs
+    int brightnessTop = 0;                        // of the spinner inside an LED group
+    std::vector<FeatureListPlace> featurePlaces;  // LED n at n-1, in the client area; empty: no feature list
+    QStringList styleLabels;                      // the LED style lists
+    QStringList waitEvents;                       // empty: no wait-event list
+    bool motorSpeed = true;                       // speed spinners
+    bool motorInputActive = false;                // "Input  Active" boxes
+    bool instructionChosenAtStart = true;         // false: no instruction is selected on creation
+    bool brightnessOnlyOnLED3 = false;            // the Quarn Controller I editor
+    bool boardMenu = true;                        // the board items of "Script Action" act
+    bool retrieveStatusText = true;               // "Script Retrieved" in the status bar
+    QString autoStartCaption = QStringLiteral("AutoStart");
+};
+
+const ScriptEditorLayout& ScriptLayoutFor(TFixtureType model);
+
+// "1" to "9", "10", "A" to "E": LED n's mark in its controls' names.
+QString LEDMark(int n);
+
+}  // namespace qz::ui

@@ -1,0 +1,61 @@
+#pragma once
+
+// panelLEDs of a script editor: one group "LED n" per LED with its style
+// list, read-only feature field and brightness spinner, placed where the
+// model's feature list opens over them. It reports the user's changes and
+// shows the LEDs of a line view; the document stores them.
+
+#include "common/LedScriptInfo.h"
+#include "scripts/ScriptControls.h"
+#include "scripts/ScriptEditorProfile.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QComboBox;
+class QGroupBox;
+class QSpinBox;
+
+namespace qz::ui {
+
+class FeatureField;
+struct ScriptEditorLayout;
+
+class ScriptLedPanel : public QWidget {
+    Q_OBJECT
+public:
+    ScriptLedPanel(const ScriptEditorProfile& profile, const ScriptEditorLayout& layout, QWidget* parent = nullptr);
+
+    int LEDCount() const { return static_cast<int>(leds_.size()); }
+    TLED_Styles Style(int n) const;
+    // The spinner's percent; LEDs without one give 100.
+    int BrightnessPercent(int n) const;
+    // Shows the LEDs the view carries; emits nothing. The Quarn Controller I
+    // editor's brightness is a percent already.
+    void ShowLEDs(const ScriptLineView& view);
+    // After the feature list was applied to LED n.
+    void ShowFeatures(int n, const QString& text, bool brightnessEnabled);
+    FeatureField* Feature(int n) const;
+
+signals:
+    void styleChanged(int n, qz::TLED_Styles style);
+    void brightnessChanged(int n, int percent);
+    void featureFieldClicked(int n);
+
+private:
+    struct LedControls {
+        QGroupBox* group = nullptr;
+        QComboBox* style = nullptr;
+        FeatureField* feature = nullptr;
+        QSpinBox* brightness = nullptr;
+    };
+    void AddLED(int n, const ScriptEditorLayout& layout);
+    const LedControls* At(int n) const;
+
+    const ScriptEditorProfile& profile_;
+    bool brightnessIsPercent_ = false;
+    std::vector<LedControls> leds_;
+};
+
+}  // namespace qz::ui

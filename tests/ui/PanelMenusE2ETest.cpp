@@ -1,0 +1,242 @@
+// Control panels against simulated boards: the settings the board keeps,
+// board reports, check marks, keys, closing, and the five panels' make-up.
+
+#include "PanelDriver.h"
+
+#include "app/HelpWindow.h"
+#include "app/WindowContext.h"
+#include "link/CommandCodes.h"
+#include "panels/PanelFactory.h"
+
+#include <gmock/gmock.h>
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+
+using namespace qz;
+using namespace qz::test;
+
+namespace {
+
+constexpr std::uint8_t LEDS_AUTO_START_BIT = 0x08;
+constexpr std::uint8_t MOTOR_AUTO_START_BIT = 0x20;
+
+// A Quarn Controller III on the simulated serial line, connected.
+SimBoard* ConnectQuarnThree(AppFixture& f, std::uint8_t configOne = 0x04)
+{
+    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn3);
+    config.identity.configOne = configOne;
+    SimBoard* board = f.AddSerial(config);
+    f.Start();
+    f.ChoosePort(f.serial.PortName(board));
+    return f.WaitConnected() ? board : nullptr;
+}
+
+}  // namespace
+
+TEST(PanelMenusE2E, RetrievedLedsOnQuarnThreeAreShownAndNotSentBack)
+{
+    AppFixture f;
+    SimBoard* board = ConnectQuarnThree(f);
+    ASSERT_NE(board, nullptr);
+    PanelDriver d(f.app->Panel(TFixtureType::ftyQuarn3));
+    ASSERT_NE(d.panel, nullptr);
+    f.app->session().board.SendToBoard(CMD_LED, {1, 128, 3, 5});
+    ASSERT_TRUE(f.WaitFor([board] { return board->Model().Leds()[1] == SimLed{128, 3, 5}; }));
+
+    d.Menu("menuLEDs_RetrieveLEDs")->trigger();
+    ASSERT_TRUE(f.WaitFor([&f] { return f.Console().contains(QStringLiteral("10--0--0--0")); }));
+    EXPECT_EQ(d.Child<QSpinBox>("rzspinboxLED_2")->value(), 50);
+    EXPECT_EQ(d.Child<QComboBox>("rzcboxLED_2")->currentIndex(), 3);
+    EXPECT_EQ(d.Child<QLineEdit>("editFeature_2")->text(), QStringLiteral("Always Sawtooth "));
+    EXPECT_TRUE(f.Console().contains(QStringLiteral("2--50--3--5")));
+
+    // The board answers in order: once it has the next request, any echo would be in.
+    d.Menu("menuLEDs_StoreLEDs")->trigger();
+    ASSERT_TRUE(f.WaitFor([&f] { return f.Received("28") == 1; }));
+    EXPECT_EQ(f.Received("30"), 1);  // only the LED command sent above
+}
+
+TEST(PanelMenusE2E, AutoStartItemsTellTheBoardAndSaySo)
+{
+    UsbPanel u(TFixtureType::ftyQuarn2);
+    ASSERT_TRUE(u.connected);
+    AppFixture& f = u.f;
+    PanelDriver& d = u.driver;
+    SimBoard* board = u.board;
+    QAction* leds = d.Menu("menuLEDs_AutoStart");
+    EXPECT_EQ(leds->text(), QStringLiteral("AutoStart"));
+    ASSERT_FALSE(leds->isChecked());
+
+    leds->trigger();
+    ASSERT_TRUE(f.WaitFor([board] { return board->Model().ConfigONE() & LEDS_AUTO_START_BIT; }));
+    EXPECT_TRUE(leds->isChecked());
+    EXPECT_EQ(f.Main()->StatusText(1), QStringLiteral("LEDS Auto Start is ENABLED"));
+    EXPECT_TRUE(f.Console().contains(QStringLiteral("Auto Start LEDs request")));
+    leds->trigger();
+    ASSERT_TRUE(f.WaitFor([board] { return !(board->Model().ConfigONE() & LEDS_AUTO_START_BIT); }));
+    EXPECT_EQ(f.Main()->StatusText(1), QStringLiteral("LEDs Auto Start is DISABLED"));
+
+    QAction* motors = d.Menu("menuMotors_AutoStart");
+    EXPECT_EQ(motors->text(), QStringLiteral("Auto Start"));
+    motors->trigger();
+    ASSERT_TRUE(f.WaitFor([board] { return board->Model().ConfigONE() & MOTOR_AUTO_START_BIT; }));
+    EXPECT_EQ(f.Main()->StatusText(1), QStringLiteral("Motor Auto Start is ENABLED"));
+    EXPECT_TRUE(f.Console().contains(QStringLiteral("Auto Start Motor request")));
+    // The main window's flags are the board's last report, not these clicks.
+    EXPECT_FALSE(f.Status().MotorAutoStart());
+}
+
+TEST(PanelMenusE2E, CheckMarksShowTheBoardsFlags)
+{
+    AppFixture f;
+    SimBoard* board = ConnectQuarnThree(f, 0x2C);  // status LED, both auto starts
+    ASSERT_NE(board, nullptr);
+    PanelDriver d(f.app->Panel(TFixtureType::ftyQuarn3));
+    EXPECT_TRUE(d.Menu("menuOptions_StatusLED")->isChecked());
+    EXPECT_TRUE(d.Menu("menuLEDs_AutoStart")->isChecked());
+    EXPECT_TRUE(d.Menu("menuMotors_AutoStart")->isChecked());
+
+    // A click changes the mark and the board; the next flag from the board wins.
+    d.Menu("menuOptions_StatusLED")->trigger();
+    ASSERT_TRUE(f.WaitFor([board] { return !(board->Model().ConfigONE() & 0x04); }));
+    EXPECT_FALSE(d.Menu("menuOptions_StatusLED")->isChecked());
+    f.Status().SetStatusLED(true);
+    EXPECT_TRUE(d.Menu("menuOptions_StatusLED")->isChecked());
+    // Shown again, it shows the board's last report.
+    d.panel->hide();
+    d.Menu("menuLEDs_AutoStart")->setChecked(false);
+    d.panel->show();
+    EXPECT_TRUE(d.Menu("menuLEDs_AutoStart")->isChecked());
+}
+
+TEST(PanelMenusE2E, QuarnOneFollowsTheBoardsFlagsButItsMotorItemsDoNothing)
+{
+    UsbPanel u(TFixtureType::ftyQuarn1);
+    ASSERT_TRUE(u.connected);
+    AppFixture& f = u.f;
+    PanelDriver& d = u.driver;
+    QAction* motorAuto = d.Menu("menuMotors_AutoStart");
+    EXPECT_FALSE(motorAuto->isChecked());
+    f.Status().SetMotorAutoStart(true);
+    f.Status().SetStatusLED(true);
+    EXPECT_TRUE(motorAuto->isChecked());
+    EXPECT_TRUE(d.Menu("menuOptions_StatusLED")->isChecked());
+    motorAuto->trigger();
+    EXPECT_TRUE(motorAuto->isChecked());
+    d.Menu("menuMotors_StoreMotors")->trigger();
+    EXPECT_FALSE(d.Menu("menuLEDs_SetLEDs")->isEnabled());
+    d.Menu("menuLEDs_StoreLEDs")->trigger();  // in order behind the motor items
+    ASSERT_TRUE(f.WaitFor([&f] { return f.Received("28") == 1; }));
+    EXPECT_EQ(f.Received("35"), 0);
+    EXPECT_EQ(f.Received("32"), 0);
+}
+
+TEST(PanelMenusE2E, ScriptHelpAndKeysOpenTheirWindows)
+{
+    AppFixture f;
+    QFile settings(f.dir.filePath(QStringLiteral("QuarnController.INI")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[Setup]\nDebug Window=" + DEFAULT_DEBUG_ACCESS_CODE.toLatin1() + "\n");
+    settings.close();
+    f.PlugUsb(DefaultSimConfig(TFixtureType::ftyGlenk1));
+    f.Start();
+    ASSERT_TRUE(f.WaitConnected());
+    PanelDriver d(f.app->Panel(TFixtureType::ftyGlenk1));
+    d.Menu("menuScript")->trigger();
+    EXPECT_TRUE(f.app->Editor(TFixtureType::ftyGlenk1)->isVisible());
+    d.Menu("menuHelp")->trigger();
+    EXPECT_TRUE(f.app->HelpWindow()->isVisible());
+    f.app->HelpWindow()->hide();
+    QTest::keyRelease(d.Child<QWidget>("rzspinboxLED_3"), Qt::Key_F1);
+    EXPECT_TRUE(f.app->HelpWindow()->isVisible());
+    const bool before = f.app->CommandWindow()->isVisible();
+    QTest::keyRelease(d.panel, Qt::Key_F12);
+    EXPECT_EQ(f.app->CommandWindow()->isVisible(), !before);
+}
+
+TEST(PanelMenusE2E, ClosingThePanelClosesItsEditorAndDisconnects)
+{
+    UsbPanel u(TFixtureType::ftyQuarn2);
+    ASSERT_TRUE(u.connected);
+    AppFixture& f = u.f;
+    PanelDriver& d = u.driver;
+    d.Menu("menuScript")->trigger();
+    QPointer<ui::ScriptEditorWindow> editor = f.app->Editor(TFixtureType::ftyQuarn2);
+    ASSERT_TRUE(editor->isVisible());
+    d.panel->close();
+    ASSERT_TRUE(f.WaitFor([&f] { return !f.Status().FixtureConnected(); }));
+    EXPECT_TRUE(editor == nullptr || !editor->isVisible());
+    EXPECT_EQ(f.Status().FixtureType(), TFixtureType::ftyNONE);
+}
+
+TEST(PanelMenusE2E, EachPanelIsBuiltFromItsModelsTable)
+{
+    const struct {
+        TFixtureType model;
+        const char* className;
+        int motors;
+        int leds;
+        const char* lastGroup;
+        int lastStyleItems;
+        QStringList menus;
+    } cases[] = {
+        {TFixtureType::ftyQuarn1,
+         "qz::ui::TformMainQZ",
+         4,
+         4,
+         "gboxLED_4",
+         5,
+         {"LEDs", "Motors", "Script", "Options", "Help"}},
+        {TFixtureType::ftyQuarn2,
+         "qz::ui::TformMainQZ2",
+         4,
+         10,
+         "gboxLED_10",
+         2,
+         {"LEDs", "Motors", "Script", "Options", "Help"}},
+        {TFixtureType::ftyQuarn3,
+         "qz::ui::TformMainQZ3",
+         2,
+         10,
+         "gboxLED_10",
+         2,
+         {"LEDs", "Motors", "Script", "Options", "Help"}},
+        {TFixtureType::ftyGlenk1, "qz::ui::TformMainGZ", 0, 15, "gboxLED_E", 9, {"LEDs", "Script", "Options", "Help"}},
+        {TFixtureType::ftyGlenk2, "qz::ui::TformMainGZ2", 0, 6, "gboxLED_6", 10, {"LEDs", "Script", "Options", "Help"}},
+    };
+    AppFixture f;
+    f.Start();
+    ui::WindowContext context{f.app->session(), f.Main(), f.app->CommandWindow(), {}, {}};
+    for (const auto& c : cases) {
+        std::unique_ptr<ui::ControlPanelWindow> window(ui::CreateControlPanel(c.model, context, nullptr));
+        PanelDriver d(window.get());
+        ASSERT_NE(d.panel, nullptr);
+        EXPECT_STREQ(window->metaObject()->className(), c.className);
+        EXPECT_EQ(d.panel->findChildren<QPushButton*>().size(), 3 * c.motors) << c.className;
+        EXPECT_EQ(d.panel->findChildren<QComboBox*>().size(), c.leds) << c.className;
+        const QString lastMark = QString::fromLatin1(c.lastGroup).section(QLatin1Char('_'), 1);
+        EXPECT_EQ(d.Child<QGroupBox>(c.lastGroup)->title(),
+                  QStringLiteral("LED %1").arg(LEDNumberFromName(QString::fromLatin1(c.lastGroup))));
+        EXPECT_EQ(d.panel->findChild<QComboBox*>(QStringLiteral("rzcboxLED_") + lastMark)->count(), c.lastStyleItems);
+        QStringList titles;
+        for (QAction* action : d.panel->findChild<QMenuBar*>()->actions())
+            titles << action->text();
+        EXPECT_EQ(titles, c.menus) << c.className;
+        EXPECT_EQ(d.panel->StatusBarText(), QStringLiteral("Version: "));
+    }
+    ui::WindowContext again{f.app->session(), f.Main(), f.app->CommandWindow(), {}, {}};
+    std::unique_ptr<ui::ControlPanelWindow> gz(ui::CreateControlPanel(TFixtureType::ftyGlenk1, again, nullptr));
+    PanelDriver g(gz.get());
+    EXPECT_EQ(g.Child<QSpinBox>("rzspinboxLED_4")->value(), 90);
+    EXPECT_FALSE(g.Child<QSpinBox>("rzspinboxLED_10")->isEnabled());
+    EXPECT_EQ(g.Menu("menuLEDs_SetLEDs")->text(), QStringLiteral("Set LEDS"));
+    std::unique_ptr<ui::ControlPanelWindow> gz2(ui::CreateControlPanel(TFixtureType::ftyGlenk2, again, nullptr));
+    PanelDriver g2(gz2.get());
+    EXPECT_EQ(g2.Child<QSpinBox>("rzspinboxLED_1")->singleStep(), 5);
+    EXPECT_EQ(g2.Child<QSpinBox>("rzspinboxLED_3")->singleStep(), 1);
+    EXPECT_EQ(g2.Child<QSpinBox>("rzspinboxLED_2")->singleStep(), 10);
+}
