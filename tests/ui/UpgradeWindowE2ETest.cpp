@@ -49,6 +49,11 @@ protected:
         ASSERT_TRUE(f.WaitConnected());
         f.Main()->ActionFirmwareUpgrade()->trigger();
         ASSERT_TRUE(WaitForLine("Device bootloader connected..."));
+        SetChooser();
+    }
+    // The file dialog answers with `choices` and records the folder offered.
+    void SetChooser()
+    {
         Window()->SetFileChooser([this](QWidget*, const QString& folder) {
             offered << folder;
             return choices.isEmpty() ? std::nullopt : choices.takeFirst();
@@ -280,7 +285,7 @@ TEST_F(UpgradeWindowE2E, ProgramRefusesAfterTheFileDialogWasCancelled)
     EXPECT_EQ(BootRequests("04"), 0) << "nothing erased";
 }
 
-TEST_F(UpgradeWindowE2E, AHexFileInANewFolderIsRememberedInTheSettings)
+TEST_F(UpgradeWindowE2E, AHexFileInANewFolderIsOfferedNextTimeAlsoAfterARestart)
 {
     ASSERT_NO_FATAL_FAILURE(StartInBootloader());
     ASSERT_EQ(offered.size(), 0);
@@ -299,6 +304,15 @@ TEST_F(UpgradeWindowE2E, AHexFileInANewFolderIsRememberedInTheSettings)
     KnownDevices known;
     settings.LoadSettings(known);
     EXPECT_EQ(settings.Values().HexFileDir, folder);
+
+    // The program starts again with the board still in its bootloader.
+    f.app.reset();
+    f.Start();
+    ASSERT_TRUE(WaitForLine(QStringLiteral("Device bootloader connected...")));
+    SetChooser();
+    Button("tbtnFileOpen")->click();
+    ASSERT_EQ(offered.size(), 4);
+    EXPECT_EQ(offered[3], folder);
 }
 
 TEST_F(UpgradeWindowE2E, CancelStopsAProgramAndFreesTheCommands)

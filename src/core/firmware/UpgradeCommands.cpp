@@ -175,8 +175,8 @@ bool UpgradeCommands::DeviceInfo()
 {
     boot_.BootReplyReceived = false;
     boot_.QueryDevice();
-    // The board's own tool waited for ever here; the query is answered at
-    // once, so the reply time-out is bound enough.
+    // A bootloader answers its query at once; a board that does not must
+    // not hold the window, so the reply time-out bounds this wait too.
     switch (boot_.WaitForReplyWithin(boot_.ReplyTimeout())) {
     case WaitResult::Done: break;
     case WaitResult::TimedOut:
