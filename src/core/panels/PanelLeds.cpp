@@ -42,7 +42,7 @@ PanelLeds::PanelLeds(const PanelProfile& profile, ProgramData& data, PanelPorts&
 
 void PanelLeds::Init()
 {
-    for (const PanelLedSpec& led : profile_.leds)
+    for (const PanelLedInfo& led : profile_.leds)
         data_.LEDDataArray[led.number] = InitLEDData(led.number, FULL_PERCENT);
 }
 
@@ -134,8 +134,8 @@ void PanelLeds::Update_LEDDisplay(const TLED_Data& ledData)
 
 FeatureListOpening PanelLeds::OpenFeatureList(int n, bool listVisible)
 {
-    const PanelLedSpec* spec = profile_.Led(n);
-    if (spec == nullptr || !spec->featureList || !InArray(n)) {
+    const PanelLedInfo* ledInfo = profile_.Led(n);
+    if (ledInfo == nullptr || !ledInfo->featureList || !InArray(n)) {
         FeatureListOpening none;
         none.show = listVisible;
         none.focus = focus_;
@@ -149,8 +149,8 @@ FeatureListOpening PanelLeds::OpenFeatureList(int n, bool listVisible)
 
 QPoint PanelLeds::FeatureList_XY(int n) const
 {
-    const PanelLedSpec* spec = profile_.Led(n);
-    return spec != nullptr ? spec->FeatureList_XY() : QPoint();
+    const PanelLedInfo* ledInfo = profile_.Led(n);
+    return ledInfo != nullptr ? ledInfo->FeatureList_XY() : QPoint();
 }
 
 FeatureChoice PanelLeds::ApplyFeatureList(FeatureChecks& checked, int clickedItem)
@@ -171,13 +171,13 @@ FeatureChoice PanelLeds::ApplyFeatureList(FeatureChecks& checked, int clickedIte
 
 void PanelLeds::SetLEDs()
 {
-    for (const PanelLedSpec& led : profile_.leds)
+    for (const PanelLedInfo& led : profile_.leds)
         Update_DeviceLED(led.number, data_.LEDDataArray[led.number]);
 }
 
 void PanelLeds::ResetLEDs()
 {
-    for (const PanelLedSpec& led : profile_.leds) {
+    for (const PanelLedInfo& led : profile_.leds) {
         const TLED_Data defaults = InitLEDData(led.number, FULL_PERCENT);
         Update_LEDDisplay(defaults);
         Update_DeviceLED(led.number, defaults);

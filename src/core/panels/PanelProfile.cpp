@@ -29,7 +29,7 @@ void AddRow(PanelProfile& p, int first, int last, int left, int top, int styleIt
             int pitch = LED_GROUP_PITCH)
 {
     for (int n = first; n <= last; ++n) {
-        PanelLedSpec led;
+        PanelLedInfo led;
         led.number = static_cast<std::uint8_t>(n);
         led.mark = MarkOf(n);
         led.group = QPoint(left + pitch * (n - first), top);
@@ -42,7 +42,7 @@ void AddRow(PanelProfile& p, int first, int last, int left, int top, int styleIt
 // LED 10 offers "OFF" and "Steady" only; its brightness is fixed.
 void LimitLED10(PanelProfile& p, bool labelsToo)
 {
-    for (PanelLedSpec& led : p.leds) {
+    for (PanelLedInfo& led : p.leds) {
         if (led.number == LIMITED_LED) {
             led.styleItems = 2;
             led.limited = true;
@@ -266,16 +266,16 @@ const std::array<PanelProfile, 5>& Profiles()
 
 bool PanelProfile::HasFeatureList() const
 {
-    for (const PanelLedSpec& led : leds) {
+    for (const PanelLedInfo& led : leds) {
         if (led.featureList)
             return true;
     }
     return false;
 }
 
-const PanelLedSpec* PanelProfile::Led(int number) const
+const PanelLedInfo* PanelProfile::Led(int number) const
 {
-    for (const PanelLedSpec& led : leds) {
+    for (const PanelLedInfo& led : leds) {
         if (led.number == number)
             return &led;
     }

@@ -58,7 +58,7 @@ struct PanelMenu {
 
 enum class NumberFormat { Decimal, Hex4 };
 
-struct PanelLedSpec {
+struct PanelLedInfo {
     std::uint8_t number = 0;  // LED number, 1 to 15
     QString mark;             // "1" … "9", "10", "A" … "E"
     QPoint group;             // top-left corner of the LED's group in the client area
@@ -82,7 +82,7 @@ struct PanelProfile {
     const char* className = "";
     int motorCount = 0;
     bool speedSpinners = true;
-    std::vector<PanelLedSpec> leds;
+    std::vector<PanelLedInfo> leds;
     QStringList styleLabels;                              // the style lists, position = ordinal
     bool brightnessSpinners = true;                       // false: brightness always 100 percent
     bool fullPower = false;                               // every brightness and speed byte sent is 255
@@ -99,7 +99,7 @@ struct PanelProfile {
     bool minimiseButton = true;
 
     bool HasFeatureList() const;
-    const PanelLedSpec* Led(int number) const;  // nullptr when the panel has no such LED
+    const PanelLedInfo* Led(int number) const;  // nullptr when the panel has no such LED
     bool HasLED(int number) const { return Led(number) != nullptr; }
     bool HasMotor(int number) const { return number >= 1 && number <= motorCount; }
     PanelMotorNames MotorNames(int motor) const;

@@ -155,8 +155,8 @@ void ModelPanel::ConnectLeds()
             connect(spin, &QSpinBox::valueChanged, this,
                     [this, spin] { rzspinboxLEDChange(LEDNumberFromName(spin->objectName())); });
         }
-        const PanelLedSpec* spec = logic_.Profile().Led(number);
-        if (controls_->featureList != nullptr && spec != nullptr && spec->featureList) {
+        const PanelLedInfo* ledInfo = logic_.Profile().Led(number);
+        if (controls_->featureList != nullptr && ledInfo != nullptr && ledInfo->featureList) {
             FeatureField* field = l.feature;
             connect(field, &FeatureField::clicked, this,
                     [this, field] { chkboxFeatureList_Click(LEDNumberFromName(field->objectName())); });

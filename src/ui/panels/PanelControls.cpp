@@ -39,8 +39,8 @@ PanelControls::PanelControls(const PanelProfile& profile, QWidget* client)
 {
     for (int n = 1; n <= profile.motorCount; ++n)
         AddMotor(profile, n, client);
-    for (const PanelLedSpec& spec : profile.leds)
-        AddLed(profile, spec, client);
+    for (const PanelLedInfo& ledInfo : profile.leds)
+        AddLed(profile, ledInfo, client);
     if (profile.HasFeatureList())
         featureList = new FeatureCheckList(client);
 
@@ -80,42 +80,43 @@ void PanelControls::AddMotor(const PanelProfile& profile, int n, QWidget* client
     motors[n] = m;
 }
 
-void PanelControls::AddLed(const PanelProfile& profile, const PanelLedSpec& spec, QWidget* client)
+void PanelControls::AddLed(const PanelProfile& profile, const PanelLedInfo& ledInfo, QWidget* client)
 {
     LedControls l;
-    l.group = new QGroupBox(QStringLiteral("LED %1").arg(spec.number), client);
-    l.group->setObjectName(QStringLiteral("gboxLED_") + spec.mark);
+    l.group = new QGroupBox(QStringLiteral("LED %1").arg(ledInfo.number), client);
+    l.group->setObjectName(QStringLiteral("gboxLED_") + ledInfo.mark);
     const int height = profile.brightnessSpinners ? 160 : 100;
-    l.group->setGeometry(spec.group.x(), spec.group.y(), LED_GROUP_WIDTH, height);
+    l.group->setGeometry(ledInfo.group.x(), ledInfo.group.y(), LED_GROUP_WIDTH, height);
     const int width = LED_GROUP_WIDTH - 2 * CONTROL_LEFT;
 
     l.style = new QComboBox(l.group);
-    l.style->setObjectName(QStringLiteral("rzcboxLED_") + spec.mark);
+    l.style->setObjectName(QStringLiteral("rzcboxLED_") + ledInfo.mark);
     l.style->setEditable(false);
-    l.style->addItems(profile.styleLabels.mid(0, spec.styleItems));
+    l.style->addItems(profile.styleLabels.mid(0, ledInfo.styleItems));
     l.style->setCurrentIndex(0);
     l.style->setGeometry(CONTROL_LEFT, 20, width, 24);
 
     l.featuresLabel = new QLabel(QStringLiteral("Features"), l.group);
     l.featuresLabel->setGeometry(CONTROL_LEFT, 48, width, 14);
     l.feature = new FeatureField(l.group);
-    l.feature->setObjectName(QStringLiteral("editFeature_") + spec.mark);
+    l.feature->setObjectName(QStringLiteral("editFeature_") + ledInfo.mark);
     l.feature->setGeometry(CONTROL_LEFT, 64, width, 22);
-    l.feature->setEnabled(!spec.limited);
+    l.feature->setEnabled(!ledInfo.limited);
 
     if (profile.brightnessSpinners) {
         l.brightnessLabel = new QLabel(QStringLiteral("Brightness"), l.group);
         l.brightnessLabel->setGeometry(CONTROL_LEFT, 90, width, 14);
-        l.brightness = PercentSpinner(l.group, QStringLiteral("rzspinboxLED_") + spec.mark, spec.step, spec.initial);
+        l.brightness =
+            PercentSpinner(l.group, QStringLiteral("rzspinboxLED_") + ledInfo.mark, ledInfo.step, ledInfo.initial);
         l.brightness->setGeometry(CONTROL_LEFT, 106, width, 26);
-        l.brightness->setEnabled(!spec.limited);
+        l.brightness->setEnabled(!ledInfo.limited);
     }
-    if (spec.labelsDisabled) {
+    if (ledInfo.labelsDisabled) {
         l.featuresLabel->setEnabled(false);
         if (l.brightnessLabel != nullptr)
             l.brightnessLabel->setEnabled(false);
     }
-    leds[spec.number] = l;
+    leds[ledInfo.number] = l;
 }
 
 }  // namespace qz::ui

@@ -51,7 +51,7 @@ public:
 
 private:
     void AddMotor(const PanelProfile& profile, int n, QWidget* client);
-    void AddLed(const PanelProfile& profile, const PanelLedSpec& spec, QWidget* client);
+    void AddLed(const PanelProfile& profile, const PanelLedInfo& ledInfo, QWidget* client);
 };
 
 }  // namespace qz::ui
