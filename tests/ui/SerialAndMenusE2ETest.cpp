@@ -170,6 +170,11 @@ TEST(MenusE2E, FirmwareUpgradeSendsTheBoardToItsBootloaderAndOpensTheUpgradeWind
     EXPECT_EQ(f.app->UpgradeWindow()->windowTitle(), QStringLiteral("Firmware Upgrade"));
     EXPECT_EQ(f.app->Panel(TFixtureType::ftyQuarn2), nullptr);  // the board left the bus
     EXPECT_TRUE(f.WaitFor([&f] { return f.Main()->MainText() == QStringLiteral("Firmware upgrade started"); }));
+
+    // The bootloader leaves and nothing comes back: the upgrade is over.
+    board->Unplug();
+    EXPECT_TRUE(f.WaitFor([&f] { return !f.app->UpgradeWindow()->isVisible(); }));
+    EXPECT_TRUE(f.WaitFor([&f] { return f.Main()->MainText() == QStringLiteral("Connect Zorvel Device to begin"); }));
 }
 
 TEST(MenusE2E, TestSendsTheConnectionRequestOverTheSerialLink)

@@ -351,6 +351,10 @@ void Connection::CloseSlotWindows(int slot)
 void Connection::CloseUpgradeWindow()
 {
     host_.CloseUpgradeWindow();
+    // The bootloader has left: the upgrade is over, whether or not the
+    // board comes back. Its own handshake will say "Connected" when it does.
+    if (status_.MainText() == MAIN_TEXT_FIRMWARE_UPGRADE)
+        status_.SetMainText(MAIN_TEXT_NO_DEVICE);
 }
 
 // ---- ReplySink -----------------------------------------------------------------------
