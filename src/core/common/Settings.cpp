@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#define SI_CONVERT_ICU
 #include <SimpleIni.h>
 
 #include <string>

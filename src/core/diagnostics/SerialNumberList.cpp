@@ -8,7 +8,6 @@
 #include <QLockFile>
 #include <QSaveFile>
 
-#define SI_CONVERT_ICU
 #include <SimpleIni.h>
 
 #include <string>
