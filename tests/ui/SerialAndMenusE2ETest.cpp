@@ -10,30 +10,19 @@
 
 #include <gmock/gmock.h>
 
-#include <QComboBox>
 #include <QProcess>
-#include <QPushButton>
 
 using namespace qz;
 using namespace qz::test;
 using namespace std::chrono_literals;
 using ::testing::Contains;
 
-namespace {
-
-void ChoosePort(AppFixture& f, const QString& portName)
-{
-    f.ChoosePort(portName);
-}
-
-}  // namespace
-
 TEST(SerialE2E, QuarnControllerThreeConnectsThroughThePortDialog)
 {
     AppFixture f;
     SimBoard* board = f.AddSerial(DefaultSimConfig(TFixtureType::ftyQuarn3));
     f.Start();
-    ChoosePort(f, f.serial.PortName(board));
+    f.ChoosePort(f.serial.PortName(board));
     ASSERT_TRUE(f.WaitConnected());
     EXPECT_FALSE(f.app->ComSetupDialog()->isVisible());
     EXPECT_EQ(f.Main()->CheckedModelItem(), 2);
@@ -51,7 +40,7 @@ TEST(SerialE2E, BoardLeavingTheLineClosesItsPanelAndStopsTheLink)
     AppFixture f;
     SimBoard* board = f.AddSerial(DefaultSimConfig(TFixtureType::ftyGlenk2));
     f.Start();
-    ChoosePort(f, f.serial.PortName(board));
+    f.ChoosePort(f.serial.PortName(board));
     ASSERT_TRUE(f.WaitConnected());
     QPointer<ui::ControlPanelWindow> panel = f.app->Panel(TFixtureType::ftyGlenk2);
     board->Unplug();
@@ -79,7 +68,7 @@ TEST(SerialE2E, QuarnControllerThreeConnectsOverAPseudoTerminal)
     QtSerialPortBackend ports(runtime.filePath(QStringLiteral("zorvel-sim")));
     f.options.serialBackends = {&ports};
     f.Start();
-    ChoosePort(f, terminal);  // listed because the simulator published it
+    f.ChoosePort(terminal);  // listed because the simulator published it
     EXPECT_TRUE(f.WaitConnected(8000));
     EXPECT_EQ(f.Status().FixtureType(), TFixtureType::ftyQuarn3);
     ASSERT_NE(f.app->Panel(TFixtureType::ftyQuarn3), nullptr);
@@ -136,7 +125,7 @@ TEST(MenusE2E, FactoryResetOfASerialBoardGoesOverTheSerialLink)
     AppFixture f;
     SimBoard* board = f.AddSerial(DefaultSimConfig(TFixtureType::ftyGlenk2));
     f.Start();
-    ChoosePort(f, f.serial.PortName(board));
+    f.ChoosePort(f.serial.PortName(board));
     ASSERT_TRUE(f.WaitConnected());
     f.Main()->ActionFactoryReset()->trigger();
     EXPECT_TRUE(f.WaitFor([&f] { return f.Received("EF") == 1; }));
