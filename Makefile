@@ -3,7 +3,10 @@
 #   make demo    install what is missing, build, start the tool on a simulated board
 # Other targets: build, bench, format, clean.
 
+# `make check` builds and tests under the sanitizers (preset asan, folder
+# build-asan); the demo and the benchmarks use the optimised build.
 PRESET ?= default
+CHECK_PRESET ?= asan
 BUILD_DIR := build
 
 .PHONY: deps configure build check demo bench format clean
@@ -17,8 +20,10 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET)
 
-check: build
-	@ctest --preset $(PRESET)
+check: deps
+	@cmake --preset $(CHECK_PRESET) >/dev/null
+	@cmake --build --preset $(CHECK_PRESET)
+	@ctest --preset $(CHECK_PRESET)
 
 # Without a display the program says so and how to run it under xvfb-run.
 demo: build
@@ -34,4 +39,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD_DIR) build-debug
+	@rm -rf $(BUILD_DIR) build-debug build-asan
