@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <map>
 
 namespace qz {
 
@@ -63,7 +64,7 @@ private:
     bool ReceiveFrames(const QByteArray& bytes);
     bool ReceiveBootReport(const QByteArray& bytes);
     bool CountPacket();
-    void Queue(SimOutputKind kind, const QByteArray& bytes);
+    void Queue(SimOutputKind kind, const QByteArray& bytes, int extraDelayMs = 0);
     void SendDue();
     void Detach(const QString& why);
     void AttachLater(bool asBootloader, int delayMs);
@@ -85,6 +86,7 @@ private:
     int generation_ = 1;
     int packets_ = 0;
     int replies_ = 0;
+    std::map<std::uint8_t, int> bootCommands_;  // requests received per command
     std::deque<Pending> queue_;
     QTimer sendTimer_;
     QTimer attachTimer_;

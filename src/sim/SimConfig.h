@@ -78,6 +78,10 @@ struct SimFaults {
     int unplugAtPacket = 0;                         // the Nth packet from the PC unplugs the board
     QList<std::uint8_t> ignoredCodes;               // requests the board never answers
     int bootSilentFrom = 0;                         // the bootloader answers no request from the Nth on
+    int bootSlowFrom = 0;                           // its replies from the Nth request on …
+    int bootSlowMs = 0;                             // … come this much later (a late reply)
+    std::uint8_t bootUnplugCommand = 0;             // the board leaves the bus at the …
+    int bootUnplugAt = 0;                           // … Nth request of this command (from 1)
     std::optional<std::uint32_t> flipFlashAddress;  // reads back with its bits inverted
     int reattachDelayMs = 100;                      // gone from the bus this long on a restart
 };
