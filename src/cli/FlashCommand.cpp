@@ -200,6 +200,7 @@ int RunFlash(const QStringList& args, CliStreams& io, const FlashTargetFactory& 
     CliUpgradeConsole console(io.err, o->verbose);
     Bootloader boot(target->Link(), target->Ring(), data, console);
     FirmwareUpgrade upgrade(target->Link(), boot, contents);
+    upgrade.SetTimeouts(target->Timeouts());
     upgrade.SetVerifyOnly(o->verifyOnly);
     target->OnBootloaderLeft([&upgrade] { upgrade.BootloaderLeft(); });
     ProgressPrinter printer(io.err);

@@ -7,6 +7,7 @@
 
 #include "CliCommand.h"
 #include "common/Operation.h"
+#include "firmware/FirmwareUpgrade.h"
 
 #include <functional>
 #include <memory>
@@ -30,6 +31,8 @@ public:
     virtual std::unique_ptr<Operation> Ready() { return nullptr; }
     // `left` runs whenever the bootloader device leaves the bus.
     virtual void OnBootloaderLeft(std::function<void()> left) { (void)left; }
+    // The upgrade's bounds (tests shorten them).
+    virtual UpgradeTimeouts Timeouts() const { return {}; }
 };
 
 struct FlashRequest {

@@ -32,6 +32,7 @@ struct UsbFlashOptions {
     // How long a board may take to answer its connection handshake.
     std::chrono::milliseconds readyTimeout{10000};
     bool statusLines = false;  // the connection's status texts on stderr
+    UpgradeTimeouts upgradeTimeouts;
     int usbSlot = FlashRequest::ANY_SLOT;
 
     // The program's timings with a quicker poll: a command line waits for
@@ -55,6 +56,7 @@ public:
     // bootloader.
     std::unique_ptr<Operation> Ready() override;
     void OnBootloaderLeft(std::function<void()> left) override { bootloaderLeft_ = std::move(left); }
+    UpgradeTimeouts Timeouts() const override { return options_.upgradeTimeouts; }
 
     // ConnectionHost: no windows here.
     void SbarInfoMsg(const QString& text, int panel) override;
