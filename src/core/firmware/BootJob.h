@@ -34,6 +34,7 @@ public:
     using Operation::ReportProgress;
     using Operation::SetPhase;
     using Operation::Succeed;
+    using Operation::WaitFor;
 
     // Sends Query or Extended query and runs `answered` once its reply is
     // stored, or `unanswered` with the reason (no reply within `bound`, the

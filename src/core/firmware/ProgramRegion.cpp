@@ -7,6 +7,8 @@
 #include "firmware/UpgradeData.h"
 #include "link/CommandCodes.h"
 
+#include <QPointer>
+
 namespace qz {
 
 namespace {
@@ -60,10 +62,12 @@ void ProgramRegion::SendSome()
         if (!SendPacket())
             return;
     }
+    // An observer of the progress may cancel this, or run a loop of its own
+    // that ends and deletes it: nothing more goes out then.
+    const QPointer<Operation> self(this);
     ReportProgress(static_cast<qint64>((std::min(a_, end_) - start_) * perAddress_),
                    static_cast<qint64>((end_ - start_) * perAddress_));
-    // An observer of the progress may have cancelled: nothing more goes out.
-    if (!IsRunning())
+    if (self == nullptr || !IsRunning())
         return;
     if (a_ < end_)
         Defer([this] { SendSome(); });

@@ -355,10 +355,19 @@ std::unique_ptr<Operation> UpgradeCommands::Reset()
 {
     return std::make_unique<BootJob>(boot_, QStringLiteral("Reset"), [this](BootJob& job) {
         job.SetPhase(UpgradePhaseName(UpgradePhase::Reset));
-        if (boot_.ResetDevice())
-            job.Succeed();
-        else
+        if (!boot_.ResetDevice()) {
             job.Fail(NotSentText(boot_));
+            return;
+        }
+        // The board leaves the bus as it restarts; a bootloader that stays
+        // did not take the reset, and the user is told so.
+        const std::chrono::milliseconds bound = boot_.ReplyTimeout() * 3;
+        job.WaitFor([this] { return !boot_.DeviceAttached(); }, bound, [&job] { job.Succeed(); },
+                    [&job, bound] {
+                        job.Fail(QStringLiteral("The board did not restart: its bootloader is still attached after "
+                                                "%1 ms. Unplug the board and plug it in again.")
+                                     .arg(bound.count()));
+                    });
     });
 }
 

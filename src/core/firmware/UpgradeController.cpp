@@ -87,8 +87,12 @@ void UpgradeController::Cancel(std::function<void()> then)
 
 void UpgradeController::BootloaderLeft()
 {
-    if (Busy())
-        running_->Abort(GoneText());
+    if (!Busy())
+        return;
+    // A command that waits for the board to leave (Reset PIC) ends well;
+    // any other ends saying the bootloader is gone.
+    running_->Wake();
+    running_->Abort(GoneText());
 }
 
 bool UpgradeController::Showing()
