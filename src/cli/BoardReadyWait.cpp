@@ -14,7 +14,8 @@ BoardReadyWait::BoardReadyWait(std::function<bool()> ready, std::chrono::millise
 void BoardReadyWait::OnStart()
 {
     SetPhase(QStringLiteral("wait for the board"));
-    WaitFor(ready_, bound_, [this] { Succeed(); }, [this] { Fail(timeoutMessage_); });
+    WaitFor(
+        ready_, bound_, [this] { Succeed(); }, [this] { Fail(timeoutMessage_); });
 }
 
 }  // namespace qz::cli

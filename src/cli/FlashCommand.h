@@ -37,7 +37,7 @@ public:
 
 struct FlashRequest {
     static constexpr int ANY_SLOT = -1;
-    QString simulate;       // a simulated model's name, or empty for the USB link
+    QString simulate;        // a simulated model's name, or empty for the USB link
     int usbSlot = ANY_SLOT;  // --usb: a model slot 1 to 3, or 0 for a board in its bootloader
     bool verbose = false;
     QTextStream& err;
@@ -51,8 +51,8 @@ struct FlashProblem {
 
 // Makes the target, ready to upgrade: the USB link, or an in-process
 // simulated board. Null with the problem when there is no board to upgrade.
-using FlashTargetFactory = std::function<std::unique_ptr<FlashTarget>(const FlashRequest& request,
-                                                                      FlashProblem* problem)>;
+using FlashTargetFactory =
+    std::function<std::unique_ptr<FlashTarget>(const FlashRequest& request, FlashProblem* problem)>;
 
 CliCommand FlashCommand();
 // The command with another way of finding the board (tests use a fake).

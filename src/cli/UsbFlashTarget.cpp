@@ -125,8 +125,7 @@ std::unique_ptr<Operation> UsbFlashTarget::Ready()
     const int slot = slot_;
     return std::make_unique<BoardReadyWait>(
         [this, slot] {
-            return slot == HidUpgradeLink::BOOTLOADER_SLOT ? session_.hid.BootDevice() != nullptr
-                                                           : SlotInService(slot);
+            return slot == HidUpgradeLink::BOOTLOADER_SLOT ? session_.hid.BootDevice() != nullptr : SlotInService(slot);
         },
         options_.readyTimeout,
         QStringLiteral("The board did not answer its connection handshake within %1 ms.")

@@ -96,7 +96,8 @@ bool SimBoard::ReceiveBootReport(const QByteArray& bytes)
     const int occurrence = ++bootCommands_[command];
     if (f.bootUnplugAt > 0 && command == f.bootUnplugCommand && occurrence == f.bootUnplugAt) {
         // The cable pulled as this request goes out: the write fails.
-        Detach(QStringLiteral("unplugged at bootloader request %1 #%2 (fault)").arg(HexText(command, 2)).arg(occurrence));
+        Detach(
+            QStringLiteral("unplugged at bootloader request %1 #%2 (fault)").arg(HexText(command, 2)).arg(occurrence));
         return false;
     }
     Trace(QStringLiteral("RX boot: %1").arg(HexBytes(bytes.left(6))));

@@ -128,13 +128,15 @@ TEST_F(FlashCommandTest, CommandLineAndFileAreCheckedBeforeTheBoard)
     empty.write(EndOfFileRecord() + "\n");
     empty.close();
     for (const Case& c :
-         {Case{{}, EXIT_USAGE, "a HEX file is needed"}, Case{{hex, "--simulate"}, EXIT_USAGE, "--simulate needs a value"},
+         {Case{{}, EXIT_USAGE, "a HEX file is needed"},
+          Case{{hex, "--simulate"}, EXIT_USAGE, "--simulate needs a value"},
           Case{{hex, "--usb"}, EXIT_USAGE, "--usb needs a value"},
           Case{{hex, "--usb", "4"}, EXIT_USAGE, "--usb takes a slot from 0"},
           Case{{hex, "--usb", "two"}, EXIT_USAGE, "--usb takes a slot from 0"},
           Case{{hex, "--simulate", "quarn9"}, EXIT_USAGE, "unknown model"},
           Case{{dir.filePath("missing.hex")}, EXIT_FAILED, "cannot open"},
-          Case{{corrupt.fileName()}, EXIT_FAILED,
+          Case{{corrupt.fileName()},
+               EXIT_FAILED,
                "Error: Line checksum is bad\nzorvel flash: the HEX file was rejected at line 2; no board was "
                "touched.\n"},
           Case{{empty.fileName()}, EXIT_FAILED, "zorvel flash: the HEX file holds no data; no board was touched."}}) {

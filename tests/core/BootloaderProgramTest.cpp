@@ -9,8 +9,8 @@
 
 using namespace qz;
 using namespace qz::test;
-using ::testing::ElementsAre;
 using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 
@@ -174,11 +174,10 @@ TEST_F(BootloaderTest, WritesFailWhenTheBootloaderIsGone)
     EXPECT_FALSE(boot.EraseDevice());
     EXPECT_FALSE(boot.ResetDevice());
     EXPECT_EQ(GetData(kStart, kStart + 8, kPacket, 1).message, "The bootloader device is gone.");
-    EXPECT_THAT(console.normal,
-                ElementsAre("Sending Bootloader Query Command...", "Bootloader Query failed!",
-                            "Sending Extended Query Command...", "Bootloader Extended Query Failed1",
-                            "Erase Device...Please be patient", "Device Erase Failed", "Reset Device...",
-                            "Device Reset Failed!", "Get Data Failed"));
+    EXPECT_THAT(console.normal, ElementsAre("Sending Bootloader Query Command...", "Bootloader Query failed!",
+                                            "Sending Extended Query Command...", "Bootloader Extended Query Failed1",
+                                            "Erase Device...Please be patient", "Device Erase Failed",
+                                            "Reset Device...", "Device Reset Failed!", "Get Data Failed"));
 }
 
 TEST_F(BootloaderTest, AFailedWriteWithTheDeviceStillThereIsReportedAndProgramGoesOn)

@@ -51,8 +51,7 @@ protected:
         t.erase = 100ms;
         t.boardReturns = 200ms;
         upgrade->SetTimeouts(t);
-        QObject::connect(upgrade.get(), &Operation::phaseChanged,
-                         [this](const QString& phase) { phases << phase; });
+        QObject::connect(upgrade.get(), &Operation::phaseChanged, [this](const QString& phase) { phases << phase; });
         QObject::connect(upgrade.get(), &Operation::progress, [this, u = upgrade.get()](qint64 done, qint64 total) {
             if (u->CurrentPhase() == UpgradePhase::Program)
                 programProgress = {done, total};
@@ -77,9 +76,9 @@ TEST_F(FirmwareUpgradeTest, UpgradesARunningBoardAndWaitsForItToComeBack)
     EXPECT_TRUE(result.Succeeded()) << result.message.toStdString() << "\n" << console.all.join('\n').toStdString();
     EXPECT_EQ(result.message, "Verify passed; the board runs its new firmware.");
     EXPECT_EQ(result.phase, Name(UpgradePhase::WaitForBoard));
-    EXPECT_THAT(phases, ElementsAre("check the HEX file", "enter bootloader", "wait for the bootloader", "query",
-                                    "extended query", "import", "erase", "program", "verify", "reset",
-                                    "wait for the board"));
+    EXPECT_THAT(phases,
+                ElementsAre("check the HEX file", "enter bootloader", "wait for the bootloader", "query",
+                            "extended query", "import", "erase", "program", "verify", "reset", "wait for the board"));
     EXPECT_THAT(console.normal, Contains("Verify passed!"));
     EXPECT_EQ(console.normal.last(), "Firmware upgrade complete.");
     EXPECT_TRUE(device.boardAttached);
@@ -164,9 +163,9 @@ TEST_P(FirmwareUpgradeGone, EndsSayingWhereTheBoardStands)
     const OperationResult result = Upgrade(hex);
     EXPECT_TRUE(result.Failed());
     EXPECT_EQ(result.phase, Name(c.phase));
-    EXPECT_THAT(result.message.toStdString(), HasSubstr(QStringLiteral("The bootloader left the USB bus during %1")
-                                                            .arg(Name(c.phase))
-                                                            .toStdString()));
+    EXPECT_THAT(
+        result.message.toStdString(),
+        HasSubstr(QStringLiteral("The bootloader left the USB bus during %1").arg(Name(c.phase)).toStdString()));
     EXPECT_THAT(result.message.toStdString(), HasSubstr(c.says));
     EXPECT_THAT(result.message.toStdString(), Not(HasSubstr("restarted with its present firmware")));
     EXPECT_EQ(static_cast<int>(device.writes.size()), at) << "nothing sent after the device left";
@@ -177,8 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BootloaderGone{"Query", BOOT_QUERY, 1, UpgradePhase::Query, "nothing was written"},
                       BootloaderGone{"Erase", BOOT_ERASE, 1, UpgradePhase::Erase, "firmware is incomplete"},
                       BootloaderGone{"Program", BOOT_PROGRAM, 5, UpgradePhase::Program, "firmware is incomplete"},
-                      BootloaderGone{"Verify", BOOT_GET_DATA, 40, UpgradePhase::Verify,
-                                     "written but not verified"}),
+                      BootloaderGone{"Verify", BOOT_GET_DATA, 40, UpgradePhase::Verify, "written but not verified"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FirmwareUpgradeTest, TheLinkSayingTheBootloaderLeftEndsAWaitAtOnce)

@@ -213,8 +213,8 @@ TEST_F(UpgradeControllerTest, CancellingProgramStopsItBeforeTheVerifyAndSaysWher
 {
     ConnectAndOpen();
     QStringList phases;
-    const QMetaObject::Connection seen = QObject::connect(
-        &controller, &UpgradeController::phaseChanged, [&phases](const QString& phase) { phases << phase; });
+    const QMetaObject::Connection seen = QObject::connect(&controller, &UpgradeController::phaseChanged,
+                                                          [&phases](const QString& phase) { phases << phase; });
     const QMetaObject::Connection cancelling =
         QObject::connect(&controller, &UpgradeController::progress, &controller, [this] { controller.Cancel(); });
     const auto result = Finish(controller.Program());

@@ -25,7 +25,7 @@ using UpgradeWindowE2E = UpgradeWindowFixture;
 
 TEST_F(UpgradeWindowE2E, OpensModallyAndConnectsToTheBootloader)
 {
-    ASSERT_NO_FATAL_FAILURE(StartInBootloader());
+    ASSERT_NO_FATAL_FAILURE(StartInBootloader(DefaultSimConfig(TFixtureType::ftyQuarn2)));
     ui::TformPICUpgrade* w = Window();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Firmware Upgrade"));
     EXPECT_TRUE(w->isModal());
@@ -113,7 +113,7 @@ TEST_F(UpgradeWindowE2E, ProgramErasesWritesAndVerifiesTheFile)
 
 TEST_F(UpgradeWindowE2E, AFlippedFlashByteFailsTheVerify)
 {
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
+    SimConfig config = SmallBoard();
     config.faults.flipFlashAddress = 0x1234;
     ASSERT_NO_FATAL_FAILURE(StartInBootloader(config));
     ASSERT_NO_FATAL_FAILURE(OpenFirmware());
@@ -134,7 +134,7 @@ TEST_F(UpgradeWindowE2E, AFlippedFlashByteFailsTheVerify)
 
 TEST_F(UpgradeWindowE2E, DeviceInfoListsTheSimulatorsRegions)
 {
-    ASSERT_NO_FATAL_FAILURE(StartInBootloader());
+    ASSERT_NO_FATAL_FAILURE(StartInBootloader(DefaultSimConfig(TFixtureType::ftyQuarn2)));
     ASSERT_NO_FATAL_FAILURE(Use("menuGetdeviceInfo"));
     EXPECT_THAT(Lines().mid(3), ElementsAre("Sending Bootloader Query Command...", "-----> DEVICE INFO <-----",
                                             "Packet Data Field Size:3A", "Bytes Per Address:     01",

@@ -26,14 +26,14 @@ constexpr auto kUserAction = static_cast<Qt::ConnectionType>(Qt::QueuedConnectio
 
 struct WindowFault {
     const char* name;
-    const char* control;                      // the command
-    std::function<void(SimFaults&)> faults;   // the board's own faults
-    const char* atPhase;                      // when the test steps in ("" never)
+    const char* control;                     // the command
+    std::function<void(SimFaults&)> faults;  // the board's own faults
+    const char* atPhase;                     // when the test steps in ("" never)
     std::function<void(UpgradeWindowFixture&)> act;
-    const char* lastLine;                     // the console's last line contains it
-    std::optional<bool> windowOpen;           // afterwards, when it matters
-    QStringList never;                        // lines that must not appear
-    const char* notSent = "";                 // a bootloader request that must not go out
+    const char* lastLine;            // the console's last line contains it
+    std::optional<bool> windowOpen;  // afterwards, when it matters
+    QStringList never;               // lines that must not appear
+    const char* notSent = "";        // a bootloader request that must not go out
 };
 
 class UpgradeWindowFaults : public UpgradeWindowFixture, public ::testing::WithParamInterface<WindowFault> {
@@ -51,7 +51,7 @@ public:
 TEST_P(UpgradeWindowFaults, EndWithinTheirBoundAndSayWhatHappened)
 {
     const WindowFault& c = GetParam();
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
+    SimConfig config = SmallBoard();
     if (c.faults)
         c.faults(config.faults);
     ASSERT_NO_FATAL_FAILURE(StartInBootloader(config, kReplyMs));
@@ -98,67 +98,164 @@ INSTANTIATE_TEST_SUITE_P(
     Jobs, UpgradeWindowFaults,
     ::testing::Values(
         // Device information: the query waits for its reply.
-        WindowFault{"DeviceInfoUnplug", "menuGetdeviceInfo", [](SimFaults& f) { f.bootSilentFrom = 3; }, "query",
-                    &UpgradeWindowFaults::Unplug, "The bootloader device is gone.", false,
+        WindowFault{"DeviceInfoUnplug",
+                    "menuGetdeviceInfo",
+                    [](SimFaults& f) { f.bootSilentFrom = 3; },
+                    "query",
+                    &UpgradeWindowFaults::Unplug,
+                    "The bootloader device is gone.",
+                    false,
                     {"-----> DEVICE INFO <-----"}},
-        WindowFault{"DeviceInfoWindowClosed", "menuGetdeviceInfo", [](SimFaults& f) { f.bootSilentFrom = 3; },
-                    "query", &UpgradeWindowFaults::CloseWindow, "Device Info cancelled during query.", false,
+        WindowFault{"DeviceInfoWindowClosed",
+                    "menuGetdeviceInfo",
+                    [](SimFaults& f) { f.bootSilentFrom = 3; },
+                    "query",
+                    &UpgradeWindowFaults::CloseWindow,
+                    "Device Info cancelled during query.",
+                    false,
                     {"-----> DEVICE INFO <-----"}},
-        WindowFault{"DeviceInfoCancel", "menuGetdeviceInfo", [](SimFaults& f) { f.bootSilentFrom = 3; }, "query",
-                    &UpgradeWindowFaults::PressCancel, "Device Info cancelled during query.", true,
+        WindowFault{"DeviceInfoCancel",
+                    "menuGetdeviceInfo",
+                    [](SimFaults& f) { f.bootSilentFrom = 3; },
+                    "query",
+                    &UpgradeWindowFaults::PressCancel,
+                    "Device Info cancelled during query.",
+                    true,
                     {"-----> DEVICE INFO <-----"}},
-        WindowFault{"DeviceInfoNoReply", "menuGetdeviceInfo", [](SimFaults& f) { f.bootSilentFrom = 3; }, "", {},
-                    "No reply from the bootloader within 100 ms. No device info.", true,
+        WindowFault{"DeviceInfoNoReply",
+                    "menuGetdeviceInfo",
+                    [](SimFaults& f) { f.bootSilentFrom = 3; },
+                    "",
+                    {},
+                    "No reply from the bootloader within 100 ms. No device info.",
+                    true,
                     {"-----> DEVICE INFO <-----"}},
         // Program: erase, program, verify.
-        WindowFault{"ProgramUnplug", "tbtnProgram", {}, "program", &UpgradeWindowFaults::Unplug,
-                    "The bootloader device is gone.", false, {"Program Complete!", "Verify passed!"}},
-        WindowFault{"ProgramWindowClosed", "tbtnProgram", {}, "program", &UpgradeWindowFaults::CloseWindow,
-                    "Program cancelled during program.", false, {"Program Complete!"}, "07"},
-        WindowFault{"ProgramMainWindowClosed", "tbtnProgram", {}, "program", &UpgradeWindowFaults::CloseMainWindow,
-                    "Program cancelled during program.", std::nullopt, {"Program Complete!"}, "07"},
-        WindowFault{"ProgramCancelDuringErase", "tbtnProgram",
+        WindowFault{"ProgramUnplug",
+                    "tbtnProgram",
+                    {},
+                    "program",
+                    &UpgradeWindowFaults::Unplug,
+                    "The bootloader device is gone.",
+                    false,
+                    {"Program Complete!", "Verify passed!"}},
+        WindowFault{"ProgramWindowClosed",
+                    "tbtnProgram",
+                    {},
+                    "program",
+                    &UpgradeWindowFaults::CloseWindow,
+                    "Program cancelled during program.",
+                    false,
+                    {"Program Complete!"},
+                    "07"},
+        WindowFault{"ProgramMainWindowClosed",
+                    "tbtnProgram",
+                    {},
+                    "program",
+                    &UpgradeWindowFaults::CloseMainWindow,
+                    "Program cancelled during program.",
+                    std::nullopt,
+                    {"Program Complete!"},
+                    "07"},
+        WindowFault{"ProgramCancelDuringErase",
+                    "tbtnProgram",
                     [](SimFaults& f) {
                         f.bootSlowFrom = 4;  // the query that confirms the erase
                         f.bootSlowMs = kReplyMs / 2;
                     },
-                    "erase", &UpgradeWindowFaults::PressCancel, "Program cancelled during erase.", true,
-                    {"Erase Complete!"}, "05"},
-        WindowFault{"ProgramNoReplyAfterErase", "tbtnProgram", [](SimFaults& f) { f.bootSilentFrom = 4; }, "", {},
+                    "erase",
+                    &UpgradeWindowFaults::PressCancel,
+                    "Program cancelled during erase.",
+                    true,
+                    {"Erase Complete!"},
+                    "05"},
+        WindowFault{"ProgramNoReplyAfterErase",
+                    "tbtnProgram",
+                    [](SimFaults& f) { f.bootSilentFrom = 4; },
+                    "",
+                    {},
                     "The bootloader did not confirm the erase (no reply within 100 ms); nothing was programmed.",
-                    true, {"Erase Complete!"}, "05"},
-        WindowFault{"ProgramLateReplyAfterErase", "tbtnProgram",
+                    true,
+                    {"Erase Complete!"},
+                    "05"},
+        WindowFault{"ProgramLateReplyAfterErase",
+                    "tbtnProgram",
                     [](SimFaults& f) {
                         f.bootSlowFrom = 4;
                         f.bootSlowMs = 3 * kReplyMs;
                     },
-                    "", {}, "The bootloader did not confirm the erase (no reply within 100 ms)", true,
-                    {"Erase Complete!"}, "05"},
+                    "",
+                    {},
+                    "The bootloader did not confirm the erase (no reply within 100 ms)",
+                    true,
+                    {"Erase Complete!"},
+                    "05"},
         // Verify: the read-back.
-        WindowFault{"VerifyUnplug", "tbtnVerify", {}, "verify", &UpgradeWindowFaults::Unplug,
-                    "The bootloader device is gone.", false, kNoVerdict},
-        WindowFault{"VerifyWindowClosed", "tbtnVerify", {}, "verify", &UpgradeWindowFaults::CloseWindow,
-                    "Verify cancelled during verify.", false, kNoVerdict},
-        WindowFault{"VerifyMainWindowClosed", "tbtnVerify", {}, "verify", &UpgradeWindowFaults::CloseMainWindow,
-                    "Verify cancelled during verify.", std::nullopt, kNoVerdict},
-        WindowFault{"VerifyCancel", "tbtnVerify", {}, "verify", &UpgradeWindowFaults::PressCancel,
-                    "Verify cancelled during verify.", true, kNoVerdict},
-        WindowFault{"VerifyNoReply", "tbtnVerify", [](SimFaults& f) { f.bootSilentFrom = 3; }, "", {},
-                    "Verify failed!", true, {"Verify passed!"}},
-        WindowFault{"VerifyLateReply", "tbtnVerify",
+        WindowFault{"VerifyUnplug",
+                    "tbtnVerify",
+                    {},
+                    "verify",
+                    &UpgradeWindowFaults::Unplug,
+                    "The bootloader device is gone.",
+                    false,
+                    kNoVerdict},
+        WindowFault{"VerifyWindowClosed",
+                    "tbtnVerify",
+                    {},
+                    "verify",
+                    &UpgradeWindowFaults::CloseWindow,
+                    "Verify cancelled during verify.",
+                    false,
+                    kNoVerdict},
+        WindowFault{"VerifyMainWindowClosed",
+                    "tbtnVerify",
+                    {},
+                    "verify",
+                    &UpgradeWindowFaults::CloseMainWindow,
+                    "Verify cancelled during verify.",
+                    std::nullopt,
+                    kNoVerdict},
+        WindowFault{"VerifyCancel",
+                    "tbtnVerify",
+                    {},
+                    "verify",
+                    &UpgradeWindowFaults::PressCancel,
+                    "Verify cancelled during verify.",
+                    true,
+                    kNoVerdict},
+        WindowFault{"VerifyNoReply",
+                    "tbtnVerify",
+                    [](SimFaults& f) { f.bootSilentFrom = 3; },
+                    "",
+                    {},
+                    "Verify failed!",
+                    true,
+                    {"Verify passed!"}},
+        WindowFault{"VerifyLateReply",
+                    "tbtnVerify",
                     [](SimFaults& f) {
                         f.bootSlowFrom = 3;
                         f.bootSlowMs = 3 * kReplyMs;
                     },
-                    "", {}, "Verify failed!", true, {"Verify passed!"}},
+                    "",
+                    {},
+                    "Verify failed!",
+                    true,
+                    {"Verify passed!"}},
         // Reset PIC: a bootloader that ignores it is said to be still there.
-        WindowFault{"ResetNoReply", "menuReset", [](SimFaults& f) { f.bootSilentFrom = 3; }, "", {},
-                    "The board did not restart: its bootloader is still attached after 300 ms.", true, {}}),
+        WindowFault{"ResetNoReply",
+                    "menuReset",
+                    [](SimFaults& f) { f.bootSilentFrom = 3; },
+                    "",
+                    {},
+                    "The board did not restart: its bootloader is still attached after 300 ms.",
+                    true,
+                    {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UpgradeWindowFixture, ALateQueryReplyIsNotTakenForTheNextCommandsReply)
 {
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
+    SimConfig config = SmallBoard();
     config.faults.bootSlowFrom = 3;
     config.faults.bootSlowMs = 2 * kReplyMs;
     ASSERT_NO_FATAL_FAILURE(StartInBootloader(config, kReplyMs));
@@ -176,8 +273,8 @@ TEST_F(UpgradeWindowFixture, ExitWhileACommandRunsAsksThenCancelsBeforeResetting
     ASSERT_NO_FATAL_FAILURE(OpenFirmware());
     // First asked and refused: the program goes on to its end.
     f.answers << ui::BoxAnswer::Cancel;
-    QMetaObject::Connection asking = QObject::connect(
-        &Controller(), &UpgradeController::progress, Button("tbtnClose"), &QToolButton::click, kUserAction);
+    QMetaObject::Connection asking = QObject::connect(&Controller(), &UpgradeController::progress, Button("tbtnClose"),
+                                                      &QToolButton::click, kUserAction);
     ASSERT_NO_FATAL_FAILURE(Use("tbtnProgram"));
     ASSERT_EQ(f.boxes.size(), 1);
     EXPECT_EQ(f.boxes[0].text, "Program is running (program). Stop it and reset the board?");
@@ -205,8 +302,7 @@ TEST_F(UpgradeWindowFixture, ClosingTheWindowWhileACommandRunsAsksFirst)
     ASSERT_NO_FATAL_FAILURE(OpenFirmware());
     f.answers << ui::BoxAnswer::Cancel;
     QObject::connect(
-        &Controller(), &UpgradeController::progress, Window(), [this] { Window()->close(); },
-        kUserAction);
+        &Controller(), &UpgradeController::progress, Window(), [this] { Window()->close(); }, kUserAction);
     ASSERT_NO_FATAL_FAILURE(Use("tbtnProgram"));
     ASSERT_EQ(f.boxes.size(), 1);
     EXPECT_EQ(f.boxes[0].text, "Program is running (program). Stop it and close this window?");

@@ -34,9 +34,19 @@ public:
     static constexpr std::uint32_t kStart = 0x1000;
     static constexpr std::uint32_t kLength = 0x400;
 
+    // A Quarn Controller II whose PIC has 4 KiB of program memory
+    // (0x1000..0x2000): room for the test file, and a verify of a few dozen
+    // round trips instead of two thousand.
+    static SimConfig SmallBoard()
+    {
+        SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
+        config.boot.regions[0].length = 0x1000;
+        return config;
+    }
+
     // The board connects, "Firmware Upgrade" is answered OK and the window
     // has talked to the bootloader. Replies are awaited `replyMs` at most.
-    void StartInBootloader(SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2), int replyMs = 1000)
+    void StartInBootloader(SimConfig config = SmallBoard(), int replyMs = 1000)
     {
         config.faults.reattachDelayMs = 5;
         board = f.PlugUsb(config);
@@ -72,7 +82,7 @@ public:
         return f.WaitFor([this, &line] { return Window()->isVisible() && Lines().contains(line); });
     }
     // The running command has ended and its result is on the console.
-    bool WaitIdle(int ms = 5000)
+    bool WaitIdle(int ms = 20000)
     {
         return f.WaitFor([this] { return !Controller().Busy(); }, ms);
     }

@@ -107,10 +107,9 @@ TEST_F(UpgradeWindowRecoveryE2E, BytesForEepromAndConfigurationAreSaidToBeLeftUn
 {
     ASSERT_NO_FATAL_FAILURE(StartInBootloader());
     // The simulated PIC has EEPROM at 0xF00000 and configuration at 0x300000.
-    const QByteArray more = LinearAddressRecord(0x00F0) + "\r\n" +
-                            DataRecord(0x0000, std::vector<std::uint8_t>(16, 0x42)) + "\r\n" +
-                            LinearAddressRecord(0x0030) + "\r\n" +
-                            DataRecord(0x0000, std::vector<std::uint8_t>(14, 0x0F)) + "\r\n";
+    const QByteArray more =
+        LinearAddressRecord(0x00F0) + "\r\n" + DataRecord(0x0000, std::vector<std::uint8_t>(16, 0x42)) + "\r\n" +
+        LinearAddressRecord(0x0030) + "\r\n" + DataRecord(0x0000, std::vector<std::uint8_t>(14, 0x0F)) + "\r\n";
     ASSERT_NO_FATAL_FAILURE(Open(WriteHexFile(f.dir.filePath(QStringLiteral("hex")), more)));
     ASSERT_NO_FATAL_FAILURE(Use("tbtnProgram"));
     const QStringList lines = Lines();

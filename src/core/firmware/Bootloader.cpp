@@ -90,8 +90,8 @@ void Bootloader::OnBootPacketRx()
             b = ring_.RxRead();
         // Byte 0 names the command answered: a reply that comes after its
         // request timed out must not stand in for the next request's.
-        const bool wanted = awaited_ != 0 && block[0] == awaited_ &&
-                            (!awaitedAddress_ || ReportU32(block, 1) == *awaitedAddress_);
+        const bool wanted =
+            awaited_ != 0 && block[0] == awaited_ && (!awaitedAddress_ || ReportU32(block, 1) == *awaitedAddress_);
         if (!wanted) {
             Say(QStringLiteral("Bootloader reply %1 at %2 dropped: it does not answer the request waiting (%3).")
                     .arg(HexText(block[0], 2), HexText(ReportU32(block, 1), 8), HexText(awaited_, 2)),

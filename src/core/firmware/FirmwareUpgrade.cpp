@@ -108,10 +108,9 @@ void FirmwareUpgrade::OnStart()
         HexImporter checker(boot_.Data(), boot_.Console());
         if (!checker.CheckHexFile(file)) {
             const HexImporter::Summary& read = checker.LastImport();
-            Fail(read.badLine > 0
-                     ? QStringLiteral("The HEX file was rejected at line %1; the board was not touched.")
-                           .arg(read.badLine)
-                     : QStringLiteral("The HEX file holds no data; the board was not touched."));
+            Fail(read.badLine > 0 ? QStringLiteral("The HEX file was rejected at line %1; the board was not touched.")
+                                        .arg(read.badLine)
+                                  : QStringLiteral("The HEX file holds no data; the board was not touched."));
             return;
         }
     }
@@ -192,8 +191,7 @@ void FirmwareUpgrade::ImportAndWrite()
     // Checked before the erase: packets that cannot carry the data would
     // leave the board erased.
     if (const QString problem = commands_.ProgramProblem(); !problem.isEmpty()) {
-        boot_.Say(QStringLiteral("Bad parameters specified when calling Program() function."),
-                  UpgradeLineKind::Detail);
+        boot_.Say(QStringLiteral("Bad parameters specified when calling Program() function."), UpgradeLineKind::Detail);
         Recover(CannotProgramText(problem));
         return;
     }

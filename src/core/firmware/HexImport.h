@@ -62,8 +62,8 @@ public:
         std::int64_t lines = 0;  // read so far; at an error, the bad line's number
         std::int64_t bytesStored = 0;
         std::array<std::int64_t, MEMORY_RANGE_SLOTS> bytesPerSlot{};  // of bytesStored
-        std::int64_t dataBytes = 0;  // in data records, stored or not
-        std::int64_t badLine = 0;    // the number of the rejected line, 0 when none was
+        std::int64_t dataBytes = 0;                                   // in data records, stored or not
+        std::int64_t badLine = 0;       // the number of the rejected line, 0 when none was
         std::int64_t bytesOutside = 0;  // in no memory range
         std::uint32_t firstOutside = 0;
     };

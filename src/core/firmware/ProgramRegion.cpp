@@ -41,8 +41,9 @@ ProgramRegion::ProgramRegion(Bootloader& boot, std::uint32_t start, std::uint32_
 void ProgramRegion::OnStart()
 {
     boot_.Say(QStringLiteral("Program Device...Please be patient"), UpgradeLineKind::Normal);
-    const QString problem = ProgramParameterProblem(static_cast<std::uint32_t>(start_), static_cast<std::uint32_t>(end_),
-                                                    givenPacket_, static_cast<std::uint32_t>(perAddress_), wordSize_);
+    const QString problem =
+        ProgramParameterProblem(static_cast<std::uint32_t>(start_), static_cast<std::uint32_t>(end_), givenPacket_,
+                                static_cast<std::uint32_t>(perAddress_), wordSize_);
     if (!problem.isEmpty()) {
         boot_.Say(QStringLiteral("Bad parameters specified when calling Program() function."), UpgradeLineKind::Detail);
         Fail(CannotProgramText(problem));
@@ -80,8 +81,8 @@ bool ProgramRegion::SendPacket()
     const ProgramDataType& image = boot_.Data().WriteImage;
     std::array<std::uint8_t, BOOT_DATA_FIELD_SIZE> packet{};
     lastPacket_ = a_;
-    const std::size_t size = static_cast<std::size_t>((end_ - a_) * perAddress_ < packet_ ? (end_ - a_) * perAddress_
-                                                                                         : packet_);
+    const std::size_t size =
+        static_cast<std::size_t>((end_ - a_) * perAddress_ < packet_ ? (end_ - a_) * perAddress_ : packet_);
     bool blank = true;
     for (std::size_t i = 0; i < size; ++i) {
         // Bytes beyond the image count as erased.

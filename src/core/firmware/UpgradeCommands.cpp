@@ -73,8 +73,7 @@ std::unique_ptr<Operation> UpgradeCommands::Query()
     return std::make_unique<BootJob>(boot_, QStringLiteral("Query"), [this](BootJob& job) {
         job.SetPhase(UpgradePhaseName(UpgradePhase::Query));
         job.Request(
-            BOOT_QUERY, boot_.ReplyTimeout(), [&job] { job.Succeed(); },
-            [&job](const QString& why) { job.Fail(why); });
+            BOOT_QUERY, boot_.ReplyTimeout(), [&job] { job.Succeed(); }, [&job](const QString& why) { job.Fail(why); });
     });
 }
 
@@ -255,11 +254,10 @@ bool UpgradeCommands::Compare()
         return false;
     for (const QString& line : std::as_const(shown))
         Say(line);
-    QString summary = differences == 1
-                          ? QStringLiteral("1 byte differs, at %1.").arg(HexText(first, 8))
-                          : QStringLiteral("%1 bytes differ, from %2 to %3.")
-                                .arg(differences)
-                                .arg(HexText(first, 8), HexText(last, 8));
+    QString summary = differences == 1 ? QStringLiteral("1 byte differs, at %1.").arg(HexText(first, 8))
+                                       : QStringLiteral("%1 bytes differ, from %2 to %3.")
+                                             .arg(differences)
+                                             .arg(HexText(first, 8), HexText(last, 8));
     if (differences > shown.size()) {
         const QString place = console_.DetailPlace();
         summary += QStringLiteral(" The first %1 are listed above").arg(shown.size()) +

@@ -184,9 +184,8 @@ bool TformPICUpgrade::MayStopRunningCommand(const QString& then)
         return true;
     const QString question =
         QStringLiteral("%1 is running (%2). Stop it and %3?")
-            .arg(controller_.RunningName(), controller_.RunningPhase().isEmpty() ? QStringLiteral("starting")
-                                                                                  : controller_.RunningPhase(),
-                 then);
+            .arg(controller_.RunningName(),
+                 controller_.RunningPhase().isEmpty() ? QStringLiteral("starting") : controller_.RunningPhase(), then);
     QPointer<TformPICUpgrade> self(this);
     const BoxAnswer answer = MessageBoxes::Show(this, BoxKind::Confirmation, question, true);
     // The box waited for the user: the bootloader may have left meanwhile
