@@ -24,6 +24,7 @@ using UpgradeWindowRecoveryE2E = UpgradeWindowFixture;
 TEST_F(UpgradeWindowRecoveryE2E, AClosedUpgradeWindowComesBackFromTheMainMenuWhileTheBootloaderStays)
 {
     ASSERT_NO_FATAL_FAILURE(StartInBootloader());
+    ASSERT_NO_FATAL_FAILURE(Use("menuGetdeviceInfo"));
     Window()->close();
     ASSERT_FALSE(Window()->isVisible());
     ASSERT_TRUE(board->InBootloader());
@@ -31,8 +32,12 @@ TEST_F(UpgradeWindowRecoveryE2E, AClosedUpgradeWindowComesBackFromTheMainMenuWhi
     f.Main()->ActionFirmwareUpgrade()->trigger();
     EXPECT_TRUE(f.boxes.isEmpty()) << f.boxes.value(0).text.toStdString();
     ASSERT_TRUE(Window()->isVisible());
-    ASSERT_TRUE(WaitForLine(QStringLiteral("Device bootloader connected...")));
-    ASSERT_TRUE(WaitIdle());
+    // Shown anew: a fresh console and a fresh connection.
+    ASSERT_TRUE(f.WaitFor([this] {
+        return Lines() == QStringList({"Sending Bootloader Query Command...", "Sending Extended Query Command...",
+                                       "Device bootloader connected..."}) &&
+               !Controller().Busy();
+    }));
     // And it works as before: a file is programmed and verified.
     ASSERT_NO_FATAL_FAILURE(OpenFirmware());
     ASSERT_NO_FATAL_FAILURE(Use("tbtnProgram"));
