@@ -1,6 +1,8 @@
 #!/bin/sh
 # Installs the Debian packages the build, the tests and the demo need, only
 # those that are missing. Uses sudo when not run as root.
+#   tools/install-deps.sh        what `make check` and `make demo` need
+#   tools/install-deps.sh fuzz   that and clang with libFuzzer (`make fuzz`)
 set -eu
 
 PACKAGES="cmake ninja-build g++ make pkg-config
@@ -8,6 +10,13 @@ qt6-base-dev qt6-serialport-dev libgl-dev
 libhidapi-dev libsimpleini-dev libicu-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 srecord xvfb xauth xdotool"
+
+for group in "$@"; do
+    case "$group" in
+    fuzz) PACKAGES="$PACKAGES clang-14 libclang-rt-14-dev clang" ;;
+    *) echo "install-deps.sh: unknown group $group" >&2; exit 2 ;;
+    esac
+done
 
 missing=""
 for p in $PACKAGES; do

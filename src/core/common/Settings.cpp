@@ -1,5 +1,6 @@
 #include "common/Settings.h"
 
+#include "common/SaveFileLeftovers.h"
 #include "link/KnownDevices.h"
 
 #include <QDir>
@@ -48,6 +49,7 @@ bool WriteIniAtomically(const QString& path, const CSimpleIniA& ini, QString* er
         return false;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
+    RemoveSaveFileLeftovers(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error != nullptr)
@@ -85,6 +87,11 @@ QStringList Settings::LoadSettings(KnownDevices& devices)
     QStringList problems;
     values_ = SettingsValues{};
     loadedPath_.clear();
+
+    // A settings save the last run did not finish left its copy behind.
+    RemoveSaveFileLeftovers(ProgramPath());
+    if (!UserPath().isEmpty())
+        RemoveSaveFileLeftovers(UserPath());
 
     CSimpleIniA ini;
     ini.SetUnicode(true);

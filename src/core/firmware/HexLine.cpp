@@ -27,8 +27,11 @@ constexpr std::array<std::int8_t, 256> kHexDigit = [] {
 }();
 
 // The byte two hex digits stand for, looked up by both characters at once,
-// or -1. Only a few cache lines of it are ever touched.
-constexpr std::array<std::int16_t, 65536> kPairValue = [] {
+// or -1. Only a few cache lines of it are ever touched. Filled at start-up:
+// as a constant expression its 65,536 entries exceed clang's evaluation
+// step limit.
+std::array<std::int16_t, 65536> MakePairTable()
+{
     std::array<std::int16_t, 65536> t{};
     for (int first = 0; first < 256; ++first) {
         for (int second = 0; second < 256; ++second) {
@@ -39,7 +42,9 @@ constexpr std::array<std::int16_t, 65536> kPairValue = [] {
         }
     }
     return t;
-}();
+}
+
+const std::array<std::int16_t, 65536> kPairValue = MakePairTable();
 
 inline int HexPair(const char* p)
 {

@@ -169,7 +169,7 @@ bool WordFormDocument<Form>::Continues(std::uint8_t first, std::uint16_t groupTi
 }
 
 template <typename Form>
-int WordFormDocument<Form>::ProcessScriptCommands(int wordCount)
+int WordFormDocument<Form>::ProcessScriptCommands(int wordCount, ReplayTrace* trace)
 {
     const std::vector<Word>& words = Form::Words(data_);
     wordCount = std::min(wordCount, static_cast<int>(words.size()));
@@ -180,11 +180,13 @@ int WordFormDocument<Form>::ProcessScriptCommands(int wordCount)
     int lines = 0;
     std::uint8_t first = 0;
     std::uint16_t groupTime = 0;
+    int groupStart = 0;
     for (int k = 0; k < wordCount; ++k) {
         const Word word = words[static_cast<std::size_t>(k)];
         if (k == 0 || !Continues(first, groupTime, word)) {
             first = Form::Code(word);
             groupTime = Form::Time(word);
+            groupStart = k;
         }
         Form::Echo(QStringLiteral("Process:"), LineSuffix(), word, data_, console_);
         ScriptLineView view = Form::View(Form::Decode(word, data_), Profile(), data_);
@@ -202,6 +204,8 @@ int WordFormDocument<Form>::ProcessScriptCommands(int wordCount)
         if (!rec)
             return -1;
         list_.InsertAfter(*rec);
+        if (trace != nullptr)
+            TraceLine(*rec, std::span(words).subspan(groupStart, k + 1 - groupStart), groupStart, *trace);
         ++lines;
         changed = 0;
         data_.ScriptState.LEDChgBits = 0;
@@ -212,9 +216,25 @@ int WordFormDocument<Form>::ProcessScriptCommands(int wordCount)
 }
 
 template <typename Form>
-bool WordFormDocument<Form>::RebuildFromWords(int wordCount, const QString& source)
+void WordFormDocument<Form>::TraceLine(const Rec& rec, std::span<const Word> source, int first, ReplayTrace& trace)
 {
-    if (ProcessScriptCommands(wordCount) < 0) {
+    // Each word of the line's source is matched with one the line holds;
+    // the order of a line's words may change, its words may not.
+    std::vector<Word> held(rec.ScriptCommand.begin(), rec.ScriptCommand.begin() + rec.ScriptCMDCount);
+    for (std::size_t j = 0; j < source.size(); ++j) {
+        const auto it = std::find(held.begin(), held.end(), source[j]);
+        if (it != held.end())
+            held.erase(it);
+        else
+            trace.notKept.push_back(first + static_cast<int>(j));
+    }
+    trace.taken = first + static_cast<int>(source.size());
+}
+
+template <typename Form>
+bool WordFormDocument<Form>::RebuildFromWords(int wordCount, const QString& source, ReplayTrace* trace)
+{
+    if (ProcessScriptCommands(wordCount, trace) < 0) {
         ClearScript();
         Report(QStringLiteral("%1 has more lines than this editor can take (%2); nothing was loaded.")
                    .arg(source)
@@ -236,6 +256,7 @@ template <typename Form>
 ScriptEditOutcome WordFormDocument<Form>::LoadFile(const QString& path)
 {
     ClearScript();
+    BeginLoadReport(0, 0);
     const int capacity = WordListCapacity();
     const ScriptFileRead read = ReadScriptFile(path, Form::kRecordSize, capacity);
     if (!read.ok) {
@@ -251,19 +272,35 @@ ScriptEditOutcome WordFormDocument<Form>::LoadFile(const QString& path)
                    .arg(capacity));
         return {};
     }
+    ScriptLoadReport& report = BeginLoadReport(read.fileRecords, read.trailingBytes);
     std::vector<Word>& words = Form::Words(data_);
     words.clear();
-    for (int i = 0; i < read.recordCount; ++i)
+    for (int i = 0; i < read.recordCount; ++i) {
         words.push_back(Form::FromBytes(read.records.constData() + i * Form::kRecordSize, WordPlace::File));
+        if (!Profile().UsesCode(Form::Code(words.back())))
+            report.foreign.push_back(i + 1);
+    }
     // A script cut short still ends: a stop word 0.1 s after its last word.
     if (!words.empty() && !IsScriptEndCode(Form::Code(words.back())))
         words.push_back(Form::EndWord(SCRIPT_CMD_STOP, Form::Time(words.back()) + 1));
     const int count = static_cast<int>(words.size());
     words.push_back(Word{});
-    if (!RebuildFromWords(count, QStringLiteral("The script file \"%1\"").arg(shown)))
+    ReplayTrace trace;
+    if (!RebuildFromWords(count, QStringLiteral("The script file \"%1\"").arg(shown), &trace))
         return {};
+    // The added stop word is not the file's.
+    for (int k : trace.notKept) {
+        if (k < read.recordCount)
+            report.notKept.push_back(k + 1);
+    }
+    if (trace.taken < read.recordCount) {
+        report.afterEnd = read.recordCount - trace.taken;
+        report.firstAfterEnd = trace.taken + 1;
+    }
     SetFileName(path);
-    return {true, ShowLine(LineIndex()), std::nullopt};
+    ScriptEditOutcome outcome{true, ShowLine(LineIndex()), std::nullopt};
+    TellLoadReport(path);
+    return outcome;
 }
 
 template <typename Form>

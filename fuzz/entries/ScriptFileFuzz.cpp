@@ -1,0 +1,136 @@
+// A script file through one model's editor: load, save, load, save, load.
+// What the first load cannot keep must be reported (with the places of the
+// words); every other word of the file is saved back. A file the editor
+// wrote loads whole, and saving it again writes the same bytes.
+
+#include "FuzzCheck.h"
+#include "FuzzScratch.h"
+#include "FuzzTargets.h"
+
+#include "common/Console.h"
+#include "common/ProgramData.h"
+#include "scripts/ScriptDocumentFactory.h"
+#include "scripts/ScriptEditorProfile.h"
+
+#include <QLocale>
+#include <QStringList>
+
+#include <algorithm>
+#include <set>
+
+namespace qz::fuzz {
+
+namespace {
+
+// Enough memory for every file the target takes, small enough to set up
+// quickly for every input.
+constexpr int kScriptMemory = 512;
+
+class NoConsole : public Console {
+public:
+    void AddConsoleLine(const QString&, ConsoleColour) override {}
+};
+
+class Messages : public ScriptMessageSink {
+public:
+    void ShowScriptError(const QString& text) override { texts << text; }
+    QStringList texts;
+};
+
+QList<QByteArray> Records(const QByteArray& bytes, int size)
+{
+    QList<QByteArray> records;
+    for (qsizetype at = 0; at + size <= bytes.size(); at += size)
+        records << bytes.mid(at, size);
+    return records;
+}
+
+QString Hex(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' '));
+}
+
+void RoundTrip(const QString& model, Input input)
+{
+    const ScriptEditorProfile& profile = *ScriptProfileByName(model);
+    ProgramData data;
+    NoConsole console;
+    Messages messages;
+    const std::unique_ptr<ScriptDocument> doc = CreateScriptDocument(profile, data, console, messages);
+    doc->SetLocale(QLocale::c());
+    doc->ShowEditor(kScriptMemory);
+
+    const QByteArray file(reinterpret_cast<const char*>(input.data()), static_cast<qsizetype>(input.size()));
+    const QString first = ScratchPath(QStringLiteral("scripts/%1-file.spt").arg(model));
+    const QString saved = ScratchPath(QStringLiteral("scripts/%1-saved.spt").arg(model));
+    const QString again = ScratchPath(QStringLiteral("scripts/%1-again.spt").arg(model));
+    WriteScratchFile(first, file);
+
+    messages.texts.clear();
+    if (!doc->LoadFile(first).done) {
+        QZ_FUZZ_CHECK(!messages.texts.isEmpty(), "a load was refused without a word");
+        return;
+    }
+    const ScriptLoadReport report = doc->LastLoad();
+    QZ_FUZZ_CHECK(report.KeepsEverything() || !messages.texts.isEmpty(), "a load lost words without a word");
+    QZ_FUZZ_CHECK(doc->SaveFile(saved), messages.texts.join(QStringLiteral(" | ")));
+    const QByteArray savedBytes = ReadScratchFile(saved);
+
+    // Every word the report does not name is in the saved file.
+    std::set<int> lost(report.notKept.begin(), report.notKept.end());
+    for (int k = 0; k < report.afterEnd; ++k)
+        lost.insert(report.firstAfterEnd + k);
+    QList<QByteArray> savedWords = Records(savedBytes, profile.WordBytes());
+    const QList<QByteArray> fileWords = Records(file, profile.WordBytes());
+    for (int i = 0; i < fileWords.size(); ++i) {
+        if (lost.count(i + 1) > 0)
+            continue;
+        const qsizetype at = savedWords.indexOf(fileWords[i]);
+        QZ_FUZZ_CHECK(at >= 0, QStringLiteral("word %1 (%2) was dropped without a word\n  file:  %3\n  saved: %4")
+                                   .arg(i + 1)
+                                   .arg(Hex(fileWords[i]), Hex(file), Hex(savedBytes)));
+        savedWords.removeAt(at);
+    }
+
+    messages.texts.clear();
+    QZ_FUZZ_CHECK(doc->LoadFile(saved).done, messages.texts.join(QStringLiteral(" | ")));
+    QZ_FUZZ_CHECK(doc->LastLoad().KeepsEverything(),
+                  QStringLiteral("a file the editor wrote does not load whole: %1\n  saved: %2")
+                      .arg(messages.texts.join(QStringLiteral(" | ")), Hex(savedBytes)));
+    const std::vector<ScriptLineInfo> lines = doc->Lines();
+    QZ_FUZZ_CHECK(doc->SaveFile(again), messages.texts.join(QStringLiteral(" | ")));
+    const QByteArray againBytes = ReadScratchFile(again);
+    QZ_FUZZ_CHECK(againBytes == savedBytes, QStringLiteral("the second round trip changes the file\n  file:  %1\n  "
+                                                           "saved: %2\n  again: %3")
+                                                .arg(Hex(file), Hex(savedBytes), Hex(againBytes)));
+    QZ_FUZZ_CHECK(doc->LoadFile(again).done && doc->Lines() == lines, "the second round trip changes the lines");
+}
+
+}  // namespace
+
+void ScriptFileQuarn1(Input input)
+{
+    RoundTrip(QStringLiteral("quarn1"), input);
+}
+
+void ScriptFileQuarn2(Input input)
+{
+    RoundTrip(QStringLiteral("quarn2"), input);
+}
+
+void ScriptFileQuarn3(Input input)
+{
+    RoundTrip(QStringLiteral("quarn3"), input);
+}
+
+void ScriptFileGlenk1(Input input)
+{
+    RoundTrip(QStringLiteral("glenk1"), input);
+}
+
+void ScriptFileGlenk2(Input input)
+{
+    RoundTrip(QStringLiteral("glenk2"), input);
+}
+
+}  // namespace qz::fuzz
