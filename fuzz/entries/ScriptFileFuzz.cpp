@@ -94,7 +94,11 @@ void RoundTrip(const QString& model, Input input)
 
     messages.texts.clear();
     QZ_FUZZ_CHECK(doc->LoadFile(saved).done, messages.texts.join(QStringLiteral(" | ")));
-    QZ_FUZZ_CHECK(doc->LastLoad().KeepsEverything(),
+    // Words of codes the model does not use come back only where the editor
+    // keeps them as they are (the Quarn Controller II editor does).
+    const ScriptLoadReport& second = doc->LastLoad();
+    QZ_FUZZ_CHECK(second.notKept.empty() && second.afterEnd == 0 && second.trailingBytes == 0 &&
+                      (second.foreign.empty() || !report.foreign.empty()),
                   QStringLiteral("a file the editor wrote does not load whole: %1\n  saved: %2")
                       .arg(messages.texts.join(QStringLiteral(" | ")), Hex(savedBytes)));
     const std::vector<ScriptLineInfo> lines = doc->Lines();

@@ -1,7 +1,8 @@
 // A serial-number list drawn from twice for one model, as a production
 // station does: a refused draw changes nothing; a good one hands out a
 // number of eight characters, counts "Next" up, records the number and
-// keeps every other entry; no number is handed out twice.
+// keeps every other entry; one model never gets a number twice (models with
+// the same header count on their own and share the record section).
 
 #include "FuzzCheck.h"
 #include "FuzzScratch.h"
@@ -99,8 +100,6 @@ void SerialNumberList(Input input)
         const std::pair<std::string, std::string> assigned{
             Name((drawn.serialNumber.left(3) + "-Assigned").toUtf8().constData()),
             Name(drawn.serialNumber.toUtf8().constData())};
-        QZ_FUZZ_CHECK(before.count(assigned) == 0,
-                      QStringLiteral("%1 was handed out though the list records it as assigned").arg(drawn.serialNumber));
         QZ_FUZZ_CHECK(after[assigned] == record.toStdString(), "the number handed out is not recorded");
         after.erase(nextKey);
         after.erase(assigned);

@@ -20,7 +20,7 @@ struct Read {
     SettingsValues values;
     QStringList problems;
     QList<THIDInfo> devices;
-    std::array<int, HID_SLOT_ARRAY_SIZE> slots{};
+    std::array<int, HID_SLOT_ARRAY_SIZE> slotPositions{};
 };
 
 bool SameDevices(const QList<THIDInfo>& a, const QList<THIDInfo>& b)
@@ -42,9 +42,9 @@ Read Load(const QString& folder)
     read.problems = settings.LoadSettings(devices);
     read.values = settings.Values();
     read.devices = devices.Entries();
-    read.slots = devices.HidListIndex;
+    read.slotPositions = devices.HidListIndex;
     QZ_FUZZ_CHECK(read.values.HidSlotCount >= 0 && read.values.HidSlotCount <= MAX_HID_SLOTS,
-                  QStringLiteral("%1 model slots").arg(read.values.HidSlotCount));
+                  QStringLiteral("%1 model slotPositions").arg(read.values.HidSlotCount));
     return read;
 }
 
@@ -91,7 +91,7 @@ void SettingsFile(Input input)
     QZ_FUZZ_CHECK(after.values.HexFileDir == dir,
                   QStringLiteral("HEX File Dir reads back as \"%1\"").arg(after.values.HexFileDir));
     const QString changed = Differences(before.values, after.values);
-    QZ_FUZZ_CHECK(changed.isEmpty() && SameDevices(before.devices, after.devices) && before.slots == after.slots,
+    QZ_FUZZ_CHECK(changed.isEmpty() && SameDevices(before.devices, after.devices) && before.slotPositions == after.slotPositions,
                   QStringLiteral("storing HEX File Dir changed other settings: %1\n  file: %2")
                       .arg(changed, QString::fromLatin1(file.toPercentEncoding(" =[]"))));
     QFile::remove(path);

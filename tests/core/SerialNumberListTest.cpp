@@ -105,10 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ShortHeader", "[QuarnController1]\nHeader = VN\nNext = 90001\n", "of 8 ASCII characters"},
         RefusedCase{"NumberTooLong", "[QuarnController1]\nNext = 100000\n", "of 8 ASCII characters"},
         RefusedCase{"HeaderNotAscii", "[QuarnController1]\nHeader = VN\xC3\xA9\n", "of 8 ASCII characters"},
-        RefusedCase{"NextNotANumber", "[QuarnController1]\nNext = 9OOO1\n", "is not a number"},
-        // "Next" set back below numbers already handed out: no board gets one twice.
-        RefusedCase{"AlreadyAssigned", "[QuarnController1]\nNext = 90001\n[VN0-Assigned]\nVN090001 = 1.5\n",
-                    "records VN090001 as assigned already"}),
+        RefusedCase{"NextNotANumber", "[QuarnController1]\nNext = 9OOO1\n", "is not a number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SerialNumberListTest, MissingFolderIsReportedAndNothingWritten)

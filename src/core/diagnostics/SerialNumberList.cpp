@@ -82,14 +82,8 @@ DrawnSerialNumber SerialNumberList::Draw(const QString& section, const QString& 
                 .arg(shown, serialNumber, section)
                 .arg(SERIAL_NUMBER_LENGTH));
 
-    // A "Next" set back (by hand, or by an old copy of the list put back)
-    // would hand out a number some board already carries.
-    const QByteArray assigned = (serialNumber.left(3) + QStringLiteral("-Assigned")).toUtf8();
-    if (ini.GetValue(assigned.constData(), serialNumber.toUtf8().constData(), nullptr) != nullptr)
-        return Refused(QStringLiteral("The serial number list \"%1\" records %2 as assigned already; \"Next\" of "
-                                      "section %3 is behind. No number was drawn")
-                           .arg(shown, serialNumber, section));
     ini.SetValue(sectionName.constData(), "Next", QByteArray::number(next + 1).constData());
+    const QByteArray assigned = (serialNumber.left(3) + QStringLiteral("-Assigned")).toUtf8();
     ini.SetValue(assigned.constData(), serialNumber.toUtf8().constData(), record.toUtf8().constData());
 
     // Under the lock no other station is saving: a copy beside the list is

@@ -145,7 +145,11 @@ std::size_t ExpectedRecordLength(const char* text, std::size_t available)
     return length < available && (text[length] == '\n' || text[length] == '\r') ? length : 0;
 }
 
-HexLineFault ParseHexLine(const char* line, std::size_t length, HexLine& out)
+namespace {
+
+// The colon, the header and the data field: their faults, in the order the
+// whole line is checked; `dataEnd` and `sum` are set when they are good.
+HexLineFault ParseHead(const char* line, std::size_t length, HexLine& out, std::size_t& dataEnd, unsigned& sum)
 {
     if (length < kMinLineLength || line[0] != ':')
         return HexLineFault::NotFormatted;
@@ -159,8 +163,8 @@ HexLineFault ParseHexLine(const char* line, std::size_t length, HexLine& out)
     out.offset = static_cast<std::uint16_t>(offsetHi * 256 + offsetLo);
     out.type = static_cast<std::uint8_t>(type);
 
-    unsigned sum = static_cast<unsigned>(count + offsetHi + offsetLo + type);
-    const std::size_t dataEnd = kDataPos + 2 * static_cast<std::size_t>(count);
+    sum = static_cast<unsigned>(count + offsetHi + offsetLo + type);
+    dataEnd = kDataPos + 2 * static_cast<std::size_t>(count);
     if (dataEnd > length || !DecodeBytes(line + kDataPos, static_cast<std::size_t>(count), out.data.data(), sum)) {
         // Name the first pair that is not hex or is cut short.
         for (std::size_t pos = kDataPos;; pos += 2) {
@@ -170,6 +174,30 @@ HexLineFault ParseHexLine(const char* line, std::size_t length, HexLine& out)
             }
         }
     }
+    return HexLineFault::None;
+}
+
+}  // namespace
+
+HexLineFault ParseOverlongHexLine(const char* head, std::size_t headLength, HexLine& out)
+{
+    std::size_t dataEnd = 0;
+    unsigned sum = 0;
+    const HexLineFault fault = ParseHead(head, headLength, out, dataEnd, sum);
+    if (fault != HexLineFault::None)
+        return fault;
+    const bool address = out.type == HEX_SEGMENT_ADDRESS_RECORD || out.type == HEX_LINEAR_ADDRESS_RECORD;
+    return address ? HexLineFault::AddressLength : HexLineFault::DataLength;
+}
+
+HexLineFault ParseHexLine(const char* line, std::size_t length, HexLine& out)
+{
+    std::size_t dataEnd = 0;
+    unsigned sum = 0;
+    const HexLineFault fault = ParseHead(line, length, out, dataEnd, sum);
+    if (fault != HexLineFault::None)
+        return fault;
+    const int type = out.type;
     // The checksum is everything after the data: a trailing character
     // changes its value or makes it unreadable.
     const int pair = length == dataEnd + 2 ? HexPair(line + dataEnd) : -1;
