@@ -75,13 +75,11 @@ void BootReplies(Input input)
         }
     }
     for (const Interval& p : program)
-        QZ_FUZZ_CHECK(p.hi <= data.RAMBufferSize, QStringLiteral("program memory ends at %1, the image at %2")
-                                                      .arg(p.hi)
-                                                      .arg(data.RAMBufferSize));
+        QZ_FUZZ_CHECK(p.hi <= data.RAMBufferSize,
+                      QStringLiteral("program memory ends at %1, the image at %2").arg(p.hi).arg(data.RAMBufferSize));
     for (std::size_t i = 0; i < placed.size(); ++i) {
-        QZ_FUZZ_CHECK(placed[i].hi <= data.RAMBufferSize, QStringLiteral("an area ends at %1, the image at %2")
-                                                              .arg(placed[i].hi)
-                                                              .arg(data.RAMBufferSize));
+        QZ_FUZZ_CHECK(placed[i].hi <= data.RAMBufferSize,
+                      QStringLiteral("an area ends at %1, the image at %2").arg(placed[i].hi).arg(data.RAMBufferSize));
         for (const Interval& p : program)
             QZ_FUZZ_CHECK(!Overlap(placed[i], p), "an EEPROM or configuration area overlays program memory");
         for (std::size_t j = 0; j < i; ++j)

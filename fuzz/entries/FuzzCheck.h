@@ -12,8 +12,8 @@ namespace qz::fuzz {
 
 }  // namespace qz::fuzz
 
-#define QZ_FUZZ_CHECK(condition, detail)                                              \
-    do {                                                                              \
-        if (!(condition))                                                             \
-            ::qz::fuzz::CheckFailed(#condition, __FILE__, __LINE__, QString(detail)); \
+#define QZ_FUZZ_CHECK(condition, detail)                                                                               \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            ::qz::fuzz::CheckFailed(#condition, __FILE__, __LINE__, QString(detail));                                  \
     } while (false)

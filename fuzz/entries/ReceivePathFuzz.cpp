@@ -52,7 +52,8 @@ public:
 private:
     static void Check(const QString& text)
     {
-        QZ_FUZZ_CHECK(text.size() <= kLongestReplyText, QStringLiteral("a reply text of %1 characters").arg(text.size()));
+        QZ_FUZZ_CHECK(text.size() <= kLongestReplyText,
+                      QStringLiteral("a reply text of %1 characters").arg(text.size()));
     }
 };
 

@@ -91,12 +91,12 @@ void SerialNumberList(Input input)
         Entries after = ReadEntries(now);
         const std::pair<std::string, std::string> nextKey{Name(section.toUtf8().constData()), "next"};
         const auto next = before.find(nextKey);
-        const qint64 expected =
-            (next == before.end() ? SERIAL_NUMBER_DEFAULT_NEXT
-                                  : QString::fromStdString(next->second).trimmed().toLongLong()) +
-            1;
-        QZ_FUZZ_CHECK(after[nextKey] == std::to_string(expected),
-                      QStringLiteral("\"Next\" reads %1, not %2").arg(QString::fromStdString(after[nextKey])).arg(expected));
+        const qint64 expected = (next == before.end() ? SERIAL_NUMBER_DEFAULT_NEXT
+                                                      : QString::fromStdString(next->second).trimmed().toLongLong()) +
+                                1;
+        QZ_FUZZ_CHECK(
+            after[nextKey] == std::to_string(expected),
+            QStringLiteral("\"Next\" reads %1, not %2").arg(QString::fromStdString(after[nextKey])).arg(expected));
         const std::pair<std::string, std::string> assigned{
             Name((drawn.serialNumber.left(3) + "-Assigned").toUtf8().constData()),
             Name(drawn.serialNumber.toUtf8().constData())};

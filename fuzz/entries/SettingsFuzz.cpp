@@ -91,7 +91,8 @@ void SettingsFile(Input input)
     QZ_FUZZ_CHECK(after.values.HexFileDir == dir,
                   QStringLiteral("HEX File Dir reads back as \"%1\"").arg(after.values.HexFileDir));
     const QString changed = Differences(before.values, after.values);
-    QZ_FUZZ_CHECK(changed.isEmpty() && SameDevices(before.devices, after.devices) && before.slotPositions == after.slotPositions,
+    QZ_FUZZ_CHECK(changed.isEmpty() && SameDevices(before.devices, after.devices) &&
+                      before.slotPositions == after.slotPositions,
                   QStringLiteral("storing HEX File Dir changed other settings: %1\n  file: %2")
                       .arg(changed, QString::fromLatin1(file.toPercentEncoding(" =[]"))));
     QFile::remove(path);

@@ -86,12 +86,8 @@ TEST(ProcessQ, CarriageReturnAndLineFeedEachEndALineAndAPairEndsOne)
         QStringList lines;
     };
     const Case cases[] = {
-        {"AB\nCD\n", {"AB", "CD"}},
-        {"AB\r\nCD\r\n", {"AB", "CD"}},
-        {"AB\n\rCD\n\r", {"AB", "CD"}},
-        {"AB\r\rCD\r", {"AB", "", "CD"}},
-        {"AB\n\nCD\n", {"AB", "", "CD"}},
-        {"AB\r\n\r\nCD\r", {"AB", "", "CD"}},
+        {"AB\nCD\n", {"AB", "CD"}},       {"AB\r\nCD\r\n", {"AB", "CD"}},   {"AB\n\rCD\n\r", {"AB", "CD"}},
+        {"AB\r\rCD\r", {"AB", "", "CD"}}, {"AB\n\nCD\n", {"AB", "", "CD"}}, {"AB\r\n\r\nCD\r", {"AB", "", "CD"}},
     };
     for (const Case& c : cases) {
         Receiver whole;

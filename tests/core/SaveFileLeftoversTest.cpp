@@ -26,10 +26,10 @@ protected:
     // Beside `name`: two leftovers of its saves, and files that are not.
     void Plant(const QString& name)
     {
-        for (const QString& other : {name + QStringLiteral(".qWeRtY"), name + QStringLiteral(".AbCdEf"),
-                                     name + QStringLiteral(".backup"), name + QStringLiteral(".BACKUP"),
-                                     name + QStringLiteral(".AbCdE1"), name + QStringLiteral(".AbCdEfG"),
-                                     QStringLiteral("other.spt.AbCdEf")})
+        for (const QString& other :
+             {name + QStringLiteral(".qWeRtY"), name + QStringLiteral(".AbCdEf"), name + QStringLiteral(".backup"),
+              name + QStringLiteral(".BACKUP"), name + QStringLiteral(".AbCdE1"), name + QStringLiteral(".AbCdEfG"),
+              QStringLiteral("other.spt.AbCdEf")})
             Touch(other);
     }
     void Touch(const QString& name)
@@ -50,9 +50,9 @@ TEST(SaveFileLeftover, NamesOfQSaveFileCopiesOnly)
     const QString name = QStringLiteral("Script 1.spt");
     EXPECT_TRUE(IsSaveFileLeftover(QStringLiteral("Script 1.spt.hGtRwQ"), name));
     EXPECT_TRUE(IsSaveFileLeftover(QStringLiteral("Script 1.spt.Aaaaaa"), name));
-    for (const char* other : {"Script 1.spt", "Script 1.spt.backup", "Script 1.spt.BACKUP", "Script 1.spt.hGtRw1",
-                              "Script 1.spt.hGtRwQx", "Script 1.spt.hGtRw", "Script 1.spt-hGtRwQ", "Script 2.spt.hGtRwQ",
-                              "Script 1.sptXhGtRwQ"})
+    for (const char* other :
+         {"Script 1.spt", "Script 1.spt.backup", "Script 1.spt.BACKUP", "Script 1.spt.hGtRw1", "Script 1.spt.hGtRwQx",
+          "Script 1.spt.hGtRw", "Script 1.spt-hGtRwQ", "Script 2.spt.hGtRwQ", "Script 1.sptXhGtRwQ"})
         EXPECT_FALSE(IsSaveFileLeftover(QString::fromLatin1(other), name)) << other;
 }
 
@@ -74,8 +74,8 @@ TEST_F(SaveFileLeftoversTest, ASaveRemovesTheLeftoversOfItsFile)
 {
     Plant(QStringLiteral("a.spt"));
     ASSERT_TRUE(WriteScriptFile(dir.filePath(QStringLiteral("a.spt")), QByteArray("\x70\0\0\0\0", 5)).ok);
-    EXPECT_THAT(Files(), UnorderedElementsAre("a.spt", "a.spt.backup", "a.spt.BACKUP", "a.spt.AbCdE1",
-                                              "a.spt.AbCdEfG", "other.spt.AbCdEf"));
+    EXPECT_THAT(Files(), UnorderedElementsAre("a.spt", "a.spt.backup", "a.spt.BACKUP", "a.spt.AbCdE1", "a.spt.AbCdEfG",
+                                              "other.spt.AbCdEf"));
 }
 
 TEST_F(SaveFileLeftoversTest, TheSettingsFileIsCleanedAtStartAndTheListAtADraw)

@@ -65,16 +65,46 @@ struct LossCase {
 TEST_F(ScriptLoadReportTest, WordsTheLinesCannotHoldAreReportedWithTheirPlaces)
 {
     const LossCase cases[] = {
-        {"glenk1", "an LED word naming no LED", Hex("55000000003000E1"), {1}, 0, 0, Hex("0000000000400070"),
+        {"glenk1",
+         "an LED word naming no LED",
+         Hex("55000000003000E1"),
+         {1},
+         0,
+         0,
+         Hex("0000000000400070"),
          "1 word cannot be shown as lines and will not be saved back (word 1)."},
-        {"quarn3", "words after the end line", Hex("E1FF010300" "7000004001" "E1FF010300" "EC0000A000"), {}, 2, 3,
-         Hex("E1FF010300" "7000004001"), "2 words after the script's end line (from word 3) were not loaded."},
-        {"quarn3", "the same LED twice at one time", Hex("E110010300" "E1FF010300" "7000004001"), {1}, 0, 0,
-         Hex("E1FF010300" "7000004001"), "(word 1)"},
-        {"glenk2", "an LED the board does not have", Hex("E1FF010900" "7000004001"), {1}, 0, 0, Hex("7000004001"),
+        {"quarn3",
+         "words after the end line",
+         Hex("E1FF010300 7000004001 E1FF010300 EC0000A000"),
+         {},
+         2,
+         3,
+         Hex("E1FF010300 7000004001"),
+         "2 words after the script's end line (from word 3) were not loaded."},
+        {"quarn3",
+         "the same LED twice at one time",
+         Hex("E110010300 E1FF010300 7000004001"),
+         {1},
+         0,
+         0,
+         Hex("E1FF010300 7000004001"),
          "(word 1)"},
-        {"quarn2", "words after the end line", Hex("0000000000100080" "0000000000200070"), {}, 1, 2,
-         Hex("0000000000100080"), "1 word after the script's end line (from word 2) was not loaded."},
+        {"glenk2",
+         "an LED the board does not have",
+         Hex("E1FF010900 7000004001"),
+         {1},
+         0,
+         0,
+         Hex("7000004001"),
+         "(word 1)"},
+        {"quarn2",
+         "words after the end line",
+         Hex("0000000000100080 0000000000200070"),
+         {},
+         1,
+         2,
+         Hex("0000000000100080"),
+         "1 word after the script's end line (from word 2) was not loaded."},
     };
     for (const LossCase& c : cases) {
         ScriptBench bench(c.model);
@@ -94,7 +124,7 @@ TEST_F(ScriptLoadReportTest, WordsTheLinesCannotHoldAreReportedWithTheirPlaces)
 TEST_F(ScriptLoadReportTest, AFileTheEditorCanHoldLoadsWithoutAWord)
 {
     ScriptBench bench("quarn3");
-    const QByteArray file = Hex("E1FF010300" "E17F010700" "EB3366A100" "EC0200F000" "7000004001");
+    const QByteArray file = Hex("E1FF010300 E17F010700 EB3366A100 EC0200F000 7000004001");
     EXPECT_EQ(LoadAndSave(bench, file).toHex(), file.toHex());
     EXPECT_TRUE(bench.doc->LastLoad().KeepsEverything());
     EXPECT_THAT(bench.messages.errors, IsEmpty());
@@ -112,16 +142,25 @@ TEST_F(ScriptLoadReportTest, AFileOfAnotherModelIsNamedAsSuch)
     };
     const Case cases[] = {
         // The 40-bit example file read as 64-bit words: one word and two bytes.
-        {"glenk1", Hex("E1FF010300" "7000004001"), 2, {},
+        {"glenk1",
+         Hex("E1FF010300 7000004001"),
+         2,
+         {},
          "not a Glenk Controller I script file: 2 bytes are left after the last whole 8-byte word"},
         // Quarn Controller III motor words for the LED-only Glenk Controller II.
-        {"glenk2", Hex("EB3366A100" "E203000000" "7000004001"), 0, {1, 2},
+        {"glenk2",
+         Hex("EB3366A100 E203000000 7000004001"),
+         0,
+         {1, 2},
          "not a Glenk Controller II script file: 2 words with an instruction code a Glenk Controller II script "
          "does not use (words 1, 2)"},
         // Codes no editor writes, one kept as it is by the Quarn Controller II editor.
-        {"quarn2", Hex("0100000000000012" "0000000000100070"), 0, {1},
+        {"quarn2",
+         Hex("0100000000000012 0000000000100070"),
+         0,
+         {1},
          "1 word with an instruction code a Quarn Controller II script does not use (word 1)"},
-        {"quarn1", Hex("000000B0" "00000070"), 0, {1}, "(word 1)"},
+        {"quarn1", Hex("000000B0 00000070"), 0, {1}, "(word 1)"},
     };
     for (const Case& c : cases) {
         ScriptBench bench(c.model);

@@ -45,8 +45,8 @@ ScriptFileRead ReadScriptFile(const QString& path, int recordSize, int maxRecord
     }
     const qint64 readRecords = bytes.size() / recordSize;
     result.fileRecords = file.isSequential() ? readRecords : std::max(readRecords, file.size() / recordSize);
-    result.trailingBytes =
-        static_cast<int>((file.isSequential() ? bytes.size() : std::max<qint64>(bytes.size(), file.size())) % recordSize);
+    result.trailingBytes = static_cast<int>(
+        (file.isSequential() ? bytes.size() : std::max<qint64>(bytes.size(), file.size())) % recordSize);
     result.moreRecords = readRecords > maxRecords;
     result.recordCount = static_cast<int>(std::min<qint64>(readRecords, maxRecords));
     result.records = bytes.left(static_cast<qsizetype>(result.recordCount) * recordSize);

@@ -23,8 +23,7 @@ QString WordPlaces(const std::vector<int>& places)
         shown << QString::number(places[i]);
     if (places.size() > kPlacesShown)
         shown << QStringLiteral("…");
-    return (places.size() == 1 ? QStringLiteral("word ") : QStringLiteral("words ")) +
-           shown.join(QStringLiteral(", "));
+    return (places.size() == 1 ? QStringLiteral("word ") : QStringLiteral("words ")) + shown.join(QStringLiteral(", "));
 }
 
 QString ScriptLoadReport::Misfit(const ScriptEditorProfile& profile) const

@@ -16,8 +16,8 @@ namespace qz {
 struct ScriptEditorProfile;
 
 struct ScriptLoadReport {
-    qint64 fileWords = 0;     // whole words in the file
-    int trailingBytes = 0;    // bytes after the last whole word
+    qint64 fileWords = 0;      // whole words in the file
+    int trailingBytes = 0;     // bytes after the last whole word
     std::vector<int> foreign;  // words whose instruction code the model does not use
     std::vector<int> notKept;  // words the loaded lines do not hold as they are
     int afterEnd = 0;          // words after the script's end line, not loaded
