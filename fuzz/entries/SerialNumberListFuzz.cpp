@@ -58,6 +58,16 @@ Entries ReadEntries(const QByteArray& bytes)
     return entries;
 }
 
+QString Show(const Entries& entries)
+{
+    QStringList out;
+    for (const auto& [name, value] : entries)
+        out << QStringLiteral("[%1] %2=%3")
+                   .arg(QString::fromStdString(name.first), QString::fromStdString(name.second),
+                        QString::fromStdString(value));
+    return out.join(QStringLiteral(" | "));
+}
+
 }  // namespace
 
 void SerialNumberList(Input input)
@@ -106,7 +116,9 @@ void SerialNumberList(Input input)
         Entries kept = before;
         kept.erase(nextKey);
         kept.erase(assigned);
-        QZ_FUZZ_CHECK(after == kept, "a draw changed other entries of the list");
+        QZ_FUZZ_CHECK(after == kept,
+                      QStringLiteral("a draw changed other entries of the list:\n  before: %1\n  after:  %2")
+                          .arg(Show(kept), Show(after)));
         bytes = now;
     }
     QFile::remove(path);

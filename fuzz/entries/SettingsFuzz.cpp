@@ -85,7 +85,13 @@ void SettingsFile(Input input)
     KnownDevices devices;
     settings.LoadSettings(devices);
     QString error;
-    QZ_FUZZ_CHECK(settings.WriteHEXFileDir(dir, &error), error);
+    if (!settings.WriteHEXFileDir(dir, &error)) {
+        // Refused (a file that would not read back as it reads): said, and
+        // the file is as it was.
+        QZ_FUZZ_CHECK(!error.isEmpty(), "storing HEX File Dir failed without a word");
+        QZ_FUZZ_CHECK(ReadScratchFile(path) == file, QStringLiteral("a refused store changed the file: %1").arg(error));
+        return;
+    }
 
     const Read after = Load(folder);
     QZ_FUZZ_CHECK(after.values.HexFileDir == dir,

@@ -81,14 +81,6 @@ TEST_F(ScriptLoadReportTest, WordsTheLinesCannotHoldAreReportedWithTheirPlaces)
          3,
          Hex("E1FF010300 7000004001"),
          "2 words after the script's end line (from word 3) were not loaded."},
-        {"quarn3",
-         "the same LED twice at one time",
-         Hex("E110010300 E1FF010300 7000004001"),
-         {1},
-         0,
-         0,
-         Hex("E1FF010300 7000004001"),
-         "(word 1)"},
         {"glenk2",
          "an LED the board does not have",
          Hex("E1FF010900 7000004001"),
@@ -123,11 +115,16 @@ TEST_F(ScriptLoadReportTest, WordsTheLinesCannotHoldAreReportedWithTheirPlaces)
 
 TEST_F(ScriptLoadReportTest, AFileTheEditorCanHoldLoadsWithoutAWord)
 {
-    ScriptBench bench("quarn3");
-    const QByteArray file = Hex("E1FF010300 E17F010700 EB3366A100 EC0200F000 7000004001");
-    EXPECT_EQ(LoadAndSave(bench, file).toHex(), file.toHex());
-    EXPECT_TRUE(bench.doc->LastLoad().KeepsEverything());
-    EXPECT_THAT(bench.messages.errors, IsEmpty());
+    // Lines of every kind; then one LED set twice at one time (two lines the
+    // editor made at one time), which used to load as one line and lose the
+    // first word.
+    for (const QByteArray& file : {Hex("E1FF010300 E17F010700 EB3366A100 EC0200F000 7000004001"),
+                                   Hex("E110010300 E1FF010700 E1FF010300 7000004001")}) {
+        ScriptBench bench("quarn3");
+        EXPECT_EQ(LoadAndSave(bench, file).toHex(), file.toHex());
+        EXPECT_TRUE(bench.doc->LastLoad().KeepsEverything());
+        EXPECT_THAT(bench.messages.errors, IsEmpty());
+    }
 }
 
 // A file of another model used to be listed as if it were fine.

@@ -1,5 +1,6 @@
 #include "common/Settings.h"
 
+#include "common/IniReadBack.h"
 #include "common/SaveFileLeftovers.h"
 #include "link/KnownDevices.h"
 
@@ -46,6 +47,14 @@ bool WriteIniAtomically(const QString& path, const CSimpleIniA& ini, QString* er
     if (ini.Save(data) < 0) {
         if (error != nullptr)
             *error = QStringLiteral("Could not format the settings for %1").arg(path);
+        return false;
+    }
+    // Written back, a damaged line would change settings nobody touched.
+    if (!IniReadsBackTheSame(ini, data)) {
+        if (error != nullptr)
+            *error = QStringLiteral("%1 has a damaged line (a section name without its closing bracket?) and would "
+                                    "not read back as it reads now; it was left as it is")
+                         .arg(path);
         return false;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -1,5 +1,6 @@
 #include "diagnostics/SerialNumberList.h"
 
+#include "common/IniReadBack.h"
 #include "common/SaveFileLeftovers.h"
 #include "diagnostics/SerialNumberText.h"
 
@@ -90,8 +91,13 @@ DrawnSerialNumber SerialNumberList::Draw(const QString& section, const QString& 
     // left by a save that was interrupted.
     RemoveSaveFileLeftovers(path_);
     std::string data;
+    if (ini.Save(data) < 0 || !IniReadsBackTheSame(ini, data))
+        return Refused(QStringLiteral("The serial number list \"%1\" has a damaged line (a section name without its "
+                                      "closing bracket?) and would not read back as it reads now; correct it. No "
+                                      "number was drawn")
+                           .arg(shown));
     QSaveFile out(path_);
-    if (ini.Save(data) < 0 || !out.open(QIODevice::WriteOnly) ||
+    if (!out.open(QIODevice::WriteOnly) ||
         out.write(data.data(), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size()) || !out.commit())
         return Refused(
             QStringLiteral("The serial number list \"%1\" cannot be written: %2").arg(shown, out.errorString()));

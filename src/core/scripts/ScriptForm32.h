@@ -46,6 +46,8 @@ struct ScriptForm32 {
     static ScriptLineView View(const Rec& rec, const ScriptEditorProfile& profile, ProgramData& data);
     static ScriptLineInfo Info(const Rec& rec, const ScriptEditorProfile& profile);
     static std::array<bool, 2> SensorFlagsAfter(const Rec& /*rec*/, std::array<bool, 2> before) { return before; }
+    // Bit n for each LED n the word sets; no word of this form sets one LED.
+    static std::uint16_t LedMask(Word /*word*/) { return 0; }
 };
 
 }  // namespace qz

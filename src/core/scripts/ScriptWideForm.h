@@ -139,6 +139,24 @@ struct ScriptWideForm {
     {
         return WideLineInfo(rec, profile);
     }
+    // Bit n for each LED n an LED word sets (the LED numbers of the 64-bit
+    // slots in use); 0 for other words.
+    static std::uint16_t LedMask(const Word& word)
+    {
+        if (Code(word) != SCRIPT_CMD_LED)
+            return 0;
+        if constexpr (k40) {
+            return static_cast<std::uint16_t>(1u << GetLEDNumber40(word));
+        } else {
+            const std::uint8_t inUse = GetLEDSlots64(word);
+            std::uint16_t mask = 0;
+            if (inUse & 1u)
+                mask |= static_cast<std::uint16_t>(1u << ((word >> 32) & 0xFu));
+            if (inUse & 2u)
+                mask |= static_cast<std::uint16_t>(1u << ((word >> 36) & 0xFu));
+            return mask;
+        }
+    }
     // The motor 1 and 2 sensor flags in effect after the line.
     static std::array<bool, 2> SensorFlagsAfter(const Rec& rec, std::array<bool, 2> before)
     {

@@ -158,14 +158,19 @@ bool WordFormDocument<Form>::StoreCurrentLine(const ScriptControls& controls)
 }
 
 template <typename Form>
-bool WordFormDocument<Form>::Continues(std::uint8_t first, std::uint16_t groupTime, const Word& next) const
+bool WordFormDocument<Form>::Continues(std::uint8_t first, std::uint16_t groupTime, std::uint16_t groupLeds,
+                                       const Word& next) const
 {
     const std::uint8_t code = Form::Code(next);
     // The extra words of a line complete it whatever their time reads (a
     // 32-bit sensor word cannot carry a time from 25.6 s on).
     if (Profile().ExtraWord(code))
         return (Form::kExtendedLine != 0 && first == Form::kExtendedLine) || Profile().ExtraWord(first);
-    return code == SCRIPT_CMD_LED && first == SCRIPT_CMD_LED && Form::Time(next) == groupTime;
+    // An LED the line holds already starts a line of its own at the same
+    // time: two lines the editor made at one time come back as two, and
+    // neither word is lost.
+    return code == SCRIPT_CMD_LED && first == SCRIPT_CMD_LED && Form::Time(next) == groupTime &&
+           (Form::LedMask(next) & groupLeds) == 0;
 }
 
 template <typename Form>
@@ -180,14 +185,17 @@ int WordFormDocument<Form>::ProcessScriptCommands(int wordCount, ReplayTrace* tr
     int lines = 0;
     std::uint8_t first = 0;
     std::uint16_t groupTime = 0;
+    std::uint16_t groupLeds = 0;
     int groupStart = 0;
     for (int k = 0; k < wordCount; ++k) {
         const Word word = words[static_cast<std::size_t>(k)];
-        if (k == 0 || !Continues(first, groupTime, word)) {
+        if (k == 0 || !Continues(first, groupTime, groupLeds, word)) {
             first = Form::Code(word);
             groupTime = Form::Time(word);
+            groupLeds = 0;
             groupStart = k;
         }
+        groupLeds |= Form::LedMask(word);
         Form::Echo(QStringLiteral("Process:"), LineSuffix(), word, data_, console_);
         ScriptLineView view = Form::View(Form::Decode(word, data_), Profile(), data_);
         view.timeText = TimeText(groupTime);
@@ -195,7 +203,7 @@ int WordFormDocument<Form>::ProcessScriptCommands(int wordCount, ReplayTrace* tr
         changed |= data_.ScriptState.LEDChgBits;
         // A line ends at the last word, at a new time, or where the next
         // word starts a line of its own.
-        if (k + 1 < wordCount && Continues(first, groupTime, words[static_cast<std::size_t>(k + 1)]))
+        if (k + 1 < wordCount && Continues(first, groupTime, groupLeds, words[static_cast<std::size_t>(k + 1)]))
             continue;
         if (!list_.CanInsert(IsScriptEndCode(controls.instruction)))
             return -1;

@@ -68,7 +68,7 @@ private:
                                     int* tenths = nullptr);
     void RecomputeMemory();
     std::array<bool, 2> SensorFlagsBefore(int line) const;
-    bool Continues(std::uint8_t first, std::uint16_t groupTime, const Word& next) const;
+    bool Continues(std::uint8_t first, std::uint16_t groupTime, std::uint16_t groupLeds, const Word& next) const;
     bool RebuildFromWords(int wordCount, const QString& source, ReplayTrace* trace = nullptr);
     static void TraceLine(const Rec& rec, std::span<const Word> source, int first, ReplayTrace& trace);
     void ResetSettings();

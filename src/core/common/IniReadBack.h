@@ -1,0 +1,17 @@
+#pragma once
+
+// SimpleIni writes a file back in its own form. A damaged file (a section
+// line without its closing bracket, a name holding a line break) can then
+// read back differently, and entries nobody touched would change or vanish.
+// Whoever replaces a profile-format file checks the text first.
+
+#include <SimpleIni.h>
+
+#include <string>
+
+namespace qz {
+
+// True when `text` reads back to exactly the sections, keys and values of `ini`.
+bool IniReadsBackTheSame(const CSimpleIniA& ini, const std::string& text);
+
+}  // namespace qz
