@@ -11,7 +11,11 @@ namespace qz::fuzz {
 
 QString ScratchPath(const QString& relative)
 {
-    static QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("qz-fuzz-XXXXXX")));
+    // Saves end with a sync to disk; in memory (/dev/shm on Linux) that costs
+    // nothing, and the file entries run thousands of saves a second.
+    static QTemporaryDir folder(
+        QDir(QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath())
+            .filePath(QStringLiteral("qz-fuzz-XXXXXX")));
     QZ_FUZZ_CHECK(folder.isValid(), folder.errorString());
     const QString path = folder.filePath(relative);
     QDir().mkpath(QFileInfo(path).absolutePath());
