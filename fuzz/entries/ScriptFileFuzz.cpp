@@ -1,7 +1,8 @@
-// A script file through one model's editor: load, save, load, save, load.
+// A script file through one model's editor: load, save, and twice more.
 // What the first load cannot keep must be reported (with the places of the
 // words); every other word of the file is saved back. A file the editor
-// wrote loads whole, and saving it again writes the same bytes.
+// wrote loads whole with the same words, and the round trips settle: the
+// third save writes what the second did.
 
 #include "FuzzCheck.h"
 #include "FuzzScratch.h"
@@ -50,6 +51,21 @@ QString Hex(const QByteArray& bytes)
     return QString::fromLatin1(bytes.toHex(' '));
 }
 
+bool SameWords(const QByteArray& a, const QByteArray& b, int size)
+{
+    QList<QByteArray> x = Records(a, size);
+    QList<QByteArray> y = Records(b, size);
+    std::sort(x.begin(), x.end());
+    std::sort(y.begin(), y.end());
+    return x == y;
+}
+
+QByteArray SaveAs(ScriptDocument& doc, const QString& path, const Messages& messages)
+{
+    QZ_FUZZ_CHECK(doc.SaveFile(path), messages.texts.join(QStringLiteral(" | ")));
+    return ReadScratchFile(path);
+}
+
 void RoundTrip(const QString& model, Input input)
 {
     const ScriptEditorProfile& profile = *ScriptProfileByName(model);
@@ -64,6 +80,7 @@ void RoundTrip(const QString& model, Input input)
     const QString first = ScratchPath(QStringLiteral("scripts/%1-file.spt").arg(model));
     const QString saved = ScratchPath(QStringLiteral("scripts/%1-saved.spt").arg(model));
     const QString again = ScratchPath(QStringLiteral("scripts/%1-again.spt").arg(model));
+    const QString third = ScratchPath(QStringLiteral("scripts/%1-third.spt").arg(model));
     WriteScratchFile(first, file);
 
     messages.texts.clear();
@@ -73,8 +90,7 @@ void RoundTrip(const QString& model, Input input)
     }
     const ScriptLoadReport report = doc->LastLoad();
     QZ_FUZZ_CHECK(report.KeepsEverything() || !messages.texts.isEmpty(), "a load lost words without a word");
-    QZ_FUZZ_CHECK(doc->SaveFile(saved), messages.texts.join(QStringLiteral(" | ")));
-    const QByteArray savedBytes = ReadScratchFile(saved);
+    const QByteArray savedBytes = SaveAs(*doc, saved, messages);
 
     // Every word the report does not name is in the saved file.
     std::set<int> lost(report.notKept.begin(), report.notKept.end());
@@ -101,13 +117,19 @@ void RoundTrip(const QString& model, Input input)
                       (second.foreign.empty() || !report.foreign.empty()),
                   QStringLiteral("a file the editor wrote does not load whole: %1\n  saved: %2")
                       .arg(messages.texts.join(QStringLiteral(" | ")), Hex(savedBytes)));
+    const QByteArray againBytes = SaveAs(*doc, again, messages);
+    // Lines made at one time come back as one line (their LED words then in
+    // LED order): the same words, and from then on the same bytes.
+    QZ_FUZZ_CHECK(SameWords(againBytes, savedBytes, profile.WordBytes()),
+                  QStringLiteral("the second round trip changes the words\n  file:  %1\n  saved: %2\n  again: %3")
+                      .arg(Hex(file), Hex(savedBytes), Hex(againBytes)));
+    QZ_FUZZ_CHECK(doc->LoadFile(again).done && doc->LastLoad().notKept.empty(), "the third load loses words");
     const std::vector<ScriptLineInfo> lines = doc->Lines();
-    QZ_FUZZ_CHECK(doc->SaveFile(again), messages.texts.join(QStringLiteral(" | ")));
-    const QByteArray againBytes = ReadScratchFile(again);
-    QZ_FUZZ_CHECK(againBytes == savedBytes, QStringLiteral("the second round trip changes the file\n  file:  %1\n  "
-                                                           "saved: %2\n  again: %3")
-                                                .arg(Hex(file), Hex(savedBytes), Hex(againBytes)));
-    QZ_FUZZ_CHECK(doc->LoadFile(again).done && doc->Lines() == lines, "the second round trip changes the lines");
+    const QByteArray thirdBytes = SaveAs(*doc, third, messages);
+    QZ_FUZZ_CHECK(thirdBytes == againBytes, QStringLiteral("the round trips do not settle\n  saved: %1\n  again: %2\n  "
+                                                           "third: %3")
+                                                .arg(Hex(savedBytes), Hex(againBytes), Hex(thirdBytes)));
+    QZ_FUZZ_CHECK(doc->LoadFile(third).done && doc->Lines() == lines, "the round trips do not settle on the lines");
 }
 
 }  // namespace

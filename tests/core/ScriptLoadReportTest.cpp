@@ -127,6 +127,19 @@ TEST_F(ScriptLoadReportTest, AFileTheEditorCanHoldLoadsWithoutAWord)
     }
 }
 
+// A Quarn Controller I pattern word naming pulse 2 (which that editor neither
+// offers nor writes back) used to leave a line that changed at every save.
+TEST_F(ScriptLoadReportTest, AStyleTheQuarnControllerIEditorCannotWriteIsShownOff)
+{
+    // LED 1 pulse 1 (so the line gets its pulse word), LED 3 pulse 2 by pattern.
+    ScriptBench bench("quarn1");
+    const QByteArray saved = LoadAndSave(bench, Hex("00020090 000E00C0 00000070"));
+    EXPECT_EQ(bench.doc->LastLoad().notKept, std::vector<int>{2});
+    ScriptBench again("quarn1");
+    EXPECT_EQ(LoadAndSave(again, saved).toHex(), saved.toHex());
+    EXPECT_TRUE(again.doc->LastLoad().KeepsEverything()) << again.messages.errors.join(' ').toStdString();
+}
+
 // A file of another model used to be listed as if it were fine.
 TEST_F(ScriptLoadReportTest, AFileOfAnotherModelIsNamedAsSuch)
 {

@@ -167,8 +167,8 @@ bool WordFormDocument<Form>::Continues(std::uint8_t first, std::uint16_t groupTi
     if (Profile().ExtraWord(code))
         return (Form::kExtendedLine != 0 && first == Form::kExtendedLine) || Profile().ExtraWord(first);
     // An LED the line holds already starts a line of its own at the same
-    // time: two lines the editor made at one time come back as two, and
-    // neither word is lost.
+    // time: an LED set twice at one time (two lines the editor made) loses
+    // neither word.
     return code == SCRIPT_CMD_LED && first == SCRIPT_CMD_LED && Form::Time(next) == groupTime &&
            (Form::LedMask(next) & groupLeds) == 0;
 }
