@@ -12,11 +12,13 @@
 #include "common/ProgramData.h"
 #include "scripts/ScriptDocumentFactory.h"
 #include "scripts/ScriptEditorProfile.h"
+#include "scripts/ScriptWideForm.h"
 
 #include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 namespace qz::fuzz {
@@ -46,18 +48,44 @@ QList<QByteArray> Records(const QByteArray& bytes, int size)
     return records;
 }
 
+// What each word sets, as the editor's line matching sees it: the word, or
+// for the 64-bit LED words each LED slot (lines pack them anew).
+QList<QList<QByteArray>> Items(const QByteArray& bytes, const ScriptEditorProfile& profile)
+{
+    QList<QList<QByteArray>> out;
+    for (const QByteArray& record : Records(bytes, profile.WordBytes())) {
+        QList<QByteArray>& items = out.emplace_back();
+        if (profile.form != ScriptWordForm::Word64) {
+            items << record;
+            continue;
+        }
+        std::uint64_t word = 0;
+        std::memcpy(&word, record.constData(), sizeof word);  // little-endian, as in the file
+        for (const std::uint64_t item : ScriptForm64::Items(word))
+            items << QByteArray(reinterpret_cast<const char*>(&item), sizeof item);
+        if (items.isEmpty())
+            items << record;
+    }
+    return out;
+}
+
+QList<QByteArray> Flat(const QList<QList<QByteArray>>& items)
+{
+    QList<QByteArray> out;
+    for (const QList<QByteArray>& word : items)
+        out << word;
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 QString Hex(const QByteArray& bytes)
 {
     return QString::fromLatin1(bytes.toHex(' '));
 }
 
-bool SameWords(const QByteArray& a, const QByteArray& b, int size)
+bool SameWords(const QByteArray& a, const QByteArray& b, const ScriptEditorProfile& profile)
 {
-    QList<QByteArray> x = Records(a, size);
-    QList<QByteArray> y = Records(b, size);
-    std::sort(x.begin(), x.end());
-    std::sort(y.begin(), y.end());
-    return x == y;
+    return Flat(Items(a, profile)) == Flat(Items(b, profile));
 }
 
 QByteArray SaveAs(ScriptDocument& doc, const QString& path, const Messages& messages)
@@ -96,16 +124,18 @@ void RoundTrip(const QString& model, Input input)
     std::set<int> lost(report.notKept.begin(), report.notKept.end());
     for (int k = 0; k < report.afterEnd; ++k)
         lost.insert(report.firstAfterEnd + k);
-    QList<QByteArray> savedWords = Records(savedBytes, profile.WordBytes());
-    const QList<QByteArray> fileWords = Records(file, profile.WordBytes());
-    for (int i = 0; i < fileWords.size(); ++i) {
+    QList<QByteArray> savedItems = Flat(Items(savedBytes, profile));
+    const QList<QList<QByteArray>> fileItems = Items(file, profile);
+    for (int i = 0; i < fileItems.size(); ++i) {
         if (lost.count(i + 1) > 0)
             continue;
-        const qsizetype at = savedWords.indexOf(fileWords[i]);
-        QZ_FUZZ_CHECK(at >= 0, QStringLiteral("word %1 (%2) was dropped without a word\n  file:  %3\n  saved: %4")
-                                   .arg(i + 1)
-                                   .arg(Hex(fileWords[i]), Hex(file), Hex(savedBytes)));
-        savedWords.removeAt(at);
+        for (const QByteArray& item : fileItems[i]) {
+            const qsizetype at = savedItems.indexOf(item);
+            QZ_FUZZ_CHECK(at >= 0, QStringLiteral("word %1 (%2) was dropped without a word\n  file:  %3\n  saved: %4")
+                                       .arg(i + 1)
+                                       .arg(Hex(item), Hex(file), Hex(savedBytes)));
+            savedItems.removeAt(at);
+        }
     }
 
     messages.texts.clear();
@@ -120,7 +150,7 @@ void RoundTrip(const QString& model, Input input)
     const QByteArray againBytes = SaveAs(*doc, again, messages);
     // Lines made at one time come back as one line (their LED words then in
     // LED order): the same words, and from then on the same bytes.
-    QZ_FUZZ_CHECK(SameWords(againBytes, savedBytes, profile.WordBytes()),
+    QZ_FUZZ_CHECK(SameWords(againBytes, savedBytes, profile),
                   QStringLiteral("the second round trip changes the words\n  file:  %1\n  saved: %2\n  again: %3")
                       .arg(Hex(file), Hex(savedBytes), Hex(againBytes)));
     QZ_FUZZ_CHECK(doc->LoadFile(again).done && doc->LastLoad().notKept.empty(), "the third load loses words");

@@ -127,6 +127,18 @@ TEST_F(ScriptLoadReportTest, AFileTheEditorCanHoldLoadsWithoutAWord)
     }
 }
 
+// The Glenk Controller I editor packs a line's LEDs two to a word: LEDs of
+// one time in words of their own come back packed, nothing lost or reported
+// (they used to be named as words that would not be saved back).
+TEST_F(ScriptLoadReportTest, LedsOfOneTimeArePackedTwoToAWordWithoutAReport)
+{
+    ScriptBench bench("glenk1");
+    EXPECT_EQ(LoadAndSave(bench, Hex("80000100070100E1 FF000100020100E1 0000000000100070")).toHex(),
+              Hex("FF801100720300E1 0000000000100070").toHex());
+    EXPECT_TRUE(bench.doc->LastLoad().KeepsEverything());
+    EXPECT_THAT(bench.messages.errors, IsEmpty());
+}
+
 // A Quarn Controller I pattern word naming pulse 2 (which that editor neither
 // offers nor writes back) used to leave a line that changed at every save.
 TEST_F(ScriptLoadReportTest, AStyleTheQuarnControllerIEditorCannotWriteIsShownOff)

@@ -226,14 +226,25 @@ int WordFormDocument<Form>::ProcessScriptCommands(int wordCount, ReplayTrace* tr
 template <typename Form>
 void WordFormDocument<Form>::TraceLine(const Rec& rec, std::span<const Word> source, int first, ReplayTrace& trace)
 {
-    // Each word of the line's source is matched with one the line holds;
-    // the order of a line's words may change, its words may not.
-    std::vector<Word> held(rec.ScriptCommand.begin(), rec.ScriptCommand.begin() + rec.ScriptCMDCount);
+    // What each word of the line's source sets is matched with what the
+    // line holds: the order of a line's words may change (and the 64-bit
+    // form packs its LEDs anew), what they set may not.
+    std::vector<Word> held;
+    for (int w = 0; w < rec.ScriptCMDCount; ++w) {
+        const std::vector<Word> items = Form::Items(rec.ScriptCommand[static_cast<std::size_t>(w)]);
+        held.insert(held.end(), items.begin(), items.end());
+    }
     for (std::size_t j = 0; j < source.size(); ++j) {
-        const auto it = std::find(held.begin(), held.end(), source[j]);
-        if (it != held.end())
-            held.erase(it);
-        else
+        const std::vector<Word> items = Form::Items(source[j]);
+        bool kept = !items.empty();
+        for (const Word& item : items) {
+            const auto it = std::find(held.begin(), held.end(), item);
+            if (it != held.end())
+                held.erase(it);
+            else
+                kept = false;
+        }
+        if (!kept)
             trace.notKept.push_back(first + static_cast<int>(j));
     }
     trace.taken = first + static_cast<int>(source.size());
