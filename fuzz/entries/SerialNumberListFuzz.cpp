@@ -9,12 +9,11 @@
 #include "FuzzTargets.h"
 
 #include "common/DeviceStatus.h"
+#include "common/IniReadBack.h"
 #include "diagnostics/SerialNumberList.h"
 #include "diagnostics/SerialNumberText.h"
 
 #include <QFile>
-
-#include <SimpleIni.h>
 
 #include <map>
 #include <string>
@@ -47,14 +46,9 @@ Entries ReadEntries(const QByteArray& bytes)
     ini.SetUnicode(true);
     ini.LoadData(bytes.constData(), static_cast<size_t>(bytes.size()));
     Entries entries;
-    CSimpleIniA::TNamesDepend sections;
-    ini.GetAllSections(sections);
-    for (const auto& section : sections) {
-        CSimpleIniA::TNamesDepend keys;
-        ini.GetAllKeys(section.pItem, keys);
-        for (const auto& key : keys)
-            entries[{Name(section.pItem), Name(key.pItem)}] = ini.GetValue(section.pItem, key.pItem, "");
-    }
+    for (const auto& [name, values] : IniEntriesOf(ini))
+        entries[{Name(name.first.c_str()), Name(name.second.c_str())}] =
+            values.empty() ? std::string() : values.front();
     return entries;
 }
 

@@ -1,18 +1,10 @@
 #include "common/IniReadBack.h"
 
-#include <map>
-#include <utility>
-#include <vector>
-
 namespace qz {
 
-namespace {
-
-using Entries = std::map<std::pair<std::string, std::string>, std::vector<std::string>>;
-
-Entries EntriesOf(const CSimpleIniA& ini)
+IniEntries IniEntriesOf(const CSimpleIniA& ini)
 {
-    Entries entries;
+    IniEntries entries;
     CSimpleIniA::TNamesDepend sections;
     ini.GetAllSections(sections);
     for (const auto& section : sections) {
@@ -29,8 +21,6 @@ Entries EntriesOf(const CSimpleIniA& ini)
     return entries;
 }
 
-}  // namespace
-
 bool IniReadsBackTheSame(const CSimpleIniA& ini, const std::string& text)
 {
     CSimpleIniA again;
@@ -38,7 +28,7 @@ bool IniReadsBackTheSame(const CSimpleIniA& ini, const std::string& text)
     again.SetMultiKey(ini.IsMultiKey());
     if (again.LoadData(text.data(), text.size()) < 0)
         return false;
-    return EntriesOf(ini) == EntriesOf(again);
+    return IniEntriesOf(ini) == IniEntriesOf(again);
 }
 
 }  // namespace qz
