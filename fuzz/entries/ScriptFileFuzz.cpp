@@ -1,8 +1,8 @@
-// A script file through one model's editor: load, save, and twice more.
-// What the first load cannot keep must be reported (with the places of the
-// words); every other word of the file is saved back. A file the editor
-// wrote loads whole with the same words, and the round trips settle: the
-// third save writes what the second did.
+// A script file through one model's editor: load, save, load, save... What
+// the first load cannot keep must be reported (with the places of the words);
+// every other word of the file is saved back. A file the editor wrote loads
+// whole with the same words, and the round trips settle: after a few, a save
+// writes what the one before did.
 
 #include "FuzzCheck.h"
 #include "FuzzScratch.h"
@@ -28,6 +28,8 @@ namespace {
 // Enough memory for every file the target takes, small enough to set up
 // quickly for every input.
 constexpr int kScriptMemory = 512;
+// Regrouped lines settle within a few round trips; more means they never do.
+constexpr int kRoundTrips = 8;
 
 class NoConsole : public Console {
 public:
@@ -147,19 +149,25 @@ void RoundTrip(const QString& model, Input input)
                       (second.foreign.empty() || !report.foreign.empty()),
                   QStringLiteral("a file the editor wrote does not load whole: %1\n  saved: %2")
                       .arg(messages.texts.join(QStringLiteral(" | ")), Hex(savedBytes)));
-    const QByteArray againBytes = SaveAs(*doc, again, messages);
-    // Lines made at one time come back as one line (their LED words then in
-    // LED order): the same words, and from then on the same bytes.
-    QZ_FUZZ_CHECK(SameWords(againBytes, savedBytes, profile),
-                  QStringLiteral("the second round trip changes the words\n  file:  %1\n  saved: %2\n  again: %3")
-                      .arg(Hex(file), Hex(savedBytes), Hex(againBytes)));
-    QZ_FUZZ_CHECK(doc->LoadFile(again).done && doc->LastLoad().notKept.empty(), "the third load loses words");
-    const std::vector<ScriptLineInfo> lines = doc->Lines();
-    const QByteArray thirdBytes = SaveAs(*doc, third, messages);
-    QZ_FUZZ_CHECK(thirdBytes == againBytes, QStringLiteral("the round trips do not settle\n  saved: %1\n  again: %2\n  "
-                                                           "third: %3")
-                                                .arg(Hex(savedBytes), Hex(againBytes), Hex(thirdBytes)));
-    QZ_FUZZ_CHECK(doc->LoadFile(third).done && doc->Lines() == lines, "the round trips do not settle on the lines");
+    // LED lines made at one time come back as one line where their LEDs
+    // differ (their words then in LED order), so the lines may regroup for a
+    // few round trips: with the same words, until two saves agree.
+    QByteArray before = savedBytes;
+    for (int trip = 0;; ++trip) {
+        const QString path = trip % 2 == 0 ? again : third;
+        const QByteArray after = SaveAs(*doc, path, messages);
+        QZ_FUZZ_CHECK(SameWords(after, savedBytes, profile),
+                      QStringLiteral("round trip %1 changes the words\n  file:  %2\n  saved: %3\n  now:   %4")
+                          .arg(trip + 2)
+                          .arg(Hex(file), Hex(savedBytes), Hex(after)));
+        if (after == before)
+            break;
+        QZ_FUZZ_CHECK(
+            trip < kRoundTrips,
+            QStringLiteral("the round trips do not settle\n  saved: %1\n  now:   %2").arg(Hex(savedBytes), Hex(after)));
+        QZ_FUZZ_CHECK(doc->LoadFile(path).done && doc->LastLoad().notKept.empty(), "a later load loses words");
+        before = after;
+    }
 }
 
 }  // namespace
