@@ -28,9 +28,9 @@ set(QZ_RUN_BUILT ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLAT
 if(TARGET zorvel)
     add_custom_command(
         OUTPUT ${QZ_MADE}/70-zorvel.rules
-        COMMAND ${QZ_RUN_BUILT} $<TARGET_FILE:zorvel> udev-rules --settings data/QuarnController.INI
+        COMMAND ${QZ_RUN_BUILT} $<TARGET_FILE:zorvel> udev-rules --settings QuarnController.INI
                 --out ${QZ_MADE}/70-zorvel.rules
-        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+        WORKING_DIRECTORY ${QZ_DATA}
         DEPENDS zorvel ${QZ_DATA}/QuarnController.INI
         COMMENT "udev rules from the shipped settings"
         VERBATIM)
@@ -87,16 +87,16 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "electronics")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "udev")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Control, script and upgrade the Zorvel controller boards
- QuarnZorvel is the desktop tool for the Zorvel family of controller boards
- (Quarn Controller I, II and III, Glenk Controller I and II), attached by USB
- or a serial port. It shows a board's identity, drives its motors and LEDs,
- edits timed scripts and stores them on the board, and upgrades the firmware
- through the board's USB HID bootloader.
- .
- The package also holds zorvel, the command-line tool, zorvel-sim, a board
- simulator, and udev rules that let the user at the desktop open the boards.")
+# CPack puts the summary first and indents the rest as dpkg wants it.
+set(CPACK_PACKAGE_DESCRIPTION
+    "QuarnZorvel is the desktop tool for the Zorvel family of controller boards
+(Quarn Controller I, II and III, Glenk Controller I and II), attached by USB
+or a serial port. It shows a board's identity, drives its motors and LEDs,
+edits timed scripts and stores them on the board, and upgrades the firmware
+through the board's USB HID bootloader.
+
+The package also holds zorvel, the command-line tool, zorvel-sim, a board
+simulator, and udev rules that let the user at the desktop open the boards.")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/postinst
                                        ${PROJECT_SOURCE_DIR}/packaging/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)

@@ -7,7 +7,6 @@
 
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFileInfo>
 #include <QSaveFile>
 
 namespace qz::cli {
@@ -43,7 +42,10 @@ int Run(const QStringList& args, CliStreams& io)
     }
     for (const QString& problem : problems)
         io.err << "zorvel udev-rules: " << problem << "\n";
-    QString source = QDir::toNativeSeparators(settings.LoadedPath());
+    // The file as it was named (the package's rules name the shipped file,
+    // not the folder it was built in).
+    QString source = QDir::toNativeSeparators(parser.isSet(settingsOption) ? parser.value(settingsOption)
+                                                                            : settings.LoadedPath());
     if (settings.LoadedPath().isEmpty()) {
         source = QStringLiteral("no settings file (the bootloader only)");
         io.err << "zorvel udev-rules: no settings file found, so only the bootloader is listed; see zorvel "

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringList>
 
 namespace qz {
 
@@ -75,15 +76,18 @@ QString ProgramPlaces::LogDir(const QString& workDir) const
 
 QString ProgramPlaces::Describe(const QString& workDir) const
 {
-    QString settings = QStringLiteral("  settings  %1 in %2, else in %3")
-                           .arg(SETTINGS_FILE_NAME, Native(programDir_), Native(userConfigDir_));
-    if (installed_)
-        settings += QStringLiteral(", else the shipped one in %1").arg(Native(dataDir_));
-    settings += installed_ ? QStringLiteral("; changes are saved in %1").arg(Native(userConfigDir_))
-                           : QStringLiteral("; changes are saved in the file read, else beside the program");
     QStringList lines;
-    lines << QStringLiteral("Files:") << settings
-          << QStringLiteral("  log       LogFile-MAIN.TXT and DataFile-MAIN.csv in %1").arg(Native(LogDir(workDir)))
+    lines << QStringLiteral("Files:")
+          << QStringLiteral("  settings  %1, read from the first of these folders that has one:").arg(SETTINGS_FILE_NAME)
+          << QStringLiteral("              %1").arg(Native(programDir_))
+          << QStringLiteral("              %1").arg(Native(userConfigDir_));
+    if (installed_) {
+        lines << QStringLiteral("              %1 (the shipped settings)").arg(Native(dataDir_))
+              << QStringLiteral("            changes are saved in %1").arg(Native(userConfigDir_));
+    } else {
+        lines << QStringLiteral("            changes are saved in the file read, else beside the program");
+    }
+    lines << QStringLiteral("  log       LogFile-MAIN.TXT and DataFile-MAIN.csv in %1").arg(Native(LogDir(workDir)))
           << QStringLiteral("  help      %1").arg(Native(HelpFile()));
     return lines.join(QLatin1Char('\n'));
 }
