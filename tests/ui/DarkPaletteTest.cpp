@@ -4,6 +4,9 @@
 #include "AppFixture.h"
 #include "app/HelpWindow.h"
 #include "diagnostics/ConsoleColours.h"
+#include "diagnostics/LedDriverWindow.h"
+#include "firmware/UpgradeWindow.h"
+#include "panels/ModelWindows.h"
 
 #include <gmock/gmock.h>
 
@@ -30,6 +33,8 @@ QPalette DarkPalette()
     p.setColor(QPalette::ToolTipText, QColor(0xE6, 0xE6, 0xE6));
     p.setColor(QPalette::Highlight, QColor(0x3D, 0x7A, 0xD6));
     p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Link, QColor(0x8A, 0xB4, 0xF8));
+    p.setColor(QPalette::LinkVisited, QColor(0xC5, 0x8A, 0xF9));
     return p;
 }
 
@@ -116,8 +121,13 @@ TEST(DarkPalette, WindowsConsoleAndHelpPageAreReadable)
     ExpectReadable(*browser->document(), browser->palette(), "help page");
 
     // Every control of every window draws with the desktop's colours.
-    QList<QWidget*> windows{f.Main(), commands, help, f.app->UpgradeWindow(), f.app->LedDriverWindow(),
-                            f.app->Panel(TFixtureType::ftyQuarn2), f.app->Editor(TFixtureType::ftyQuarn2)};
+    const QList<QWidget*> windows{f.Main(),
+                                  commands,
+                                  help,
+                                  f.app->UpgradeWindow(),
+                                  f.app->LedDriverWindow(),
+                                  f.app->Panel(TFixtureType::ftyQuarn2),
+                                  f.app->Editor(TFixtureType::ftyQuarn2)};
     int checked = 0;
     for (QWidget* window : windows) {
         ASSERT_NE(window, nullptr);
