@@ -41,6 +41,7 @@ packages_for() {
 [ $# -eq 0 ] && set -- check
 wanted=""
 for target in "$@"; do
+    packages_for "$target" >/dev/null || exit 2
     for p in $(packages_for "$target"); do
         case " $wanted " in *" $p "*) ;; *) wanted="$wanted $p" ;; esac
     done
