@@ -44,12 +44,13 @@ int Run(const QStringList& args, CliStreams& io)
         io.err << "zorvel udev-rules: " << problem << "\n";
     // The file as it was named (the package's rules name the shipped file,
     // not the folder it was built in).
-    QString source = QDir::toNativeSeparators(parser.isSet(settingsOption) ? parser.value(settingsOption)
-                                                                            : settings.LoadedPath());
+    QString source =
+        QDir::toNativeSeparators(parser.isSet(settingsOption) ? parser.value(settingsOption) : settings.LoadedPath());
     if (settings.LoadedPath().isEmpty()) {
         source = QStringLiteral("no settings file (the bootloader only)");
         io.err << "zorvel udev-rules: no settings file found, so only the bootloader is listed; see zorvel "
-                  "--help for where " << SETTINGS_FILE_NAME << " is read\n";
+                  "--help for where "
+               << SETTINGS_FILE_NAME << " is read\n";
     }
     const QString text = UdevRulesText(devices, source);
 

@@ -40,8 +40,8 @@ TEST_F(UdevRulesCommand, PrintsTheRulesForTheGivenSettings)
 TEST_F(UdevRulesCommand, WritesAFileWithOut)
 {
     const QString out = dir.filePath(QStringLiteral("70-zorvel.rules"));
-    const CliRun run({QStringLiteral("udev-rules"), QStringLiteral("--settings=") + settings, QStringLiteral("--out"),
-                      out});
+    const CliRun run(
+        {QStringLiteral("udev-rules"), QStringLiteral("--settings=") + settings, QStringLiteral("--out"), out});
     ASSERT_EQ(run.code, EXIT_OK) << run.errText.toStdString();
     EXPECT_TRUE(run.outText.isEmpty());
     QFile file(out);
@@ -56,13 +56,16 @@ TEST_F(UdevRulesCommand, ErrorsSayWhatIsWrong)
         int code;
         const char* message;
     } cases[] = {
-        {{QStringLiteral("--settings"), dir.filePath(QStringLiteral("none.ini"))}, EXIT_FAILED,
+        {{QStringLiteral("--settings"), dir.filePath(QStringLiteral("none.ini"))},
+         EXIT_FAILED,
          "cannot read the settings file"},
         {{QStringLiteral("--settings")}, EXIT_USAGE, "Missing value after '--settings'"},
         {{QStringLiteral("--colour")}, EXIT_USAGE, "Unknown option 'colour'"},
         {{QStringLiteral("extra")}, EXIT_USAGE, "unexpected \"extra\""},
-        {{QStringLiteral("--settings"), settings, QStringLiteral("--out"), dir.filePath(QStringLiteral("no/such/dir/f"))},
-         EXIT_FAILED, "cannot write"},
+        {{QStringLiteral("--settings"), settings, QStringLiteral("--out"),
+          dir.filePath(QStringLiteral("no/such/dir/f"))},
+         EXIT_FAILED,
+         "cannot write"},
     };
     for (const auto& c : cases) {
         const CliRun run(QStringList{QStringLiteral("udev-rules")} + c.args);

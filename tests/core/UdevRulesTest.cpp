@@ -1,5 +1,5 @@
-#include "link/KnownDevices.h"
 #include "link/UdevRules.h"
+#include "link/KnownDevices.h"
 #include "support/SettingsText.h"
 
 #include <gmock/gmock.h>
@@ -31,12 +31,13 @@ TEST(UdevRules, BootloaderAndEveryConfiguredBoardOnceWithUaccess)
                                        "Glenk Controller 1 PID=31233\n",
                                        known));
     const QString text = UdevRulesText(known, QStringLiteral("/etc/qz/QuarnController.INI"));
-    EXPECT_EQ(RuleLines(text),
-              (QStringList{
-                  QStringLiteral(R"(SUBSYSTEM=="hidraw", ATTRS{idVendor}=="04d8", ATTRS{idProduct}=="003c", TAG+="uaccess")"),
-                  QStringLiteral(R"(SUBSYSTEM=="hidraw", ATTRS{idVendor}=="1209", ATTRS{idProduct}=="7a01", TAG+="uaccess")"),
-                  QStringLiteral(R"(SUBSYSTEM=="hidraw", ATTRS{idVendor}=="04d8", ATTRS{idProduct}=="1234", TAG+="uaccess")"),
-              }));
+    EXPECT_EQ(
+        RuleLines(text),
+        (QStringList{
+            QStringLiteral(R"(SUBSYSTEM=="hidraw", ATTRS{idVendor}=="04d8", ATTRS{idProduct}=="003c", TAG+="uaccess")"),
+            QStringLiteral(R"(SUBSYSTEM=="hidraw", ATTRS{idVendor}=="1209", ATTRS{idProduct}=="7a01", TAG+="uaccess")"),
+            QStringLiteral(R"(SUBSYSTEM=="hidraw", ATTRS{idVendor}=="04d8", ATTRS{idProduct}=="1234", TAG+="uaccess")"),
+        }));
     EXPECT_THAT(text.toStdString(), HasSubstr("# Quarn Controller 1\n"));
     EXPECT_THAT(text.toStdString(), HasSubstr("/etc/qz/QuarnController.INI"));
     EXPECT_THAT(text.toStdString(), HasSubstr("/etc/udev/rules.d/70-zorvel.rules"));

@@ -61,7 +61,7 @@ void ExpectReadable(const QTextDocument& doc, const QPalette& palette, const cha
                 continue;
             const QTextCharFormat format = fragment.charFormat();
             const QColor text = format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color()
-                                                                                : palette.color(QPalette::Text);
+                                                                                 : palette.color(QPalette::Text);
             const QColor background =
                 format.hasProperty(QTextFormat::BackgroundBrush) ? format.background().color() : blockBackground;
             ++fragments;

@@ -77,10 +77,11 @@ QString ProgramPlaces::LogDir(const QString& workDir) const
 QString ProgramPlaces::Describe(const QString& workDir) const
 {
     QStringList lines;
-    lines << QStringLiteral("Files:")
-          << QStringLiteral("  settings  %1, read from the first of these folders that has one:").arg(SETTINGS_FILE_NAME)
-          << QStringLiteral("              %1").arg(Native(programDir_))
-          << QStringLiteral("              %1").arg(Native(userConfigDir_));
+    lines
+        << QStringLiteral("Files:")
+        << QStringLiteral("  settings  %1, read from the first of these folders that has one:").arg(SETTINGS_FILE_NAME)
+        << QStringLiteral("              %1").arg(Native(programDir_))
+        << QStringLiteral("              %1").arg(Native(userConfigDir_));
     if (installed_) {
         lines << QStringLiteral("              %1 (the shipped settings)").arg(Native(dataDir_))
               << QStringLiteral("            changes are saved in %1").arg(Native(userConfigDir_));

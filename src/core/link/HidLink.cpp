@@ -279,9 +279,10 @@ void HidLink::TellAccessDenied(const HidDeviceInfo& info, const THIDInfo& entry)
         return;
     accessNoticeGiven_.insert(info.path);
     const QString name = info.product.isEmpty() ? entry.Info : entry.Info + QStringLiteral(" \"") + info.product + '"';
-    host_.SbarInfoMsg(QStringLiteral("Access denied to %1 (%2) at %3: grant access with a udev rule (zorvel udev-rules)")
-                          .arg(entry.Info, IdText(info), info.path),
-                      -1);
+    host_.SbarInfoMsg(
+        QStringLiteral("Access denied to %1 (%2) at %3: grant access with a udev rule (zorvel udev-rules)")
+            .arg(entry.Info, IdText(info), info.path),
+        -1);
     if (console_ == nullptr)
         return;
     console_->AddConsoleLine(

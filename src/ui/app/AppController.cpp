@@ -20,7 +20,9 @@
 namespace qz::ui {
 
 AppController::AppController(AppOptions options, QObject* parent)
-    : QObject(parent), options_(std::move(options)), settings_(options_.programDir, options_.userConfigDir, options_.sharedSettingsDir)
+    : QObject(parent)
+    , options_(std::move(options))
+    , settings_(options_.programDir, options_.userConfigDir, options_.sharedSettingsDir)
 {
     Q_ASSERT(options_.hidBackend != nullptr);
     session_ = std::make_unique<Session>(*options_.hidBackend, *this, &log_);
