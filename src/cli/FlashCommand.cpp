@@ -3,6 +3,7 @@
 #include "CliUpgradeConsole.h"
 #include "OperationRunner.h"
 #include "UsbFlashTarget.h"
+#include "common/ProgramPlaces.h"
 #include "firmware/Bootloader.h"
 #include "firmware/FirmwareUpgrade.h"
 #include "firmware/HexImport.h"
@@ -110,9 +111,10 @@ std::unique_ptr<FlashTarget> DefaultTarget(const FlashRequest& request, FlashPro
 {
     UsbFlashOptions options;
     // The settings file the program itself reads.
-    options.programDir = QCoreApplication::applicationDirPath();
-    options.userConfigDir = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-                                .filePath(QStringLiteral("QuarnZorvel"));
+    const ProgramPlaces places = ProgramPlaces::ForThisProgram();
+    options.programDir = places.ProgramDir();
+    options.userConfigDir = places.UserConfigDir();
+    options.sharedSettingsDir = places.SharedSettingsDir();
     options.statusLines = request.verbose;
     options.usbSlot = request.usbSlot;
     std::shared_ptr<HidBackend> backend;

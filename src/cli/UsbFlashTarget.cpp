@@ -62,7 +62,7 @@ QStringList UsbFlashTarget::PresentBoards() const
 
 bool UsbFlashTarget::Start(FlashProblem* problem)
 {
-    Settings settings(options_.programDir, options_.userConfigDir);
+    Settings settings(options_.programDir, options_.userConfigDir, options_.sharedSettingsDir);
     for (const QString& line : session_.LoadSettings(settings))
         AddConsoleLine(line);
     if (options_.afterSettings)
