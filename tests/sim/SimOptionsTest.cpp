@@ -56,6 +56,8 @@ TEST(SimOptions, IdentityBootloaderAndFaultsReachTheConfiguration)
                                "F2",
                                "--ignore",
                                "0xf3",
+                               "--repeat-reply",
+                               "F7:500",
                                "--flip-flash",
                                "0x1005",
                                "--nak-all"},
@@ -80,6 +82,7 @@ TEST(SimOptions, IdentityBootloaderAndFaultsReachTheConfiguration)
     EXPECT_EQ(config->faults.delayReplyMs, 40);
     EXPECT_EQ(config->faults.garbage, QByteArray("AB\r"));
     EXPECT_EQ(config->faults.ignoredCodes, (QList<std::uint8_t>{0xF2, 0xF3}));
+    EXPECT_EQ(config->faults.repeatedReplies, (QList<RepeatedReply>{{0xF7, 500}}));
     EXPECT_EQ(config->faults.flipFlashAddress, 0x1005u);
     EXPECT_TRUE(config->faults.nakAll);
 }
@@ -122,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--boot-bytes-per-address", "0"}, "--boot-bytes-per-address"},
         BadCase{{"--boot-packet-size", "59"}, "--boot-packet-size"}, BadCase{{"--delay-reply", "2"}, "--delay-reply"},
         BadCase{{"--garbage", "4G"}, "--garbage"}, BadCase{{"--ignore", "1FF"}, "--ignore"},
+        BadCase{{"--repeat-reply", "F7"}, "--repeat-reply"},
         BadCase{{"--split", "64"}, "--split"}, BadCase{{"--vid", "010x"}, "--vid"}));
 
 }  // namespace

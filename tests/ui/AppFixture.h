@@ -48,7 +48,6 @@ public:
         options.timings.pollInterval = std::chrono::milliseconds(20);
         options.timings.usbAttempt = std::chrono::milliseconds(150);
         options.timings.serialAttempt = std::chrono::milliseconds(200);
-        options.timings.panelWait = std::chrono::milliseconds(1000);
         ui::MessageBoxes::SetHandler([this](ui::BoxKind kind, const QString&, const QString& text, bool) {
             boxes.append({kind, text});
             return answers.isEmpty() ? ui::BoxAnswer::Ok : answers.takeFirst();

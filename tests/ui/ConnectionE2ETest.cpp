@@ -121,3 +121,66 @@ TEST(ConnectionE2E, UnpluggingClosesThePanelAndSaysSo)
     ASSERT_TRUE(f.WaitConnected());
     EXPECT_EQ(f.Received("F7"), 2);
 }
+
+TEST(ConnectionE2E, BoardPluggedInOpensItsPanelWhenTheHandshakeCompletesNotAtAPollTick)
+{
+    AppFixture f;
+    f.options.timings.pollInterval = std::chrono::hours(1);
+    SimBoard* board = f.PlugUsb(DefaultSimConfig(TFixtureType::ftyGlenk1));
+    board->Unplug();
+    f.Start();
+    ASSERT_TRUE(f.WaitFor([&f] { return f.Main()->isVisible(); }));
+    EXPECT_EQ(f.Received("F7"), 0);
+
+    board->Plug();
+    ASSERT_TRUE(f.WaitFor([&f] { return f.Main()->MainText() == QStringLiteral("Connected"); }));
+    ui::ControlPanelWindow* panel = f.app->Panel(TFixtureType::ftyGlenk1);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(f.Status().FixtureConnected());
+    EXPECT_EQ(f.Main()->CheckedModelItem(), 3);
+    EXPECT_EQ(f.Main()->StatusText(-1), QStringLiteral("Connection complete"));
+}
+
+TEST(ConnectionE2E, TwoUsbBoardsEachOpenTheirOwnPanelAndHearOnlyTheirOwnRequests)
+{
+    AppFixture f;
+    SimConfig slow = DefaultSimConfig(TFixtureType::ftyQuarn2);
+    slow.faults.replyLatencyMs = 20;
+    f.PlugUsb(slow);
+    f.PlugUsb(DefaultSimConfig(TFixtureType::ftyGlenk1));
+    f.Start();
+    ASSERT_TRUE(f.WaitFor([&f] {
+        return f.app->Panel(TFixtureType::ftyQuarn2) != nullptr && f.app->Panel(TFixtureType::ftyGlenk1) != nullptr &&
+               !f.app->session().connection.HandshakeBusy();
+    }));
+    EXPECT_TRUE(f.app->Panel(TFixtureType::ftyQuarn2)->isVisible());
+    EXPECT_TRUE(f.app->Panel(TFixtureType::ftyGlenk1)->isVisible());
+    for (const char* board : {"quarn2", "glenk1"}) {
+        QStringList codes;
+        for (const QString& line : f.trace.filter(QStringLiteral("%1 RX ").arg(QLatin1String(board))))
+            codes << line.section(QStringLiteral(" RX "), 1).left(2);
+        EXPECT_EQ(codes, (QStringList{"F7", "F5", "F4", "F3", "F2"})) << board;
+    }
+    EXPECT_EQ(f.Console().count(QStringLiteral("Connection complete")), 2);
+    EXPECT_TRUE(f.Status().FixtureConnected());
+}
+
+TEST(ConnectionE2E, MainWindowClosedDuringTheHandshakeEndsItWithoutATrace)
+{
+    AppFixture f;
+    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
+    config.faults.replyLatencyMs = 30;
+    f.PlugUsb(config);
+    f.Start();
+    ASSERT_TRUE(f.WaitFor([&f] { return f.Received("F5") == 1; }));
+    f.Main()->close();
+    EXPECT_FALSE(f.app->session().connection.HandshakeBusy());
+    EXPECT_FALSE(f.Status().FixtureConnected());
+    EXPECT_EQ(f.app->Panel(TFixtureType::ftyQuarn2), nullptr);
+    EXPECT_FALSE(f.Console().contains(QStringLiteral("Connection complete")));
+    EXPECT_FALSE(f.Console().contains(QStringLiteral("Unable to connect to device!")));
+    // The board's reply is still on its way while everything is torn down.
+    f.app.reset();
+    EXPECT_EQ(f.Received("F4"), 0);
+}

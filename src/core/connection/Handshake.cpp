@@ -1,0 +1,138 @@
+#include "connection/Handshake.h"
+
+#include "connection/ReplyFlags.h"
+#include "link/CommandCodes.h"
+
+namespace qz {
+
+namespace {
+
+constexpr int kSteps = 5;
+
+QString StepName(int step)
+{
+    static const char* const names[kSteps] = {"connection request", "serial number", "firmware version",
+                                              "API levels", "device status"};
+    return QString::fromLatin1(names[step]);
+}
+
+}  // namespace
+
+Handshake::Handshake(HandshakeChannel channel, ReplyFlags& flags, HandshakeBounds bounds, QObject* parent)
+    : Operation(QStringLiteral("Connection handshake"), parent)
+    , channel_(std::move(channel))
+    , flags_(flags)
+    , bounds_(bounds)
+{
+}
+
+bool Handshake::Expects(TFixtureType type) const
+{
+    if (type == TFixtureType::ftyNONE || type == TFixtureType::ftyWendle1)
+        return false;
+    if (channel_.kind == ConnectionKind::Serial)
+        return Ord(type) > MaxHidFixtureType;
+    // A USB model's slot is its fixture type.
+    return Ord(type) == channel_.slot;
+}
+
+void Handshake::OnStart()
+{
+    // Cleared once: a reply that arrives late still counts in the next attempt.
+    flags_.BoardTypeReceived = false;
+    flags_.SerialNumberReceived = false;
+    flags_.APILevelReceived = false;
+    flags_.DeviceStatusReceived = false;
+    StartAttempt();
+}
+
+void Handshake::StartAttempt()
+{
+    ++attempt_;
+    Enter(Step::BoardType);
+    Send(CMD_CONNECTION_REQUEST);
+}
+
+void Handshake::Enter(Step step)
+{
+    awaiting_ = step;
+    const int index = static_cast<int>(step);
+    SetPhase(StepName(index));
+    ReportProgress(index, kSteps);
+}
+
+void Handshake::Send(std::uint8_t code)
+{
+    if (!IsRunning())
+        return;
+    if (!channel_.send(code)) {
+        const QString gone = channel_.gone ? channel_.gone() : QString();
+        if (!gone.isEmpty()) {
+            Fail(gone);
+            return;
+        }
+        // A write that failed on a board still there is not retried here:
+        // the reply does not come and the attempt ends by its bound.
+    }
+    AwaitReply();
+}
+
+void Handshake::AwaitReply()
+{
+    // The bound starts again with every request: it is one reply's bound.
+    WaitFor([this] { return flags_.HandshakeComplete(); }, bounds_.attempt,
+            [this] { Succeed(QStringLiteral("Connection complete")); }, [this] { AttemptTimedOut(); });
+}
+
+void Handshake::AttemptTimedOut()
+{
+    if (attempt_ >= bounds_.attempts) {
+        exhausted_ = true;
+        Fail(HANDSHAKE_UNABLE_TO_CONNECT);
+        return;
+    }
+    StartAttempt();
+}
+
+bool Handshake::OnFollowUp(HandshakeRequest request, TFixtureType type)
+{
+    if (!IsRunning())
+        return false;
+    switch (request) {
+    case HandshakeRequest::GetSerialNumber:
+        if (awaiting_ != Step::BoardType || !Expects(type))
+            return false;
+        boardType_ = type;
+        flags_.SerialNumberReceived = false;
+        Enter(Step::SerialNumber);
+        Send(CMD_GET_SERIAL_NUMBER);
+        return true;
+    case HandshakeRequest::GetFirmwareVer:
+        if (awaiting_ != Step::SerialNumber)
+            return false;
+        flags_.FirmwareVerReceived = false;
+        Enter(Step::FirmwareVer);
+        Send(CMD_GET_FIRMWARE_VERSION);
+        return true;
+    case HandshakeRequest::GetAPILevel:
+        if (awaiting_ != Step::FirmwareVer)
+            return false;
+        flags_.APILevelReceived = false;
+        Enter(Step::APILevel);
+        Send(CMD_GET_API_LEVELS);
+        return true;
+    case HandshakeRequest::GetDeviceStatus:
+        if (awaiting_ != Step::APILevel)
+            return false;
+        // Only a Quarn Controller II on USB waits for a fresh device status;
+        // the others take one that already came.
+        if (channel_.kind == ConnectionKind::USB && boardType_ == TFixtureType::ftyQuarn2)
+            flags_.DeviceStatusReceived = false;
+        Enter(Step::DeviceStatus);
+        Send(CMD_GET_DEVICE_STATUS);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace qz
