@@ -157,8 +157,9 @@ TEST_P(SilentBoards, FailAfterFourAttemptsWithoutTakingTheBoardIntoService)
     EXPECT_TRUE(host.opened.isEmpty());
     for (const THIDInfo& entry : session.known.Entries())
         EXPECT_FALSE(entry.InitDone) << entry.Info.toStdString();
-    // The poll stays off until the next device change.
-    EXPECT_FALSE(session.connection.timerInterval().isActive());
+    // A USB board's handshake stopped the poll; it stays off until the next device change.
+    if (!serial)
+        EXPECT_FALSE(session.connection.timerInterval().isActive());
 }
 
 INSTANTIATE_TEST_SUITE_P(

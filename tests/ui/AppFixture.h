@@ -45,7 +45,8 @@ public:
         options.hidBackend = &hid;
         options.serialBackends.push_back(&serial);
         options.hotplugInterval = std::chrono::milliseconds(20);
-        options.timings.pollInterval = std::chrono::milliseconds(20);
+        // Nothing may wait for the poll: a plugged-in board is handshaken at once.
+        options.timings.pollInterval = std::chrono::hours(1);
         options.timings.usbAttempt = std::chrono::milliseconds(150);
         options.timings.serialAttempt = std::chrono::milliseconds(200);
         ui::MessageBoxes::SetHandler([this](ui::BoxKind kind, const QString&, const QString& text, bool) {

@@ -160,7 +160,7 @@ TEST(ConnectionE2E, TwoUsbBoardsEachOpenTheirOwnPanelAndHearOnlyTheirOwnRequests
         QStringList codes;
         for (const QString& line : f.trace.filter(QStringLiteral("%1 RX ").arg(QLatin1String(board))))
             codes << line.section(QStringLiteral(" RX "), 1).left(2);
-        EXPECT_EQ(codes, (QStringList{"F7", "F5", "F4", "F3", "F2"})) << board;
+        EXPECT_EQ(codes, (QStringList{"F7", "F5", "F4", "F3", "F2"})) << board << f.trace.join(QLatin1Char(10)).toStdString() << f.Console().join(QLatin1Char(10)).toStdString();
     }
     EXPECT_EQ(f.Console().count(QStringLiteral("Connection complete")), 2);
     EXPECT_TRUE(f.Status().FixtureConnected());
@@ -168,19 +168,25 @@ TEST(ConnectionE2E, TwoUsbBoardsEachOpenTheirOwnPanelAndHearOnlyTheirOwnRequests
 
 TEST(ConnectionE2E, MainWindowClosedDuringTheHandshakeEndsItWithoutATrace)
 {
-    AppFixture f;
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
-    config.faults.replyLatencyMs = 30;
-    f.PlugUsb(config);
-    f.Start();
-    ASSERT_TRUE(f.WaitFor([&f] { return f.Received("F5") == 1; }));
-    f.Main()->close();
-    EXPECT_FALSE(f.app->session().connection.HandshakeBusy());
-    EXPECT_FALSE(f.Status().FixtureConnected());
-    EXPECT_EQ(f.app->Panel(TFixtureType::ftyQuarn2), nullptr);
-    EXPECT_FALSE(f.Console().contains(QStringLiteral("Connection complete")));
-    EXPECT_FALSE(f.Console().contains(QStringLiteral("Unable to connect to device!")));
-    // The board's reply is still on its way while everything is torn down.
-    f.app.reset();
-    EXPECT_EQ(f.Received("F4"), 0);
+    for (const TFixtureType model : {TFixtureType::ftyQuarn2, TFixtureType::ftyGlenk2}) {
+        SCOPED_TRACE(Ord(model));
+        AppFixture f;
+        SimConfig config = DefaultSimConfig(model);
+        config.faults.replyLatencyMs = 30;
+        const bool serial = Ord(model) > MaxHidFixtureType;
+        SimBoard* board = serial ? f.AddSerial(config) : f.PlugUsb(config);
+        f.Start();
+        if (serial)
+            f.ChoosePort(f.serial.PortName(board));
+        ASSERT_TRUE(f.WaitFor([&f] { return f.Received("F5") == 1; }));
+        f.Main()->close();
+        EXPECT_FALSE(f.app->session().connection.HandshakeBusy());
+        EXPECT_FALSE(f.Status().FixtureConnected());
+        EXPECT_EQ(f.app->Panel(model), nullptr);
+        EXPECT_FALSE(f.Console().contains(QStringLiteral("Connection complete")));
+        EXPECT_FALSE(f.Console().contains(QStringLiteral("Unable to connect to device!")));
+        // The board's reply is still on its way while everything is torn down.
+        f.app.reset();
+        EXPECT_EQ(f.Received("F4"), 0);
+    }
 }

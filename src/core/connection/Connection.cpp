@@ -403,8 +403,9 @@ bool Connection::AcceptBoardType(TFixtureType type)
 
 void Connection::PostRequest(HandshakeRequest request, TFixtureType type, ConnectionKind kind)
 {
-    QMetaObject::invokeMethod(
-        this, [this, request, type, kind] { OnHandshakeRequest(request, type, kind); }, Qt::QueuedConnection);
+    // The handshake takes it now (a deadline due meanwhile sees the progress)
+    // and sends the request on the next turn, as a posted message would.
+    OnHandshakeRequest(request, type, kind);
 }
 
 void Connection::AddScriptWord32(std::uint32_t word)

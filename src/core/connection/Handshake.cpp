@@ -56,6 +56,7 @@ void Handshake::StartAttempt()
 void Handshake::Enter(Step step)
 {
     awaiting_ = step;
+    ++progress_;
     const int index = static_cast<int>(step);
     SetPhase(StepName(index));
     ReportProgress(index, kSteps);
@@ -77,11 +78,35 @@ void Handshake::Send(std::uint8_t code)
     AwaitReply();
 }
 
+void Handshake::SendNext(std::uint8_t code)
+{
+    // Like a posted message: the request leaves once the reply that asked
+    // for it has been interpreted.
+    Defer([this, code] { Send(code); });
+}
+
 void Handshake::AwaitReply()
 {
     // The bound starts again with every request: it is one reply's bound.
-    WaitFor([this] { return flags_.HandshakeComplete(); }, bounds_.attempt,
-            [this] { Succeed(QStringLiteral("Connection complete")); }, [this] { AttemptTimedOut(); });
+    WaitFor([this] { return flags_.HandshakeComplete(); }, bounds_.attempt, [this] { Complete(); },
+            [this] {
+                // A reply that came in time but waits behind a busy window
+                // (a panel being built) is taken first: it is not late.
+                const quint64 progress = progress_;
+                Defer([this, progress] {
+                    if (progress_ != progress)
+                        return;  // the exchange went on
+                    if (flags_.HandshakeComplete())
+                        Complete();
+                    else
+                        AttemptTimedOut();
+                });
+            });
+}
+
+void Handshake::Complete()
+{
+    Succeed(QStringLiteral("Connection complete"));
 }
 
 void Handshake::AttemptTimedOut()
@@ -105,21 +130,21 @@ bool Handshake::OnFollowUp(HandshakeRequest request, TFixtureType type)
         boardType_ = type;
         flags_.SerialNumberReceived = false;
         Enter(Step::SerialNumber);
-        Send(CMD_GET_SERIAL_NUMBER);
+        SendNext(CMD_GET_SERIAL_NUMBER);
         return true;
     case HandshakeRequest::GetFirmwareVer:
         if (awaiting_ != Step::SerialNumber)
             return false;
         flags_.FirmwareVerReceived = false;
         Enter(Step::FirmwareVer);
-        Send(CMD_GET_FIRMWARE_VERSION);
+        SendNext(CMD_GET_FIRMWARE_VERSION);
         return true;
     case HandshakeRequest::GetAPILevel:
         if (awaiting_ != Step::FirmwareVer)
             return false;
         flags_.APILevelReceived = false;
         Enter(Step::APILevel);
-        Send(CMD_GET_API_LEVELS);
+        SendNext(CMD_GET_API_LEVELS);
         return true;
     case HandshakeRequest::GetDeviceStatus:
         if (awaiting_ != Step::APILevel)
@@ -129,7 +154,7 @@ bool Handshake::OnFollowUp(HandshakeRequest request, TFixtureType type)
         if (channel_.kind == ConnectionKind::USB && boardType_ == TFixtureType::ftyQuarn2)
             flags_.DeviceStatusReceived = false;
         Enter(Step::DeviceStatus);
-        Send(CMD_GET_DEVICE_STATUS);
+        SendNext(CMD_GET_DEVICE_STATUS);
         return true;
     }
     return false;

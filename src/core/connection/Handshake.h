@@ -60,8 +60,9 @@ public:
 
     // Whether a board-type reply naming `type` can be this board's answer.
     bool Expects(TFixtureType type) const;
-    // A reply's posted follow-up request. Sent when it is the next one this
-    // exchange waits for; anything else is ignored (false).
+    // A reply's follow-up request, taken at once and sent on the event
+    // loop's next turn when it is the next one this exchange waits for;
+    // anything else is ignored (false).
     bool OnFollowUp(HandshakeRequest request, TFixtureType type);
 
 protected:
@@ -73,7 +74,9 @@ private:
 
     void StartAttempt();
     void Send(std::uint8_t code);
+    void SendNext(std::uint8_t code);
     void AwaitReply();
+    void Complete();
     void AttemptTimedOut();
     void Enter(Step step);
 
@@ -83,6 +86,7 @@ private:
     Step awaiting_ = Step::BoardType;
     TFixtureType boardType_ = TFixtureType::ftyNONE;
     int attempt_ = 0;
+    quint64 progress_ = 0;  // bumped by every step the exchange takes
     bool exhausted_ = false;
     bool stopped_ = false;
 };

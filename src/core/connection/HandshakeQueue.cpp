@@ -42,6 +42,8 @@ void HandshakeQueue::CancelAll()
     pending_.clear();
     if (Handshake* running = Running())
         running->Cancel();
+    // Its end is not handled any more: nothing is busy from here on.
+    current_ = nullptr;
 }
 
 void HandshakeQueue::StartNext()
