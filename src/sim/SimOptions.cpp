@@ -265,8 +265,7 @@ std::vector<SimOption> Options()
                              why = QStringLiteral("expects CODE:MS such as F7:500, not \"%1\"").arg(text);
                              return false;
                          }
-                         c.faults.repeatedReplies.append(
-                             {static_cast<std::uint8_t>(*code), static_cast<int>(*delay)});
+                         c.faults.repeatedReplies.append({static_cast<std::uint8_t>(*code), static_cast<int>(*delay)});
                      }
                      return true;
                  }});

@@ -26,19 +26,18 @@ TEST_F(ConnectionSim, TwoUsbBoardsEachAnswerOnlyTheirOwnHandshake)
     // The Quarn Controller II is slow, so its exchange would still run when
     // the Glenk Controller I's began if both ran at once.
     SimBoard* quarn2 = AddUsb(TFixtureType::ftyQuarn2, [](SimConfig& c) { c.faults.replyLatencyMs = 20; });
-    SimBoard* glenk1 = AddUsb(TFixtureType::ftyGlenk1, [](SimConfig& c) {
-        c.identity.serialNumber = QStringLiteral("GLENK001");
-    });
+    SimBoard* glenk1 =
+        AddUsb(TFixtureType::ftyGlenk1, [](SimConfig& c) { c.identity.serialNumber = QStringLiteral("GLENK001"); });
     Start();
     ASSERT_TRUE(Waited([this] { return inService.size() == 2; }));
     ASSERT_TRUE(WaitIdle());
 
     EXPECT_EQ(Requests(quarn2), kExchange);
     EXPECT_EQ(Requests(glenk1), kExchange);
-    EXPECT_THAT(inService, UnorderedElementsAre(std::pair{TFixtureType::ftyQuarn2, 2},
-                                                std::pair{TFixtureType::ftyGlenk1, 3}));
-    EXPECT_THAT(host.opened, UnorderedElementsAre(std::pair{2, TFixtureType::ftyQuarn2},
-                                                  std::pair{3, TFixtureType::ftyGlenk1}));
+    EXPECT_THAT(inService,
+                UnorderedElementsAre(std::pair{TFixtureType::ftyQuarn2, 2}, std::pair{TFixtureType::ftyGlenk1, 3}));
+    EXPECT_THAT(host.opened,
+                UnorderedElementsAre(std::pair{2, TFixtureType::ftyQuarn2}, std::pair{3, TFixtureType::ftyGlenk1}));
     EXPECT_TRUE(session.known.At(session.known.HidListIndex[2]).InitDone);
     EXPECT_TRUE(session.known.At(session.known.HidListIndex[3]).InitDone);
     // The identity shown is the one of the board handshaken last.
@@ -72,7 +71,8 @@ TEST_F(ConnectionSim, UnpluggedUsbBoardEndsItsHandshakeAtOnceAndConnectsWhenBack
     Start();
     ASSERT_TRUE(Waited([this] { return !failures.isEmpty(); }, 1500ms));
     EXPECT_FALSE(session.connection.HandshakeRunning());
-    EXPECT_EQ(failures, QStringList{QStringLiteral("Quarn Controller 2 was unplugged during the connection handshake.")});
+    EXPECT_EQ(failures,
+              QStringList{QStringLiteral("Quarn Controller 2 was unplugged during the connection handshake.")});
     EXPECT_THAT(lost, Contains(QStringLiteral("Quarn Controller 2 unplugged")));
     EXPECT_EQ(host.Texts().last(), QStringLiteral("Quarn Controller 2 unplugged"));
     EXPECT_THAT(host.Texts(), Not(Contains(kUnable)));

@@ -28,7 +28,10 @@ namespace qz::test {
 // What the connection asked of its windows, in order.
 class RecordingConnectionHost : public ConnectionHost {
 public:
-    void SbarInfoMsg(const QString& text, int panel) override { status << QStringLiteral("%1|%2").arg(panel).arg(text); }
+    void SbarInfoMsg(const QString& text, int panel) override
+    {
+        status << QStringLiteral("%1|%2").arg(panel).arg(text);
+    }
     void AddConsoleLine(const QString& text) override { console << text; }
     void SetStatusBarTwoPanels(bool) override {}
     void ShowCommandWindow() override {}
@@ -69,8 +72,9 @@ protected:
         session.hid.SetHotplugInterval(std::chrono::hours(1));  // the bus announces its changes
         session.serial.AddBackend(&serialBus);
         Connection* c = &session.connection;
-        QObject::connect(c, &Connection::boardInService, c,
-                         [this](TFixtureType type, int slot) { inService.append({type, slot}); });
+        QObject::connect(c, &Connection::boardInService, c, [this](TFixtureType type, int slot) {
+            inService.append({type, slot});
+        });
         QObject::connect(c, &Connection::handshakeFailed, c,
                          [this](ConnectionKind, int, const QString& reason) { failures << reason; });
         QObject::connect(c, &Connection::boardLost, c, [this](TFixtureType, const QString& reason) { lost << reason; });
@@ -130,7 +134,10 @@ protected:
     {
         return WaitUntil(done, bound) == WaitResult::Done;
     }
-    bool WaitIdle() { return Waited([this] { return !session.connection.HandshakeBusy(); }); }
+    bool WaitIdle()
+    {
+        return Waited([this] { return !session.connection.HandshakeBusy(); });
+    }
 
     // Requests a board received, by code ("F7", …), and all of them in order.
     int Received(const SimBoard* board, const char* code) const

@@ -93,35 +93,42 @@ TEST_P(AnsweringBoards, EndInServiceOnceWithEveryRequestSentToThemOnly)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, AnsweringBoards,
-    ::testing::Values(
-        // Replies 420 ms and 900 ms apart against the 2000 ms bound, scaled down.
-        AnsweringBoard{"SlowUsb420", TFixtureType::ftyQuarn2, 500ms,
-                       [](SimConfig& c) { c.faults.replyLatencyMs = 105; }, 1},
-        AnsweringBoard{"SlowUsb900", TFixtureType::ftyGlenk1, 500ms,
-                       [](SimConfig& c) { c.faults.replyLatencyMs = 225; }, 1},
-        AnsweringBoard{"SlowSerial900", TFixtureType::ftyQuarn3, 500ms,
-                       [](SimConfig& c) { c.faults.replyLatencyMs = 225; }, 1},
-        // The board-type reply comes after the bound: 0xF7 goes again, both
-        // replies arrive, the exchange runs once.
-        AnsweringBoard{"LateBoardTypeUsb", TFixtureType::ftyQuarn2, 200ms,
-                       [](SimConfig& c) {
-                           c.faults.delayReply = 1;
-                           c.faults.delayReplyMs = 300;
-                       },
-                       2},
-        AnsweringBoard{"LateBoardTypeSerial", TFixtureType::ftyGlenk2, 200ms,
-                       [](SimConfig& c) {
-                           c.faults.delayReply = 1;
-                           c.faults.delayReplyMs = 300;
-                       },
-                       2},
-        AnsweringBoard{"RepeatedBoardTypeUsb", TFixtureType::ftyQuarn1, 150ms,
-                       [](SimConfig& c) { c.faults.repeatedReplies = {{CMD_CONNECTION_REQUEST, 100}}; }, 1},
-        AnsweringBoard{"RepeatedBoardTypeSerial", TFixtureType::ftyQuarn3, 150ms,
-                       [](SimConfig& c) { c.faults.repeatedReplies = {{CMD_CONNECTION_REQUEST, 100}}; }, 1}),
-    [](const ::testing::TestParamInfo<AnsweringBoard>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, AnsweringBoards,
+                         ::testing::Values(
+                             // Replies 420 ms and 900 ms apart against the 2000 ms bound, scaled down.
+                             AnsweringBoard{"SlowUsb420", TFixtureType::ftyQuarn2, 500ms,
+                                            [](SimConfig& c) { c.faults.replyLatencyMs = 105; }, 1},
+                             AnsweringBoard{"SlowUsb900", TFixtureType::ftyGlenk1, 500ms,
+                                            [](SimConfig& c) { c.faults.replyLatencyMs = 225; }, 1},
+                             AnsweringBoard{"SlowSerial900", TFixtureType::ftyQuarn3, 500ms,
+                                            [](SimConfig& c) { c.faults.replyLatencyMs = 225; }, 1},
+                             // The board-type reply comes after the bound: 0xF7 goes again, both
+                             // replies arrive, the exchange runs once.
+                             AnsweringBoard{"LateBoardTypeUsb", TFixtureType::ftyQuarn2, 200ms,
+                                            [](SimConfig& c) {
+                                                c.faults.delayReply = 1;
+                                                c.faults.delayReplyMs = 300;
+                                            },
+                                            2},
+                             AnsweringBoard{"LateBoardTypeSerial", TFixtureType::ftyGlenk2, 200ms,
+                                            [](SimConfig& c) {
+                                                c.faults.delayReply = 1;
+                                                c.faults.delayReplyMs = 300;
+                                            },
+                                            2},
+                             AnsweringBoard{"RepeatedBoardTypeUsb", TFixtureType::ftyQuarn1, 150ms,
+                                            [](SimConfig& c) {
+                                                c.faults.repeatedReplies = {{CMD_CONNECTION_REQUEST, 100}};
+                                            },
+                                            1},
+                             AnsweringBoard{"RepeatedBoardTypeSerial", TFixtureType::ftyQuarn3, 150ms,
+                                            [](SimConfig& c) {
+                                                c.faults.repeatedReplies = {{CMD_CONNECTION_REQUEST, 100}};
+                                            },
+                                            1}),
+                         [](const ::testing::TestParamInfo<AnsweringBoard>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Boards that never complete the exchange end with "Unable to connect to
 // device!" after their attempts, and nothing is taken into service.
@@ -164,19 +171,18 @@ TEST_P(SilentBoards, FailAfterFourAttemptsWithoutTakingTheBoardIntoService)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, SilentBoards,
-    ::testing::Values(
-        SilentBoard{"NoReplyUsb", TFixtureType::ftyQuarn2,
-                    [](SimConfig& c) { c.faults.ignoredCodes = {CMD_CONNECTION_REQUEST}; }},
-        SilentBoard{"NoReplySerial", TFixtureType::ftyGlenk2,
-                    [](SimConfig& c) { c.faults.ignoredCodes = {CMD_CONNECTION_REQUEST}; }},
-        SilentBoard{"NoDeviceStatusUsb", TFixtureType::ftyGlenk1,
-                    [](SimConfig& c) { c.faults.ignoredCodes = {CMD_GET_DEVICE_STATUS}; }},
-        SilentBoard{"NoApiLevelsSerial", TFixtureType::ftyQuarn3,
-                    [](SimConfig& c) { c.faults.ignoredCodes = {CMD_GET_API_LEVELS}; }},
-        SilentBoard{"AnotherModelsTextUsb", TFixtureType::ftyQuarn2,
-                    [](SimConfig& c) { c.identity.boardTypeText = QStringLiteral("Glenk Ctrl 1"); }},
-        SilentBoard{"UnrecognisedTextUsb", TFixtureType::ftyQuarn1,
-                    [](SimConfig& c) { c.identity.boardTypeText = QStringLiteral("Quarn Ctrl 9"); }}),
+    ::testing::Values(SilentBoard{"NoReplyUsb", TFixtureType::ftyQuarn2,
+                                  [](SimConfig& c) { c.faults.ignoredCodes = {CMD_CONNECTION_REQUEST}; }},
+                      SilentBoard{"NoReplySerial", TFixtureType::ftyGlenk2,
+                                  [](SimConfig& c) { c.faults.ignoredCodes = {CMD_CONNECTION_REQUEST}; }},
+                      SilentBoard{"NoDeviceStatusUsb", TFixtureType::ftyGlenk1,
+                                  [](SimConfig& c) { c.faults.ignoredCodes = {CMD_GET_DEVICE_STATUS}; }},
+                      SilentBoard{"NoApiLevelsSerial", TFixtureType::ftyQuarn3,
+                                  [](SimConfig& c) { c.faults.ignoredCodes = {CMD_GET_API_LEVELS}; }},
+                      SilentBoard{"AnotherModelsTextUsb", TFixtureType::ftyQuarn2,
+                                  [](SimConfig& c) { c.identity.boardTypeText = QStringLiteral("Glenk Ctrl 1"); }},
+                      SilentBoard{"UnrecognisedTextUsb", TFixtureType::ftyQuarn1,
+                                  [](SimConfig& c) { c.identity.boardTypeText = QStringLiteral("Quarn Ctrl 9"); }}),
     [](const ::testing::TestParamInfo<SilentBoard>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -117,16 +117,17 @@ TEST_P(SimOptionsRejects, BadValuesNameTheOption)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, SimOptionsRejects,
-    ::testing::Values(
-        BadCase{{"--model", "quarn4"}, "--model"}, BadCase{{"--firmware", "3"}, "--firmware"},
-        BadCase{{"--firmware-date", "2016-12-31"}, "--firmware-date"}, BadCase{{"--build", "0x1000000"}, "--build"},
-        BadCase{{"--api-level", "256"}, "--api-level"}, BadCase{{"--serial", "12345678901234567"}, "--serial"},
-        BadCase{{"--led-driver", "lp5562"}, "--led-driver"}, BadCase{{"--boot-region", "1:0x1000"}, "--boot-region"},
-        BadCase{{"--boot-bytes-per-address", "0"}, "--boot-bytes-per-address"},
-        BadCase{{"--boot-packet-size", "59"}, "--boot-packet-size"}, BadCase{{"--delay-reply", "2"}, "--delay-reply"},
-        BadCase{{"--garbage", "4G"}, "--garbage"}, BadCase{{"--ignore", "1FF"}, "--ignore"},
-        BadCase{{"--repeat-reply", "F7"}, "--repeat-reply"},
-        BadCase{{"--split", "64"}, "--split"}, BadCase{{"--vid", "010x"}, "--vid"}));
+    ::testing::Values(BadCase{{"--model", "quarn4"}, "--model"}, BadCase{{"--firmware", "3"}, "--firmware"},
+                      BadCase{{"--firmware-date", "2016-12-31"}, "--firmware-date"},
+                      BadCase{{"--build", "0x1000000"}, "--build"}, BadCase{{"--api-level", "256"}, "--api-level"},
+                      BadCase{{"--serial", "12345678901234567"}, "--serial"},
+                      BadCase{{"--led-driver", "lp5562"}, "--led-driver"},
+                      BadCase{{"--boot-region", "1:0x1000"}, "--boot-region"},
+                      BadCase{{"--boot-bytes-per-address", "0"}, "--boot-bytes-per-address"},
+                      BadCase{{"--boot-packet-size", "59"}, "--boot-packet-size"},
+                      BadCase{{"--delay-reply", "2"}, "--delay-reply"}, BadCase{{"--garbage", "4G"}, "--garbage"},
+                      BadCase{{"--ignore", "1FF"}, "--ignore"}, BadCase{{"--repeat-reply", "F7"}, "--repeat-reply"},
+                      BadCase{{"--split", "64"}, "--split"}, BadCase{{"--vid", "010x"}, "--vid"}));
 
 }  // namespace
 }  // namespace qz::test

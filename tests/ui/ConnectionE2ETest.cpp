@@ -160,7 +160,8 @@ TEST(ConnectionE2E, TwoUsbBoardsEachOpenTheirOwnPanelAndHearOnlyTheirOwnRequests
         QStringList codes;
         for (const QString& line : f.trace.filter(QStringLiteral("%1 RX ").arg(QLatin1String(board))))
             codes << line.section(QStringLiteral(" RX "), 1).left(2);
-        EXPECT_EQ(codes, (QStringList{"F7", "F5", "F4", "F3", "F2"})) << board << f.trace.join(QLatin1Char(10)).toStdString() << f.Console().join(QLatin1Char(10)).toStdString();
+        EXPECT_EQ(codes, (QStringList{"F7", "F5", "F4", "F3", "F2"})) << board << "\n"
+                                                                      << f.trace.join(QLatin1Char('\n')).toStdString();
     }
     EXPECT_EQ(f.Console().count(QStringLiteral("Connection complete")), 2);
     EXPECT_TRUE(f.Status().FixtureConnected());

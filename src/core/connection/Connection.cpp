@@ -144,8 +144,7 @@ HandshakeChannel Connection::SerialChannel() const
     channel.name = serial_->PortText.isEmpty() ? serial_->PortName : serial_->PortText;
     channel.send = [board = board_](std::uint8_t code) { return board->SendSerial(code, {0}); };
     channel.gone = [serial = serial_, name = channel.name] {
-        return serial->SerialDeviceActive() ? QString()
-                                            : QStringLiteral("The serial port %1 is not open.").arg(name);
+        return serial->SerialDeviceActive() ? QString() : QStringLiteral("The serial port %1 is not open.").arg(name);
     };
     return channel;
 }
@@ -237,8 +236,7 @@ void Connection::OnHandshakeRequest(HandshakeRequest request, TFixtureType type,
         return;
     // A late or repeated reply: the board's identity was read by its own
     // handshake, and another board must not receive this one's requests.
-    Log(QStringLiteral("Request %1 not sent: no handshake is waiting for it")
-            .arg(HexText(RequestCode(request), 2)));
+    Log(QStringLiteral("Request %1 not sent: no handshake is waiting for it").arg(HexText(RequestCode(request), 2)));
 }
 
 void Connection::OnBootLoader()
@@ -350,7 +348,8 @@ void Connection::EnableConnectionPoll()
 void Connection::ClearHandshakeFlags()
 {
     // Another board leaving does not undo what this handshake has received.
-    if (const Handshake* handshake = handshakes_.Running(); handshake != nullptr && handshake->Channel().gone().isEmpty())
+    if (const Handshake* handshake = handshakes_.Running();
+        handshake != nullptr && handshake->Channel().gone().isEmpty())
         return;
     flags_.ClearOnUnplug();
 }

@@ -11,8 +11,8 @@ constexpr int kSteps = 5;
 
 QString StepName(int step)
 {
-    static const char* const names[kSteps] = {"connection request", "serial number", "firmware version",
-                                              "API levels", "device status"};
+    static const char* const names[kSteps] = {"connection request", "serial number", "firmware version", "API levels",
+                                              "device status"};
     return QString::fromLatin1(names[step]);
 }
 

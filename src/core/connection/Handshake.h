@@ -30,8 +30,8 @@ inline const QString HANDSHAKE_UNABLE_TO_CONNECT = QStringLiteral("Unable to con
 // The board a handshake talks to.
 struct HandshakeChannel {
     ConnectionKind kind = ConnectionKind::USB;
-    int slot = 0;      // USB: the model slot; its board must report the slot's model
-    QString name;      // for messages: "Quarn Controller 2", the serial port
+    int slot = 0;  // USB: the model slot; its board must report the slot's model
+    QString name;  // for messages: "Quarn Controller 2", the serial port
     // One request with payload 0 to this board; false when it could not be written.
     std::function<bool(std::uint8_t code)> send;
     // Why the board can no longer be reached (its device left, its port is
