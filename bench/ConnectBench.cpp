@@ -1,8 +1,7 @@
 // Time from a simulated board being plugged in to the main window reading
 // "Connected" with the board's panel shown, with the program's own timings
 // (the 1 s connection poll, 2 s per awaited reply): the whole program
-// offscreen, the board on the virtual USB bus. A second figure stops at the
-// connection's boardInService signal (the handshake alone).
+// offscreen, the board on the virtual USB bus.
 #include "app/AppController.h"
 #include "app/MainWindow.h"
 #include "panels/ModelWindows.h"
@@ -34,7 +33,7 @@ bool SpinUntil(const std::function<bool()>& done, int boundMs = 10000)
     return true;
 }
 
-void PlugToConnected(benchmark::State& state, bool untilPanel)
+void BM_PlugToConnected(benchmark::State& state)
 {
     QTemporaryDir dir;
     qz::VirtualHidBackend bus;
@@ -48,12 +47,7 @@ void PlugToConnected(benchmark::State& state, bool untilPanel)
     options.afterSettings = [](qz::KnownDevices& known) { qz::AddSimulatedModel(known, TFixtureType::ftyQuarn2); };
     qz::ui::AppController app(options);
     app.Start();
-    bool inService = false;
-    QObject::connect(&app.session().connection, &qz::Connection::boardInService, &app,
-                     [&inService] { inService = true; });
-    const auto connected = [&] {
-        if (!untilPanel)
-            return inService;
+    const auto connected = [&app] {
         const auto* panel = app.Panel(TFixtureType::ftyQuarn2);
         return app.MainWindow()->MainText() == QStringLiteral("Connected") && panel != nullptr && panel->isVisible();
     };
@@ -63,7 +57,6 @@ void PlugToConnected(benchmark::State& state, bool untilPanel)
             state.SkipWithError("the board did not leave");
             break;
         }
-        inService = false;
         QElapsedTimer timer;
         timer.start();
         board->Plug();
@@ -77,17 +70,7 @@ void PlugToConnected(benchmark::State& state, bool untilPanel)
     app.session().connection.Shutdown();
 }
 
-void BM_PlugToConnectedWithPanel(benchmark::State& state)
-{
-    PlugToConnected(state, true);
-}
-void BM_PlugToHandshakeDone(benchmark::State& state)
-{
-    PlugToConnected(state, false);
-}
-
-BENCHMARK(BM_PlugToConnectedWithPanel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_PlugToHandshakeDone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PlugToConnected)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
