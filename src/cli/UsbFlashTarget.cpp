@@ -48,25 +48,10 @@ bool UsbFlashTarget::Start(QString* error)
         return false;
     }
     // The board is taken into service first, as in the program: restarting
-    // it in the middle of its handshake would leave that waiting. The
-    // handshake starts as soon as the board is seen; its end is announced.
-    Connection& connection = session_.connection;
-    QString failure;
-    Waiter waiter;
-    waiter.Watch(&connection, &Connection::boardInService);
-    waiter.Watch(&connection, &Connection::bootloaderPresenceChanged);
-    QObject::connect(&connection, &Connection::handshakeFailed, &waiter,
-                     [&failure, &waiter](ConnectionKind, int, const QString& reason) {
-                         failure = reason;
-                         waiter.Wake();
-                     });
-    const auto inService = [this, &hid] { return hid.BootDevice() != nullptr || session_.status.FixtureConnected(); };
-    const WaitResult ready = waiter.WaitUntil(
-        [&] { return inService() || (!failure.isEmpty() && !connection.HandshakeBusy()); }, options_.readyTimeout);
-    if (ready == WaitResult::Done && !inService()) {
-        *error = QStringLiteral("The board did not answer its connection handshake: %1").arg(failure);
-        return false;
-    }
+    // it in the middle of its handshake would leave that waiting.
+    const WaitResult ready =
+        WaitUntil([this, &hid] { return hid.BootDevice() != nullptr || session_.status.FixtureConnected(); },
+                  options_.readyTimeout);
     if (ready != WaitResult::Done) {
         *error = QStringLiteral("The board did not answer its connection handshake within %1 ms.")
                      .arg(options_.readyTimeout.count());
