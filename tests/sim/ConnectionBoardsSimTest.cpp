@@ -18,9 +18,6 @@ using ::testing::UnorderedElementsAre;
 
 namespace {
 
-const QStringList kExchange = {"F7", "F5", "F4", "F3", "F2"};
-const QString kUnable = QStringLiteral("Unable to connect to device!");
-
 TEST_F(ConnectionSim, TwoUsbBoardsEachAnswerOnlyTheirOwnHandshake)
 {
     // The Quarn Controller II is slow, so its exchange would still run when
@@ -32,8 +29,8 @@ TEST_F(ConnectionSim, TwoUsbBoardsEachAnswerOnlyTheirOwnHandshake)
     ASSERT_TRUE(Waited([this] { return inService.size() == 2; }));
     ASSERT_TRUE(WaitIdle());
 
-    EXPECT_EQ(Requests(quarn2), kExchange);
-    EXPECT_EQ(Requests(glenk1), kExchange);
+    EXPECT_EQ(Requests(quarn2), HANDSHAKE_CODES);
+    EXPECT_EQ(Requests(glenk1), HANDSHAKE_CODES);
     EXPECT_THAT(inService,
                 UnorderedElementsAre(std::pair{TFixtureType::ftyQuarn2, 2}, std::pair{TFixtureType::ftyGlenk1, 3}));
     EXPECT_THAT(host.opened,
@@ -58,8 +55,8 @@ TEST_F(ConnectionSim, UsbAndSerialBoardsAreHandshakenOneAfterTheOther)
     ChoosePort(serial);  // confirmed while the USB board is still answering
     ASSERT_TRUE(Waited([this] { return inService.size() == 2; }));
     EXPECT_THAT(inService, ElementsAre(std::pair{TFixtureType::ftyQuarn2, 2}, std::pair{TFixtureType::ftyQuarn3, 0}));
-    EXPECT_EQ(Requests(usb), kExchange);
-    EXPECT_EQ(Requests(serial), kExchange);
+    EXPECT_EQ(Requests(usb), HANDSHAKE_CODES);
+    EXPECT_EQ(Requests(serial), HANDSHAKE_CODES);
     EXPECT_EQ(session.status.FixtureType(), TFixtureType::ftyQuarn3);
 }
 
@@ -75,7 +72,7 @@ TEST_F(ConnectionSim, UnpluggedUsbBoardEndsItsHandshakeAtOnceAndConnectsWhenBack
               QStringList{QStringLiteral("Quarn Controller 2 was unplugged during the connection handshake.")});
     EXPECT_THAT(lost, Contains(QStringLiteral("Quarn Controller 2 unplugged")));
     EXPECT_EQ(host.Texts().last(), QStringLiteral("Quarn Controller 2 unplugged"));
-    EXPECT_THAT(host.Texts(), Not(Contains(kUnable)));
+    EXPECT_THAT(host.Texts(), Not(Contains(UNABLE_TO_CONNECT)));
     EXPECT_FALSE(session.status.FixtureConnected());
     EXPECT_TRUE(host.opened.isEmpty());
     EXPECT_EQ(Requests(board), (QStringList{"F7", "F5"}));
@@ -98,7 +95,7 @@ TEST_F(ConnectionSim, LostSerialPortEndsItsHandshakeAtOnceWithItsReason)
     EXPECT_TRUE(reason.endsWith(QStringLiteral("the device was unplugged"))) << reason.toStdString();
     EXPECT_THAT(lost, ElementsAre(reason));
     EXPECT_EQ(host.Texts().last(), reason);
-    EXPECT_THAT(host.Texts(), Not(Contains(kUnable)));
+    EXPECT_THAT(host.Texts(), Not(Contains(UNABLE_TO_CONNECT)));
     EXPECT_FALSE(session.serial.SerialDeviceActive());
     EXPECT_FALSE(session.status.FixtureConnected());
     EXPECT_TRUE(host.opened.isEmpty());
@@ -118,7 +115,7 @@ TEST_F(ConnectionSim, AnotherBoardLeavingDoesNotDisturbTheRunningHandshake)
     ASSERT_TRUE(Waited([this] { return !inService.isEmpty(); }));
     ASSERT_TRUE(WaitIdle());
     EXPECT_THAT(inService, ElementsAre(std::pair{TFixtureType::ftyGlenk1, 3}));
-    EXPECT_EQ(Requests(glenk1), kExchange);
+    EXPECT_EQ(Requests(glenk1), HANDSHAKE_CODES);
     EXPECT_TRUE(Requests(quarn2).isEmpty());
     EXPECT_TRUE(failures.isEmpty());
 }
@@ -133,7 +130,7 @@ TEST_F(ConnectionSim, ClosingTheProgramEndsTheHandshakeQuietly)
     // The board's pending reply still arrives; nothing follows it.
     ASSERT_TRUE(Waited([this] { return log.Contents().contains("Request F4 not sent"); }));
     EXPECT_EQ(Received(board, "F4"), 0);
-    EXPECT_THAT(host.Texts(), Not(Contains(kUnable)));
+    EXPECT_THAT(host.Texts(), Not(Contains(UNABLE_TO_CONNECT)));
     EXPECT_THAT(host.Texts(), Not(Contains(QStringLiteral("Connection complete"))));
     EXPECT_TRUE(failures.isEmpty());
     EXPECT_TRUE(inService.isEmpty());

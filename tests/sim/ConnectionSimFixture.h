@@ -25,6 +25,10 @@
 
 namespace qz::test {
 
+// The requests of a whole handshake, as the board's trace shows them.
+inline const QStringList HANDSHAKE_CODES = {"F7", "F5", "F4", "F3", "F2"};
+inline const QString UNABLE_TO_CONNECT = QStringLiteral("Unable to connect to device!");
+
 // What the connection asked of its windows, in order.
 class RecordingConnectionHost : public ConnectionHost {
 public:
@@ -92,21 +96,22 @@ protected:
 
     SimBoard* AddUsb(TFixtureType model, const std::function<void(SimConfig&)>& adjust = {})
     {
-        SimConfig config = DefaultSimConfig(model);
-        if (adjust)
-            adjust(config);
-        SimBoard* board = usbBus.AddBoard(config);
-        Trace(board);
         usbModels.append(model);
-        return board;
+        return Traced(usbBus.AddBoard(Config(model, adjust)));
     }
     SimBoard* AddSerial(TFixtureType model, const std::function<void(SimConfig&)>& adjust = {})
     {
-        SimConfig config = DefaultSimConfig(model);
-        if (adjust)
-            adjust(config);
-        SimBoard* board = serialBus.AddPort(config);
-        Trace(board);
+        return Traced(serialBus.AddPort(Config(model, adjust)));
+    }
+    // A board of the model on its own kind of link, the program started and,
+    // for a serial board, its port chosen.
+    SimBoard* StartWith(TFixtureType model, const std::function<void(SimConfig&)>& adjust)
+    {
+        const bool serial = Ord(model) > MaxHidFixtureType;
+        SimBoard* board = serial ? AddSerial(model, adjust) : AddUsb(model, adjust);
+        Start();
+        if (serial)
+            ChoosePort(board);
         return board;
     }
 
@@ -168,9 +173,17 @@ protected:
     QStringList lost;
 
 private:
-    void Trace(SimBoard* board)
+    static SimConfig Config(TFixtureType model, const std::function<void(SimConfig&)>& adjust)
+    {
+        SimConfig config = DefaultSimConfig(model);
+        if (adjust)
+            adjust(config);
+        return config;
+    }
+    SimBoard* Traced(SimBoard* board)
     {
         board->SetTraceSink([this, board](const QString& line) { traces[board] << line; });
+        return board;
     }
 };
 

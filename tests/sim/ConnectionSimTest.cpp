@@ -17,9 +17,6 @@ using ::testing::Not;
 
 namespace {
 
-const QStringList kExchange = {"F7", "F5", "F4", "F3", "F2"};
-const QString kUnable = QStringLiteral("Unable to connect to device!");
-
 TEST_F(ConnectionSim, BoardPluggedInIsHandshakenAtOnceAndTakenIntoService)
 {
     SimBoard* board = AddUsb(TFixtureType::ftyQuarn2);
@@ -31,7 +28,7 @@ TEST_F(ConnectionSim, BoardPluggedInIsHandshakenAtOnceAndTakenIntoService)
     board->Plug();  // no poll tick comes within the test: the plug itself starts it
     ASSERT_TRUE(Waited([this] { return !inService.isEmpty(); }));
     EXPECT_THAT(inService, ElementsAre(std::pair{TFixtureType::ftyQuarn2, 2}));
-    EXPECT_EQ(Requests(board), kExchange);
+    EXPECT_EQ(Requests(board), HANDSHAKE_CODES);
     EXPECT_TRUE(session.status.FixtureConnected());
     EXPECT_EQ(session.status.MainText(), QStringLiteral("Connected"));
     EXPECT_THAT(host.opened, ElementsAre(std::pair{2, TFixtureType::ftyQuarn2}));
@@ -61,15 +58,11 @@ TEST_P(AnsweringBoards, EndInServiceOnceWithEveryRequestSentToThemOnly)
 {
     const AnsweringBoard& c = GetParam();
     SetAttemptBound(c.bound);
-    const bool serial = Ord(c.model) > MaxHidFixtureType;
-    SimBoard* board = serial ? AddSerial(c.model, c.fault) : AddUsb(c.model, c.fault);
-    Start();
-    if (serial)
-        ChoosePort(board);
+    SimBoard* board = StartWith(c.model, c.fault);
     ASSERT_TRUE(Waited([this] { return !inService.isEmpty(); }));
     ASSERT_TRUE(WaitIdle());
 
-    const int slot = serial ? 0 : Ord(c.model);
+    const int slot = Ord(c.model) > MaxHidFixtureType ? 0 : Ord(c.model);
     EXPECT_THAT(inService, ElementsAre(std::pair{c.model, slot}));
     EXPECT_EQ(Received(board, "F7"), c.connectionRequests);
     for (const char* code : {"F5", "F4", "F3", "F2"})
@@ -78,7 +71,7 @@ TEST_P(AnsweringBoards, EndInServiceOnceWithEveryRequestSentToThemOnly)
     EXPECT_TRUE(session.status.FixtureConnected());
     EXPECT_EQ(session.status.FixtureType(), c.model);
     EXPECT_EQ(session.status.SerialNumberStr(), QStringLiteral("S/N: SIM00001"));
-    EXPECT_THAT(host.Texts(), Not(Contains(kUnable)));
+    EXPECT_THAT(host.Texts(), Not(Contains(UNABLE_TO_CONNECT)));
     EXPECT_TRUE(failures.isEmpty());
 
     // A repeated board-type reply after the handshake changes nothing.
@@ -149,24 +142,21 @@ TEST_P(SilentBoards, FailAfterFourAttemptsWithoutTakingTheBoardIntoService)
 {
     const SilentBoard& c = GetParam();
     SetAttemptBound(60ms);
-    const bool serial = Ord(c.model) > MaxHidFixtureType;
-    SimBoard* board = serial ? AddSerial(c.model, c.fault) : AddUsb(c.model, c.fault);
-    Start();
-    if (serial)
-        ChoosePort(board);
+    SimBoard* board = StartWith(c.model, c.fault);
     ASSERT_TRUE(Waited([this] { return !failures.isEmpty(); }));
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(failures, QStringList{kUnable});
+    EXPECT_EQ(failures, QStringList{UNABLE_TO_CONNECT});
     EXPECT_EQ(Received(board, "F7"), 4);
-    EXPECT_EQ(host.Texts().last(), kUnable);
+    EXPECT_EQ(host.Texts().last(), UNABLE_TO_CONNECT);
     EXPECT_FALSE(session.status.FixtureConnected());
     EXPECT_TRUE(inService.isEmpty());
     EXPECT_TRUE(host.opened.isEmpty());
     for (const THIDInfo& entry : session.known.Entries())
         EXPECT_FALSE(entry.InitDone) << entry.Info.toStdString();
     // A USB board's handshake stopped the poll; it stays off until the next device change.
-    if (!serial)
+    if (Ord(c.model) <= MaxHidFixtureType) {
         EXPECT_FALSE(session.connection.timerInterval().isActive());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -123,41 +123,42 @@ bool Handshake::OnFollowUp(HandshakeRequest request, TFixtureType type)
 {
     if (!IsRunning())
         return false;
+    // Each follow-up is the one step after the step it answers.
+    struct FollowUp {
+        Step answers;
+        Step next;
+        std::uint8_t code;
+    };
+    const auto followUp = [request]() -> FollowUp {
+        switch (request) {
+        case HandshakeRequest::GetSerialNumber: return {Step::BoardType, Step::SerialNumber, CMD_GET_SERIAL_NUMBER};
+        case HandshakeRequest::GetFirmwareVer: return {Step::SerialNumber, Step::FirmwareVer, CMD_GET_FIRMWARE_VERSION};
+        case HandshakeRequest::GetAPILevel: return {Step::FirmwareVer, Step::APILevel, CMD_GET_API_LEVELS};
+        case HandshakeRequest::GetDeviceStatus: return {Step::APILevel, Step::DeviceStatus, CMD_GET_DEVICE_STATUS};
+        }
+        return {Step::DeviceStatus, Step::DeviceStatus, 0};
+    }();
+    if (awaiting_ != followUp.answers || followUp.code == 0)
+        return false;
     switch (request) {
     case HandshakeRequest::GetSerialNumber:
-        if (awaiting_ != Step::BoardType || !Expects(type))
+        if (!Expects(type))
             return false;
         boardType_ = type;
         flags_.SerialNumberReceived = false;
-        Enter(Step::SerialNumber);
-        SendNext(CMD_GET_SERIAL_NUMBER);
-        return true;
-    case HandshakeRequest::GetFirmwareVer:
-        if (awaiting_ != Step::SerialNumber)
-            return false;
-        flags_.FirmwareVerReceived = false;
-        Enter(Step::FirmwareVer);
-        SendNext(CMD_GET_FIRMWARE_VERSION);
-        return true;
-    case HandshakeRequest::GetAPILevel:
-        if (awaiting_ != Step::FirmwareVer)
-            return false;
-        flags_.APILevelReceived = false;
-        Enter(Step::APILevel);
-        SendNext(CMD_GET_API_LEVELS);
-        return true;
+        break;
+    case HandshakeRequest::GetFirmwareVer: flags_.FirmwareVerReceived = false; break;
+    case HandshakeRequest::GetAPILevel: flags_.APILevelReceived = false; break;
     case HandshakeRequest::GetDeviceStatus:
-        if (awaiting_ != Step::APILevel)
-            return false;
         // Only a Quarn Controller II on USB waits for a fresh device status;
         // the others take one that already came.
         if (channel_.kind == ConnectionKind::USB && boardType_ == TFixtureType::ftyQuarn2)
             flags_.DeviceStatusReceived = false;
-        Enter(Step::DeviceStatus);
-        SendNext(CMD_GET_DEVICE_STATUS);
-        return true;
+        break;
     }
-    return false;
+    Enter(followUp.next);
+    SendNext(followUp.code);
+    return true;
 }
 
 }  // namespace qz
