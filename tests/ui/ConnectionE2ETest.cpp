@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <QFile>
+
 using namespace qz;
 using namespace qz::test;
 using ::testing::Contains;
@@ -190,4 +192,32 @@ TEST(ConnectionE2E, MainWindowClosedDuringTheHandshakeEndsItWithoutATrace)
         f.app.reset();
         EXPECT_EQ(f.Received("F4"), 0);
     }
+}
+
+TEST(ConnectionE2E, SlowBoardWithALateRepeatedBoardTypeStaysConnectedWithItsPanelOpen)
+{
+    AppFixture f;  // 150 ms per awaited reply
+    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
+    config.faults.replyLatencyMs = 60;  // the whole exchange takes twice the bound
+    config.faults.repeatedReplies = {{0xF7, 400}};
+    f.PlugUsb(config);
+    f.Start();
+    ASSERT_TRUE(f.WaitConnected());
+    ui::ControlPanelWindow* panel = f.app->Panel(TFixtureType::ftyQuarn2);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(f.Received("F7"), 1);
+
+    // The board answers its connection request a second time, well after the handshake.
+    ASSERT_TRUE(f.WaitFor([&f] { return f.Console().count(QStringLiteral("Board Type: Quarn Ctrl 2")) == 2; }));
+    ASSERT_TRUE(f.WaitFor([&f] {
+        QFile log(f.app->LogPath());
+        return log.open(QIODevice::ReadOnly) && log.readAll().contains("Request F5 not sent");
+    }));
+    EXPECT_TRUE(f.Status().FixtureConnected());
+    EXPECT_EQ(f.Main()->MainText(), QStringLiteral("Connected"));
+    EXPECT_EQ(f.app->Panel(TFixtureType::ftyQuarn2), panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(f.Received("F5"), 1);
+    EXPECT_FALSE(f.Console().contains(QStringLiteral("Unable to connect to device!")));
 }
