@@ -75,6 +75,7 @@ bool SimBoard::ReceiveFrames(const QByteArray& bytes)
             Trace(note);
         for (const QByteArray& reply : response.replies)
             Queue(SimOutputKind::Frame, reply);
+        RepeatLater(frame.command, response.replies);
         if (response.event == BoardEvent::EnterBootloader) {
             if (onUsb_ && IsUsbModel(config_.model)) {
                 Detach(QStringLiteral("restarting in its bootloader"));
@@ -102,6 +103,22 @@ bool SimBoard::ReceiveBootReport(const QByteArray& bytes)
         AttachLater(false, config_.faults.reattachDelayMs);
     }
     return true;
+}
+
+void SimBoard::RepeatLater(std::uint8_t command, const std::vector<QByteArray>& replies)
+{
+    for (const RepeatedReply& repeat : config_.faults.repeatedReplies) {
+        if (repeat.code != command || replies.empty())
+            continue;
+        // Only while the board stays as it is: a restart forgets what it owed.
+        QTimer::singleShot(repeat.delayMs, this, [this, command, replies, generation = generation_] {
+            if (!attached_ || inBootloader_ || generation != generation_)
+                return;
+            Trace(QStringLiteral("answering %1 again (fault)").arg(HexText(command, 2)));
+            for (const QByteArray& reply : replies)
+                Queue(SimOutputKind::Frame, reply);
+        });
+    }
 }
 
 void SimBoard::Queue(SimOutputKind kind, const QByteArray& bytes)

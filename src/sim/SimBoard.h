@@ -64,6 +64,7 @@ private:
     bool ReceiveBootReport(const QByteArray& bytes);
     bool CountPacket();
     void Queue(SimOutputKind kind, const QByteArray& bytes);
+    void RepeatLater(std::uint8_t command, const std::vector<QByteArray>& replies);
     void SendDue();
     void Detach(const QString& why);
     void AttachLater(bool asBootloader, int delayMs);

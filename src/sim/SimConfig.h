@@ -66,6 +66,15 @@ struct BootloaderConfig {
                                              0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 };
 
+// A request the board answers twice: the same reply again, this long after
+// the first one went out (a board whose firmware repeats an answer it
+// thinks was lost).
+struct RepeatedReply {
+    std::uint8_t code = 0;
+    int delayMs = 0;
+    bool operator==(const RepeatedReply&) const = default;
+};
+
 struct SimFaults {
     int replyLatencyMs = 0;                         // every reply waits this long (on the event loop)
     int dropReply = 0;                              // the Nth reply (from 1) is never sent; 0: none
@@ -77,6 +86,7 @@ struct SimFaults {
     int splitAt = 0;                                // reply frames are cut after every N bytes
     int unplugAtPacket = 0;                         // the Nth packet from the PC unplugs the board
     QList<std::uint8_t> ignoredCodes;               // requests the board never answers
+    QList<RepeatedReply> repeatedReplies;           // requests the board answers twice
     int bootSilentFrom = 0;                         // the bootloader answers no request from the Nth on
     std::optional<std::uint32_t> flipFlashAddress;  // reads back with its bits inverted
     int reattachDelayMs = 100;                      // gone from the bus this long on a restart

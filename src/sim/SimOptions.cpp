@@ -253,6 +253,22 @@ std::vector<SimOption> Options()
                      }
                      return true;
                  }});
+    o.push_back({QStringLiteral("repeat-reply"), QStringLiteral("CODE:MS"),
+                 QStringLiteral("Answer requests with this hexadecimal code a second time, MS milliseconds after "
+                                "the first answer (repeatable)."),
+                 [](const QStringList& v, C c, QString& why) {
+                     for (const QString& text : v) {
+                         const QStringList parts = text.split(QLatin1Char(':'));
+                         const auto code = parts.size() == 2 ? HexNumber(parts[0], 0xFF) : std::nullopt;
+                         const auto delay = parts.size() == 2 ? Number(parts[1], 60000) : std::nullopt;
+                         if (!code || !delay) {
+                             why = QStringLiteral("expects CODE:MS such as F7:500, not \"%1\"").arg(text);
+                             return false;
+                         }
+                         c.faults.repeatedReplies.append({static_cast<std::uint8_t>(*code), static_cast<int>(*delay)});
+                     }
+                     return true;
+                 }});
     o.push_back(NumberOption("boot-silent-from", "The bootloader answers no request from the Nth on.", 0x7FFFFFFF,
                              [](C c, quint32 v) { c.faults.bootSilentFrom = static_cast<int>(v); }));
     o.push_back(NumberOption("flip-flash", "The bootloader flash byte at this address reads back inverted.", 0xFFFFFFFF,

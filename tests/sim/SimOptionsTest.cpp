@@ -56,6 +56,8 @@ TEST(SimOptions, IdentityBootloaderAndFaultsReachTheConfiguration)
                                "F2",
                                "--ignore",
                                "0xf3",
+                               "--repeat-reply",
+                               "F7:500",
                                "--flip-flash",
                                "0x1005",
                                "--nak-all"},
@@ -80,6 +82,7 @@ TEST(SimOptions, IdentityBootloaderAndFaultsReachTheConfiguration)
     EXPECT_EQ(config->faults.delayReplyMs, 40);
     EXPECT_EQ(config->faults.garbage, QByteArray("AB\r"));
     EXPECT_EQ(config->faults.ignoredCodes, (QList<std::uint8_t>{0xF2, 0xF3}));
+    EXPECT_EQ(config->faults.repeatedReplies, (QList<RepeatedReply>{{0xF7, 500}}));
     EXPECT_EQ(config->faults.flipFlashAddress, 0x1005u);
     EXPECT_TRUE(config->faults.nakAll);
 }
@@ -114,15 +117,17 @@ TEST_P(SimOptionsRejects, BadValuesNameTheOption)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, SimOptionsRejects,
-    ::testing::Values(
-        BadCase{{"--model", "quarn4"}, "--model"}, BadCase{{"--firmware", "3"}, "--firmware"},
-        BadCase{{"--firmware-date", "2016-12-31"}, "--firmware-date"}, BadCase{{"--build", "0x1000000"}, "--build"},
-        BadCase{{"--api-level", "256"}, "--api-level"}, BadCase{{"--serial", "12345678901234567"}, "--serial"},
-        BadCase{{"--led-driver", "lp5562"}, "--led-driver"}, BadCase{{"--boot-region", "1:0x1000"}, "--boot-region"},
-        BadCase{{"--boot-bytes-per-address", "0"}, "--boot-bytes-per-address"},
-        BadCase{{"--boot-packet-size", "59"}, "--boot-packet-size"}, BadCase{{"--delay-reply", "2"}, "--delay-reply"},
-        BadCase{{"--garbage", "4G"}, "--garbage"}, BadCase{{"--ignore", "1FF"}, "--ignore"},
-        BadCase{{"--split", "64"}, "--split"}, BadCase{{"--vid", "010x"}, "--vid"}));
+    ::testing::Values(BadCase{{"--model", "quarn4"}, "--model"}, BadCase{{"--firmware", "3"}, "--firmware"},
+                      BadCase{{"--firmware-date", "2016-12-31"}, "--firmware-date"},
+                      BadCase{{"--build", "0x1000000"}, "--build"}, BadCase{{"--api-level", "256"}, "--api-level"},
+                      BadCase{{"--serial", "12345678901234567"}, "--serial"},
+                      BadCase{{"--led-driver", "lp5562"}, "--led-driver"},
+                      BadCase{{"--boot-region", "1:0x1000"}, "--boot-region"},
+                      BadCase{{"--boot-bytes-per-address", "0"}, "--boot-bytes-per-address"},
+                      BadCase{{"--boot-packet-size", "59"}, "--boot-packet-size"},
+                      BadCase{{"--delay-reply", "2"}, "--delay-reply"}, BadCase{{"--garbage", "4G"}, "--garbage"},
+                      BadCase{{"--ignore", "1FF"}, "--ignore"}, BadCase{{"--repeat-reply", "F7"}, "--repeat-reply"},
+                      BadCase{{"--split", "64"}, "--split"}, BadCase{{"--vid", "010x"}, "--vid"}));
 
 }  // namespace
 }  // namespace qz::test

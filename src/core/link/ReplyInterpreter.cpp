@@ -7,7 +7,6 @@
 #include "diagnostics/LedDriverStatus.h"
 #include "diagnostics/MemoryDump.h"
 #include "link/CommandCodes.h"
-#include "link/KnownDevices.h"
 #include "link/PacketFrame.h"
 #include "link/RxRing.h"
 
@@ -240,21 +239,16 @@ void ReplyInterpreter::BoardType(RxRing& ring, std::uint8_t length)
     sink_.SbarInfoMsg(text, -1);
 
     const TFixtureType type = FixtureTypeFromBoardText(text.mid(prefix.size(), 14));
+    if (!sink_.AcceptBoardType(type))
+        return;
     ctx_.status.SetFixtureType(type);
     if (type == TFixtureType::ftyNONE) {
         sink_.SbarInfoMsg(QStringLiteral("Unrecognized  system"), 1);
         return;
     }
+    // The board is taken into service (its known-device entry marked) only
+    // when its whole handshake has completed.
     ctx_.flags.BoardTypeReceived = true;
-    if (Ord(type) <= MaxHidFixtureType) {
-        // The board's own known-device entry: its slot equals its type.
-        const int position = ctx_.devices.HidListIndex[static_cast<std::size_t>(Ord(type))];
-        if (position > 0) {
-            THIDInfo entry = ctx_.devices.At(position);
-            entry.InitDone = true;
-            ctx_.devices.UpdateKnownDevice(entry);
-        }
-    }
     sink_.PostRequest(HandshakeRequest::GetSerialNumber, type, ctx_.status.Kind());
 }
 

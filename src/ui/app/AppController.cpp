@@ -82,7 +82,7 @@ void AppController::ConnectMenus()
     connect(main, &TformMain::factoryResetRequested, this, &AppController::OnFactoryReset);
     connect(main, &TformMain::firmwareUpgradeRequested, this, &AppController::OnFirmwareUpgrade);
     connect(main, &TformMain::nonUsbDeviceRequested, this, &AppController::OnNonUsbDevice);
-    connect(main, &TformMain::testRequested, this, [this] { session_->connection.TestMenu(); });
+    connect(main, &TformMain::testRequested, this, [this] { session_->menus.TestMenu(); });
     connect(main, &TformMain::helpRequested, formHelp_.get(), &QWidget::show);
     connect(main, &TformMain::showPanelsRequested, this, &AppController::OnShowPanels);
     connect(main, &TformMain::toggleCommandWindowRequested, this, &AppController::OnToggleCommandWindow);
@@ -270,17 +270,17 @@ void AppController::ShowNotice(const UserNotice& notice)
 
 void AppController::OnApiLevel()
 {
-    ShowNotice(session_->connection.ApiLevelMenu());
+    ShowNotice(session_->menus.ApiLevelMenu());
 }
 
 void AppController::OnFactoryReset()
 {
-    ShowNotice(session_->connection.FactoryResetMenu());
+    ShowNotice(session_->menus.FactoryResetMenu());
 }
 
 void AppController::OnFirmwareUpgrade()
 {
-    ShowNotice(session_->connection.FirmwareUpgradeMenu([this](const QString& text) {
+    ShowNotice(session_->menus.FirmwareUpgradeMenu([this](const QString& text) {
         return MessageBoxes::Show(formMain_.get(), BoxKind::Confirmation, text, true) == BoxAnswer::Ok;
     }));
 }
