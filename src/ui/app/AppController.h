@@ -21,7 +21,6 @@
 #include <vector>
 
 namespace qz {
-class BoardTimeRequests;
 class HidBackend;
 class SerialPortBackend;
 class TdlgComSetup;
@@ -68,8 +67,8 @@ public:
     TdlgComSetup* ComSetupDialog() const { return dlgComSetup_.get(); }
     ControlPanelWindow* Panel(TFixtureType type) const;
     ScriptEditorWindow* Editor(TFixtureType type) const;
-    // The board clock requests behind the panels' time items.
-    BoardTimeRequests& BoardTime() { return *boardTime_; }
+    // The PC clock the panels' "Set Time" reads (tests give their own).
+    void SetClock(std::function<QDateTime()> clock) { context_->clock = std::move(clock); }
     QString LogPath() const { return log_.Path(); }
     QString HexFileDir() const { return settings_.Values().HexFileDir; }
     // Stores the folder of a newly chosen HEX file in the settings file (the
@@ -119,7 +118,6 @@ private:
     std::unique_ptr<TformLP55xx> formLP55xx_;
     std::unique_ptr<TdlgComSetup> dlgComSetup_;
     std::unique_ptr<WindowContext> context_;
-    std::unique_ptr<BoardTimeRequests> boardTime_;
     // One panel and one script editor per model while its board is connected.
     std::map<TFixtureType, QPointer<ControlPanelWindow>> panels_;
     std::map<TFixtureType, QPointer<ScriptEditorWindow>> editors_;

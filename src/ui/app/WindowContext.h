@@ -4,6 +4,7 @@
 // session (data, status, board link, connection) and the program's shared
 // windows.
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -25,10 +26,8 @@ struct WindowContext {
     std::function<void()> showHelp;
     // The program's folder (initial folder of the script file dialogs).
     QString programDir;
-    // The board clock operations behind the panels' "Set Time" and "Get
-    // Time" items; the script side provides them. Empty: the items do nothing.
-    std::function<void()> setBoardTime{};
-    std::function<void()> getBoardTime{};
+    // The PC clock "Set Time" reads (tests give their own); empty: the system's.
+    std::function<QDateTime()> clock{};
 };
 
 }  // namespace qz::ui
