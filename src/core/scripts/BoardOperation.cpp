@@ -1,5 +1,6 @@
 #include "scripts/BoardOperation.h"
 
+#include "connection/Connection.h"
 #include "link/BoardLink.h"
 #include "link/HidLink.h"
 #include "link/ReplyInterpreter.h"
@@ -37,6 +38,8 @@ void BoardOperation::OnStart()
     }
     if (ctx_.hid != nullptr)
         connect(ctx_.hid, &HidLink::packetReceived, this, &Operation::Wake, Qt::QueuedConnection);
+    if (ctx_.connection != nullptr)
+        connect(ctx_.connection, &Connection::shuttingDown, this, &Operation::Cancel);
     Begin();
 }
 

@@ -7,7 +7,7 @@ namespace qz {
 BoardRequestContext RequestContextOf(Session& session)
 {
     return {session.board,      session.flags,   session.status, session.data,
-            session.connection, &session.serial, &session.hid};
+            session.connection, &session.serial, &session.hid,   &session.connection};
 }
 
 }  // namespace qz

@@ -8,6 +8,7 @@
 namespace qz {
 
 class BoardLink;
+class Connection;
 class DeviceStatus;
 class HidLink;
 class ReplySink;
@@ -28,6 +29,8 @@ struct BoardRequestContext {
     // wake a waiting operation, and they tell when the board went away.
     SerialLink* serial = nullptr;
     HidLink* hid = nullptr;
+    // When the program closes, what still runs is cancelled.
+    Connection* connection = nullptr;
 };
 
 // The session's parts; texts go through its connection to the main window

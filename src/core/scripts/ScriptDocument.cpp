@@ -76,8 +76,10 @@ void ScriptDocument::EndReceiving()
     if (!receiving_)
         return;
     receiving_ = false;
-    const QStringList held = std::exchange(heldReports_, {});
+    QStringList held = std::exchange(heldReports_, {});
     if (droppedWords_ > 0) {
+        // A script that does not fit leaves no memory: one message says both.
+        held.removeAll(SCRIPT_NO_MEMORY_TEXT);
         dropTold_ = true;
         Report(QStringLiteral("The retrieved script does not fit this editor (%1): %2 of its words were dropped, "
                               "so the editor shows it incomplete.")

@@ -43,6 +43,7 @@ AppController::AppController(AppOptions options, QObject* parent)
 
     context_ = std::make_unique<WindowContext>(WindowContext{*session_, formMain_.get(), formDebug_.get(),
                                                              [this] { formHelp_->show(); }, options_.programDir});
+    context_->requestTimings = options_.requestTimings;
     // A lost serial port's reason stays readable: the disconnect that
     // follows it puts the version text in its place.
     connect(&session_->serial, &SerialLink::portError, this, [this](const QString& message) {

@@ -43,6 +43,7 @@ struct AppOptions {
     QString userConfigDir;  // settings when the program's folder has none
     QString workDir;        // log and data files
     ConnectionTimings timings;
+    BoardRequestTimings requestTimings;
     std::chrono::milliseconds hotplugInterval = HidLink::DEFAULT_HOTPLUG_INTERVAL;
     // Runs after the settings were read, before the USB link starts (the
     // simulator adds its boards to the known-device table here).

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 
 namespace qz {
@@ -18,6 +19,15 @@ namespace qz::ui {
 class TformDebug;
 class TformMain;
 
+// The bounds of the board requests the windows start (tests shorten them).
+struct BoardRequestTimings {
+    std::chrono::milliseconds storeAttempt{2000};  // per stored word and attempt
+    int storeAttempts = 4;
+    std::chrono::milliseconds retrieveQuiet{3000};   // a retrieval without a word
+    std::chrono::milliseconds replyBound{2000};      // "Get Time", settings reports
+    std::chrono::milliseconds rolloverBound{61000};  // "Set Time"'s wait for the minute
+};
+
 struct WindowContext {
     Session& session;
     TformMain* mainWindow = nullptr;
@@ -28,6 +38,7 @@ struct WindowContext {
     QString programDir;
     // The PC clock "Set Time" reads (tests give their own); empty: the system's.
     std::function<QDateTime()> clock{};
+    BoardRequestTimings requestTimings{};
 };
 
 }  // namespace qz::ui

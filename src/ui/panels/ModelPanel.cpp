@@ -8,7 +8,6 @@
 #include "panels/HoldButton.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -263,11 +262,9 @@ void ModelPanel::OnMenu(const PanelMenuEntry& entry, QAction* action, bool check
     logic_.RunMenuItem(entry.item, checked);
 }
 
-void ModelPanel::closeEvent(QCloseEvent* event)
+void ModelPanel::OnClosing()
 {
-    ControlPanelWindow::closeEvent(event);
-    if (event->isAccepted())
-        board_->EndForClosedWindow();
+    board_->EndForClosedWindow();
 }
 
 void ModelPanel::BoardGone()

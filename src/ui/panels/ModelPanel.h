@@ -52,7 +52,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void OnClosing() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -109,6 +109,7 @@ void ControlPanelWindow::closeEvent(QCloseEvent* event)
             return;
         }
     }
+    OnClosing();
     emit panelClosed(type_);
     QWidget::closeEvent(event);
 }

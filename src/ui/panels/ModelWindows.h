@@ -106,6 +106,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The panel closes (its editor agreed): what it started ends before
+    // the main window disconnects.
+    virtual void OnClosing() {}
     void AddPlaceholderLabel();
 
 private:

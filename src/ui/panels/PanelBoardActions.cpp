@@ -63,15 +63,19 @@ void PanelBoardActions::StoredItem(PanelMenuItem item, bool checked)
 {
     const PanelMenuEntry* entry = logic_.Profile().Entry(item);
     const QString name = entry != nullptr ? entry->caption : QStringLiteral("The request");
-    Start(new SettingsRequestOperation(
+    auto* operation = new SettingsRequestOperation(
         name, RequestContextOf(context_.session),
         [this, item, checked] { return logic_.SendStoredItem(item, checked); }, logic_.ReportsAwaited(item),
-        &context_.session.connection));
+        &context_.session.connection);
+    operation->SetReportBound(context_.requestTimings.replyBound);
+    Start(operation);
 }
 
 void PanelBoardActions::GetTime()
 {
-    Start(new GetTimeOperation(RequestContextOf(context_.session), &context_.session.connection), true);
+    auto* operation = new GetTimeOperation(RequestContextOf(context_.session), &context_.session.connection);
+    operation->SetReplyBound(context_.requestTimings.replyBound);
+    Start(operation, true);
 }
 
 void PanelBoardActions::SetTime()
@@ -86,6 +90,7 @@ void PanelBoardActions::SetTime()
     auto* operation = new SetTimeOperation(RequestContextOf(context_.session), &context_.session.connection);
     if (context_.clock)
         operation->SetClock(context_.clock);
+    operation->SetRolloverBound(context_.requestTimings.rolloverBound);
     setTime_ = operation;
     // Not modal: the panel stays usable during the minute's wait.
     wait_ = new QProgressDialog(QStringLiteral("Waiting for the next minute to set the board's clock"),

@@ -12,7 +12,12 @@
 namespace qz::ui {
 
 ScriptBoardActions::ScriptBoardActions(WindowContext& context, ScriptDocument& document, QWidget* window)
-    : QObject(window), context_(context), document_(document), window_(window)
+    : QObject(window)
+    , context_(context)
+    , document_(document)
+    , window_(window)
+    , storeTimings_{context.requestTimings.storeAttempt, context.requestTimings.storeAttempts}
+    , quietBound_(context.requestTimings.retrieveQuiet)
 {
 }
 
@@ -47,8 +52,9 @@ bool ScriptBoardActions::Start(BoardOperation* operation)
     WatchOperation(operation, window_, context_.mainWindow);
     connect(operation, &Operation::finished, this,
             [this, operation](const OperationResult& result) { Finished(operation, result); });
-    emit runningChanged(true);
     operation->Start();
+    // A request the board does not answer is done at once: the items stay.
+    emit runningChanged(Running());
     return true;
 }
 
@@ -64,7 +70,7 @@ void ScriptBoardActions::Finished(BoardOperation* operation, const OperationResu
         emit retrievalEnded(result);
     else if (qobject_cast<ScriptStoreOperation*>(operation) != nullptr && result.Succeeded())
         emit scriptStored();
-    emit runningChanged(false);
+    emit runningChanged(Running());
 }
 
 bool ScriptBoardActions::Store()

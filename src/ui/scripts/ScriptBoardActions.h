@@ -36,6 +36,7 @@ public:
 
     void SetStoreTimings(const ScriptStoreTimings& timings) { storeTimings_ = timings; }
     void SetQuietBound(std::chrono::milliseconds bound) { quietBound_ = bound; }
+    std::chrono::milliseconds QuietBound() const { return quietBound_; }
 
     // False (and nothing sent) while another board item runs.
     bool Store();

@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qz::ui {
@@ -55,6 +56,9 @@ ScriptEditorForm::ScriptEditorForm(TFixtureType type, WindowContext& context)
     connect(board_, &ScriptBoardActions::runningChanged, this, &ScriptEditorForm::EnableBoardItems);
     connect(board_, &ScriptBoardActions::retrievalEnded, this, &ScriptEditorForm::RetrievalEnded);
     connect(board_, &ScriptBoardActions::scriptStored, this, &ScriptEditorForm::MarkScriptKept);
+    unaskedQuiet_ = new QTimer(this);
+    unaskedQuiet_->setSingleShot(true);
+    connect(unaskedQuiet_, &QTimer::timeout, this, &ScriptEditorForm::EndUnaskedWords);
 
     QFont look(QStringLiteral("Arial"));
     look.setPixelSize(13);
@@ -403,6 +407,18 @@ void ScriptEditorForm::RetrievalEnded(const OperationResult& result)
     ShowState();
 }
 
+void ScriptEditorForm::EndUnaskedWords()
+{
+    unaskedQuiet_->stop();
+    if (board_->Retrieving())
+        return;
+    {
+        const DialogScope scope(*this);
+        document_->EndReceiving();
+    }
+    ShowState();
+}
+
 bool ScriptEditorForm::SaveScript()
 {
     const QString path = ChooseFile(FileDialogRequest::Kind::Save);
@@ -439,8 +455,17 @@ void ScriptEditorForm::ClearScript()
 
 void ScriptEditorForm::TakeRetrievedWord(std::span<const std::uint8_t> payload)
 {
+    const bool unasked = !board_->Retrieving();
+    if (unasked && !document_->Receiving())
+        document_->BeginReceiving();
     const bool end = document_->AddReceivedWord(payload);
     board_->WordArrived(end);
+    if (unasked) {
+        if (end)
+            EndUnaskedWords();
+        else
+            unaskedQuiet_->start(board_->QuietBound());
+    }
     if (end)
         ShowView(document_->ShowCurrentLine());
     ShowState();

@@ -25,6 +25,7 @@
 
 class QAction;
 class QMenuBar;
+class QTimer;
 
 namespace qz::ui {
 
@@ -92,6 +93,9 @@ private:
     void HideFeatureList();
     void TakeRetrievedWord(std::span<const std::uint8_t> payload);
     void RetrievalEnded(const OperationResult& result);
+    // Words the editor did not ask for are taken as one batch, its problems
+    // told once when the words stop coming.
+    void EndUnaskedWords();
     // The board items act only where the model's editor has them working.
     bool BoardMenuActs() const;
     void EnableBoardItems(bool running);
@@ -110,6 +114,7 @@ private:
     QAction* autoStart_ = nullptr;
     QList<QAction*> boardItems_;
     QList<QByteArray> keptWords_;
+    QTimer* unaskedQuiet_ = nullptr;
     bool boardLost_ = false;
     ScriptMotorPanel* motors_ = nullptr;
     ScriptLedPanel* leds_ = nullptr;
