@@ -355,7 +355,8 @@ TEST_F(ScriptEditorBoardItems, PanelTimeItemsSetTheClockAtTheNextMinuteAndAskFor
     panel->findChild<QAction*>(QStringLiteral("menuOptions_SetTime"))->trigger();
     panel->findChild<QAction*>(QStringLiteral("menuOptions_GetTime"))->trigger();
 
-    ASSERT_TRUE(f.WaitFor([this] { return f.Received("EA") == 1; }));
+    // Neither waits for the other: the clock goes out at the minute.
+    ASSERT_TRUE(f.WaitFor([this] { return f.Received("EA") == 1 && f.Received("F8") == 1; }));
     EXPECT_EQ(f.trace.filter(QStringLiteral(" RX F8")).join(QString()).section(QStringLiteral(": "), 1),
               QStringLiteral("FF FF F8 07 00 23 0C 03 12 06 19 FE"));
     EXPECT_THAT(f.Console(), Contains(QStringLiteral("Waiting for minute rollover")));
