@@ -206,6 +206,32 @@ INSTANTIATE_TEST_SUITE_P(Answers, UnsavedScriptOnClose,
                                            CloseCase{"SaveButNoFile", ui::BoxAnswer::Ok, false, true, false}),
                          [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
+TEST_F(BoardOperationsE2E, EditorThatKeepsItsLinesAsksOnlyWhenItsPanelCloses)
+{
+    ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyQuarn1)));
+    d.Instruction(QStringLiteral("Motor/LED"));
+    d.LedStyle(QStringLiteral("1"), 1);
+    d.InsertAfter();
+    const std::vector<ScriptLineInfo> composed = editor->Document().Lines();
+
+    // Hidden and shown again, the Quarn Controller I editor still holds the script.
+    editor->close();
+    editor->show();
+    EXPECT_TRUE(f.boxes.isEmpty());
+    EXPECT_EQ(editor->Document().Lines(), composed);
+
+    // Its panel's closing would free it: the user is asked, and keeps both.
+    QPointer<ui::ControlPanelWindow> panel(f.app->Panel(TFixtureType::ftyQuarn1));
+    f.answers << ui::BoxAnswer::Cancel;
+    QTimer::singleShot(0, panel, [&panel] { panel->close(); });
+    ASSERT_TRUE(f.WaitFor([this] { return !f.boxes.isEmpty(); }));
+    EXPECT_EQ(f.boxes[0].kind, ui::BoxKind::Question);
+    QTest::qWait(20);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(f.Status().FixtureConnected());
+}
+
 TEST_F(BoardOperationsE2E, RetrieveOverAnUnsavedScriptAsksAndCancelKeepsItWithoutAsking)
 {
     ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyQuarn3)));

@@ -100,11 +100,12 @@ void ControlPanelWindow::AddPlaceholderLabel()
 
 void ControlPanelWindow::closeEvent(QCloseEvent* event)
 {
-    if (type_ != TFixtureType::ftyQuarn1 && editor_ != nullptr && editor_->isVisible()) {
-        // The editor may ask about an unsaved script; the panel stays open
-        // when the user keeps it.
+    if (editor_ != nullptr) {
+        // The editor goes with the panel: it asks about an unsaved script,
+        // and the panel stays open when the user keeps it.
         const DialogScope scope(*this);
-        if (!editor_->close()) {
+        if (!editor_->ConfirmDiscard() ||
+            (type_ != TFixtureType::ftyQuarn1 && editor_->isVisible() && !editor_->close())) {
             event->ignore();
             return;
         }

@@ -68,6 +68,9 @@ public:
     // The board went away: the windows close without asking, and what the
     // editor started on the board ends with the reason.
     virtual void BoardGone() {}
+    // The editor is about to be closed for good (its panel closes): asks
+    // about an unsaved script; false when the user keeps it.
+    virtual bool ConfirmDiscard() { return true; }
 
     // Words of a script retrieved from the board.
     virtual void AddScriptWord32(std::uint32_t word) { (void)word; }

@@ -197,7 +197,9 @@ void ScriptEditorForm::showEvent(QShowEvent* event)
     const DeviceStatus& status = context_.session.status;
     autoStart_->setChecked(status.ScriptAutoStart());
     FillFeaturePlaces();
-    const bool keepsLines = document_->Profile().lineBudget > 0 && !keptWords_.isEmpty();
+    discardConfirmed_ = false;
+    const bool keepsLines = document_->Profile().lineBudget > 0 && shownBefore_;
+    shownBefore_ = true;
     {
         const DialogScope scope(*this);
         ShowView(document_->ShowEditor(status.ScriptMemory()));
@@ -211,9 +213,12 @@ void ScriptEditorForm::showEvent(QShowEvent* event)
 
 void ScriptEditorForm::closeEvent(QCloseEvent* event)
 {
-    if (!boardLost_) {
+    // The editors with a fixed line budget keep their lines while hidden;
+    // the others start cleared when shown again, so closing loses the script.
+    const bool losesScript = document_->Profile().lineBudget == 0;
+    if (!boardLost_ && losesScript) {
         // A question already open (the user closing twice) keeps the window.
-        if (DialogOpen() || !MayDiscardScript(QStringLiteral("closing the editor"))) {
+        if (DialogOpen() || !ConfirmDiscard()) {
             event->ignore();
             return;
         }
@@ -221,6 +226,14 @@ void ScriptEditorForm::closeEvent(QCloseEvent* event)
     board_->EndForClosedWindow();
     HideFeatureList();
     ScriptEditorWindow::closeEvent(event);
+}
+
+bool ScriptEditorForm::ConfirmDiscard()
+{
+    if (boardLost_ || discardConfirmed_)
+        return true;
+    discardConfirmed_ = MayDiscardScript(QStringLiteral("closing the editor"));
+    return discardConfirmed_;
 }
 
 void ScriptEditorForm::BoardGone()
@@ -252,8 +265,11 @@ bool ScriptEditorForm::MayDiscardScript(const QString& what)
                                  "first?")
                       .arg(what));
     }
-    if (answer == BoxAnswer::Discard)
+    if (answer == BoxAnswer::Discard) {
+        // Told once: what the user let go is no longer "unsaved".
+        MarkScriptKept();
         return true;
+    }
     return answer == BoxAnswer::Ok && SaveScript();
 }
 

@@ -56,6 +56,7 @@ public:
     void AddScriptWord64(std::uint64_t word) override;
     void SetMenuCheck(MenuMark mark, bool checked) override;
     void BoardGone() override;
+    bool ConfirmDiscard() override;
 
     // ---- ScriptMessageSink: the document's problems as error boxes
     void ShowScriptError(const QString& text) override;
@@ -116,6 +117,8 @@ private:
     QList<QByteArray> keptWords_;
     QTimer* unaskedQuiet_ = nullptr;
     bool boardLost_ = false;
+    bool discardConfirmed_ = false;  // since it was last shown
+    bool shownBefore_ = false;
     ScriptMotorPanel* motors_ = nullptr;
     ScriptLedPanel* leds_ = nullptr;
     ScriptLinePanel* lines_ = nullptr;
