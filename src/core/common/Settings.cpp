@@ -65,19 +65,32 @@ bool WriteIniAtomically(const QString& path, const CSimpleIniA& ini, QString* er
 
 }  // namespace
 
-Settings::Settings(QString programDir, QString userDir)
-    : programDir_(std::move(programDir)), userDir_(std::move(userDir))
+Settings::Settings(QString programDir, QString userDir, QString sharedDir)
+    : programDir_(std::move(programDir)), userDir_(std::move(userDir)), sharedDir_(std::move(sharedDir))
 {
+}
+
+Settings Settings::FromFile(const QString& path)
+{
+    const QFileInfo file(path);
+    Settings settings(file.absolutePath(), QString());
+    settings.programFileName_ = file.fileName();
+    return settings;
 }
 
 QString Settings::ProgramPath() const
 {
-    return QDir(programDir_).filePath(SETTINGS_FILE_NAME);
+    return QDir(programDir_).filePath(programFileName_);
 }
 
 QString Settings::UserPath() const
 {
     return userDir_.isEmpty() ? QString() : QDir(userDir_).filePath(SETTINGS_FILE_NAME);
+}
+
+QString Settings::SharedPath() const
+{
+    return sharedDir_.isEmpty() ? QString() : QDir(sharedDir_).filePath(SETTINGS_FILE_NAME);
 }
 
 QStringList Settings::LoadSettings(KnownDevices& devices)
@@ -92,6 +105,8 @@ QStringList Settings::LoadSettings(KnownDevices& devices)
         loadedPath_ = ProgramPath();
     else if (!UserPath().isEmpty() && ReadIni(UserPath(), ini))
         loadedPath_ = UserPath();
+    else if (!SharedPath().isEmpty() && ReadIni(SharedPath(), ini))
+        loadedPath_ = SharedPath();
 
     const QString countText = Text(ini, "HID Count", "1");
     bool countOk = false;
@@ -163,7 +178,12 @@ bool Settings::WriteHEXFileDir(const QString& dir, QString* error)
 {
     const QByteArray value = dir.toUtf8();
     QStringList targets;
-    targets << (loadedPath_.isEmpty() ? ProgramPath() : loadedPath_);
+    // The shipped file is never changed; an installed program keeps what
+    // the user changes in the per-user folder rather than beside itself.
+    if (!loadedPath_.isEmpty() && loadedPath_ != SharedPath())
+        targets << loadedPath_;
+    else if (sharedDir_.isEmpty())
+        targets << ProgramPath();
     if (!UserPath().isEmpty() && !targets.contains(UserPath()))
         targets << UserPath();
 

@@ -3,6 +3,7 @@
 #include "app/MessageBoxes.h"
 #include "app/OperationNotices.h"
 #include "connection/Session.h"
+#include "diagnostics/ConsoleColours.h"
 #include "diagnostics/DebugCommands.h"
 #include "diagnostics/MemoryDumpRequest.h"
 #include "diagnostics/ScriptListing.h"
@@ -203,12 +204,11 @@ void TformDebug::Attach(CommandWindowSetup setup)
 
 void TformDebug::AddConsoleLine(const QString& text, ConsoleColour colour)
 {
+    // Ordinary lines keep the console's own text colour, so they follow the
+    // desktop's palette; blue and red are picked to read on its background.
     QTextCharFormat format;
-    switch (colour) {
-    case ConsoleColour::Black: format.setForeground(Qt::black); break;
-    case ConsoleColour::Blue: format.setForeground(Qt::blue); break;
-    case ConsoleColour::Red: format.setForeground(Qt::red); break;
-    }
+    if (colour != ConsoleColour::Black)
+        format.setForeground(ConsoleTextColour(colour, memoConsole_->palette()));
     QTextCursor cursor(memoConsole_->document());
     cursor.movePosition(QTextCursor::End);
     if (!memoConsole_->document()->isEmpty())
