@@ -60,6 +60,12 @@ TEST(SimOptions, IdentityBootloaderAndFaultsReachTheConfiguration)
                                "F7:500",
                                "--flip-flash",
                                "0x1005",
+                               "--drop-ack",
+                               "2",
+                               "--late-ack",
+                               "3:2500",
+                               "--lose-at-store",
+                               "4:1000",
                                "--nak-all"},
                               &error);
     ASSERT_TRUE(config) << error.toStdString();
@@ -85,6 +91,11 @@ TEST(SimOptions, IdentityBootloaderAndFaultsReachTheConfiguration)
     EXPECT_EQ(config->faults.repeatedReplies, (QList<RepeatedReply>{{0xF7, 500}}));
     EXPECT_EQ(config->faults.flipFlashAddress, 0x1005u);
     EXPECT_TRUE(config->faults.nakAll);
+    EXPECT_EQ(config->faults.dropAck, 2);
+    EXPECT_EQ(config->faults.lateAck, 3);
+    EXPECT_EQ(config->faults.lateAckMs, 2500);
+    EXPECT_EQ(config->faults.loseAtStore, 4);
+    EXPECT_EQ(config->faults.loseAfterMs, 1000);
 }
 
 TEST(SimOptions, DefaultsWithOnlyAModel)
@@ -117,17 +128,16 @@ TEST_P(SimOptionsRejects, BadValuesNameTheOption)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, SimOptionsRejects,
-    ::testing::Values(BadCase{{"--model", "quarn4"}, "--model"}, BadCase{{"--firmware", "3"}, "--firmware"},
-                      BadCase{{"--firmware-date", "2016-12-31"}, "--firmware-date"},
-                      BadCase{{"--build", "0x1000000"}, "--build"}, BadCase{{"--api-level", "256"}, "--api-level"},
-                      BadCase{{"--serial", "12345678901234567"}, "--serial"},
-                      BadCase{{"--led-driver", "lp5562"}, "--led-driver"},
-                      BadCase{{"--boot-region", "1:0x1000"}, "--boot-region"},
-                      BadCase{{"--boot-bytes-per-address", "0"}, "--boot-bytes-per-address"},
-                      BadCase{{"--boot-packet-size", "59"}, "--boot-packet-size"},
-                      BadCase{{"--delay-reply", "2"}, "--delay-reply"}, BadCase{{"--garbage", "4G"}, "--garbage"},
-                      BadCase{{"--ignore", "1FF"}, "--ignore"}, BadCase{{"--repeat-reply", "F7"}, "--repeat-reply"},
-                      BadCase{{"--split", "64"}, "--split"}, BadCase{{"--vid", "010x"}, "--vid"}));
+    ::testing::Values(
+        BadCase{{"--model", "quarn4"}, "--model"}, BadCase{{"--firmware", "3"}, "--firmware"},
+        BadCase{{"--firmware-date", "2016-12-31"}, "--firmware-date"}, BadCase{{"--build", "0x1000000"}, "--build"},
+        BadCase{{"--api-level", "256"}, "--api-level"}, BadCase{{"--serial", "12345678901234567"}, "--serial"},
+        BadCase{{"--led-driver", "lp5562"}, "--led-driver"}, BadCase{{"--boot-region", "1:0x1000"}, "--boot-region"},
+        BadCase{{"--boot-bytes-per-address", "0"}, "--boot-bytes-per-address"},
+        BadCase{{"--boot-packet-size", "59"}, "--boot-packet-size"}, BadCase{{"--delay-reply", "2"}, "--delay-reply"},
+        BadCase{{"--garbage", "4G"}, "--garbage"}, BadCase{{"--ignore", "1FF"}, "--ignore"}, BadCase{{"--repeat-reply", "F7"}, "--repeat-reply"},
+        BadCase{{"--split", "64"}, "--split"}, BadCase{{"--vid", "010x"}, "--vid"},
+        BadCase{{"--late-ack", "3"}, "--late-ack"}, BadCase{{"--lose-at-store", "x:5"}, "--lose-at-store"}));
 
 }  // namespace
 }  // namespace qz::test
