@@ -10,6 +10,7 @@
 #include "link/CommandCodes.h"
 
 #include <gmock/gmock.h>
+#include <ostream>
 
 using namespace qz;
 using namespace qz::test;
@@ -35,6 +36,12 @@ struct WindowFault {
     QStringList never;               // lines that must not appear
     const char* notSent = "";        // a bootloader request that must not go out
 };
+
+// Cases are named in test output and ctest by their name alone.
+void PrintTo(const WindowFault& fault, std::ostream* os)
+{
+    *os << fault.name;
+}
 
 class UpgradeWindowFaults : public UpgradeWindowFixture, public ::testing::WithParamInterface<WindowFault> {
 public:
@@ -130,6 +137,42 @@ INSTANTIATE_TEST_SUITE_P(
                     "No reply from the bootloader within 100 ms. No device info.",
                     true,
                     {"-----> DEVICE INFO <-----"}},
+        // Extended device information: the same wait for its own reply.
+        WindowFault{"ExtDeviceInfoUnplug",
+                    "menuExtDeviceInfo",
+                    [](SimFaults& f) { f.bootSilentFrom = 3; },
+                    "extended query",
+                    &UpgradeWindowFaults::Unplug,
+                    "The bootloader device is gone.",
+                    false,
+                    {"-----> Extended DEVICE INFO <-----"}},
+        WindowFault{"ExtDeviceInfoCancel",
+                    "menuExtDeviceInfo",
+                    [](SimFaults& f) { f.bootSilentFrom = 3; },
+                    "extended query",
+                    &UpgradeWindowFaults::PressCancel,
+                    "Extended Device Info cancelled during extended query.",
+                    true,
+                    {"-----> Extended DEVICE INFO <-----"}},
+        WindowFault{"ExtDeviceInfoNoReply",
+                    "menuExtDeviceInfo",
+                    [](SimFaults& f) { f.bootSilentFrom = 3; },
+                    "",
+                    {},
+                    "Unable to retrieve Ext Device info!",
+                    true,
+                    {"-----> Extended DEVICE INFO <-----"}},
+        WindowFault{"ExtDeviceInfoLateReply",
+                    "menuExtDeviceInfo",
+                    [](SimFaults& f) {
+                        f.bootSlowFrom = 3;
+                        f.bootSlowMs = 3 * kReplyMs;
+                    },
+                    "",
+                    {},
+                    "Unable to retrieve Ext Device info!",
+                    true,
+                    {"-----> Extended DEVICE INFO <-----"}},
         // Program: erase, program, verify.
         WindowFault{"ProgramUnplug",
                     "tbtnProgram",
