@@ -60,6 +60,13 @@ AppController::AppController(AppOptions options, QObject* parent)
     formDebug_->SetClearHandler([this] { session_->ring.RxClear(); });
     connect(formMain_.get(), &TformMain::consoleLine, formDebug_.get(), &TformDebug::AddLine);
     connect(&session_->status, &DeviceStatus::checkMarkChanged, this, &AppController::OnCheckMark);
+    // What the window shows of a board goes with it.
+    connect(&session_->status, &DeviceStatus::fixtureTypeChanged, this, [this](TFixtureType type) {
+        if (type != TFixtureType::ftyNONE)
+            return;
+        session_->status.ClearBoardLabels();
+        formMain_->ClearBoardStatusText();
+    });
     connect(&session_->status, &DeviceStatus::apiLevelBelowMinimum, this, [this](int, const QString& message) {
         MessageBoxes::Notify(formMain_.get(), BoxKind::Confirmation, message);
     });
@@ -302,9 +309,14 @@ void AppController::OnToggleCommandWindow()
 
 void AppController::OnShowPanels()
 {
+    // A minimised panel must come back too: show() alone leaves it minimised.
     for (auto& [type, panel] : panels_) {
-        if (panel != nullptr)
-            panel->show();
+        if (panel == nullptr)
+            continue;
+        panel->setWindowState(panel->windowState() & ~Qt::WindowMinimized);
+        panel->show();
+        panel->raise();
+        panel->activateWindow();
     }
 }
 
