@@ -2,12 +2,13 @@
 # Installs the Debian packages a make target needs, only those that are
 # missing. Uses sudo when not run as root.
 #
-#   tools/install-deps.sh [check|demo|bench|package]...   (default: check)
+#   tools/install-deps.sh [check|demo|bench|package|fuzz]...   (default: check)
 #
 # check    build and run the test suite, with the install layout check
 # demo     the optimised build and the program on a (virtual) display
 # bench    the benchmarks and the comparison tools they run
 # package  the Debian package (make package)
+# fuzz     the whole project built with clang and libFuzzer (make fuzz)
 #
 # On a system without apt-get it prints which packages (Debian names) to
 # install, and fails only when it knows some are missing.
@@ -24,6 +25,8 @@ LAYOUT="help2man man-db groff-base desktop-file-utils appstream"
 # The optimised build also builds the benchmarks.
 OPTIMISED="libbenchmark-dev"
 DISPLAY_TOOLS="xvfb xauth"
+# clang (clang++ is what the fuzz preset names) and its libFuzzer runtime.
+FUZZ="clang clang-14 libclang-rt-14-dev"
 
 packages_for() {
     case "$1" in
@@ -31,8 +34,9 @@ packages_for() {
     demo) echo "$BUILD $LAYOUT $OPTIMISED $DISPLAY_TOOLS" ;;
     bench) echo "$BUILD $LAYOUT $OPTIMISED $DISPLAY_TOOLS srecord xdotool" ;;
     package) echo "$BUILD $LAYOUT $OPTIMISED dpkg-dev" ;;
+    fuzz) echo "$BUILD $FUZZ" ;;
     *)
-        echo "install-deps.sh: unknown target \"$1\" (check, demo, bench or package)" >&2
+        echo "install-deps.sh: unknown target \"$1\" (check, demo, bench, package or fuzz)" >&2
         exit 2
         ;;
     esac

@@ -11,11 +11,13 @@
 #include <gmock/gmock.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <thread>
 #include <vector>
@@ -105,7 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ShortHeader", "[QuarnController1]\nHeader = VN\nNext = 90001\n", "of 8 ASCII characters"},
         RefusedCase{"NumberTooLong", "[QuarnController1]\nNext = 100000\n", "of 8 ASCII characters"},
         RefusedCase{"HeaderNotAscii", "[QuarnController1]\nHeader = VN\xC3\xA9\n", "of 8 ASCII characters"},
-        RefusedCase{"NextNotANumber", "[QuarnController1]\nNext = 9OOO1\n", "is not a number"}),
+        RefusedCase{"NextNotANumber", "[QuarnController1]\nNext = 9OOO1\n", "is not a number"},
+        // Written back, the damaged section line would change other entries.
+        RefusedCase{"DamagedLine", "[GlenkCo~ntrolNext=\nHedaer=VN01\nNext=99999[QuarnController2]\n",
+                    "has a damaged line"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SerialNumberListTest, MissingFolderIsReportedAndNothingWritten)
@@ -130,6 +135,36 @@ TEST_F(SerialNumberListTest, ListHeldByAnotherStationIsRefusedAfterTheWait)
     EXPECT_THAT(drawn.error.toStdString(), HasSubstr("in use"));
     other.unlock();
     EXPECT_TRUE(list.Draw(QStringLiteral("QuarnController1"), kRecord).ok);
+}
+
+TEST_F(SerialNumberListTest, EmptyLockLeftByAKilledStationIsTakenOverAtOnce)
+{
+    // A station killed between creating its lock file and writing it.
+    QFile stale(Path() + QStringLiteral(".lock"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    list.SetLockWait(20s);
+    QElapsedTimer took;
+    took.start();
+
+    const DrawnSerialNumber drawn = list.Draw(QStringLiteral("QuarnController1"), kRecord);
+
+    EXPECT_TRUE(drawn.ok) << drawn.error.toStdString();
+    EXPECT_EQ(drawn.serialNumber, QStringLiteral("VN090001"));
+    EXPECT_LT(took.elapsed(), 1000);
+    EXPECT_FALSE(QFile::exists(Path() + QStringLiteral(".lock")));
+}
+
+TEST_F(SerialNumberListTest, LockHeldByAStationIsNotTakenForAStaleOne)
+{
+    QLockFile other(Path() + QStringLiteral(".lock"));
+    ASSERT_TRUE(other.tryLock(0));
+    for (int i = 0; i < 3; ++i) {
+        const DrawnSerialNumber drawn = list.TryDraw(QStringLiteral("QuarnController1"), kRecord);
+        EXPECT_TRUE(drawn.busy);
+        QTest::qWait(static_cast<int>(SerialNumberList::EMPTY_LOCK_GRACE.count()));
+    }
+    EXPECT_TRUE(QFile::exists(Path() + QStringLiteral(".lock")));
 }
 
 TEST_F(SerialNumberListTest, TwoStationsDrawingAtOnceNeverGetTheSameNumber)

@@ -238,6 +238,23 @@ TEST(WriteHEXFileDir, ReportsWhenNoFileCanBeWritten)
     EXPECT_THAT(error.toStdString(), HasSubstr("Cannot write"));
 }
 
+// A damaged section line reads one way and would be written back another,
+// changing settings nobody touched: such a file is left as it is.
+TEST(WriteHEXFileDir, LeavesAFileThatWouldNotReadBackAsItIs)
+{
+    SettingsFixture f;
+    const QByteArray damaged = "[GlenkCo~ntrolNext=\nHedaer=VN01\nNext=99999[Setup]\n[Setup]\nHID Count=2\n";
+    f.WriteProg(damaged);
+    f.Load();
+    QString error;
+    EXPECT_FALSE(f.settings->WriteHEXFileDir(QStringLiteral("/fw"), &error));
+    EXPECT_THAT(error.toStdString(), HasSubstr("damaged line"));
+    QFile file(QDir(f.ProgDir()).filePath(SETTINGS_FILE_NAME));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
+    EXPECT_FALSE(QFile::exists(QDir(f.UserDir()).filePath(SETTINGS_FILE_NAME)));
+}
+
 TEST(KnownDevices, FindUpdateAndSlotNames)
 {
     KnownDevices d;

@@ -1,5 +1,7 @@
 #include "common/Settings.h"
 
+#include "common/IniReadBack.h"
+#include "common/SaveFileLeftovers.h"
 #include "link/KnownDevices.h"
 
 #include <QDir>
@@ -47,7 +49,16 @@ bool WriteIniAtomically(const QString& path, const CSimpleIniA& ini, QString* er
             *error = QStringLiteral("Could not format the settings for %1").arg(path);
         return false;
     }
+    // Written back, a damaged line would change settings nobody touched.
+    if (!IniReadsBackTheSame(ini, data)) {
+        if (error != nullptr)
+            *error = QStringLiteral("%1 has a damaged line (a section name without its closing bracket?) and would "
+                                    "not read back as it reads now; it was left as it is")
+                         .arg(path);
+        return false;
+    }
     QDir().mkpath(QFileInfo(path).absolutePath());
+    RemoveSaveFileLeftovers(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error != nullptr)
@@ -98,6 +109,11 @@ QStringList Settings::LoadSettings(KnownDevices& devices)
     QStringList problems;
     values_ = SettingsValues{};
     loadedPath_.clear();
+
+    // A settings save the last run did not finish left its copy behind.
+    RemoveSaveFileLeftovers(ProgramPath());
+    if (!UserPath().isEmpty())
+        RemoveSaveFileLeftovers(UserPath());
 
     CSimpleIniA ini;
     ini.SetUnicode(true);

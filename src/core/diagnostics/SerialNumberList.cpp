@@ -1,5 +1,7 @@
 #include "diagnostics/SerialNumberList.h"
 
+#include "common/IniReadBack.h"
+#include "common/SaveFileLeftovers.h"
 #include "diagnostics/SerialNumberText.h"
 
 #include <QDir>
@@ -7,6 +9,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QThread>
 
 #include <SimpleIni.h>
 
@@ -32,6 +35,36 @@ SerialNumberList::SerialNumberList(QString path, bool createFolder)
 
 DrawnSerialNumber SerialNumberList::Draw(const QString& section, const QString& record)
 {
+    constexpr std::chrono::milliseconds kRetry{20};
+    QElapsedTimer waited;
+    waited.start();
+    while (true) {
+        const DrawnSerialNumber drawn = TryDraw(section, record);
+        if (!drawn.busy || waited.elapsed() >= lockWait_.count())
+            return drawn;
+        QThread::msleep(static_cast<unsigned long>(kRetry.count()));
+    }
+}
+
+bool SerialNumberList::TakeOverEmptyLock(const QString& lockPath)
+{
+    const QFileInfo info(lockPath);
+    if (!info.exists() || info.size() != 0) {
+        emptyLockSeen_.invalidate();
+        return false;
+    }
+    if (!emptyLockSeen_.isValid()) {
+        emptyLockSeen_.start();
+        return false;
+    }
+    if (emptyLockSeen_.elapsed() < EMPTY_LOCK_GRACE.count())
+        return false;
+    emptyLockSeen_.invalidate();
+    return QFile::remove(lockPath);
+}
+
+DrawnSerialNumber SerialNumberList::TryDraw(const QString& section, const QString& record)
+{
     const QString shown = QDir::toNativeSeparators(path_);
     if (section.isEmpty())
         return Refused(QStringLiteral("There is no board model to draw a serial number for"));
@@ -40,11 +73,27 @@ DrawnSerialNumber SerialNumberList::Draw(const QString& section, const QString& 
         return Refused(
             QStringLiteral("The serial number list \"%1\" cannot be written: its folder does not exist").arg(shown));
 
-    QLockFile lock(path_ + QStringLiteral(".lock"));
-    if (!lock.tryLock(static_cast<int>(lockWait_.count())))
-        return Refused(
-            QStringLiteral("The serial number list \"%1\" is in use by another station; try again").arg(shown));
+    const QString lockPath = path_ + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
+    bool locked = lock.tryLock(0);
+    if (!locked && lock.error() == QLockFile::LockFailedError && TakeOverEmptyLock(lockPath))
+        locked = lock.tryLock(0);
+    if (!locked) {
+        DrawnSerialNumber busy =
+            Refused(QStringLiteral("The serial number list \"%1\" is in use by another station; try again").arg(shown));
+        busy.busy = lock.error() == QLockFile::LockFailedError;
+        if (!busy.busy)
+            busy.error = QStringLiteral("The serial number list \"%1\" cannot be locked: its folder cannot be written")
+                             .arg(shown);
+        return busy;
+    }
+    emptyLockSeen_.invalidate();
+    return DrawLocked(section, record);
+}
 
+DrawnSerialNumber SerialNumberList::DrawLocked(const QString& section, const QString& record)
+{
+    const QString shown = QDir::toNativeSeparators(path_);
     CSimpleIniA ini;
     ini.SetUnicode(true);
     QFile file(path_);
@@ -85,9 +134,17 @@ DrawnSerialNumber SerialNumberList::Draw(const QString& section, const QString& 
     const QByteArray assigned = (serialNumber.left(3) + QStringLiteral("-Assigned")).toUtf8();
     ini.SetValue(assigned.constData(), serialNumber.toUtf8().constData(), record.toUtf8().constData());
 
+    // Under the lock no other station is saving: a copy beside the list is
+    // left by a save that was interrupted.
+    RemoveSaveFileLeftovers(path_);
     std::string data;
+    if (ini.Save(data) < 0 || !IniReadsBackTheSame(ini, data))
+        return Refused(QStringLiteral("The serial number list \"%1\" has a damaged line (a section name without its "
+                                      "closing bracket?) and would not read back as it reads now; correct it. No "
+                                      "number was drawn")
+                           .arg(shown));
     QSaveFile out(path_);
-    if (ini.Save(data) < 0 || !out.open(QIODevice::WriteOnly) ||
+    if (!out.open(QIODevice::WriteOnly) ||
         out.write(data.data(), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size()) || !out.commit())
         return Refused(
             QStringLiteral("The serial number list \"%1\" cannot be written: %2").arg(shown, out.errorString()));

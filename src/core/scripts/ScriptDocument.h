@@ -12,6 +12,7 @@
 #include "scripts/ScriptEditorProfile.h"
 #include "scripts/ScriptLedSettings.h"
 #include "scripts/ScriptLineInfo.h"
+#include "scripts/ScriptLoadReport.h"
 #include "scripts/ScriptMessages.h"
 #include "scripts/ScriptWord.h"
 
@@ -19,6 +20,7 @@
 #include <QList>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -88,7 +90,10 @@ public:
     // ---- files
     virtual bool SaveFile(const QString& path) = 0;
     // Clears the script, reads the file and rebuilds the lines; line 1 is shown.
+    // What could not be kept is reported as one message (see LastLoad).
     virtual ScriptEditOutcome LoadFile(const QString& path) = 0;
+    // What the last LoadFile could not keep.
+    const ScriptLoadReport& LastLoad() const { return lastLoad_; }
 
     // ---- the board
     // "Retrieve Script" was sent: the script is cleared and words are collected.
@@ -98,6 +103,14 @@ public:
     virtual bool AddReceivedWord(std::span<const std::uint8_t> payload) = 0;
     // The words "Store Script" sends, in order, in the given byte order.
     virtual QList<QByteArray> WordRecords(WordPlace place) const = 0;
+    // A retrieval's words are arriving: the problems they bring are held
+    // and told once when it ends (a board may send far more words than fit).
+    void BeginReceiving();
+    void EndReceiving();
+    bool Receiving() const { return receiving_; }
+    // Retrieved words that did not fit and were dropped, since the last
+    // retrieval began.
+    int DroppedWords() const { return droppedWords_; }
 
     // ---- plain values
     virtual std::vector<ScriptLineInfo> Lines() const = 0;
@@ -117,7 +130,12 @@ protected:
     Console& console_;
     ScriptMessageSink& messages_;
 
-    void Report(const QString& text) { messages_.ShowScriptError(text); }
+    void Report(const QString& text);
+    // A word from the board that does not fit (`capacity` words or lines):
+    // counted, and told once (at the end of a retrieval, or at the first
+    // word that arrives without one).
+    void DropReceivedWord(int capacity);
+    QString DropCapacityText() const;
     // The time field in tenths, or nothing (reported) when it is no time.
     std::optional<int> ReadTime(const QString& text);
     // Stores the free words (or lines); at none, reports it.
@@ -131,6 +149,11 @@ protected:
     // Writes a script file whole and names the caption after it; a failure
     // is reported and leaves the caption as it was.
     bool WriteFileAndName(const QString& path, const QByteArray& bytes);
+    // Starts the load report of a file that was read; the words' codes are
+    // checked against the model.
+    ScriptLoadReport& BeginLoadReport(qint64 fileWords, int trailingBytes);
+    // Reports what the load could not keep, in one message.
+    void TellLoadReport(const QString& path);
 
 private:
     ScriptEditOutcome StoreAndMove(const ScriptControls& controls, bool forward);
@@ -139,6 +162,12 @@ private:
     QLocale locale_;
     int memoryLeft_ = 0;
     QString fileName_;
+    ScriptLoadReport lastLoad_;
+    bool receiving_ = false;
+    QStringList heldReports_;
+    int droppedWords_ = 0;
+    int dropCapacity_ = 0;
+    bool dropTold_ = false;
 };
 
 }  // namespace qz

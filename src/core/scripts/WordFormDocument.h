@@ -8,6 +8,8 @@
 #include "scripts/ScriptLineList.h"
 
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace qz {
 
@@ -39,13 +41,23 @@ public:
     // A word from the board: echoed and collected; true on an end word
     // (0x70, 0x80, 0xFF), after which the words are rebuilt into lines.
     bool AddScriptCMD(const Word& word);
+    // Where the words of a replay went: the words (from 0) that no line
+    // holds as it is, and how many words the lines took (the rest follow
+    // the end line).
+    struct ReplayTrace {
+        std::vector<int> notKept;
+        int taken = 0;
+    };
     // Replays the first `wordCount` words of the word list into lines on
     // the working line; returns the lines added, -1 when they do not fit.
-    int ProcessScriptCommands(int wordCount);
+    int ProcessScriptCommands(int wordCount, ReplayTrace* trace = nullptr);
 
     const Rec& Line(int i) const { return list_.At(i); }
     // Words a file may hold: fixed, or a multiple of the script memory.
     int WordListCapacity() const;
+    // Words a retrieval may bring: the board's script memory (the fixed
+    // list of an editor with a line budget).
+    int ReceiveCapacity() const;
 
 protected:
     bool StoreCurrentLine(const ScriptControls& controls) override;
@@ -59,8 +71,9 @@ private:
                                     int* tenths = nullptr);
     void RecomputeMemory();
     std::array<bool, 2> SensorFlagsBefore(int line) const;
-    bool Continues(std::uint8_t first, std::uint16_t groupTime, const Word& next) const;
-    bool RebuildFromWords(int wordCount, const QString& source);
+    bool Continues(std::uint8_t first, std::uint16_t groupTime, std::uint16_t groupLeds, const Word& next) const;
+    bool RebuildFromWords(int wordCount, const QString& source, ReplayTrace* trace = nullptr);
+    static void TraceLine(const Rec& rec, std::span<const Word> source, int first, ReplayTrace& trace);
     void ResetSettings();
     QString LineSuffix() const { return QStringLiteral("Line:%1").arg(LineIndex()); }
 
