@@ -266,6 +266,10 @@ bool TformMain::eventFilter(QObject* watched, QEvent* event)
 
 void TformMain::closeEvent(QCloseEvent* event)
 {
+    if (mayClose_ && !mayClose_()) {
+        event->ignore();
+        return;
+    }
     emit closing();
     QMainWindow::closeEvent(event);
 }

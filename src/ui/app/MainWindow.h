@@ -10,6 +10,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -63,6 +64,10 @@ public:
     QAction* ActionNonUsbDevice() const { return actionNonUsb_; }
     QAction* ActionTest() const { return actionTest_; }
 
+    // Asked before the window closes (the program ends with it); false
+    // keeps it open.
+    void SetCloseGuard(std::function<bool()> mayClose) { mayClose_ = std::move(mayClose); }
+
 signals:
     void consoleLine(const QString& text);
     void apiLevelRequested();
@@ -73,6 +78,7 @@ signals:
     void helpRequested();                 // F1
     void showPanelsRequested();           // F10
     void toggleCommandWindowRequested();  // F12
+    // The window closes: the program ends.
     void closing();
 
 protected:
@@ -98,6 +104,7 @@ private:
     ElidedLabel* singleText_ = nullptr;
     std::array<ElidedLabel*, 2> panelTexts_{};
     bool twoPanels_ = false;
+    std::function<bool()> mayClose_;
     QAction* actionApiLevel_ = nullptr;
     QAction* actionFactoryReset_ = nullptr;
     QAction* actionFirmwareUpgrade_ = nullptr;
