@@ -161,7 +161,14 @@ protected:
             else
                 panel->close();
             break;
-        case Fault::MainWindowClosed: f.Main()->close(); break;
+        case Fault::MainWindowClosed:
+            // Quitting asks before it stops the job, then about the composed script.
+            f.answers << ui::BoxAnswer::Ok;
+            if (c.job == Job::StoreScript)
+                f.answers << ui::BoxAnswer::Discard;
+            f.Main()->close();
+            EXPECT_FALSE(f.Main()->isVisible());
+            break;
         case Fault::Cancel:
             if (auto* dialog =
                     (c.job == Job::StoreScript ? static_cast<QObject*>(editor) : panel)->findChild<QProgressDialog*>())

@@ -285,7 +285,13 @@ void TformDebug::OnSetSN()
     connect(operation, &Operation::finished, btnSetSN_,
             [this] { btnSetSN_->setEnabled(cboxGetSNfmDB_->isChecked() || SerialNumberFormatOk(editSetSN_->text())); });
     WatchOperation(operation, this, setup_->mainWindow != nullptr ? setup_->mainWindow : this);
+    setSN_ = operation;
     operation->Start();
+}
+
+QStringList TformDebug::RunningJobs() const
+{
+    return setSN_ != nullptr && setSN_->IsRunning() ? QStringList{setSN_->Name()} : QStringList{};
 }
 
 void TformDebug::OnFlashTest()

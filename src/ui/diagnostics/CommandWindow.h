@@ -10,6 +10,7 @@
 #include "common/Console.h"
 #include "diagnostics/FileDialogs.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -25,6 +26,7 @@ class QSpinBox;
 namespace qz {
 class DebugCommands;
 class LogFile;
+class Operation;
 class Session;
 }  // namespace qz
 
@@ -65,6 +67,8 @@ public:
     // A script dump has its 80 bytes: show them as script entries.
     void DisplayScript();
     bool MotorMask_ON() const;
+    // "Set S/N" while its write to the board runs (quitting asks first).
+    QStringList RunningJobs() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -96,6 +100,7 @@ private:
     FileDialogFunction fileDialog_ = ShowFileDialog;
     std::unique_ptr<CommandWindowSetup> setup_;
     std::unique_ptr<DebugCommands> commands_;
+    QPointer<Operation> setSN_;
 };
 
 }  // namespace qz::ui
