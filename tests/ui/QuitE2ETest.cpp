@@ -156,8 +156,9 @@ TEST_P(QuitWithUnsavedScript, AsksSaveDiscardOrCancel)
     EXPECT_EQ(f.Main()->isVisible(), !c.quits);
     EXPECT_EQ(f.Status().FixtureConnected(), !c.quits);
     EXPECT_EQ(QFile::exists(path), c.saved);
-    if (!c.quits)
+    if (!c.quits) {
         EXPECT_EQ(editor->isVisible(), !c.editorHidden);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
