@@ -182,7 +182,7 @@ int Show(const Options& o, CliStreams& io)
     PrintMessages(io, session.messages.texts, "warning: ");
     const std::vector<ScriptLineInfo> lines = MadeLines(*session.doc);
     if (o.asJson)
-        io.out << ScriptToJson(profile.name, lines).toJson(QJsonDocument::Indented);
+        WriteScriptJson(io.out, profile.name, lines);
     else
         PrintText(io, profile, o.file, lines);
     return EXIT_OK;

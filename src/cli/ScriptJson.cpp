@@ -38,12 +38,22 @@ QJsonObject LineToJson(const ScriptLineInfo& line)
                        {QStringLiteral("wait_event"), line.waitEvent}};
 }
 
-QJsonDocument ScriptToJson(const QString& model, const std::vector<ScriptLineInfo>& lines)
+void WriteScriptJson(QTextStream& out, const QString& model, const std::vector<ScriptLineInfo>& lines)
 {
-    QJsonArray array;
-    for (const ScriptLineInfo& line : lines)
-        array.append(LineToJson(line));
-    return QJsonDocument(QJsonObject{{QStringLiteral("model"), model}, {QStringLiteral("lines"), array}});
+    // The text QJsonDocument writes for {"lines": [...], "model": ...} (keys
+    // in their sorted order), one line object at a time: the whole document
+    // of a long script took ten times the size of its text.
+    out << "{\n    \"lines\": [";
+    const char* separator = "\n";
+    for (const ScriptLineInfo& line : lines) {
+        QByteArray text = QJsonDocument(LineToJson(line)).toJson(QJsonDocument::Indented);
+        text.chop(1);  // its last newline is the separator's
+        out << separator << "        " << text.replace("\n", "\n        ");
+        separator = ",\n";
+    }
+    // The model's name as a JSON string: the compact form of a one-element array, brackets dropped.
+    const QByteArray name = QJsonDocument(QJsonArray{model}).toJson(QJsonDocument::Compact);
+    out << "\n    ],\n    \"model\": " << name.mid(1, name.size() - 2) << "\n}\n";
 }
 
 namespace {

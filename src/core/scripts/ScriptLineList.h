@@ -3,12 +3,17 @@
 // The line list of a script editor: element 0 the header record, elements 1
 // to TotalLines the script's lines, the last of them the working line. It
 // never grows past the size it was given, and it never overwrites a line
-// the user made.
+// the user made. Bulk work (loading, building, retrieving) appends line after
+// line, so what the document derives from all lines before one (the word
+// count, the sensor flags in effect) is kept up to date as lines change
+// instead of being counted again at every line.
 
 #include "link/CommandCodes.h"
 
 #include <algorithm>
+#include <climits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace qz {
@@ -28,6 +33,10 @@ public:
         lines_[0].ScriptInstruction = SCRIPT_CMD_HEADER;
         lineIndex_ = 1;
         totalLines_ = 1;
+        words_ = 0;
+        for (const Rec& rec : lines_)
+            words_ += rec.ScriptCMDCount;
+        lowestChange_ = 0;
     }
 
     int Size() const { return static_cast<int>(lines_.size()); }
@@ -76,26 +85,26 @@ public:
         if (lineIndex_ == totalLines_ && !OnReplaceableLast()) {
             ++totalLines_;
             ++lineIndex_;
-            Line(totalLines_) = Fresh();
+            Put(totalLines_, Fresh());
         }
         if (OnReplaceableLast()) {
-            Line(lineIndex_) = rec;
+            Put(lineIndex_, rec);
             if (rec.LastCommand)
                 return Placed::Replaced;
             ++lineIndex_;
             ++totalLines_;
-            Line(totalLines_) = Fresh();
+            Put(totalLines_, Fresh());
             return Placed::Added;
         }
         for (int i = totalLines_; i > lineIndex_; --i)
-            Line(i + 1) = At(i);
+            Put(i + 1, At(i));
         ++totalLines_;
         ++lineIndex_;
-        Line(lineIndex_) = rec;
+        Put(lineIndex_, rec);
         return Placed::Inserted;
     }
 
-    void ReplaceCurrent(const Rec& rec) { Line(lineIndex_) = rec; }
+    void ReplaceCurrent(const Rec& rec) { Put(lineIndex_, rec); }
 
     bool Next()
     {
@@ -129,21 +138,20 @@ public:
         if (totalLines_ <= 1)
             return false;
         for (int i = lineIndex_; i < totalLines_; ++i)
-            Line(i) = At(i + 1);
-        Line(totalLines_) = Fresh();
+            Put(i, At(i + 1));
+        Put(totalLines_, Fresh());
         --totalLines_;
         lineIndex_ = std::min(lineIndex_, totalLines_);
         return true;
     }
 
-    // Words held by lines 1 to TotalLines.
-    int WordCount() const
-    {
-        int words = 0;
-        for (int i = 1; i <= totalLines_; ++i)
-            words += At(i).ScriptCMDCount;
-        return words;
-    }
+    // Words held by lines 1 to TotalLines (the lines after them and the
+    // header hold none).
+    int WordCount() const { return words_; }
+
+    // The lowest line written since the last call (INT_MAX: none); every
+    // line from it on may differ from what it was.
+    int TakeLowestChange() { return std::exchange(lowestChange_, INT_MAX); }
 
     Rec Fresh() const
     {
@@ -152,12 +160,20 @@ public:
     }
 
 private:
-    Rec& Line(int i) { return lines_[static_cast<std::size_t>(i)]; }
+    void Put(int i, const Rec& rec)
+    {
+        Rec& line = lines_[static_cast<std::size_t>(i)];
+        words_ += rec.ScriptCMDCount - line.ScriptCMDCount;
+        line = rec;
+        lowestChange_ = std::min(lowestChange_, i);
+    }
 
     std::vector<Rec>& lines_;
     InitFn init_;
     int lineIndex_ = 1;
     int totalLines_ = 1;
+    int words_ = 0;
+    int lowestChange_ = 0;
 };
 
 }  // namespace qz

@@ -80,12 +80,19 @@ std::optional<typename Form::Rec> WordFormDocument<Form>::ReadControls(const Scr
 }
 
 template <typename Form>
-std::array<bool, 2> WordFormDocument<Form>::SensorFlagsBefore(int line) const
+std::array<bool, 2> WordFormDocument<Form>::SensorFlagsBefore(int line)
 {
-    std::array<bool, 2> flags{};
-    for (int i = 1; i < std::min(line, TotalLines() + 1); ++i)
-        flags = Form::SensorFlagsAfter(list_.At(i), flags);
-    return flags;
+    // Known up to the line before the first one changed; lines added at the
+    // end cost one step each.
+    flagsKnown_ = std::clamp(list_.TakeLowestChange() - 1, 0, flagsKnown_);
+    const int last = std::min(line, TotalLines() + 1) - 1;
+    if (static_cast<int>(flagsAfter_.size()) <= last)
+        flagsAfter_.resize(static_cast<std::size_t>(last) + 1);
+    for (int i = flagsKnown_ + 1; i <= last; ++i)
+        flagsAfter_[static_cast<std::size_t>(i)] =
+            Form::SensorFlagsAfter(list_.At(i), flagsAfter_[static_cast<std::size_t>(i) - 1]);
+    flagsKnown_ = std::max(flagsKnown_, last);
+    return flagsAfter_[static_cast<std::size_t>(std::max(last, 0))];
 }
 
 template <typename Form>

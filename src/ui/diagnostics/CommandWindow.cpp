@@ -8,6 +8,7 @@
 #include "diagnostics/SerialNumberList.h"
 #include "diagnostics/SerialNumberText.h"
 #include "scripts/TestScript.h"
+#include "widgets/ConsoleEdit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,12 +19,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTextBlock>
-#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 namespace qz::ui {
@@ -64,10 +62,8 @@ TformDebug::TformDebug(QWidget* parent)
     groups->addWidget(BuildControlsGroup());
     layout->addLayout(groups);
 
-    memoConsole_ = new QPlainTextEdit(this);
+    memoConsole_ = new ConsoleEdit(this, kConsoleLineLimit);
     memoConsole_->setObjectName(QStringLiteral("memoConsole"));
-    memoConsole_->setReadOnly(true);
-    memoConsole_->setMaximumBlockCount(kConsoleLineLimit);
     memoConsole_->setLineWrapMode(QPlainTextEdit::NoWrap);
     memoConsole_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoConsole_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -198,25 +194,12 @@ void TformDebug::Attach(CommandWindowSetup setup)
 
 void TformDebug::AddConsoleLine(const QString& text, ConsoleColour colour)
 {
-    QTextCharFormat format;
-    switch (colour) {
-    case ConsoleColour::Black: format.setForeground(Qt::black); break;
-    case ConsoleColour::Blue: format.setForeground(Qt::blue); break;
-    case ConsoleColour::Red: format.setForeground(Qt::red); break;
-    }
-    QTextCursor cursor(memoConsole_->document());
-    cursor.movePosition(QTextCursor::End);
-    if (!memoConsole_->document()->isEmpty())
-        cursor.insertBlock();
-    cursor.insertText(text, format);
-    memoConsole_->ensureCursorVisible();
+    memoConsole_->AddLine(text, colour);
 }
 
 QStringList TformDebug::ConsoleLines() const
 {
-    if (memoConsole_->document()->isEmpty())
-        return {};
-    return memoConsole_->toPlainText().split(QLatin1Char('\n'));
+    return memoConsole_->Lines();
 }
 
 void TformDebug::DisplayScript()
@@ -233,7 +216,7 @@ bool TformDebug::MotorMask_ON() const
 bool TformDebug::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == memoConsole_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        memoConsole_->clear();
+        memoConsole_->ClearLines();
         if (clearHandler_)
             clearHandler_();
         return true;

@@ -18,7 +18,6 @@
 class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 
@@ -41,6 +40,8 @@ struct CommandWindowSetup {
     // Shows the LED driver status window.
     std::function<void()> showLedDriverWindow;
 };
+
+class ConsoleEdit;
 
 class TformDebug : public QWidget, public Console {
     Q_OBJECT
@@ -81,7 +82,7 @@ private:
     void OnShowScript();
     void OnLP5569();
 
-    QPlainTextEdit* memoConsole_ = nullptr;
+    ConsoleEdit* memoConsole_ = nullptr;
     QLineEdit* editSetSN_ = nullptr;
     QPushButton* btnSetSN_ = nullptr;
     QCheckBox* cboxGetSNfmDB_ = nullptr;

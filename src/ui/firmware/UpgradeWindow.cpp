@@ -1,13 +1,13 @@
 #include "firmware/UpgradeWindow.h"
 
 #include "connection/Session.h"
+#include "widgets/ConsoleEdit.h"
 
 #include <QAction>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
@@ -20,10 +20,6 @@
 #include <climits>
 
 namespace qz::ui {
-
-namespace {
-constexpr std::chrono::milliseconds kConsoleFlushPeriod{50};
-}  // namespace
 
 TformPICUpgrade::TformPICUpgrade(Session& session, QString programDir, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -71,9 +67,10 @@ TformPICUpgrade::TformPICUpgrade(Session& session, QString programDir, QWidget* 
     panelProgress_->hide();
     layout->addWidget(panelProgress_);
 
-    memoUpgradeConsole_ = new QPlainTextEdit(this);
+    // A Program and its verify write thousands of lines: the console shows
+    // them in batches.
+    memoUpgradeConsole_ = new ConsoleEdit(this);
     memoUpgradeConsole_->setObjectName(QStringLiteral("memoUpgradeConsole"));
-    memoUpgradeConsole_->setReadOnly(true);
     memoUpgradeConsole_->setLineWrapMode(QPlainTextEdit::NoWrap);
     memoUpgradeConsole_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoUpgradeConsole_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -83,12 +80,6 @@ TformPICUpgrade::TformPICUpgrade(Session& session, QString programDir, QWidget* 
     memoUpgradeConsole_->setFont(consoleFont);
     layout->addWidget(memoUpgradeConsole_, 1);
     resize(560, 420);
-
-    // A Program and its verify write thousands of lines; adding them one by
-    // one would take seconds, so they are shown a few times a second.
-    flushTimer_.setSingleShot(true);
-    flushTimer_.setInterval(kConsoleFlushPeriod);
-    connect(&flushTimer_, &QTimer::timeout, this, &TformPICUpgrade::FlushConsole);
 
     connect(btnCancel_, &QPushButton::clicked, &controller_, &UpgradeController::Cancel);
     connect(&controller_, &UpgradeController::busyChanged, this, &TformPICUpgrade::OnBusyChanged);
@@ -138,30 +129,17 @@ void TformPICUpgrade::BuildMenus(QWidget* host)
 
 QStringList TformPICUpgrade::ConsoleLines() const
 {
-    const QString shown = memoUpgradeConsole_->toPlainText();
-    QStringList lines = shown.isEmpty() ? QStringList() : shown.split(QLatin1Char('\n'));
-    return lines + pendingLines_;
+    return memoUpgradeConsole_->Lines();
 }
 
 void TformPICUpgrade::AddUpgradeLine(const QString& text, UpgradeLineKind /*kind*/)
 {
-    pendingLines_ << text;
-    if (!flushTimer_.isActive())
-        flushTimer_.start();
-}
-
-void TformPICUpgrade::FlushConsole()
-{
-    if (pendingLines_.isEmpty())
-        return;
-    memoUpgradeConsole_->appendPlainText(pendingLines_.join(QLatin1Char('\n')));
-    pendingLines_.clear();
+    memoUpgradeConsole_->AddLine(text);
 }
 
 void TformPICUpgrade::ClearUpgradeConsole()
 {
-    pendingLines_.clear();
-    memoUpgradeConsole_->clear();
+    memoUpgradeConsole_->ClearLines();
 }
 
 // ---- showing and closing ----------------------------------------------------------
@@ -251,7 +229,7 @@ void TformPICUpgrade::OnBusyChanged(bool busy)
     progressUpgrade_->setValue(0);
     panelProgress_->setVisible(busy);
     if (!busy)
-        FlushConsole();
+        memoUpgradeConsole_->Flush();
     btnCancel_->setEnabled(busy);
     if (!busy && connectPending_ && isVisible()) {
         connectPending_ = false;

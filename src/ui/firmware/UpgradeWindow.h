@@ -13,12 +13,10 @@
 
 #include <QList>
 #include <QStringList>
-#include <QTimer>
 #include <QWidget>
 
 class QAction;
 class QMenu;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QToolBar;
@@ -29,6 +27,8 @@ class Session;
 }
 
 namespace qz::ui {
+
+class ConsoleEdit;
 
 class TformPICUpgrade : public QWidget, public UpgradeConsole {
     Q_OBJECT
@@ -70,7 +70,6 @@ private:
     void OnProgress(qint64 done, qint64 total);
     // From the first device information display on, no horizontal scroll bar.
     void VerticalScrollBarOnly();
-    void FlushConsole();
 
     Session& session_;
     QString programDir_;
@@ -79,9 +78,7 @@ private:
     HexFileChooser chooser_ = ChooseHexFile;
     bool connectPending_ = false;
 
-    QPlainTextEdit* memoUpgradeConsole_ = nullptr;
-    QStringList pendingLines_;  // added, not yet shown
-    QTimer flushTimer_;
+    ConsoleEdit* memoUpgradeConsole_ = nullptr;
     QToolButton* tbtnFileOpen_ = nullptr;
     QToolButton* tbtnProgram_ = nullptr;
     QToolButton* tbtnVerify_ = nullptr;
