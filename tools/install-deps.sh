@@ -3,7 +3,7 @@
 # those that are missing. Uses sudo when not run as root.
 set -eu
 
-PACKAGES="cmake ninja-build g++ make pkg-config
+PACKAGES="cmake ninja-build g++ lld make pkg-config
 qt6-base-dev qt6-serialport-dev libgl-dev
 libhidapi-dev libsimpleini-dev libicu-dev
 libgtest-dev libgmock-dev libbenchmark-dev

@@ -19,7 +19,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsSupersetOf;
 
-QByteArray Frame(std::uint8_t command, std::initializer_list<std::uint8_t> payload)
+QByteArray RequestBytes(std::uint8_t command, std::initializer_list<std::uint8_t> payload)
 {
     return Request(command, Bytes(payload));
 }
@@ -60,17 +60,17 @@ TEST_P(ScriptRequests, SendTheirPacketsAndTexts)
 const RequestCase REQUEST_CASES[] = {
     {"StartScriptSendsTheResetRequestThenTheStart",
      [](ScriptBoardOps& ops) { ops.StartScript(); },
-     {Frame(0x24, {0}), Frame(0x25, {0})},
+     {RequestBytes(0x24, {0}), RequestBytes(0x25, {0})},
      {"Reset Script request", "Start Script request"},
      {"1|Script Started"}},
     {"ResetScriptSendsTheResetTwice",
      [](ScriptBoardOps& ops) { ops.ResetScript(); },
-     {Frame(0x24, {0}), Frame(0x24, {0})},
+     {RequestBytes(0x24, {0}), RequestBytes(0x24, {0})},
      {"Reset Script request", "Reset Script request"},
      {"1|Script Reset"}},
     {"StopScriptHalts",
      [](ScriptBoardOps& ops) { ops.StopScript(); },
-     {Frame(0x2A, {0})},
+     {RequestBytes(0x2A, {0})},
      {"Halt Script request"},
      {"1|Script Stopped"}},
     {"AutoStartTogglesOneThenZero",
@@ -78,12 +78,12 @@ const RequestCase REQUEST_CASES[] = {
          ops.SendScriptAutoStart(true);
          ops.SendScriptAutoStart(false);
      },
-     {Frame(0x2E, {1}), Frame(0x2E, {0})},
+     {RequestBytes(0x2E, {1}), RequestBytes(0x2E, {0})},
      {"Auto Start Script request", "Auto Start Script request"},
      {"1|Auto Start is ENABLED", "1|Auto Start is DISABLED"}},
     {"RetrieveAsksForTheWords",
      [](ScriptBoardOps& ops) { ops.SendScriptRetrieve(); },
-     {Frame(0x22, {0})},
+     {RequestBytes(0x22, {0})},
      {"Retrieve Script request"},
      {}},
 };
@@ -128,7 +128,7 @@ TEST_F(ScriptStore, FortyBitScriptGoesOutAsResetThenThreeFiveByteWordsAndIsKept)
     const QList<QByteArray> words = Frames(0x23);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(words[i], Request(0x23, ThreeWords40()[i]));
-    EXPECT_EQ(words[0], Frame(0x23, {0xE1, 0xFF, 0x01, 0x00, 0x00}));
+    EXPECT_EQ(words[0], RequestBytes(0x23, {0xE1, 0xFF, 0x01, 0x00, 0x00}));
     EXPECT_EQ(sim->Model().Script().Count(), 3);
     EXPECT_EQ(sink.console.filter(QStringLiteral("STORED CMD:")).size(), 3);
     EXPECT_EQ(sink.status.last(), QStringLiteral("1|Script stored"));
@@ -183,7 +183,7 @@ TEST_F(ScriptStore, WordWhoseAnswerIsLostIsSentAgainAndStored)
 
     EXPECT_EQ(ops.StoreScriptWord64(0xE100000000000001ull), StoreWordResult::Stored);
 
-    const QByteArray frame = Frame(0x23, {0x01, 0, 0, 0, 0, 0, 0, 0xE1});
+    const QByteArray frame = RequestBytes(0x23, {0x01, 0, 0, 0, 0, 0, 0, 0xE1});
     EXPECT_EQ(Frames(0x23), (QList<QByteArray>{frame, frame}));
     EXPECT_EQ(sink.console.filter(QStringLiteral("STORED")).size(), 1);
     EXPECT_EQ(Count(SCRIPT_STORE_FAILED_TEXT), 0);
@@ -268,7 +268,7 @@ TEST_F(ScriptRetrievalBound, BoardWithoutAScriptEndsTheRetrievalWithAConsoleLine
 {
     ASSERT_TRUE(Waited([this] { return ended.size() == 1; }));
 
-    EXPECT_EQ(Frames(0x22), QList<QByteArray>{Frame(0x22, {0})});
+    EXPECT_EQ(Frames(0x22), QList<QByteArray>{RequestBytes(0x22, {0})});
     EXPECT_EQ(ended.first().first().toInt(), 0);
     EXPECT_THAT(sink.console,
                 Contains(QStringLiteral("Retrieve Script ended: the board sent no script word within 0.04 s")));

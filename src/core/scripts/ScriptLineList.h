@@ -6,7 +6,8 @@
 // the user made. Bulk work (loading, building, retrieving) appends line after
 // line, so what the document derives from all lines before one (the word
 // count, the sensor flags in effect) is kept up to date as lines change
-// instead of being counted again at every line.
+// instead of being counted again at every line, and the records are made
+// as lines are added: a list sized for 65,535 words is 15 MB of records.
 
 #include "link/CommandCodes.h"
 
@@ -25,21 +26,23 @@ public:
 
     ScriptLineList(std::vector<Rec>& lines, InitFn init) : lines_(lines), init_(init) {}
 
-    // Every element initialised (at least the header and one working line),
-    // the header at 0, one line.
+    // Room for `size` elements (at least the header and one working line),
+    // the header at 0, one fresh line.
     void Reset(int size)
     {
-        lines_.assign(static_cast<std::size_t>(std::max(size, 2)), Fresh());
+        size_ = std::max(size, 2);
+        lines_.assign(2, Fresh());
+        // Address space only: pages are touched as lines are added, and the
+        // records are never copied to a larger block.
+        lines_.reserve(static_cast<std::size_t>(size_));
         lines_[0].ScriptInstruction = SCRIPT_CMD_HEADER;
         lineIndex_ = 1;
         totalLines_ = 1;
         words_ = 0;
-        for (const Rec& rec : lines_)
-            words_ += rec.ScriptCMDCount;
         lowestChange_ = 0;
     }
 
-    int Size() const { return static_cast<int>(lines_.size()); }
+    int Size() const { return size_; }
     int LineIndex() const { return lineIndex_; }
     int TotalLines() const { return totalLines_; }
     const Rec& At(int i) const { return lines_[static_cast<std::size_t>(i)]; }
@@ -160,8 +163,15 @@ public:
     }
 
 private:
+    // Lines are written at most one past the last record made.
     void Put(int i, const Rec& rec)
     {
+        if (static_cast<std::size_t>(i) == lines_.size()) {
+            words_ += rec.ScriptCMDCount;
+            lines_.push_back(rec);
+            lowestChange_ = std::min(lowestChange_, i);
+            return;
+        }
         Rec& line = lines_[static_cast<std::size_t>(i)];
         words_ += rec.ScriptCMDCount - line.ScriptCMDCount;
         line = rec;
@@ -170,6 +180,7 @@ private:
 
     std::vector<Rec>& lines_;
     InitFn init_;
+    int size_ = 2;
     int lineIndex_ = 1;
     int totalLines_ = 1;
     int words_ = 0;

@@ -96,10 +96,22 @@ std::array<bool, 2> WordFormDocument<Form>::SensorFlagsBefore(int line)
 }
 
 template <typename Form>
+void WordFormDocument<Form>::EchoWord(const QString& prefix, bool withLine, const Word& word)
+{
+    // The echo decodes the word into the settings arrays; that stays when
+    // nobody reads the lines.
+    if (!console_.Shows()) {
+        Form::Decode(word, data_);
+        return;
+    }
+    Form::Echo(prefix, withLine ? LineSuffix() : QString(), word, data_, console_);
+}
+
+template <typename Form>
 ScriptLineView WordFormDocument<Form>::ShowLine(int i)
 {
     const Rec& rec = list_.At(i);
-    Form::Echo(QStringLiteral("SHOW:"), LineSuffix(), rec.ScriptCommand[0], data_, console_);
+    EchoWord(QStringLiteral("SHOW:"), true, rec.ScriptCommand[0]);
     if (rec.ScriptInstruction == SCRIPT_CMD_HEADER)
         return HeaderView();
     ScriptLineView view = Form::View(rec, Profile(), data_);
@@ -193,7 +205,7 @@ int WordFormDocument<Form>::ProcessScriptCommands(int wordCount)
             first = Form::Code(word);
             groupTime = Form::Time(word);
         }
-        Form::Echo(QStringLiteral("Process:"), LineSuffix(), word, data_, console_);
+        EchoWord(QStringLiteral("Process:"), true, word);
         ScriptLineView view = Form::View(Form::Decode(word, data_), Profile(), data_);
         view.timeText = TimeText(groupTime);
         ApplyLineView(controls, view, defaults);
@@ -284,7 +296,7 @@ bool WordFormDocument<Form>::SaveFile(const QString& path)
     for (int i = 1; i <= TotalLines(); ++i) {
         const Rec& rec = list_.At(i);
         for (int j = 0; j < rec.ScriptCMDCount; ++j) {
-            Form::Echo(QStringLiteral("SAVE"), QString(), rec.ScriptCommand[j], data_, console_);
+            EchoWord(QStringLiteral("SAVE"), false, rec.ScriptCommand[j]);
             bytes += Form::Bytes(rec.ScriptCommand[j], WordPlace::File);
         }
         if (IsScriptEndCode(rec.ScriptInstruction))
@@ -318,7 +330,7 @@ ScriptLineView WordFormDocument<Form>::BeginRetrieve()
 template <typename Form>
 bool WordFormDocument<Form>::AddScriptCMD(const Word& word)
 {
-    Form::Echo(QStringLiteral("Add ScriptCMD->"), QString(), word, data_, console_);
+    EchoWord(QStringLiteral("Add ScriptCMD->"), false, word);
     std::vector<Word>& words = Form::Words(data_);
     if (words.empty())
         words.push_back(Word{});
@@ -347,13 +359,15 @@ template <typename Form>
 std::vector<ScriptLineInfo> WordFormDocument<Form>::Lines() const
 {
     std::vector<ScriptLineInfo> lines;
+    lines.reserve(static_cast<std::size_t>(TotalLines()));
     for (int i = 1; i <= TotalLines(); ++i) {
         const Rec& rec = list_.At(i);
         ScriptLineInfo info = Form::Info(rec, Profile());
         info.index = i;
+        info.words.reserve(rec.ScriptCMDCount);
         for (int j = 0; j < rec.ScriptCMDCount; ++j)
             info.words << Form::Hex(rec.ScriptCommand[j]);
-        lines.push_back(info);
+        lines.push_back(std::move(info));
     }
     return lines;
 }

@@ -64,6 +64,8 @@ private:
     bool Continues(std::uint8_t first, std::uint16_t groupTime, const Word& next) const;
     bool RebuildFromWords(int wordCount, const QString& source);
     void ResetSettings();
+    // Echoes a word with the prefix (and "Line:" and the line index).
+    void EchoWord(const QString& prefix, bool withLine, const Word& word);
     QString LineSuffix() const { return QStringLiteral("Line:%1").arg(LineIndex()); }
 
     ScriptLineList<Rec> list_;
