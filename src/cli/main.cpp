@@ -11,11 +11,11 @@ int main(int argc, char** argv)
         args << QString::fromLocal8Bit(argv[i]);
     // Only commands that wait for a board make the application object: it
     // costs more to set up than `zorvel hex` takes to read a firmware file.
+    // The name works without one: help texts name the settings folders.
+    QCoreApplication::setApplicationName(QStringLiteral("zorvel"));
     std::optional<QCoreApplication> app;
-    if (qz::cli::NeedsApplication(args)) {
+    if (qz::cli::NeedsApplication(args))
         app.emplace(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("zorvel"));
-    }
     QTextStream out(stdout);
     QTextStream err(stderr);
     qz::cli::CliStreams io{out, err};
