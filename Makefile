@@ -1,7 +1,7 @@
 # Quick start (fresh Debian 12):
 #   make check   install what is missing, build, run every test
 #   make demo    install what is missing, build, start the tool on a simulated board
-# Other targets: build, bench, format, clean.
+# Other targets: build, bench, package (a .deb in build/), fuzz, format, clean.
 
 # `make check` builds and tests under the sanitizers (preset asan, folder
 # build-asan); the demo and the benchmarks use the optimised build.
@@ -9,10 +9,16 @@ PRESET ?= default
 CHECK_PRESET ?= asan
 BUILD_DIR := build
 
-.PHONY: deps configure build check demo bench format clean
+.PHONY: deps configure build check demo bench package fuzz format clean
+
+# Each target installs only what it needs (tools/install-deps.sh lists them).
+DEPS ?= demo
+check: DEPS = check
+bench: DEPS = bench
+package: DEPS = package
 
 deps:
-	@./tools/install-deps.sh
+	@./tools/install-deps.sh $(DEPS)
 
 configure: deps
 	@cmake --preset $(PRESET) >/dev/null
@@ -35,8 +41,24 @@ bench: build
 	@./bench/hex_vs_srec_cat.sh $(BUILD_DIR)
 	@./bench/demo_startup.sh $(BUILD_DIR)/bin/quarnzorvel
 
+# Dependencies from dpkg-shlibdeps; the udev rules are applied on install.
+package: build
+	@cd $(BUILD_DIR) && cpack -G DEB
+	@ls $(BUILD_DIR)/*.deb
+
+# `make fuzz`: the whole project built with clang (libFuzzer, ASan, UBSan),
+# then every fuzz target run for FUZZ_SECONDS (FUZZ_TARGETS: only these).
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+
+fuzz:
+	@./tools/install-deps.sh fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz
+	@./fuzz/run.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD_DIR) build-debug build-asan
+	@rm -rf $(BUILD_DIR) build-debug build-asan build-fuzz

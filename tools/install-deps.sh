@@ -1,31 +1,84 @@
 #!/bin/sh
-# Installs the Debian packages the build, the tests and the demo need, only
-# those that are missing. Uses sudo when not run as root.
+# Installs the Debian packages a make target needs, only those that are
+# missing. Uses sudo when not run as root.
+#
+#   tools/install-deps.sh [check|demo|bench|package|fuzz]...   (default: check)
+#
+# check    build and run the test suite, with the install layout check
+# demo     the optimised build and the program on a (virtual) display
+# bench    the benchmarks and the comparison tools they run
+# package  the Debian package (make package)
+# fuzz     the whole project built with clang and libFuzzer (make fuzz)
+#
+# On a system without apt-get it prints which packages (Debian names) to
+# install, and fails only when it knows some are missing.
 set -eu
 
-PACKAGES="cmake ninja-build g++ lld make pkg-config
+# Compiling and linking the programs and the tests.
+BUILD="cmake ninja-build g++ lld make pkg-config
 qt6-base-dev qt6-serialport-dev libgl-dev
 libhidapi-dev libsimpleini-dev libicu-dev
-libgtest-dev libgmock-dev libbenchmark-dev
-srecord xvfb xauth xdotool"
+libgtest-dev libgmock-dev"
+# The install layout check: man pages made with help2man and rendered with
+# man, the desktop entry and the AppStream data validated.
+LAYOUT="help2man man-db groff-base desktop-file-utils appstream"
+# The optimised build also builds the benchmarks.
+OPTIMISED="libbenchmark-dev"
+DISPLAY_TOOLS="xvfb xauth"
+# clang (clang++ is what the fuzz preset names) and its libFuzzer runtime.
+FUZZ="clang clang-14 libclang-rt-14-dev"
+
+packages_for() {
+    case "$1" in
+    check) echo "$BUILD $LAYOUT" ;;
+    demo) echo "$BUILD $LAYOUT $OPTIMISED $DISPLAY_TOOLS" ;;
+    bench) echo "$BUILD $LAYOUT $OPTIMISED $DISPLAY_TOOLS srecord xdotool" ;;
+    package) echo "$BUILD $LAYOUT $OPTIMISED dpkg-dev" ;;
+    fuzz) echo "$BUILD $FUZZ" ;;
+    *)
+        echo "install-deps.sh: unknown target \"$1\" (check, demo, bench, package or fuzz)" >&2
+        exit 2
+        ;;
+    esac
+}
+
+[ $# -eq 0 ] && set -- check
+wanted=""
+for target in "$@"; do
+    packages_for "$target" >/dev/null || exit 2
+    for p in $(packages_for "$target"); do
+        case " $wanted " in *" $p "*) ;; *) wanted="$wanted $p" ;; esac
+    done
+done
+
+if ! command -v dpkg-query >/dev/null 2>&1; then
+    echo "install-deps.sh: this is not a Debian-like system; make sure the equivalents of these Debian" >&2
+    echo "packages are installed:$wanted" >&2
+    exit 0
+fi
 
 missing=""
-for p in $PACKAGES; do
+for p in $wanted; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
         missing="$missing $p"
     fi
 done
+[ -z "$missing" ] && exit 0
 
-if [ -z "$missing" ]; then
-    exit 0
+if ! command -v apt-get >/dev/null 2>&1; then
+    echo "install-deps.sh: apt-get is not available; install these packages, then run make again:$missing" >&2
+    exit 1
+fi
+if [ "$(id -u)" -eq 0 ]; then
+    SUDO=""
+elif command -v sudo >/dev/null 2>&1; then
+    SUDO="sudo"
+else
+    echo "install-deps.sh: run as root (sudo is not available): apt-get install$missing" >&2
+    exit 1
 fi
 
 echo "Installing:$missing"
-if [ "$(id -u)" -eq 0 ]; then
-    SUDO=""
-else
-    SUDO="sudo"
-fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 # shellcheck disable=SC2086

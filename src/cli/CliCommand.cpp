@@ -2,6 +2,8 @@
 
 #include "common/Version.h"
 
+#include <algorithm>
+
 namespace qz::cli {
 
 namespace {
@@ -11,8 +13,11 @@ void PrintHelp(const std::vector<CliCommand>& commands, QTextStream& out)
     out << "Usage: zorvel COMMAND [OPTIONS]\n"
            "Command-line tool for the Zorvel controller boards.\n\n"
            "Commands:\n";
+    qsizetype width = 0;
     for (const CliCommand& c : commands)
-        out << "  " << c.name.leftJustified(10) << c.summary << "\n";
+        width = std::max(width, c.name.size());
+    for (const CliCommand& c : commands)
+        out << "  " << c.name.leftJustified(width + 2) << c.summary << "\n";
     out << "\nOptions:\n"
            "  --help     show this help, or a command's help after its name\n"
            "  --version  show the program version\n\n"
@@ -21,7 +26,11 @@ void PrintHelp(const std::vector<CliCommand>& commands, QTextStream& out)
         for (const QString& line : c.usage.split(QLatin1Char('\n')))
             out << "  zorvel " << line << "\n";
     }
-    out << "\nExit codes: 0 success, 1 the operation failed, 2 wrong command line.\n";
+    out << "\nExit codes: 0 success, 1 the operation failed, 2 wrong command line.\n"
+           "\nFiles:\n"
+           "  The settings file QuarnController.INI (section Setup) is read beside the program, else in the\n"
+           "  per-user folder (~/.config/QuarnZorvel/ on Linux), else, when installed, the shipped one in\n"
+           "  share/quarnzorvel/ (/usr/share/quarnzorvel/ for the package).\n";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "FlashCommand.h"
 #include "HexCommand.h"
 #include "ScriptCommand.h"
+#include "UdevRulesCommand.h"
 
 namespace qz::cli {
 
@@ -12,6 +13,7 @@ std::vector<CliCommand> RegisteredCommands()
     commands.push_back(ScriptCommand());
     commands.push_back(HexCommand());
     commands.push_back(FlashCommand());
+    commands.push_back(UdevRulesCommand());
     return commands;
 }
 

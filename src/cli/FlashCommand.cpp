@@ -2,6 +2,7 @@
 
 #include "CliUpgradeConsole.h"
 #include "UsbFlashTarget.h"
+#include "common/ProgramPlaces.h"
 #include "firmware/Bootloader.h"
 #include "firmware/FirmwareUpgrade.h"
 #include "firmware/UpgradeData.h"
@@ -88,9 +89,10 @@ std::unique_ptr<FlashTarget> DefaultTarget(const FlashRequest& request, QString*
 {
     UsbFlashOptions options;
     // The settings file the program itself reads.
-    options.programDir = QCoreApplication::applicationDirPath();
-    options.userConfigDir = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-                                .filePath(QStringLiteral("QuarnZorvel"));
+    const ProgramPlaces places = ProgramPlaces::ForThisProgram();
+    options.programDir = places.ProgramDir();
+    options.userConfigDir = places.UserConfigDir();
+    options.sharedSettingsDir = places.SharedSettingsDir();
     options.statusLines = request.verbose;
     std::shared_ptr<HidBackend> backend;
     if (request.simulate.isEmpty()) {

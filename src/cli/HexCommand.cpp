@@ -1,6 +1,7 @@
 #include "HexCommand.h"
 
 #include "CliUpgradeConsole.h"
+#include "common/SaveFileLeftovers.h"
 #include "firmware/HexImport.h"
 #include "firmware/UpgradeData.h"
 
@@ -114,6 +115,7 @@ int RunHex(const QStringList& args, CliStreams& io)
     if (!importer.ImportHexFile(file))
         return EXIT_FAILED;
 
+    RemoveSaveFileLeftovers(o->out);
     QSaveFile out(o->out);
     const auto* begin = reinterpret_cast<const char*>(data.WriteImage.data()) + lowest;
     const qint64 length = highest - lowest;

@@ -122,11 +122,14 @@ struct Session {
     std::unique_ptr<ScriptDocument> doc;
 };
 
-// Lines that hold words: the untouched working line is none.
+// The script's lines as the editor shows them, without the untouched
+// working line at the end. A line that holds no word (an LED word naming no
+// LED the board has) is listed too, so the count and the numbers agree.
 std::vector<ScriptLineInfo> MadeLines(const ScriptDocument& doc)
 {
     std::vector<ScriptLineInfo> lines = doc.Lines();
-    std::erase_if(lines, [](const ScriptLineInfo& line) { return line.words.isEmpty(); });
+    if (!lines.empty() && lines.back().words.isEmpty())
+        lines.pop_back();
     return lines;
 }
 
@@ -175,6 +178,12 @@ int Show(const Options& o, CliStreams& io)
     Session session(profile, o.memory);
     if (!session.doc->LoadFile(o.file).done) {
         PrintMessages(io, session.messages.texts, "");
+        return EXIT_FAILED;
+    }
+    // Listing another model's file would show lines that mean nothing.
+    const ScriptLoadReport& report = session.doc->LastLoad();
+    if (!report.FitsModel()) {
+        io.err << "zorvel: " << o.file << " is " << report.Misfit(profile) << "\n";
         return EXIT_FAILED;
     }
     PrintMessages(io, session.messages.texts, "warning: ");

@@ -35,7 +35,7 @@ void UsbFlashTarget::AddConsoleLine(const QString& text)
 
 bool UsbFlashTarget::Start(QString* error)
 {
-    Settings settings(options_.programDir, options_.userConfigDir);
+    Settings settings(options_.programDir, options_.userConfigDir, options_.sharedSettingsDir);
     for (const QString& problem : session_.LoadSettings(settings))
         AddConsoleLine(problem);
     if (options_.afterSettings)

@@ -25,6 +25,7 @@ namespace qz::cli {
 struct UsbFlashOptions {
     QString programDir;                                // where the settings file is looked for first
     QString userConfigDir;                             // and then here
+    QString sharedSettingsDir;                         // the shipped settings of an installed program
     std::function<void(KnownDevices&)> afterSettings;  // a simulated model makes itself known
     ConnectionTimings timings;
     std::chrono::milliseconds hotplugInterval = HidLink::DEFAULT_HOTPLUG_INTERVAL;

@@ -2,6 +2,7 @@
 // serial path can talk to it. Prints the terminal's path on stdout (one
 // line) and serves until SIGINT or SIGTERM.
 
+#include "common/Version.h"
 #include "link/PublishedPorts.h"
 #include "sim/PtyPort.h"
 #include "sim/QuitOnSignal.h"
@@ -27,12 +28,14 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zorvel-sim"));
+    QCoreApplication::setApplicationVersion(qz::ProgramVersion());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Simulates one Zorvel board. With --pty it serves the board on a pseudo-terminal and prints "
                        "the terminal's path."));
     parser.addHelpOption();
+    parser.addVersionOption();
     qz::AddSimOptions(parser);
     const QCommandLineOption ptyOption(QStringLiteral("pty"),
                                        QStringLiteral("Serve the board on a pseudo-terminal (any model)."));

@@ -101,8 +101,7 @@ const struct {
 
 TEST_F(ScriptCommandTest, ShowListsTheLinesAsTheEditorLoadsThem)
 {
-    const QString file = Write(QStringLiteral("ex.spt"), QByteArray::fromHex("E1FF010300"
-                                                                             "7000004001"));
+    const QString file = Write(QStringLiteral("ex.spt"), QByteArray::fromHex("E1FF010300 7000004001"));
     const CliRun text = Run(
         {QStringLiteral("script"), QStringLiteral("show"), file, QStringLiteral("--model"), QStringLiteral("quarn3")});
     EXPECT_EQ(text.code, EXIT_OK);
@@ -231,4 +230,43 @@ TEST_F(ScriptCommandTest, BuildWarnsWhereTheEditorChangesAValue)
     EXPECT_THAT(run.errText.toStdString(), HasSubstr("warning: line 1: LED 2 reads back as style 1, brightness 94"));
     EXPECT_THAT(run.errText.toStdString(),
                 HasSubstr("warning: the script has no end line; loading it adds a stop line at 0.6 s"));
+}
+
+// A one-word Glenk Controller I file whose LED word names no LED: it used to
+// print "1 lines, 1 words" and then "Line 2". Every line the editor makes is
+// listed and counted, and the word it cannot hold is named.
+TEST_F(ScriptCommandTest, ShowCountsTheLinesItListsAndNamesWordsItCannotKeep)
+{
+    const QString file = Write(QStringLiteral("one.spt"), QByteArray::fromHex("55000000003000E1"));
+    const CliRun run = Run({"script", "show", file, "--model", "glenk1"});
+    EXPECT_EQ(run.code, EXIT_OK) << run.errText.toStdString();
+    const QStringList out = run.outText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(out.size(), 3) << run.outText.toStdString();
+    EXPECT_THAT(out[0].toStdString(), HasSubstr("2 lines, 1 words"));
+    EXPECT_TRUE(out[1].startsWith(QLatin1String("Line 1  LED  0.3 s"))) << out[1].toStdString();
+    EXPECT_TRUE(out[2].startsWith(QLatin1String("Line 2  Stop Script  0.4 s"))) << out[2].toStdString();
+    EXPECT_THAT(run.errText.toStdString(), HasSubstr("warning: The script file \"" + file.toStdString() +
+                                                     "\" was not loaded whole. 1 word cannot "
+                                                     "be shown as lines and will not be saved back (word 1)."));
+}
+
+// A Quarn Controller III file shown as another model's used to be listed as
+// if it were fine.
+TEST_F(ScriptCommandTest, ShowRefusesAFileOfAnotherModel)
+{
+    const QString quarn3 = Write(QStringLiteral("q3.spt"), QByteArray::fromHex("E1FF010300 7000004001"));
+    ASSERT_EQ(Run({"script", "show", quarn3, "--model", "quarn3"}).code, EXIT_OK);
+
+    const CliRun glenk1 = Run({"script", "show", quarn3, "--model", "glenk1"});
+    EXPECT_EQ(glenk1.code, EXIT_FAILED);
+    EXPECT_TRUE(glenk1.outText.isEmpty()) << glenk1.outText.toStdString();
+    EXPECT_THAT(glenk1.errText.toStdString(),
+                HasSubstr(quarn3.toStdString() + " is not a Glenk Controller I script file: 2 bytes are left after the "
+                                                 "last whole 8-byte word"));
+
+    const QString motors = Write(QStringLiteral("motors.spt"), QByteArray::fromHex("EB3366A100 7000004001"));
+    const CliRun glenk2 = Run({"script", "show", motors, "--model", "glenk2", "--json"});
+    EXPECT_EQ(glenk2.code, EXIT_FAILED);
+    EXPECT_THAT(glenk2.errText.toStdString(), HasSubstr("1 word with an instruction code a Glenk Controller II script "
+                                                        "does not use (word 1)"));
 }

@@ -163,12 +163,29 @@ TEST_F(HexImportTest, ManyLinesEndedByLoneCarriageReturnsBeforeOneLineFeed)
     EXPECT_EQ(data.WriteImage[0x1000 + 16 * 3000 - 1], 0xA5);
 }
 
+// A line far longer than any record is judged by its head, so the verdict
+// is the same whether it lies in one read block or is never held whole (it
+// used to name a hex number in one case and the length in the other).
 TEST_F(HexImportTest, AVeryLongLineIsRejectedWithoutHoldingItWhole)
 {
-    const QByteArray text = DataRecord(0x1000, {1}) + "\n:" + QByteArray(100000, '0') + "\n";
-    EXPECT_FALSE(Import(text, 512));
-    ASSERT_EQ(console.all.size(), 1);
-    EXPECT_TRUE(console.all.last().startsWith("Error: '000")) << console.all.last().toStdString();
+    struct Case {
+        QByteArray line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {":" + QByteArray(100000, '0'), "Error: Formatting error in line"},
+        {":00000004" + QByteArray(6000, '0'), "Error: Formatting error in line of linear address record"},
+        {":0100000" + QByteArray("x") + QByteArray(6000, '0'), "Error: '0100000x' is not a valid hexadecimal number"},
+        {QByteArray(6000, 'A'), "Error: Hex file is not formatted correctly"},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t block : {std::size_t{1} << 16, std::size_t{512}, std::size_t{7}}) {
+            console.all.clear();
+            EXPECT_FALSE(Import(DataRecord(0x1000, {1}) + "\n" + c.line + "\n", block));
+            ASSERT_EQ(console.all.size(), 1) << block;
+            EXPECT_TRUE(console.all.last().startsWith(QLatin1String(c.error))) << console.all.last().toStdString();
+        }
+    }
 }
 
 TEST_F(HexImportTest, NothingImportedWhenEverythingLiesOutsideTheRanges)

@@ -407,13 +407,18 @@ TEST_F(HidLinkTest, AccessDeniedIsToldOncePerDeviceWithWhatToDo)
     EXPECT_EQ(link.HidDevices(2), nullptr);
     EXPECT_EQ(host.statusTexts.filter(QStringLiteral("Access denied")),
               QStringList{QStringLiteral("Access denied to Quarn Controller 2 (vendor 04D2, product 00C8) at "
-                                         "/dev/hidraw2: grant access, e.g. with a udev rule")});
+                                         "/dev/hidraw2: grant access with a udev rule (zorvel udev-rules)")});
     ASSERT_EQ(console.lines.size(), 1);
     const std::string line = console.lines[0].text.toStdString();
     EXPECT_THAT(line, HasSubstr("Quarn Controller 2 \"Quarn II\""));
     EXPECT_THAT(line, HasSubstr("vendor 04D2, product 00C8"));
     EXPECT_THAT(line, HasSubstr("/dev/hidraw2"));
-    EXPECT_THAT(line, HasSubstr("udev rule"));
+    // What to do: the packaged rule, the command for other identifiers, and
+    // this device's own rule, granting the desktop user (never everyone).
+    EXPECT_THAT(line, HasSubstr("/usr/lib/udev/rules.d/70-zorvel.rules"));
+    EXPECT_THAT(line, HasSubstr("zorvel udev-rules"));
+    EXPECT_THAT(line, HasSubstr(R"(ATTRS{idVendor}=="04d2", ATTRS{idProduct}=="00c8", TAG+="uaccess")"));
+    EXPECT_THAT(line, ::testing::Not(HasSubstr("MODE")));
     EXPECT_EQ(console.lines[0].colour, ConsoleColour::Red);
 
     // Plugged in again, it is told again: the user may have fixed access meanwhile.

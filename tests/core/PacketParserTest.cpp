@@ -72,9 +72,63 @@ TEST(ProcessQ, TextArrivingOneByteAtATimeIsShownAtItsCarriageReturn)
 TEST(ProcessQ, ControlAndHighBytesAreDroppedFromText)
 {
     Receiver r;
-    r.Receive({0x01, 'O', 0x0A, 'K', 0xC8, 0x80, 0x0D});
+    r.Receive({0x01, 'O', 0x09, 'K', 0xC8, 0x80, 0x0D});
     ASSERT_EQ(r.console.lines.size(), 1);
     EXPECT_EQ(r.console.lines[0].text, QString(QStringLiteral("OK")) + QChar(0x80));
+}
+
+// Boards end their lines with CR, LF, CR LF or LF CR; each is one line end,
+// and two of the same in a row leave an empty line between.
+TEST(ProcessQ, CarriageReturnAndLineFeedEachEndALineAndAPairEndsOne)
+{
+    struct Case {
+        const char* text;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"AB\nCD\n", {"AB", "CD"}},       {"AB\r\nCD\r\n", {"AB", "CD"}},   {"AB\n\rCD\n\r", {"AB", "CD"}},
+        {"AB\r\rCD\r", {"AB", "", "CD"}}, {"AB\n\nCD\n", {"AB", "", "CD"}}, {"AB\r\n\r\nCD\r", {"AB", "", "CD"}},
+    };
+    for (const Case& c : cases) {
+        Receiver whole;
+        const std::string text = c.text;
+        whole.Receive(Bytes(text.begin(), text.end()));
+        EXPECT_EQ(whole.console.Texts(), c.lines) << c.text;
+        // The halves of a pair may arrive in different chunks.
+        Receiver bytewise;
+        for (char ch : text)
+            bytewise.Receive({static_cast<std::uint8_t>(ch)});
+        EXPECT_EQ(bytewise.console.Texts(), c.lines) << c.text;
+    }
+}
+
+// A board printing without line ends: what it prints is shown in pieces of
+// the bounded length and nothing is held beyond one piece.
+TEST(ProcessQ, TextWithoutLineEndsIsShownInBoundedPieces)
+{
+    Receiver r;
+    const int pieces = 40;
+    const int total = PacketParser::MAX_CONSOLE_LINE * pieces + 7;
+    for (int sent = 0; sent < total;) {
+        const int n = std::min(4000, total - sent);
+        r.Receive(Bytes(static_cast<std::size_t>(n), 'A'));
+        sent += n;
+        ASSERT_LT(r.parser.ConsoleLine.size(), PacketParser::MAX_CONSOLE_LINE);
+    }
+    ASSERT_EQ(r.console.lines.size(), pieces);
+    for (const FakeConsole::Line& line : r.console.lines)
+        EXPECT_EQ(line.text, QString(PacketParser::MAX_CONSOLE_LINE, QLatin1Char('A')));
+    // The line end that follows finishes the last piece; one cut just before
+    // it adds no empty line.
+    r.Receive({'\r', '\n'});
+    ASSERT_EQ(r.console.lines.size(), pieces + 1);
+    EXPECT_EQ(r.console.lines.back().text, QStringLiteral("AAAAAAA"));
+
+    Receiver exact;
+    exact.Receive(Bytes(static_cast<std::size_t>(PacketParser::MAX_CONSOLE_LINE), 'B'));
+    exact.Receive({'\r', '\n', 'C', '\r'});
+    EXPECT_EQ(exact.console.Texts(),
+              (QStringList{QString(PacketParser::MAX_CONSOLE_LINE, QLatin1Char('B')), QStringLiteral("C")}));
 }
 
 TEST(ProcessQ, FramePaddedToAUsbReportIsInterpretedOnceAndTheRingEmpties)

@@ -184,6 +184,8 @@ TEST_F(ScriptFileTest, FilesThatCannotBeLoadedLeaveAClearedScript)
     }
 }
 
+// A tail shorter than a word holds no word; it is not read, and it is told
+// (a file of another word form leaves one).
 TEST_F(ScriptFileTest, EmptyFilesAndShortTails)
 {
     for (const QByteArray& bytes : {QByteArray(), QByteArray::fromHex("E1FF01")}) {
@@ -191,7 +193,8 @@ TEST_F(ScriptFileTest, EmptyFilesAndShortTails)
         ASSERT_TRUE(bench.doc->LoadFile(WriteBytes("empty.spt", bytes)).done);
         EXPECT_EQ(bench.doc->TotalLines(), 1);
         EXPECT_EQ(bench.data.ScriptState.CommandCount, 0);
-        EXPECT_TRUE(bench.messages.errors.isEmpty());
+        EXPECT_EQ(bench.messages.errors.size(), bytes.isEmpty() ? 0 : 1);
+        EXPECT_EQ(bench.doc->LastLoad().trailingBytes, bytes.size());
         EXPECT_EQ(bench.doc->Caption(), QStringLiteral("Script - empty.spt"));
     }
     ScriptBench tail("quarn3");
@@ -201,6 +204,8 @@ TEST_F(ScriptFileTest, EmptyFilesAndShortTails)
                                                                           "AABB")))
                     .done);
     EXPECT_EQ(tail.doc->Lines().size(), 2u);
+    ASSERT_EQ(tail.messages.errors.size(), 1);
+    EXPECT_THAT(tail.messages.errors[0].toStdString(), HasSubstr("2 bytes are left after the last whole 5-byte word"));
 }
 
 TEST_F(ScriptFileTest, ASaveThatFailsWritesNothing)

@@ -105,7 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ShortHeader", "[QuarnController1]\nHeader = VN\nNext = 90001\n", "of 8 ASCII characters"},
         RefusedCase{"NumberTooLong", "[QuarnController1]\nNext = 100000\n", "of 8 ASCII characters"},
         RefusedCase{"HeaderNotAscii", "[QuarnController1]\nHeader = VN\xC3\xA9\n", "of 8 ASCII characters"},
-        RefusedCase{"NextNotANumber", "[QuarnController1]\nNext = 9OOO1\n", "is not a number"}),
+        RefusedCase{"NextNotANumber", "[QuarnController1]\nNext = 9OOO1\n", "is not a number"},
+        // Written back, the damaged section line would change other entries.
+        RefusedCase{"DamagedLine", "[GlenkCo~ntrolNext=\nHedaer=VN01\nNext=99999[QuarnController2]\n",
+                    "has a damaged line"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SerialNumberListTest, MissingFolderIsReportedAndNothingWritten)

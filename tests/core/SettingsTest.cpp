@@ -133,6 +133,63 @@ TEST(LoadSettings, PerUserFileIsReadWhenTheProgramFolderHasNone)
     EXPECT_THAT(f.settings->LoadedPath().toStdString(), HasSubstr("user"));
 }
 
+// An installed program: the shipped settings are read last and never
+// written; what the user changes goes to the per-user folder, not beside
+// the program.
+TEST(SharedSettings, ReadLastAndNeverWritten)
+{
+    SettingsFixture f;
+    QDir(f.dir.path()).mkpath(QStringLiteral("share"));
+    const QString shareDir = f.dir.filePath(QStringLiteral("share"));
+    const QByteArray shipped = "[Setup]\nHID Count=2\nVendor ID=5\nQuarn Controller 2 PID=6\n";
+    SettingsFixture::Write(QDir(shareDir).filePath(SETTINGS_FILE_NAME), shipped);
+
+    Settings installed(f.ProgDir(), f.UserDir(), shareDir);
+    installed.LoadSettings(f.devices);
+    EXPECT_EQ(installed.LoadedPath(), QDir(shareDir).filePath(SETTINGS_FILE_NAME));
+    EXPECT_EQ(f.devices.HidListIndex[2], 1);
+
+    QString error;
+    ASSERT_TRUE(installed.WriteHEXFileDir(QStringLiteral("/fw"), &error)) << error.toStdString();
+    QFile shippedFile(QDir(shareDir).filePath(SETTINGS_FILE_NAME));
+    ASSERT_TRUE(shippedFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(shippedFile.readAll(), shipped);
+    EXPECT_FALSE(QFile::exists(QDir(f.ProgDir()).filePath(SETTINGS_FILE_NAME)));
+
+    // The per-user copy keeps the shipped identifiers and wins from now on.
+    KnownDevices again;
+    Settings reread(f.ProgDir(), f.UserDir(), shareDir);
+    reread.LoadSettings(again);
+    EXPECT_THAT(reread.LoadedPath().toStdString(), HasSubstr("user"));
+    EXPECT_EQ(reread.Values().HexFileDir, QStringLiteral("/fw"));
+    EXPECT_EQ(again.HidListIndex[2], 1);
+
+    // A settings file beside the program or the user's own comes first.
+    f.WriteProg("[Setup]\nHID Count=1\nVendor ID=7\nQuarn Controller 1 PID=8\n");
+    KnownDevices beside;
+    Settings portable(f.ProgDir(), f.UserDir(), shareDir);
+    portable.LoadSettings(beside);
+    EXPECT_EQ(portable.LoadedPath(), QDir(f.ProgDir()).filePath(SETTINGS_FILE_NAME));
+}
+
+TEST(SharedSettings, FromFileReadsAFileOfAnyName)
+{
+    SettingsFixture f;
+    const QString path = f.dir.filePath(QStringLiteral("station-3.ini"));
+    SettingsFixture::Write(path, "[Setup]\nHID Count=1\nVendor ID=4660\nQuarn Controller 1 PID=22136\n");
+    Settings settings = Settings::FromFile(path);
+    settings.LoadSettings(f.devices);
+    EXPECT_EQ(settings.LoadedPath(), path);
+    ASSERT_EQ(f.devices.HidListIndex[1], 1);
+    EXPECT_EQ(f.devices.At(1).VID, 0x1234);
+    EXPECT_EQ(f.devices.At(1).PID, 0x5678);
+
+    Settings missing = Settings::FromFile(f.dir.filePath(QStringLiteral("none.ini")));
+    KnownDevices none;
+    missing.LoadSettings(none);
+    EXPECT_TRUE(missing.LoadedPath().isEmpty());
+}
+
 TEST(WriteHEXFileDir, WritesTheFileThatWasReadAndKeepsOtherKeys)
 {
     SettingsFixture f;
@@ -179,6 +236,23 @@ TEST(WriteHEXFileDir, ReportsWhenNoFileCanBeWritten)
     QString error;
     EXPECT_FALSE(settings.WriteHEXFileDir(QStringLiteral("/fw"), &error));
     EXPECT_THAT(error.toStdString(), HasSubstr("Cannot write"));
+}
+
+// A damaged section line reads one way and would be written back another,
+// changing settings nobody touched: such a file is left as it is.
+TEST(WriteHEXFileDir, LeavesAFileThatWouldNotReadBackAsItIs)
+{
+    SettingsFixture f;
+    const QByteArray damaged = "[GlenkCo~ntrolNext=\nHedaer=VN01\nNext=99999[Setup]\n[Setup]\nHID Count=2\n";
+    f.WriteProg(damaged);
+    f.Load();
+    QString error;
+    EXPECT_FALSE(f.settings->WriteHEXFileDir(QStringLiteral("/fw"), &error));
+    EXPECT_THAT(error.toStdString(), HasSubstr("damaged line"));
+    QFile file(QDir(f.ProgDir()).filePath(SETTINGS_FILE_NAME));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
+    EXPECT_FALSE(QFile::exists(QDir(f.UserDir()).filePath(SETTINGS_FILE_NAME)));
 }
 
 TEST(KnownDevices, FindUpdateAndSlotNames)

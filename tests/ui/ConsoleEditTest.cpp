@@ -2,6 +2,7 @@
 // 50 ms and only while visible, the newest kept under a line limit, colours
 // and order as added.
 #include "widgets/ConsoleEdit.h"
+#include "diagnostics/ConsoleColours.h"
 
 #include <QCoreApplication>
 #include <QTextBlock>
@@ -11,6 +12,7 @@
 
 using namespace qz;
 using qz::ui::ConsoleEdit;
+using qz::ui::ConsoleTextColour;
 using ::testing::ElementsAre;
 
 namespace {
@@ -51,21 +53,26 @@ TEST(ConsoleEdit, HiddenItQueuesShownItShowsEverythingInOrder)
 TEST(ConsoleEdit, EachLineKeepsItsColour)
 {
     ConsoleEdit console;
-    const std::pair<ConsoleColour, QColor> lines[] = {{ConsoleColour::Black, Qt::black},
-                                                      {ConsoleColour::Blue, Qt::blue},
-                                                      {ConsoleColour::Blue, Qt::blue},
-                                                      {ConsoleColour::Red, Qt::red},
-                                                      {ConsoleColour::Black, Qt::black}};
+    const ConsoleColour lines[] = {ConsoleColour::Black, ConsoleColour::Blue, ConsoleColour::Blue, ConsoleColour::Red,
+                                   ConsoleColour::Black};
     for (std::size_t i = 0; i < std::size(lines); ++i)
-        console.AddLine(Numbered(static_cast<int>(i)), lines[i].first);
+        console.AddLine(Numbered(static_cast<int>(i)), lines[i]);
     console.Flush();
     ASSERT_EQ(console.document()->blockCount(), static_cast<int>(std::size(lines)));
     QTextBlock block = console.document()->begin();
     for (std::size_t i = 0; i < std::size(lines); ++i, block = block.next()) {
         EXPECT_EQ(block.text(), Numbered(static_cast<int>(i)));
         ASSERT_FALSE(block.textFormats().isEmpty()) << i;
-        EXPECT_EQ(block.textFormats().constFirst().format.foreground().color(), lines[i].second) << i;
+        const QTextCharFormat format = block.textFormats().constFirst().format;
+        // Ordinary lines follow the palette's text colour; blue and red are
+        // the readable ones for its background.
+        if (lines[i] == ConsoleColour::Black)
+            EXPECT_FALSE(format.hasProperty(QTextFormat::ForegroundBrush)) << i;
+        else
+            EXPECT_EQ(format.foreground().color(), ConsoleTextColour(lines[i], console.palette())) << i;
     }
+    EXPECT_NE(ConsoleTextColour(ConsoleColour::Blue, console.palette()),
+              ConsoleTextColour(ConsoleColour::Red, console.palette()));
 }
 
 TEST(ConsoleEdit, TheNewestLinesAreKeptUnderTheLimit)

@@ -1,5 +1,7 @@
 #include "common/Settings.h"
 
+#include "common/IniReadBack.h"
+#include "common/SaveFileLeftovers.h"
 #include "link/KnownDevices.h"
 
 #include <QDir>
@@ -47,7 +49,16 @@ bool WriteIniAtomically(const QString& path, const CSimpleIniA& ini, QString* er
             *error = QStringLiteral("Could not format the settings for %1").arg(path);
         return false;
     }
+    // Written back, a damaged line would change settings nobody touched.
+    if (!IniReadsBackTheSame(ini, data)) {
+        if (error != nullptr)
+            *error = QStringLiteral("%1 has a damaged line (a section name without its closing bracket?) and would "
+                                    "not read back as it reads now; it was left as it is")
+                         .arg(path);
+        return false;
+    }
     QDir().mkpath(QFileInfo(path).absolutePath());
+    RemoveSaveFileLeftovers(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error != nullptr)
@@ -65,19 +76,32 @@ bool WriteIniAtomically(const QString& path, const CSimpleIniA& ini, QString* er
 
 }  // namespace
 
-Settings::Settings(QString programDir, QString userDir)
-    : programDir_(std::move(programDir)), userDir_(std::move(userDir))
+Settings::Settings(QString programDir, QString userDir, QString sharedDir)
+    : programDir_(std::move(programDir)), userDir_(std::move(userDir)), sharedDir_(std::move(sharedDir))
 {
+}
+
+Settings Settings::FromFile(const QString& path)
+{
+    const QFileInfo file(path);
+    Settings settings(file.absolutePath(), QString());
+    settings.programFileName_ = file.fileName();
+    return settings;
 }
 
 QString Settings::ProgramPath() const
 {
-    return QDir(programDir_).filePath(SETTINGS_FILE_NAME);
+    return QDir(programDir_).filePath(programFileName_);
 }
 
 QString Settings::UserPath() const
 {
     return userDir_.isEmpty() ? QString() : QDir(userDir_).filePath(SETTINGS_FILE_NAME);
+}
+
+QString Settings::SharedPath() const
+{
+    return sharedDir_.isEmpty() ? QString() : QDir(sharedDir_).filePath(SETTINGS_FILE_NAME);
 }
 
 QStringList Settings::LoadSettings(KnownDevices& devices)
@@ -86,12 +110,19 @@ QStringList Settings::LoadSettings(KnownDevices& devices)
     values_ = SettingsValues{};
     loadedPath_.clear();
 
+    // A settings save the last run did not finish left its copy behind.
+    RemoveSaveFileLeftovers(ProgramPath());
+    if (!UserPath().isEmpty())
+        RemoveSaveFileLeftovers(UserPath());
+
     CSimpleIniA ini;
     ini.SetUnicode(true);
     if (ReadIni(ProgramPath(), ini))
         loadedPath_ = ProgramPath();
     else if (!UserPath().isEmpty() && ReadIni(UserPath(), ini))
         loadedPath_ = UserPath();
+    else if (!SharedPath().isEmpty() && ReadIni(SharedPath(), ini))
+        loadedPath_ = SharedPath();
 
     const QString countText = Text(ini, "HID Count", "1");
     bool countOk = false;
@@ -163,7 +194,12 @@ bool Settings::WriteHEXFileDir(const QString& dir, QString* error)
 {
     const QByteArray value = dir.toUtf8();
     QStringList targets;
-    targets << (loadedPath_.isEmpty() ? ProgramPath() : loadedPath_);
+    // The shipped file is never changed; an installed program keeps what
+    // the user changes in the per-user folder rather than beside itself.
+    if (!loadedPath_.isEmpty() && loadedPath_ != SharedPath())
+        targets << loadedPath_;
+    else if (sharedDir_.isEmpty())
+        targets << ProgramPath();
     if (!UserPath().isEmpty() && !targets.contains(UserPath()))
         targets << UserPath();
 

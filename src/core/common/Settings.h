@@ -39,8 +39,12 @@ class Settings {
 public:
     // `programDir`: the folder of the program file; `userDir`: the per-user
     // configuration folder, used when the program's folder has no settings
-    // file or cannot be written.
-    Settings(QString programDir, QString userDir);
+    // file or cannot be written; `sharedDir`: the shipped settings of an
+    // installed program, read when neither has a file and never written
+    // (an installed program then saves in `userDir`).
+    Settings(QString programDir, QString userDir, QString sharedDir = {});
+    // Only the given file, whatever its name (tools that are pointed at one).
+    static Settings FromFile(const QString& path);
 
     // Reads the settings and fills the known-device table. A missing file or
     // key gives the defaults. Problems (a bad identifier, a clamped slot
@@ -58,9 +62,12 @@ public:
 private:
     QString ProgramPath() const;
     QString UserPath() const;
+    QString SharedPath() const;
 
     QString programDir_;
     QString userDir_;
+    QString sharedDir_;
+    QString programFileName_ = SETTINGS_FILE_NAME;
     QString loadedPath_;
     SettingsValues values_;
 };

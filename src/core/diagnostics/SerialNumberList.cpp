@@ -1,5 +1,7 @@
 #include "diagnostics/SerialNumberList.h"
 
+#include "common/IniReadBack.h"
+#include "common/SaveFileLeftovers.h"
 #include "diagnostics/SerialNumberText.h"
 
 #include <QDir>
@@ -85,9 +87,17 @@ DrawnSerialNumber SerialNumberList::Draw(const QString& section, const QString& 
     const QByteArray assigned = (serialNumber.left(3) + QStringLiteral("-Assigned")).toUtf8();
     ini.SetValue(assigned.constData(), serialNumber.toUtf8().constData(), record.toUtf8().constData());
 
+    // Under the lock no other station is saving: a copy beside the list is
+    // left by a save that was interrupted.
+    RemoveSaveFileLeftovers(path_);
     std::string data;
+    if (ini.Save(data) < 0 || !IniReadsBackTheSame(ini, data))
+        return Refused(QStringLiteral("The serial number list \"%1\" has a damaged line (a section name without its "
+                                      "closing bracket?) and would not read back as it reads now; correct it. No "
+                                      "number was drawn")
+                           .arg(shown));
     QSaveFile out(path_);
-    if (ini.Save(data) < 0 || !out.open(QIODevice::WriteOnly) ||
+    if (!out.open(QIODevice::WriteOnly) ||
         out.write(data.data(), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size()) || !out.commit())
         return Refused(
             QStringLiteral("The serial number list \"%1\" cannot be written: %2").arg(shown, out.errorString()));

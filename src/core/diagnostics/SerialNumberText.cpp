@@ -1,5 +1,7 @@
 #include "diagnostics/SerialNumberText.h"
 
+#include "common/ProgramPlaces.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -56,7 +58,10 @@ SerialNumberListLocation ResolveSerialNumberList(const QString& setting, const Q
         // The service stations' long-standing shared folder.
         return {QStringLiteral("C:/MicrochipDev/CommonModule/") + SERIAL_NUMBER_LIST_FILE, false};
 #else
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        // The generic folder and our own name: `zorvel` (another application
+        // name) must draw from the same list as the desktop tool.
+        const QString folder =
+            QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(USER_FOLDER_NAME);
         return {QDir(folder).filePath(SERIAL_NUMBER_LIST_FILE), true};
 #endif
     }

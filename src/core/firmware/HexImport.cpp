@@ -18,7 +18,6 @@ namespace {
 // A line longer than this cannot be a good record (255 data bytes make 521
 // characters); only its head is kept to report it.
 constexpr std::size_t kLongestKeptLine = 4096;
-constexpr std::size_t kDataPos = 9;  // first data digit, counted from 0
 constexpr std::uint64_t kAddressSpace = std::uint64_t{1} << 32;
 
 std::uint16_t BytesPerAddressOf(const UpgradeData& data, MemRangeType kind)
@@ -180,14 +179,16 @@ bool HexImporter::ImportLine(const char* line, std::size_t length, bool overlong
 {
     HexLine record;
     for (;;) {
-        HexLineFault fault = HexLineFault::NotFormatted;
-        if (!overlong) {
-            fault = ParseHexLine(line, length, record);
-        } else if (length > kDataPos && line[0] == ':') {
-            fault = HexLineFault::NotHex;
-            record.badText = line + kDataPos;
-            record.badLength = length - kDataPos;
+        // A line without a carriage return in its first characters is too
+        // long for any record and is judged by its head alone, as it is when
+        // the reading stops keeping it, so the verdict does not depend on
+        // where the file's blocks end.
+        if (!overlong && length > kLongestKeptLine && std::memchr(line, '\r', kLongestKeptLine + 1) == nullptr) {
+            overlong = true;
+            length = kLongestKeptLine;
         }
+        const HexLineFault fault =
+            overlong ? ParseOverlongHexLine(line, length, record) : ParseHexLine(line, length, record);
         if (fault == HexLineFault::None)
             break;
         // A lone carriage return ends a line too. A line holding one never

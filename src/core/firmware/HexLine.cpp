@@ -27,8 +27,11 @@ constexpr std::array<std::int8_t, 256> kHexDigit = [] {
 }();
 
 // The byte two hex digits stand for, looked up by both characters at once,
-// or -1. Only a few cache lines of it are ever touched.
-constexpr std::array<std::int16_t, 65536> kPairValue = [] {
+// or -1. Only a few cache lines of it are ever touched. Filled at start-up:
+// as a constant expression its 65,536 entries exceed clang's evaluation
+// step limit.
+std::array<std::int16_t, 65536> MakePairTable()
+{
     std::array<std::int16_t, 65536> t{};
     for (int first = 0; first < 256; ++first) {
         for (int second = 0; second < 256; ++second) {
@@ -39,7 +42,9 @@ constexpr std::array<std::int16_t, 65536> kPairValue = [] {
         }
     }
     return t;
-}();
+}
+
+const std::array<std::int16_t, 65536> kPairValue = MakePairTable();
 
 inline int HexPair(const char* p)
 {
@@ -140,7 +145,11 @@ std::size_t ExpectedRecordLength(const char* text, std::size_t available)
     return length < available && (text[length] == '\n' || text[length] == '\r') ? length : 0;
 }
 
-HexLineFault ParseHexLine(const char* line, std::size_t length, HexLine& out)
+namespace {
+
+// The colon, the header and the data field: their faults, in the order the
+// whole line is checked; `dataEnd` and `sum` are set when they are good.
+HexLineFault ParseHead(const char* line, std::size_t length, HexLine& out, std::size_t& dataEnd, unsigned& sum)
 {
     if (length < kMinLineLength || line[0] != ':')
         return HexLineFault::NotFormatted;
@@ -154,8 +163,8 @@ HexLineFault ParseHexLine(const char* line, std::size_t length, HexLine& out)
     out.offset = static_cast<std::uint16_t>(offsetHi * 256 + offsetLo);
     out.type = static_cast<std::uint8_t>(type);
 
-    unsigned sum = static_cast<unsigned>(count + offsetHi + offsetLo + type);
-    const std::size_t dataEnd = kDataPos + 2 * static_cast<std::size_t>(count);
+    sum = static_cast<unsigned>(count + offsetHi + offsetLo + type);
+    dataEnd = kDataPos + 2 * static_cast<std::size_t>(count);
     if (dataEnd > length || !DecodeBytes(line + kDataPos, static_cast<std::size_t>(count), out.data.data(), sum)) {
         // Name the first pair that is not hex or is cut short.
         for (std::size_t pos = kDataPos;; pos += 2) {
@@ -165,6 +174,30 @@ HexLineFault ParseHexLine(const char* line, std::size_t length, HexLine& out)
             }
         }
     }
+    return HexLineFault::None;
+}
+
+}  // namespace
+
+HexLineFault ParseOverlongHexLine(const char* head, std::size_t headLength, HexLine& out)
+{
+    std::size_t dataEnd = 0;
+    unsigned sum = 0;
+    const HexLineFault fault = ParseHead(head, headLength, out, dataEnd, sum);
+    if (fault != HexLineFault::None)
+        return fault;
+    const bool address = out.type == HEX_SEGMENT_ADDRESS_RECORD || out.type == HEX_LINEAR_ADDRESS_RECORD;
+    return address ? HexLineFault::AddressLength : HexLineFault::DataLength;
+}
+
+HexLineFault ParseHexLine(const char* line, std::size_t length, HexLine& out)
+{
+    std::size_t dataEnd = 0;
+    unsigned sum = 0;
+    const HexLineFault fault = ParseHead(line, length, out, dataEnd, sum);
+    if (fault != HexLineFault::None)
+        return fault;
+    const int type = out.type;
     // The checksum is everything after the data: a trailing character
     // changes its value or makes it unreadable.
     const int pair = length == dataEnd + 2 ? HexPair(line + dataEnd) : -1;

@@ -38,6 +38,12 @@ struct HexLine {
 
 HexLineFault ParseHexLine(const char* line, std::size_t length, HexLine& out);
 
+// A line far longer than any record, known by its first `headLength`
+// characters (however the file was read, the same ones): the faults of the
+// colon, the header and the data field as ParseHexLine finds them, else the
+// wrong length for its type. Never None.
+HexLineFault ParseOverlongHexLine(const char* head, std::size_t headLength, HexLine& out);
+
 // The length of a good record starting at `text` when the character after
 // it ends a line (carriage return or line feed); 0 otherwise. A reader can
 // try that line before searching for the line end.

@@ -6,6 +6,7 @@
 #include "common/LogFile.h"
 #include "link/HidLinkHost.h"
 #include "link/RxRing.h"
+#include "link/UdevRules.h"
 
 #include <algorithm>
 #include <utility>
@@ -278,17 +279,20 @@ void HidLink::TellAccessDenied(const HidDeviceInfo& info, const THIDInfo& entry)
         return;
     accessNoticeGiven_.insert(info.path);
     const QString name = info.product.isEmpty() ? entry.Info : entry.Info + QStringLiteral(" \"") + info.product + '"';
-    host_.SbarInfoMsg(QStringLiteral("Access denied to %1 (%2) at %3: grant access, e.g. with a udev rule")
-                          .arg(entry.Info, IdText(info), info.path),
-                      -1);
+    host_.SbarInfoMsg(
+        QStringLiteral("Access denied to %1 (%2) at %3: grant access with a udev rule (zorvel udev-rules)")
+            .arg(entry.Info, IdText(info), info.path),
+        -1);
     if (console_ == nullptr)
         return;
     console_->AddConsoleLine(
-        QStringLiteral("Cannot open %1 (%2) at %3: access denied. Grant this user read and write access to the "
-                       "device, on Linux with a udev rule such as: SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"%4\", "
-                       "ATTRS{idProduct}==\"%5\", MODE=\"0660\", TAG+=\"uaccess\"")
-            .arg(name, IdText(info), info.path, HexText(info.vendorId, 4).toLower(),
-                 HexText(info.productId, 4).toLower()),
+        QStringLiteral("Cannot open %1 (%2) at %3: access denied. On Linux the packaged udev rule %4 lets the user "
+                       "at the desktop open the bootloader and the boards of the shipped settings. For boards "
+                       "configured with other identifiers, run \"zorvel udev-rules > 70-zorvel.rules\", install the "
+                       "file as %5, run \"sudo udevadm control --reload-rules\" and plug the board in again. The "
+                       "rule for this device: %6")
+            .arg(name, IdText(info), info.path, PACKAGED_UDEV_RULES, LOCAL_UDEV_RULES,
+                 UdevRuleLine(info.vendorId, info.productId)),
         ConsoleColour::Red);
 }
 

@@ -94,15 +94,49 @@ void PacketParser::ScanText(int n)
             PacketStep();
             return;
         }
-        if (b >= 32 && b <= 128) {
-            ConsoleLine.append(QChar(static_cast<char16_t>(b)));
-        } else if (b == 13) {
-            if (console_ != nullptr)
-                WriteConsoleLine(*console_, ConsoleLine);
-            ConsoleLine.clear();
-        }
+        TextByte(b);
         ring_.RxRead();
     }
+}
+
+void PacketParser::ClearConsoleLine()
+{
+    ConsoleLine.clear();
+    lineEnd_ = LineEnd::None;
+}
+
+void PacketParser::WriteLine()
+{
+    if (console_ != nullptr)
+        WriteConsoleLine(*console_, ConsoleLine);
+    ConsoleLine.clear();
+}
+
+// Text between frames: a carriage return ends a line, and so does a line
+// feed (boards that end their lines with LF alone are shown line by line);
+// CR LF and LF CR end one line. Other control and high bytes are dropped.
+void PacketParser::TextByte(std::uint8_t b)
+{
+    if (b >= 32 && b <= 128) {
+        ConsoleLine.append(QChar(static_cast<char16_t>(b)));
+        lineEnd_ = LineEnd::None;
+        if (ConsoleLine.size() >= MAX_CONSOLE_LINE) {
+            WriteLine();
+            lineEnd_ = LineEnd::AfterCut;
+        }
+        return;
+    }
+    if (b != 13 && b != 10)
+        return;
+    const LineEnd self = b == 13 ? LineEnd::AfterCR : LineEnd::AfterLF;
+    const LineEnd other = b == 13 ? LineEnd::AfterLF : LineEnd::AfterCR;
+    if (lineEnd_ == other) {
+        lineEnd_ = LineEnd::None;  // the second half of a CR LF or LF CR
+        return;
+    }
+    if (lineEnd_ != LineEnd::AfterCut)
+        WriteLine();
+    lineEnd_ = self;
 }
 
 bool PacketParser::PacketStep()

@@ -34,6 +34,9 @@ public:
     using Clock = std::function<qint64()>;  // milliseconds, monotonic
 
     static constexpr std::chrono::milliseconds DEFAULT_STALE_FRAME_BOUND{500};
+    // Board text longer than this without a line end is shown in pieces of
+    // this length, so a board that never ends its lines cannot grow memory.
+    static constexpr int MAX_CONSOLE_LINE = 512;
 
     PacketParser(RxRing& ring, LogFile* log = nullptr);
 
@@ -54,8 +57,8 @@ public:
 
     // Program start: ring indexes to 0 and the parse flags cleared.
     void RxReset();
-    // Empties the text collected since the last carriage return.
-    void ClearConsoleLine() { ConsoleLine.clear(); }
+    // Empties the text collected since the last line end.
+    void ClearConsoleLine();
 
     // Parse state, read by tests and diagnostics.
     bool PacketActive = false;
@@ -69,6 +72,8 @@ private:
     void ResetFrameState();
     void DropStaleFrame(qint64 now);
     void ScanText(int n);
+    void TextByte(std::uint8_t b);
+    void WriteLine();
 
     RxRing& ring_;
     LogFile* log_;
@@ -78,6 +83,11 @@ private:
     Clock clock_;
     qint64 lastBytesAt_ = 0;
     bool running_ = false;
+    // What the last line-ending byte did: a carriage return and a line feed
+    // in either order end one line, and a line cut for its length already
+    // ended at its cut.
+    enum class LineEnd { None, AfterCR, AfterLF, AfterCut };
+    LineEnd lineEnd_ = LineEnd::None;
 };
 
 }  // namespace qz

@@ -3,6 +3,7 @@
 
 #include "link/CommandCodes.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -145,6 +146,21 @@ bool ScriptDocument::WriteFileAndName(const QString& path, const QByteArray& byt
     }
     SetFileName(path);
     return true;
+}
+
+ScriptLoadReport& ScriptDocument::BeginLoadReport(qint64 fileWords, int trailingBytes)
+{
+    lastLoad_ = ScriptLoadReport{};
+    lastLoad_.fileWords = fileWords;
+    lastLoad_.trailingBytes = trailingBytes;
+    return lastLoad_;
+}
+
+void ScriptDocument::TellLoadReport(const QString& path)
+{
+    const QString text = lastLoad_.Text(QDir::toNativeSeparators(path), profile_);
+    if (!text.isEmpty())
+        Report(text);
 }
 
 }  // namespace qz

@@ -12,6 +12,7 @@
 #include "scripts/ScriptEditorProfile.h"
 #include "scripts/ScriptLedSettings.h"
 #include "scripts/ScriptLineInfo.h"
+#include "scripts/ScriptLoadReport.h"
 #include "scripts/ScriptMessages.h"
 #include "scripts/ScriptWord.h"
 
@@ -88,7 +89,10 @@ public:
     // ---- files
     virtual bool SaveFile(const QString& path) = 0;
     // Clears the script, reads the file and rebuilds the lines; line 1 is shown.
+    // What could not be kept is reported as one message (see LastLoad).
     virtual ScriptEditOutcome LoadFile(const QString& path) = 0;
+    // What the last LoadFile could not keep.
+    const ScriptLoadReport& LastLoad() const { return lastLoad_; }
 
     // ---- the board
     // "Retrieve Script" was sent: the script is cleared and words are collected.
@@ -131,6 +135,11 @@ protected:
     // Writes a script file whole and names the caption after it; a failure
     // is reported and leaves the caption as it was.
     bool WriteFileAndName(const QString& path, const QByteArray& bytes);
+    // Starts the load report of a file that was read; the words' codes are
+    // checked against the model.
+    ScriptLoadReport& BeginLoadReport(qint64 fileWords, int trailingBytes);
+    // Reports what the load could not keep, in one message.
+    void TellLoadReport(const QString& path);
 
 private:
     ScriptEditOutcome StoreAndMove(const ScriptControls& controls, bool forward);
@@ -139,6 +148,7 @@ private:
     QLocale locale_;
     int memoryLeft_ = 0;
     QString fileName_;
+    ScriptLoadReport lastLoad_;
 };
 
 }  // namespace qz

@@ -8,6 +8,9 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <climits>
+
 namespace qz {
 
 namespace {
@@ -229,12 +232,15 @@ QList<QByteArray> ScriptDocumentQZ2::WordRecords(WordPlace place) const
 ScriptEditOutcome ScriptDocumentQZ2::LoadFile(const QString& path)
 {
     ClearScript();
+    BeginLoadReport(0, 0);
     const QString shown = QDir::toNativeSeparators(path);
     const ScriptFileRead read = ReadScriptFile(path, 8, list_.Size());
     if (!read.ok) {
         Report(read.error);
         return {};
     }
+    ScriptLoadReport& report = BeginLoadReport(read.fileRecords, read.trailingBytes);
+    int taken = 0;
     for (int i = 0; i < read.recordCount; ++i) {
         const auto* p = reinterpret_cast<const std::uint8_t*>(read.records.constData()) + 8 * i;
         const std::uint64_t word = Word64FromBytes(std::span<const std::uint8_t, 8>(p, 8), WordPlace::File);
@@ -249,13 +255,30 @@ ScriptEditOutcome ScriptDocumentQZ2::LoadFile(const QString& path)
         }
         list_.InsertAfter(rec);
         console_.AddConsoleLine(HexText(word, 16) + QStringLiteral(" %1").arg(i + 1), ConsoleColour::Black);
+        // Each line keeps its word as read, whatever its code.
+        if (!Profile().UsesCode(rec.ScriptInstruction))
+            report.foreign.push_back(i + 1);
+        taken = i + 1;
         if (IsScriptEndCode(rec.ScriptInstruction))
             break;
+    }
+    // With more words than lines the load was refused above; what is left
+    // here follows the end line.
+    for (int i = taken; i < read.recordCount; ++i) {
+        const auto* p = reinterpret_cast<const std::uint8_t*>(read.records.constData()) + 8 * i;
+        if (!Profile().UsesCode(GetCode64(Word64FromBytes(std::span<const std::uint8_t, 8>(p, 8), WordPlace::File))))
+            report.foreign.push_back(i + 1);
+    }
+    if (taken < read.fileRecords) {
+        report.afterEnd = static_cast<int>(std::min<qint64>(read.fileRecords - taken, INT_MAX));
+        report.firstAfterEnd = taken + 1;
     }
     SetFileName(path);
     list_.SetLineIndex(1);
     AfterLinesChanged();
-    return {true, ShowLine(LineIndex()), std::nullopt};
+    ScriptEditOutcome outcome{true, ShowLine(LineIndex()), std::nullopt};
+    TellLoadReport(path);
+    return outcome;
 }
 
 ScriptLineView ScriptDocumentQZ2::BeginRetrieve()

@@ -2,6 +2,7 @@
 
 #include "common/HexText.h"
 #include "link/CommandCodes.h"
+#include "scripts/ScriptWord.h"
 
 #include <array>
 
@@ -19,6 +20,7 @@ std::array<ScriptEditorProfile, 5> MakeProfiles()
     ScriptEditorProfile qz1;
     qz1.model = TFixtureType::ftyQuarn1;
     qz1.name = QStringLiteral("quarn1");
+    qz1.boardName = QStringLiteral("Quarn Controller I");
     qz1.form = ScriptWordForm::Word32;
     qz1.ledCount = 4;
     qz1.maxStyle = 4;
@@ -35,6 +37,7 @@ std::array<ScriptEditorProfile, 5> MakeProfiles()
     ScriptEditorProfile qz2;
     qz2.model = TFixtureType::ftyQuarn2;
     qz2.name = QStringLiteral("quarn2");
+    qz2.boardName = QStringLiteral("Quarn Controller II");
     qz2.form = ScriptWordForm::WordQZ2;
     qz2.ledCount = 10;
     qz2.maxStyle = 0;
@@ -52,6 +55,7 @@ std::array<ScriptEditorProfile, 5> MakeProfiles()
     ScriptEditorProfile qz3;
     qz3.model = TFixtureType::ftyQuarn3;
     qz3.name = QStringLiteral("quarn3");
+    qz3.boardName = QStringLiteral("Quarn Controller III");
     qz3.form = ScriptWordForm::Word40;
     qz3.ledCount = 10;
     qz3.fixedLED10 = true;
@@ -66,6 +70,7 @@ std::array<ScriptEditorProfile, 5> MakeProfiles()
     ScriptEditorProfile gz1;
     gz1.model = TFixtureType::ftyGlenk1;
     gz1.name = QStringLiteral("glenk1");
+    gz1.boardName = QStringLiteral("Glenk Controller I");
     gz1.form = ScriptWordForm::Word64;
     gz1.ledCount = 15;
     gz1.lockedLEDs = 1u << 9;  // the "LED 10" group stays disabled
@@ -77,6 +82,7 @@ std::array<ScriptEditorProfile, 5> MakeProfiles()
     ScriptEditorProfile gz2;
     gz2.model = TFixtureType::ftyGlenk2;
     gz2.name = QStringLiteral("glenk2");
+    gz2.boardName = QStringLiteral("Glenk Controller II");
     gz2.form = ScriptWordForm::Word40;
     gz2.ledCount = 6;
     gz2.instructions = {Entry(SCRIPT_CMD_LED, "LED"), Entry(SCRIPT_CMD_RESTART, "Reset Script"),
@@ -101,6 +107,23 @@ bool ScriptEditorProfile::ExtraWord(std::uint8_t code) const
         return code == SCRIPT_CMD_SENSOR || code == SCRIPT_CMD_LED_PATTERN || code == SCRIPT_CMD_LED_PULSE;
     case ScriptWordForm::Word40: return code == SCRIPT_CMD_SENSOR;
     default: return false;
+    }
+}
+
+bool ScriptEditorProfile::UsesCode(std::uint8_t code) const
+{
+    if (Offers(code) || IsScriptEndCode(code))
+        return true;
+    // The sensor word goes only with motors that have sensors.
+    return ExtraWord(code) && (code != SCRIPT_CMD_SENSOR || sensorMotors > 0);
+}
+
+int ScriptEditorProfile::WordBytes() const
+{
+    switch (form) {
+    case ScriptWordForm::Word32: return 4;
+    case ScriptWordForm::Word40: return 5;
+    default: return 8;
     }
 }
 

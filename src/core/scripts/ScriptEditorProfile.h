@@ -28,7 +28,8 @@ struct ScriptInstructionEntry {
 
 struct ScriptEditorProfile {
     TFixtureType model = TFixtureType::ftyNONE;
-    QString name;  // command-line name: quarn1, quarn2, quarn3, glenk1, glenk2
+    QString name;       // command-line name: quarn1, quarn2, quarn3, glenk1, glenk2
+    QString boardName;  // "Quarn Controller III"
     ScriptWordForm form = ScriptWordForm::Word40;
     int ledCount = 0;                                  // LEDs 1 to ledCount
     std::uint16_t lockedLEDs = 0;                      // bit n-1: LED n cannot be set in this editor
@@ -54,6 +55,10 @@ struct ScriptEditorProfile {
     QString InstructionLabel(std::uint8_t code) const;  // "LED", or the code in hex
     bool LEDSettable(int n) const;
     bool ExtraWord(std::uint8_t code) const;  // a word that continues a line
+    // A code this model's scripts hold: an offered instruction, an end code
+    // or an extra word of a line it can make.
+    bool UsesCode(std::uint8_t code) const;
+    int WordBytes() const;  // bytes per word in a script file
 };
 
 // The panels an instruction entry opens for editing; the others are disabled.

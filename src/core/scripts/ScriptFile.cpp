@@ -1,5 +1,7 @@
 #include "scripts/ScriptFile.h"
 
+#include "common/SaveFileLeftovers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,6 +45,8 @@ ScriptFileRead ReadScriptFile(const QString& path, int recordSize, int maxRecord
     }
     const qint64 readRecords = bytes.size() / recordSize;
     result.fileRecords = file.isSequential() ? readRecords : std::max(readRecords, file.size() / recordSize);
+    result.trailingBytes = static_cast<int>(
+        (file.isSequential() ? bytes.size() : std::max<qint64>(bytes.size(), file.size())) % recordSize);
     result.moreRecords = readRecords > maxRecords;
     result.recordCount = static_cast<int>(std::min<qint64>(readRecords, maxRecords));
     result.records = bytes.left(static_cast<qsizetype>(result.recordCount) * recordSize);
@@ -54,6 +58,7 @@ ScriptFileWrite WriteScriptFile(const QString& path, const QByteArray& bytes)
 {
     ScriptFileWrite result;
     const QString shown = QDir::toNativeSeparators(path);
+    RemoveSaveFileLeftovers(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         result.error = QStringLiteral("The script file \"%1\" cannot be created: %2").arg(shown, file.errorString());

@@ -14,6 +14,7 @@ struct ScriptFileRead {
     int recordCount = 0;
     qint64 fileRecords = 0;    // records the whole file holds
     bool moreRecords = false;  // the file holds more than the bound; only the bound was read
+    int trailingBytes = 0;     // bytes after the last whole record
     QString error;
 };
 

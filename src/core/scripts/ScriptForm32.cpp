@@ -57,7 +57,17 @@ std::uint32_t ScriptForm32::EndWord(std::uint8_t code, int time)
 
 Script32RecType ScriptForm32::Decode(Word word, ProgramData& data)
 {
-    return DecodeScriptWord32(word, data);
+    const Script32RecType rec = DecodeScriptWord32(word, data);
+    // A pattern word of another meaning can name styles this editor neither
+    // offers nor writes back as they are (its words carry off, steady,
+    // burst 1, cycle 1 and pulse 1); such an LED is shown off, and the word
+    // is reported as not kept, rather than changing again at every save.
+    for (int n = 1; n <= 4; ++n) {
+        TLED_Data& led = data.ScriptLEDDataArray[static_cast<std::size_t>(n)];
+        if (led.LED_Style > TLED_Styles::LED_STYLE_PWM1)
+            led.LED_Style = TLED_Styles::LED_STYLE_OFF;
+    }
+    return rec;
 }
 
 void ScriptForm32::Echo(const QString& prefix, const QString& suffix, Word word, ProgramData& data, Console& console)

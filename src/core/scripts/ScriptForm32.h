@@ -46,6 +46,10 @@ struct ScriptForm32 {
     static ScriptLineView View(const Rec& rec, const ScriptEditorProfile& profile, ProgramData& data);
     static ScriptLineInfo Info(const Rec& rec, const ScriptEditorProfile& profile);
     static std::array<bool, 2> SensorFlagsAfter(const Rec& /*rec*/, std::array<bool, 2> before) { return before; }
+    // What a word sets, for telling whether a line holds it: the word.
+    static std::vector<Word> Items(Word word) { return {word}; }
+    // Bit n for each LED n the word sets; no word of this form sets one LED.
+    static std::uint16_t LedMask(Word /*word*/) { return 0; }
 };
 
 }  // namespace qz

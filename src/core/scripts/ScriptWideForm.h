@@ -139,6 +139,55 @@ struct ScriptWideForm {
     {
         return WideLineInfo(rec, profile);
     }
+    // Bit n for each LED n an LED word sets (the LED numbers of the 64-bit
+    // slots in use); 0 for other words.
+    static std::uint16_t LedMask(const Word& word)
+    {
+        if (Code(word) != SCRIPT_CMD_LED)
+            return 0;
+        if constexpr (k40) {
+            return static_cast<std::uint16_t>(1u << GetLEDNumber40(word));
+        } else {
+            const std::uint8_t inUse = GetLEDSlots64(word);
+            std::uint16_t mask = 0;
+            if (inUse & 1u)
+                mask |= static_cast<std::uint16_t>(1u << ((word >> 32) & 0xFu));
+            if (inUse & 2u)
+                mask |= static_cast<std::uint16_t>(1u << ((word >> 36) & 0xFu));
+            return mask;
+        }
+    }
+    // What a word sets, for telling whether a line holds it: the word
+    // itself, or for a 64-bit LED word each LED slot as a word of its own
+    // (lines pack their LEDs two to a word however a file had them). Empty
+    // for an LED word no editor writes (no LED, slot 2 alone, stray bits),
+    // which no line holds.
+    static std::vector<Word> Items(const Word& word)
+    {
+        if constexpr (k40) {
+            return {word};
+        } else {
+            if (Code(word) != SCRIPT_CMD_LED)
+                return {word};
+            constexpr std::uint64_t kHead = ~std::uint64_t{0} << 44;  // code and time
+            constexpr std::uint64_t kSlot1 = 0x0000'010F'0F0F'00FFu;  // in use, LED, features, style, brightness
+            constexpr std::uint64_t kSlot2 = 0x0000'02F0'F0F0'FF00u;
+            const std::uint8_t inUse = GetLEDSlots64(word);
+            std::vector<Word> items;
+            if (inUse & 1u)
+                items.push_back((word & (kHead | kSlot1)));
+            if (inUse & 2u) {
+                const std::uint64_t second = word & kSlot2;
+                items.push_back((word & kHead) | (std::uint64_t{1} << 40) | ((second >> 4) & 0x0000'000F'0F0F'0000u) |
+                                ((second >> 8) & 0xFFu));
+            }
+            // Bits outside the slots in use are lost in any line.
+            const std::uint64_t used = kHead | ((inUse & 1u) ? kSlot1 : 0) | ((inUse & 2u) ? kSlot2 : 0);
+            if (items.empty() || (word & ~used) != 0)
+                return {};
+            return items;
+        }
+    }
     // The motor 1 and 2 sensor flags in effect after the line.
     static std::array<bool, 2> SensorFlagsAfter(const Rec& rec, std::array<bool, 2> before)
     {

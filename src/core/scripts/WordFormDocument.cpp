@@ -177,18 +177,23 @@ bool WordFormDocument<Form>::StoreCurrentLine(const ScriptControls& controls)
 }
 
 template <typename Form>
-bool WordFormDocument<Form>::Continues(std::uint8_t first, std::uint16_t groupTime, const Word& next) const
+bool WordFormDocument<Form>::Continues(std::uint8_t first, std::uint16_t groupTime, std::uint16_t groupLeds,
+                                       const Word& next) const
 {
     const std::uint8_t code = Form::Code(next);
     // The extra words of a line complete it whatever their time reads (a
     // 32-bit sensor word cannot carry a time from 25.6 s on).
     if (Profile().ExtraWord(code))
         return (Form::kExtendedLine != 0 && first == Form::kExtendedLine) || Profile().ExtraWord(first);
-    return code == SCRIPT_CMD_LED && first == SCRIPT_CMD_LED && Form::Time(next) == groupTime;
+    // An LED the line holds already starts a line of its own at the same
+    // time: an LED set twice at one time (two lines the editor made) loses
+    // neither word.
+    return code == SCRIPT_CMD_LED && first == SCRIPT_CMD_LED && Form::Time(next) == groupTime &&
+           (Form::LedMask(next) & groupLeds) == 0;
 }
 
 template <typename Form>
-int WordFormDocument<Form>::ProcessScriptCommands(int wordCount)
+int WordFormDocument<Form>::ProcessScriptCommands(int wordCount, ReplayTrace* trace)
 {
     const std::vector<Word>& words = Form::Words(data_);
     wordCount = std::min(wordCount, static_cast<int>(words.size()));
@@ -199,12 +204,17 @@ int WordFormDocument<Form>::ProcessScriptCommands(int wordCount)
     int lines = 0;
     std::uint8_t first = 0;
     std::uint16_t groupTime = 0;
+    std::uint16_t groupLeds = 0;
+    int groupStart = 0;
     for (int k = 0; k < wordCount; ++k) {
         const Word word = words[static_cast<std::size_t>(k)];
-        if (k == 0 || !Continues(first, groupTime, word)) {
+        if (k == 0 || !Continues(first, groupTime, groupLeds, word)) {
             first = Form::Code(word);
             groupTime = Form::Time(word);
+            groupLeds = 0;
+            groupStart = k;
         }
+        groupLeds |= Form::LedMask(word);
         EchoWord(QStringLiteral("Process:"), true, word);
         ScriptLineView view = Form::View(Form::Decode(word, data_), Profile(), data_);
         view.timeText = TimeText(groupTime);
@@ -212,7 +222,7 @@ int WordFormDocument<Form>::ProcessScriptCommands(int wordCount)
         changed |= data_.ScriptState.LEDChgBits;
         // A line ends at the last word, at a new time, or where the next
         // word starts a line of its own.
-        if (k + 1 < wordCount && Continues(first, groupTime, words[static_cast<std::size_t>(k + 1)]))
+        if (k + 1 < wordCount && Continues(first, groupTime, groupLeds, words[static_cast<std::size_t>(k + 1)]))
             continue;
         if (!list_.CanInsert(IsScriptEndCode(controls.instruction)))
             return -1;
@@ -221,6 +231,8 @@ int WordFormDocument<Form>::ProcessScriptCommands(int wordCount)
         if (!rec)
             return -1;
         list_.InsertAfter(*rec);
+        if (trace != nullptr)
+            TraceLine(*rec, std::span(words).subspan(groupStart, k + 1 - groupStart), groupStart, *trace);
         ++lines;
         changed = 0;
         data_.ScriptState.LEDChgBits = 0;
@@ -231,9 +243,36 @@ int WordFormDocument<Form>::ProcessScriptCommands(int wordCount)
 }
 
 template <typename Form>
-bool WordFormDocument<Form>::RebuildFromWords(int wordCount, const QString& source)
+void WordFormDocument<Form>::TraceLine(const Rec& rec, std::span<const Word> source, int first, ReplayTrace& trace)
 {
-    if (ProcessScriptCommands(wordCount) < 0) {
+    // What each word of the line's source sets is matched with what the
+    // line holds: the order of a line's words may change (and the 64-bit
+    // form packs its LEDs anew), what they set may not.
+    std::vector<Word> held;
+    for (int w = 0; w < rec.ScriptCMDCount; ++w) {
+        const std::vector<Word> items = Form::Items(rec.ScriptCommand[static_cast<std::size_t>(w)]);
+        held.insert(held.end(), items.begin(), items.end());
+    }
+    for (std::size_t j = 0; j < source.size(); ++j) {
+        const std::vector<Word> items = Form::Items(source[j]);
+        bool kept = !items.empty();
+        for (const Word& item : items) {
+            const auto it = std::find(held.begin(), held.end(), item);
+            if (it != held.end())
+                held.erase(it);
+            else
+                kept = false;
+        }
+        if (!kept)
+            trace.notKept.push_back(first + static_cast<int>(j));
+    }
+    trace.taken = first + static_cast<int>(source.size());
+}
+
+template <typename Form>
+bool WordFormDocument<Form>::RebuildFromWords(int wordCount, const QString& source, ReplayTrace* trace)
+{
+    if (ProcessScriptCommands(wordCount, trace) < 0) {
         ClearScript();
         Report(QStringLiteral("%1 has more lines than this editor can take (%2); nothing was loaded.")
                    .arg(source)
@@ -255,6 +294,7 @@ template <typename Form>
 ScriptEditOutcome WordFormDocument<Form>::LoadFile(const QString& path)
 {
     ClearScript();
+    BeginLoadReport(0, 0);
     const int capacity = WordListCapacity();
     const ScriptFileRead read = ReadScriptFile(path, Form::kRecordSize, capacity);
     if (!read.ok) {
@@ -270,19 +310,35 @@ ScriptEditOutcome WordFormDocument<Form>::LoadFile(const QString& path)
                    .arg(capacity));
         return {};
     }
+    ScriptLoadReport& report = BeginLoadReport(read.fileRecords, read.trailingBytes);
     std::vector<Word>& words = Form::Words(data_);
     words.clear();
-    for (int i = 0; i < read.recordCount; ++i)
+    for (int i = 0; i < read.recordCount; ++i) {
         words.push_back(Form::FromBytes(read.records.constData() + i * Form::kRecordSize, WordPlace::File));
+        if (!Profile().UsesCode(Form::Code(words.back())))
+            report.foreign.push_back(i + 1);
+    }
     // A script cut short still ends: a stop word 0.1 s after its last word.
     if (!words.empty() && !IsScriptEndCode(Form::Code(words.back())))
         words.push_back(Form::EndWord(SCRIPT_CMD_STOP, Form::Time(words.back()) + 1));
     const int count = static_cast<int>(words.size());
     words.push_back(Word{});
-    if (!RebuildFromWords(count, QStringLiteral("The script file \"%1\"").arg(shown)))
+    ReplayTrace trace;
+    if (!RebuildFromWords(count, QStringLiteral("The script file \"%1\"").arg(shown), &trace))
         return {};
+    // The added stop word is not the file's.
+    for (int k : trace.notKept) {
+        if (k < read.recordCount)
+            report.notKept.push_back(k + 1);
+    }
+    if (trace.taken < read.recordCount) {
+        report.afterEnd = read.recordCount - trace.taken;
+        report.firstAfterEnd = trace.taken + 1;
+    }
     SetFileName(path);
-    return {true, ShowLine(LineIndex()), std::nullopt};
+    ScriptEditOutcome outcome{true, ShowLine(LineIndex()), std::nullopt};
+    TellLoadReport(path);
+    return outcome;
 }
 
 template <typename Form>

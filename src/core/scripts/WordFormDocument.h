@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace qz {
@@ -41,9 +42,16 @@ public:
     // A word from the board: echoed and collected; true on an end word
     // (0x70, 0x80, 0xFF), after which the words are rebuilt into lines.
     bool AddScriptCMD(const Word& word);
+    // Where the words of a replay went: the words (from 0) that no line
+    // holds as it is, and how many words the lines took (the rest follow
+    // the end line).
+    struct ReplayTrace {
+        std::vector<int> notKept;
+        int taken = 0;
+    };
     // Replays the first `wordCount` words of the word list into lines on
     // the working line; returns the lines added, -1 when they do not fit.
-    int ProcessScriptCommands(int wordCount);
+    int ProcessScriptCommands(int wordCount, ReplayTrace* trace = nullptr);
 
     const Rec& Line(int i) const { return list_.At(i); }
     // Words a file may hold: fixed, or a multiple of the script memory.
@@ -61,8 +69,9 @@ private:
                                     int* tenths = nullptr);
     void RecomputeMemory();
     std::array<bool, 2> SensorFlagsBefore(int line);
-    bool Continues(std::uint8_t first, std::uint16_t groupTime, const Word& next) const;
-    bool RebuildFromWords(int wordCount, const QString& source);
+    bool Continues(std::uint8_t first, std::uint16_t groupTime, std::uint16_t groupLeds, const Word& next) const;
+    bool RebuildFromWords(int wordCount, const QString& source, ReplayTrace* trace = nullptr);
+    static void TraceLine(const Rec& rec, std::span<const Word> source, int first, ReplayTrace& trace);
     void ResetSettings();
     // Echoes a word with the prefix (and "Line:" and the line index).
     void EchoWord(const QString& prefix, bool withLine, const Word& word);

@@ -20,7 +20,9 @@
 namespace qz::ui {
 
 AppController::AppController(AppOptions options, QObject* parent)
-    : QObject(parent), options_(std::move(options)), settings_(options_.programDir, options_.userConfigDir)
+    : QObject(parent)
+    , options_(std::move(options))
+    , settings_(options_.programDir, options_.userConfigDir, options_.sharedSettingsDir)
 {
     Q_ASSERT(options_.hidBackend != nullptr);
     session_ = std::make_unique<Session>(*options_.hidBackend, *this, &log_);
@@ -34,7 +36,7 @@ AppController::AppController(AppOptions options, QObject* parent)
     formMain_ = std::make_unique<TformMain>(session_->status);
     formDebug_ = std::make_unique<TformDebug>();
     formHelp_ = std::make_unique<TformHelp>();
-    formHelp_->SetHelpFolder(options_.programDir);
+    formHelp_->SetHelpFolder(options_.helpDir.isEmpty() ? options_.programDir : options_.helpDir);
     formUpgrade_ = std::make_unique<TformPICUpgrade>(*session_, options_.programDir);
     formUpgrade_->SetFolderStore([this](const QString& dir) { return WriteHEXFileDir(dir); });
     formLP55xx_ = std::make_unique<TformLP55xx>(*session_);
@@ -103,6 +105,8 @@ void AppController::Start()
     formUpgrade_->SetPICHexFileDir(settings_.Values().HexFileDir);
 
     const QString workDir = options_.workDir.isEmpty() ? QDir::currentPath() : options_.workDir;
+    // The per-user data folder of an installed program may not exist yet.
+    QDir().mkpath(workDir);
     const QDateTime now = QDateTime::currentDateTime();
     const QString version = ProgramVersion();
     OpenLogFile(log_, QDir(workDir).filePath(QStringLiteral("LogFile-MAIN.TXT")), now);

@@ -40,9 +40,11 @@ class TformPICUpgrade;
 struct AppOptions {
     HidBackend* hidBackend = nullptr;  // required
     std::vector<SerialPortBackend*> serialBackends;
-    QString programDir;     // settings file and help page
-    QString userConfigDir;  // settings when the program's folder has none
-    QString workDir;        // log and data files
+    QString programDir;         // settings file and help page
+    QString userConfigDir;      // settings when the program's folder has none
+    QString sharedSettingsDir;  // the shipped settings of an installed program
+    QString helpDir;            // help page when not beside the program
+    QString workDir;            // log and data files (created when missing)
     ConnectionTimings timings;
     std::chrono::milliseconds hotplugInterval = HidLink::DEFAULT_HOTPLUG_INTERVAL;
     // Runs after the settings were read, before the USB link starts (the

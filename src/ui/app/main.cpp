@@ -2,6 +2,7 @@
 // attached to this computer; `--simulate MODEL` attaches a simulated board.
 
 #include "app/AppController.h"
+#include "common/ProgramPlaces.h"
 #include "common/Version.h"
 #include "link/HidapiBackend.h"
 #include "link/QtSerialPortBackend.h"
@@ -14,10 +15,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QPalette>
-#include <QStandardPaths>
-#include <QStyle>
-#include <QStyleFactory>
+#include <QDir>
 
 #include <cstdio>
 #include <memory>
@@ -37,18 +35,6 @@ bool DisplayAvailable()
 #endif
 }
 
-// Fusion with a calm blue palette of our own.
-void ApplyStyle(QApplication& app)
-{
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QPalette palette = app.style()->standardPalette();
-    palette.setColor(QPalette::Window, QColor(0xE8, 0xEE, 0xF6));
-    palette.setColor(QPalette::Button, QColor(0xDC, 0xE6, 0xF2));
-    palette.setColor(QPalette::Highlight, QColor(0x2F, 0x5F, 0x9E));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    app.setPalette(palette);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -61,8 +47,11 @@ int main(int argc, char** argv)
         QCoreApplication::setApplicationName(QStringLiteral("quarnzorvel"));
         QCoreApplication::setApplicationVersion(qz::ProgramVersion());
         QCommandLineParser parser;
+        // The places depend on where the program lies, so --help tells
+        // this copy's own.
         parser.setApplicationDescription(QStringLiteral("QuarnZorvel: control, script and upgrade the Zorvel "
-                                                        "controller boards."));
+                                                        "controller boards.\n\n") +
+                                         qz::ProgramPlaces::ForThisProgram().Describe(QDir::currentPath()));
         parser.addHelpOption();
         parser.addVersionOption();
         const QCommandLineOption simulate(QStringLiteral("simulate"),
@@ -95,11 +84,17 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("QuarnZorvel"));
     QApplication::setApplicationDisplayName(QStringLiteral("QuarnZorvel"));
     QApplication::setApplicationVersion(qz::ProgramVersion());
-    ApplyStyle(app);
+    // The desktop entry's name: Wayland shells find the icon and group the
+    // windows by it. The look is the desktop's own (style and palette).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quarnzorvel.QuarnZorvel"));
 
+    const qz::ProgramPlaces places = qz::ProgramPlaces::ForThisProgram();
     qz::ui::AppOptions options;
-    options.programDir = QCoreApplication::applicationDirPath();
-    options.userConfigDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    options.programDir = places.ProgramDir();
+    options.userConfigDir = places.UserConfigDir();
+    options.sharedSettingsDir = places.SharedSettingsDir();
+    options.helpDir = places.DataDir();
+    options.workDir = places.LogDir(QDir::currentPath());
 
     std::unique_ptr<qz::HidBackend> hid;
     qz::QtSerialPortBackend realSerial;

@@ -1,5 +1,7 @@
 #include "widgets/ConsoleEdit.h"
 
+#include "diagnostics/ConsoleColours.h"
+
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -8,14 +10,13 @@ namespace qz::ui {
 
 namespace {
 
-QTextCharFormat FormatOf(ConsoleColour colour)
+// Ordinary lines keep the console's own text colour, so they follow the
+// desktop's palette; blue and red are picked to read on its background.
+QTextCharFormat FormatOf(ConsoleColour colour, const QPalette& palette)
 {
     QTextCharFormat format;
-    switch (colour) {
-    case ConsoleColour::Black: format.setForeground(Qt::black); break;
-    case ConsoleColour::Blue: format.setForeground(Qt::blue); break;
-    case ConsoleColour::Red: format.setForeground(Qt::red); break;
-    }
+    if (colour != ConsoleColour::Black)
+        format.setForeground(ConsoleTextColour(colour, palette));
     return format;
 }
 
@@ -79,7 +80,7 @@ void ConsoleEdit::Flush()
             run += line->text;
             newBlock = true;
         }
-        cursor.insertText(run, FormatOf(colour));
+        cursor.insertText(run, FormatOf(colour, palette()));
     }
     cursor.endEditBlock();
     queue_.clear();
