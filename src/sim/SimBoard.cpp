@@ -70,11 +70,15 @@ bool SimBoard::ReceiveFrames(const QByteArray& bytes)
             Trace(QStringLiteral("not answering %1 (fault)").arg(HexText(frame.command, 2)));
             continue;
         }
-        const BoardResponse response = model_.Handle(frame);
+        BoardResponse response = model_.Handle(frame);
         for (const QString& note : response.notes)
             Trace(note);
+        int extraDelayMs = 0;
+        if (frame.command == CMD_STORE_SCRIPT_WORD && !StoreFaults(response.replies, extraDelayMs))
+            continue;
         for (const QByteArray& reply : response.replies)
-            Queue(SimOutputKind::Frame, reply);
+            Queue(SimOutputKind::Frame, reply, extraDelayMs);
+        RepeatLater(frame.command, response.replies);
         if (response.event == BoardEvent::EnterBootloader) {
             if (onUsb_ && IsUsbModel(config_.model)) {
                 Detach(QStringLiteral("restarting in its bootloader"));
@@ -104,7 +108,49 @@ bool SimBoard::ReceiveBootReport(const QByteArray& bytes)
     return true;
 }
 
-void SimBoard::Queue(SimOutputKind kind, const QByteArray& bytes)
+void SimBoard::RepeatLater(std::uint8_t command, const std::vector<QByteArray>& replies)
+{
+    for (const RepeatedReply& repeat : config_.faults.repeatedReplies) {
+        if (repeat.code != command || replies.empty())
+            continue;
+        // Only while the board stays as it is: a restart forgets what it owed.
+        QTimer::singleShot(repeat.delayMs, this, [this, command, replies, generation = generation_] {
+            if (!attached_ || inBootloader_ || generation != generation_)
+                return;
+            Trace(QStringLiteral("answering %1 again (fault)").arg(HexText(command, 2)));
+            for (const QByteArray& reply : replies)
+                Queue(SimOutputKind::Frame, reply);
+        });
+    }
+}
+
+bool SimBoard::StoreFaults(std::vector<QByteArray>& replies, int& extraDelayMs)
+{
+    const SimFaults& f = config_.faults;
+    ++storedWords_;
+    if (storedWords_ == f.dropAck) {
+        Trace(QStringLiteral("answer to stored word %1 lost (fault)").arg(storedWords_));
+        replies.clear();
+        return false;
+    }
+    if (storedWords_ == f.lateAck) {
+        Trace(QStringLiteral("answer to stored word %1 sent %2 ms late (fault)").arg(storedWords_).arg(f.lateAckMs));
+        extraDelayMs = f.lateAckMs;
+    }
+    if (storedWords_ == f.loseAtStore) {
+        Trace(
+            QStringLiteral("leaving the bus %1 ms after stored word %2 (fault)").arg(f.loseAfterMs).arg(storedWords_));
+        QTimer::singleShot(f.loseAfterMs, this, [this] {
+            if (attached_)
+                Detach(QStringLiteral("lost during a script store (fault)"));
+        });
+        replies.clear();
+        return false;
+    }
+    return true;
+}
+
+void SimBoard::Queue(SimOutputKind kind, const QByteArray& bytes, int extraDelayMs)
 {
     const SimFaults& f = config_.faults;
     ++replies_;
@@ -112,7 +158,7 @@ void SimBoard::Queue(SimOutputKind kind, const QByteArray& bytes)
         Trace(QStringLiteral("reply %1 dropped (fault)").arg(replies_));
         return;
     }
-    int delay = f.replyLatencyMs;
+    int delay = f.replyLatencyMs + extraDelayMs;
     if (replies_ == f.delayReply) {
         delay += f.delayReplyMs;
         Trace(QStringLiteral("reply %1 delayed by %2 ms (fault)").arg(replies_).arg(f.delayReplyMs));

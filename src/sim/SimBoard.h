@@ -63,7 +63,10 @@ private:
     bool ReceiveFrames(const QByteArray& bytes);
     bool ReceiveBootReport(const QByteArray& bytes);
     bool CountPacket();
-    void Queue(SimOutputKind kind, const QByteArray& bytes);
+    void RepeatLater(std::uint8_t command, const std::vector<QByteArray>& replies);
+    // The store faults for a 0x23 frame's replies; false: they are not sent.
+    bool StoreFaults(std::vector<QByteArray>& replies, int& extraDelayMs);
+    void Queue(SimOutputKind kind, const QByteArray& bytes, int extraDelayMs = 0);
     void SendDue();
     void Detach(const QString& why);
     void AttachLater(bool asBootloader, int delayMs);
@@ -85,6 +88,7 @@ private:
     int generation_ = 1;
     int packets_ = 0;
     int replies_ = 0;
+    int storedWords_ = 0;  // 0x23 frames taken, for the store faults
     std::deque<Pending> queue_;
     QTimer sendTimer_;
     QTimer attachTimer_;

@@ -66,17 +66,35 @@ struct BootloaderConfig {
                                              0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 };
 
+// A request the board answers twice: the same reply again, this long after
+// the first one went out (a board whose firmware repeats an answer it
+// thinks was lost).
+struct RepeatedReply {
+    std::uint8_t code = 0;
+    int delayMs = 0;
+    bool operator==(const RepeatedReply&) const = default;
+};
+
 struct SimFaults {
-    int replyLatencyMs = 0;                         // every reply waits this long (on the event loop)
-    int dropReply = 0;                              // the Nth reply (from 1) is never sent; 0: none
-    int delayReply = 0;                             // the Nth reply waits delayReplyMs longer …
-    int delayReplyMs = 0;                           // … and so do the replies behind it
-    int nakStore = 0;                               // the Nth stored script word is refused with NAK
-    bool nakAll = false;                            // every stored script word is refused
+    int replyLatencyMs = 0;  // every reply waits this long (on the event loop)
+    int dropReply = 0;       // the Nth reply (from 1) is never sent; 0: none
+    int delayReply = 0;      // the Nth reply waits delayReplyMs longer …
+    int delayReplyMs = 0;    // … and so do the replies behind it
+    int nakStore = 0;        // the Nth stored script word is refused with NAK
+    bool nakAll = false;     // every stored script word is refused
+    // Faults of the line around a stored script word (counted from 1, every
+    // 0x23 frame received). The board keeps the word in each case, as a real
+    // board appends every word that reaches it.
+    int dropAck = 0;                                // the Nth word's ACK is lost on the way back
+    int lateAck = 0;                                // the Nth word's ACK leaves lateAckMs late …
+    int lateAckMs = 0;                              // … and the replies behind it wait for it
+    int loseAtStore = 0;                            // at the Nth word the board leaves the bus (a serial
+    int loseAfterMs = 0;                            // board takes its port with it) this long after, unanswered
     QByteArray garbage;                             // sent before every reply frame
     int splitAt = 0;                                // reply frames are cut after every N bytes
     int unplugAtPacket = 0;                         // the Nth packet from the PC unplugs the board
     QList<std::uint8_t> ignoredCodes;               // requests the board never answers
+    QList<RepeatedReply> repeatedReplies;           // requests the board answers twice
     int bootSilentFrom = 0;                         // the bootloader answers no request from the Nth on
     std::optional<std::uint32_t> flipFlashAddress;  // reads back with its bits inverted
     int reattachDelayMs = 100;                      // gone from the bus this long on a restart

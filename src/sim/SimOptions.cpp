@@ -224,6 +224,33 @@ std::vector<SimOption> Options()
                      c.faults.nakAll = true;
                      return true;
                  }});
+    o.push_back(NumberOption("drop-ack", "Lose the answer to the Nth stored script word (the word is kept).",
+                             0x7FFFFFFF, [](C c, quint32 v) { c.faults.dropAck = static_cast<int>(v); }));
+    o.push_back({QStringLiteral("late-ack"), QStringLiteral("N:MS"),
+                 QStringLiteral("Answer the Nth stored script word MS milliseconds late (the word is kept)."),
+                 [](const QStringList& v, C c, QString& why) {
+                     const auto late = NumberPair(v.last(), QLatin1Char(':'), 0x7FFFFFFF, 60000);
+                     if (!late) {
+                         why = QStringLiteral("expects N:MS");
+                         return false;
+                     }
+                     c.faults.lateAck = static_cast<int>(late->first);
+                     c.faults.lateAckMs = static_cast<int>(late->second);
+                     return true;
+                 }});
+    o.push_back({QStringLiteral("lose-at-store"), QStringLiteral("N:MS"),
+                 QStringLiteral("Leave the bus (and the terminal) MS milliseconds after the Nth stored script word, "
+                                "without answering it."),
+                 [](const QStringList& v, C c, QString& why) {
+                     const auto lose = NumberPair(v.last(), QLatin1Char(':'), 0x7FFFFFFF, 60000);
+                     if (!lose) {
+                         why = QStringLiteral("expects N:MS");
+                         return false;
+                     }
+                     c.faults.loseAtStore = static_cast<int>(lose->first);
+                     c.faults.loseAfterMs = static_cast<int>(lose->second);
+                     return true;
+                 }});
     o.push_back({QStringLiteral("garbage"), QStringLiteral("HEX"),
                  QStringLiteral("Bytes sent before every reply frame, e.g. 41420D."),
                  [](const QStringList& v, C c, QString& why) {
@@ -250,6 +277,22 @@ std::vector<SimOption> Options()
                              return false;
                          }
                          c.faults.ignoredCodes.append(static_cast<std::uint8_t>(*code));
+                     }
+                     return true;
+                 }});
+    o.push_back({QStringLiteral("repeat-reply"), QStringLiteral("CODE:MS"),
+                 QStringLiteral("Answer requests with this hexadecimal code a second time, MS milliseconds after "
+                                "the first answer (repeatable)."),
+                 [](const QStringList& v, C c, QString& why) {
+                     for (const QString& text : v) {
+                         const QStringList parts = text.split(QLatin1Char(':'));
+                         const auto code = parts.size() == 2 ? HexNumber(parts[0], 0xFF) : std::nullopt;
+                         const auto delay = parts.size() == 2 ? Number(parts[1], 60000) : std::nullopt;
+                         if (!code || !delay) {
+                             why = QStringLiteral("expects CODE:MS such as F7:500, not \"%1\"").arg(text);
+                             return false;
+                         }
+                         c.faults.repeatedReplies.append({static_cast<std::uint8_t>(*code), static_cast<int>(*delay)});
                      }
                      return true;
                  }});

@@ -32,6 +32,8 @@ public:
     int Capacity() const { return capacity_; }
     int WordBytes() const { return wordBytes_; }
 
+    // Word i as it was stored.
+    const QByteArray& Word(int i) const { return words_.at(static_cast<std::size_t>(i)); }
     // Payload of the retrieval reply for word i.
     QByteArray RetrievePayload(int i) const;
     // Every stored word as the flash holds it, one after the other.

@@ -114,13 +114,27 @@ TEST(ReplyInterpreter, BoardTypeWithATrailingBlankIsNotRecognised)
     EXPECT_TRUE(b.sink.posts.empty());
 }
 
-TEST(ReplyInterpreter, BoardTypeMarksOnlyTheBoardsOwnKnownDeviceEntry)
+TEST(ReplyInterpreter, BoardTypeAloneTakesNoBoardIntoService)
 {
+    // Only a completed handshake marks a board's known-device entry: a board
+    // that answers its type and nothing more must not look in service.
     Board b;
     b.Report(Board::Text(0xF7, "Quarn Ctrl 1", true));
-    EXPECT_TRUE(b.devices.At(b.devices.HidListIndex[1]).InitDone);
-    EXPECT_FALSE(b.devices.At(0).InitDone);  // the bootloader stays free to open the upgrade window
-    EXPECT_FALSE(b.devices.At(b.devices.HidListIndex[2]).InitDone);
+    for (const THIDInfo& entry : b.devices.Entries())
+        EXPECT_FALSE(entry.InitDone) << entry.Info.toStdString();
+}
+
+TEST(ReplyInterpreter, BoardTypeTheConnectionRefusesIsShownButChangesNothing)
+{
+    Board b;
+    b.status.SetFixtureType(TFixtureType::ftyQuarn2);
+    b.sink.acceptBoardType = false;
+    b.Report(Board::Text(0xF7, "Glenk Ctrl 1", true));
+    EXPECT_THAT(b.sink.offeredTypes, ElementsAre(TFixtureType::ftyGlenk1));
+    EXPECT_EQ(b.sink.status.last(), QStringLiteral("-1|Board Type: Glenk Ctrl 1"));
+    EXPECT_EQ(b.status.FixtureType(), TFixtureType::ftyQuarn2);
+    EXPECT_FALSE(b.flags.BoardTypeReceived);
+    EXPECT_TRUE(b.sink.posts.empty());
 }
 
 TEST(ReplyInterpreter, FirmwareVersionWithAndWithoutDateAndBuild)

@@ -11,11 +11,13 @@
 #include <gmock/gmock.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <thread>
 #include <vector>
@@ -133,6 +135,36 @@ TEST_F(SerialNumberListTest, ListHeldByAnotherStationIsRefusedAfterTheWait)
     EXPECT_THAT(drawn.error.toStdString(), HasSubstr("in use"));
     other.unlock();
     EXPECT_TRUE(list.Draw(QStringLiteral("QuarnController1"), kRecord).ok);
+}
+
+TEST_F(SerialNumberListTest, EmptyLockLeftByAKilledStationIsTakenOverAtOnce)
+{
+    // A station killed between creating its lock file and writing it.
+    QFile stale(Path() + QStringLiteral(".lock"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    list.SetLockWait(20s);
+    QElapsedTimer took;
+    took.start();
+
+    const DrawnSerialNumber drawn = list.Draw(QStringLiteral("QuarnController1"), kRecord);
+
+    EXPECT_TRUE(drawn.ok) << drawn.error.toStdString();
+    EXPECT_EQ(drawn.serialNumber, QStringLiteral("VN090001"));
+    EXPECT_LT(took.elapsed(), 1000);
+    EXPECT_FALSE(QFile::exists(Path() + QStringLiteral(".lock")));
+}
+
+TEST_F(SerialNumberListTest, LockHeldByAStationIsNotTakenForAStaleOne)
+{
+    QLockFile other(Path() + QStringLiteral(".lock"));
+    ASSERT_TRUE(other.tryLock(0));
+    for (int i = 0; i < 3; ++i) {
+        const DrawnSerialNumber drawn = list.TryDraw(QStringLiteral("QuarnController1"), kRecord);
+        EXPECT_TRUE(drawn.busy);
+        QTest::qWait(static_cast<int>(SerialNumberList::EMPTY_LOCK_GRACE.count()));
+    }
+    EXPECT_TRUE(QFile::exists(Path() + QStringLiteral(".lock")));
 }
 
 TEST_F(SerialNumberListTest, TwoStationsDrawingAtOnceNeverGetTheSameNumber)

@@ -148,7 +148,7 @@ TEST_F(SimHidLink, HandshakeInSplitReportsWithTextBetweenFramesIsDecoded)
     EXPECT_EQ(status.APILevel_FW(), 3);
     EXPECT_EQ(status.StartupRecord.ConfigONE, 0x04);
     EXPECT_EQ(status.ScriptMemory(), 64);
-    EXPECT_TRUE(known.At(known.HidListIndex[2]).InitDone);
+    EXPECT_FALSE(known.At(known.HidListIndex[2]).InitDone) << "only the connection's handshake takes it into service";
     EXPECT_THAT(sink.status, Contains(QStringLiteral("-1|Board Type: Quarn Ctrl 2")));
     EXPECT_EQ(console.Texts(), QStringList(5, QStringLiteral("boot ok")));
     EXPECT_EQ(console.lines[0].colour, ConsoleColour::Blue);

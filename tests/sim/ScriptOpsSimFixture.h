@@ -6,9 +6,9 @@
 
 #include "SimHidLinkFixture.h"
 #include "common/HexText.h"
-#include "scripts/BoardTimeRequests.h"
 #include "scripts/ScriptBoardOps.h"
 #include "sim/VirtualSerialBackend.h"
+#include "support/RunOperation.h"
 
 #include <QStringList>
 
@@ -76,7 +76,7 @@ protected:
         return frames;
     }
 
-    BoardRequestContext Context() { return {board, flags, status, data, sink}; }
+    BoardRequestContext Context() { return {board, flags, status, data, sink, &serial, &hid}; }
 
     VirtualSerialBackend ports;
     QStringList trace;

@@ -56,8 +56,16 @@ TEST(SimOptions, IdentityBootloaderAndFaultsReachTheConfiguration)
                                "F2",
                                "--ignore",
                                "0xf3",
+                               "--repeat-reply",
+                               "F7:500",
                                "--flip-flash",
                                "0x1005",
+                               "--drop-ack",
+                               "2",
+                               "--late-ack",
+                               "3:2500",
+                               "--lose-at-store",
+                               "4:1000",
                                "--nak-all"},
                               &error);
     ASSERT_TRUE(config) << error.toStdString();
@@ -80,8 +88,14 @@ TEST(SimOptions, IdentityBootloaderAndFaultsReachTheConfiguration)
     EXPECT_EQ(config->faults.delayReplyMs, 40);
     EXPECT_EQ(config->faults.garbage, QByteArray("AB\r"));
     EXPECT_EQ(config->faults.ignoredCodes, (QList<std::uint8_t>{0xF2, 0xF3}));
+    EXPECT_EQ(config->faults.repeatedReplies, (QList<RepeatedReply>{{0xF7, 500}}));
     EXPECT_EQ(config->faults.flipFlashAddress, 0x1005u);
     EXPECT_TRUE(config->faults.nakAll);
+    EXPECT_EQ(config->faults.dropAck, 2);
+    EXPECT_EQ(config->faults.lateAck, 3);
+    EXPECT_EQ(config->faults.lateAckMs, 2500);
+    EXPECT_EQ(config->faults.loseAtStore, 4);
+    EXPECT_EQ(config->faults.loseAfterMs, 1000);
 }
 
 TEST(SimOptions, DefaultsWithOnlyAModel)
@@ -121,8 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--led-driver", "lp5562"}, "--led-driver"}, BadCase{{"--boot-region", "1:0x1000"}, "--boot-region"},
         BadCase{{"--boot-bytes-per-address", "0"}, "--boot-bytes-per-address"},
         BadCase{{"--boot-packet-size", "59"}, "--boot-packet-size"}, BadCase{{"--delay-reply", "2"}, "--delay-reply"},
-        BadCase{{"--garbage", "4G"}, "--garbage"}, BadCase{{"--ignore", "1FF"}, "--ignore"},
-        BadCase{{"--split", "64"}, "--split"}, BadCase{{"--vid", "010x"}, "--vid"}));
+        BadCase{{"--garbage", "4G"}, "--garbage"}, BadCase{{"--ignore", "1FF"}, "--ignore"}, BadCase{{"--repeat-reply", "F7"}, "--repeat-reply"},
+        BadCase{{"--split", "64"}, "--split"}, BadCase{{"--vid", "010x"}, "--vid"},
+        BadCase{{"--late-ack", "3"}, "--late-ack"}, BadCase{{"--lose-at-store", "x:5"}, "--lose-at-store"}));
 
 }  // namespace
 }  // namespace qz::test

@@ -25,15 +25,17 @@ public:
         int panel = -1;
     };
 
-    void SendToBoard(std::uint8_t command, std::span<const std::uint8_t> payload) override
+    bool SendToBoard(std::uint8_t command, std::span<const std::uint8_t> payload) override
     {
         sent.push_back({true, TFixtureType::ftyNONE, command, {payload.begin(), payload.end()}});
         order << QStringLiteral("send");
+        return reachable;
     }
-    void SendToFixture(TFixtureType type, std::uint8_t command, std::span<const std::uint8_t> payload) override
+    bool SendToFixture(TFixtureType type, std::uint8_t command, std::span<const std::uint8_t> payload) override
     {
         sent.push_back({false, type, command, {payload.begin(), payload.end()}});
         order << QStringLiteral("send");
+        return reachable;
     }
     void AddConsoleLine(const QString& text) override
     {
@@ -66,6 +68,7 @@ public:
         order.clear();
     }
 
+    bool reachable = true;  // what the sends return
     std::vector<Sent> sent;
     QStringList console;
     QList<Status> status;

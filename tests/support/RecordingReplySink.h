@@ -22,6 +22,11 @@ struct RecordingReplySink : ReplySink {
     }
     void AddConsoleLine(const QString& text) override { console << text; }
     void StopConnectionPoll() override { ++pollStops; }
+    bool AcceptBoardType(TFixtureType t) override
+    {
+        offeredTypes.push_back(t);
+        return acceptBoardType;
+    }
     void PostRequest(HandshakeRequest r, TFixtureType t, ConnectionKind k) override { posts.push_back({r, t, k}); }
     void AddScriptWord32(std::uint32_t w) override { words32.push_back(w); }
     void AddScriptWord40(TFixtureType, const Uint40& w) override { words40.push_back(w); }
@@ -33,6 +38,8 @@ struct RecordingReplySink : ReplySink {
     QStringList status;
     QStringList console;
     int pollStops = 0;
+    bool acceptBoardType = true;
+    std::vector<TFixtureType> offeredTypes;
     std::vector<Post> posts;
     std::vector<std::uint32_t> words32;
     std::vector<Uint40> words40;

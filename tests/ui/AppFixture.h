@@ -45,10 +45,10 @@ public:
         options.hidBackend = &hid;
         options.serialBackends.push_back(&serial);
         options.hotplugInterval = std::chrono::milliseconds(20);
-        options.timings.pollInterval = std::chrono::milliseconds(20);
+        // Nothing may wait for the poll: a plugged-in board is handshaken at once.
+        options.timings.pollInterval = std::chrono::hours(1);
         options.timings.usbAttempt = std::chrono::milliseconds(150);
         options.timings.serialAttempt = std::chrono::milliseconds(200);
-        options.timings.panelWait = std::chrono::milliseconds(1000);
         ui::MessageBoxes::SetHandler([this](ui::BoxKind kind, const QString&, const QString& text, bool) {
             boxes.append({kind, text});
             return answers.isEmpty() ? ui::BoxAnswer::Ok : answers.takeFirst();

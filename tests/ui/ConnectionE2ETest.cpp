@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <QFile>
+
 using namespace qz;
 using namespace qz::test;
 using ::testing::Contains;
@@ -120,4 +122,102 @@ TEST(ConnectionE2E, UnpluggingClosesThePanelAndSaysSo)
     board->Plug();
     ASSERT_TRUE(f.WaitConnected());
     EXPECT_EQ(f.Received("F7"), 2);
+}
+
+TEST(ConnectionE2E, BoardPluggedInOpensItsPanelWhenTheHandshakeCompletesNotAtAPollTick)
+{
+    AppFixture f;
+    f.options.timings.pollInterval = std::chrono::hours(1);
+    SimBoard* board = f.PlugUsb(DefaultSimConfig(TFixtureType::ftyGlenk1));
+    board->Unplug();
+    f.Start();
+    ASSERT_TRUE(f.WaitFor([&f] { return f.Main()->isVisible(); }));
+    EXPECT_EQ(f.Received("F7"), 0);
+
+    board->Plug();
+    ASSERT_TRUE(f.WaitFor([&f] { return f.Main()->MainText() == QStringLiteral("Connected"); }));
+    ui::ControlPanelWindow* panel = f.app->Panel(TFixtureType::ftyGlenk1);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(f.Status().FixtureConnected());
+    EXPECT_EQ(f.Main()->CheckedModelItem(), 3);
+    EXPECT_EQ(f.Main()->StatusText(-1), QStringLiteral("Connection complete"));
+}
+
+TEST(ConnectionE2E, TwoUsbBoardsEachOpenTheirOwnPanelAndHearOnlyTheirOwnRequests)
+{
+    AppFixture f;
+    SimConfig slow = DefaultSimConfig(TFixtureType::ftyQuarn2);
+    slow.faults.replyLatencyMs = 20;
+    f.PlugUsb(slow);
+    f.PlugUsb(DefaultSimConfig(TFixtureType::ftyGlenk1));
+    f.Start();
+    ASSERT_TRUE(f.WaitFor([&f] {
+        return f.app->Panel(TFixtureType::ftyQuarn2) != nullptr && f.app->Panel(TFixtureType::ftyGlenk1) != nullptr &&
+               !f.app->session().connection.HandshakeBusy();
+    }));
+    EXPECT_TRUE(f.app->Panel(TFixtureType::ftyQuarn2)->isVisible());
+    EXPECT_TRUE(f.app->Panel(TFixtureType::ftyGlenk1)->isVisible());
+    for (const char* board : {"quarn2", "glenk1"}) {
+        QStringList codes;
+        for (const QString& line : f.trace.filter(QStringLiteral("%1 RX ").arg(QLatin1String(board))))
+            codes << line.section(QStringLiteral(" RX "), 1).left(2);
+        EXPECT_EQ(codes, (QStringList{"F7", "F5", "F4", "F3", "F2"})) << board << "\n"
+                                                                      << f.trace.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_EQ(f.Console().count(QStringLiteral("Connection complete")), 2);
+    EXPECT_TRUE(f.Status().FixtureConnected());
+}
+
+TEST(ConnectionE2E, MainWindowClosedDuringTheHandshakeEndsItWithoutATrace)
+{
+    for (const TFixtureType model : {TFixtureType::ftyQuarn2, TFixtureType::ftyGlenk2}) {
+        SCOPED_TRACE(Ord(model));
+        AppFixture f;
+        SimConfig config = DefaultSimConfig(model);
+        config.faults.replyLatencyMs = 30;
+        const bool serial = Ord(model) > MaxHidFixtureType;
+        SimBoard* board = serial ? f.AddSerial(config) : f.PlugUsb(config);
+        f.Start();
+        if (serial)
+            f.ChoosePort(f.serial.PortName(board));
+        ASSERT_TRUE(f.WaitFor([&f] { return f.Received("F5") == 1; }));
+        f.Main()->close();
+        EXPECT_FALSE(f.app->session().connection.HandshakeBusy());
+        EXPECT_FALSE(f.Status().FixtureConnected());
+        EXPECT_EQ(f.app->Panel(model), nullptr);
+        EXPECT_FALSE(f.Console().contains(QStringLiteral("Connection complete")));
+        EXPECT_FALSE(f.Console().contains(QStringLiteral("Unable to connect to device!")));
+        // The board's reply is still on its way while everything is torn down.
+        f.app.reset();
+        EXPECT_EQ(f.Received("F4"), 0);
+    }
+}
+
+TEST(ConnectionE2E, SlowBoardWithALateRepeatedBoardTypeStaysConnectedWithItsPanelOpen)
+{
+    AppFixture f;  // 150 ms per awaited reply
+    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
+    config.faults.replyLatencyMs = 60;  // the whole exchange takes twice the bound
+    config.faults.repeatedReplies = {{0xF7, 400}};
+    f.PlugUsb(config);
+    f.Start();
+    ASSERT_TRUE(f.WaitConnected());
+    ui::ControlPanelWindow* panel = f.app->Panel(TFixtureType::ftyQuarn2);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(f.Received("F7"), 1);
+
+    // The board answers its connection request a second time, well after the handshake.
+    ASSERT_TRUE(f.WaitFor([&f] { return f.Console().count(QStringLiteral("Board Type: Quarn Ctrl 2")) == 2; }));
+    ASSERT_TRUE(f.WaitFor([&f] {
+        QFile log(f.app->LogPath());
+        return log.open(QIODevice::ReadOnly) && log.readAll().contains("Request F5 not sent");
+    }));
+    EXPECT_TRUE(f.Status().FixtureConnected());
+    EXPECT_EQ(f.Main()->MainText(), QStringLiteral("Connected"));
+    EXPECT_EQ(f.app->Panel(TFixtureType::ftyQuarn2), panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(f.Received("F5"), 1);
+    EXPECT_FALSE(f.Console().contains(QStringLiteral("Unable to connect to device!")));
 }

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 
 using namespace qz;
 using namespace qz::test;
@@ -137,7 +138,7 @@ TEST(CommandWindowE2E, SetSerialNumberFromTheListChangesWhatTheBoardReports)
     EXPECT_TRUE(text.contains("[VN0-Assigned]"));
 }
 
-TEST(CommandWindowE2E, LeavingTheSerialNumberEditChecksItsLength)
+TEST(CommandWindowE2E, LeavingTheSerialNumberEditChecksWhatTheUserTypedOnce)
 {
     AppFixture f;
     f.Start();
@@ -145,17 +146,31 @@ TEST(CommandWindowE2E, LeavingTheSerialNumberEditChecksItsLength)
     auto* edit = window->findChild<QLineEdit*>(QStringLiteral("editSetSN"));
     EXPECT_EQ(edit->text(), QStringLiteral("QC312345"));
     QPushButton* setSN = Button(window, "btnSetSN");
+    QFocusEvent leftByUser(QEvent::FocusOut, Qt::TabFocusReason);
+    QFocusEvent windowSwitched(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
 
-    edit->setText(QStringLiteral("QC31234"));
-    QFocusEvent leave(QEvent::FocusOut);
-    QApplication::sendEvent(edit, &leave);
+    // Another window becoming active is no edit: nothing is enabled, nothing asked.
+    QApplication::sendEvent(edit, &windowSwitched);
+    QApplication::sendEvent(edit, &leftByUser);
+    EXPECT_TRUE(f.boxes.isEmpty());
+    EXPECT_FALSE(setSN->isEnabled());
+
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("QC31234"));
+    QApplication::sendEvent(edit, &windowSwitched);
+    EXPECT_TRUE(f.boxes.isEmpty());
+    QApplication::sendEvent(edit, &leftByUser);
     ASSERT_EQ(f.boxes.size(), 1);
     EXPECT_EQ(f.boxes[0].kind, ui::BoxKind::Error);
     EXPECT_EQ(f.boxes[0].text, QStringLiteral("Serial Number is not correct format"));
     EXPECT_FALSE(setSN->isEnabled());
+    // Once per edit: switching windows back and forth does not repeat it.
+    QApplication::sendEvent(edit, &windowSwitched);
+    QApplication::sendEvent(edit, &leftByUser);
+    EXPECT_EQ(f.boxes.size(), 1);
 
-    edit->setText(QStringLiteral("QC312345"));
-    QApplication::sendEvent(edit, &leave);
+    QTest::keyClick(edit, Qt::Key_6);
+    QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(f.boxes.size(), 1);
     EXPECT_TRUE(setSN->isEnabled());
 }

@@ -4,10 +4,10 @@
 // the board items of "Script Action", and each editor's look.
 
 #include "AppFixture.h"
+#include "EditorOnBoard.h"
 #include "ScriptEditorDriver.h"
 
 #include "link/CommandCodes.h"
-#include "scripts/BoardTimeRequests.h"
 
 #include <gmock/gmock.h>
 
@@ -22,40 +22,6 @@ using ::testing::Contains;
 namespace {
 
 using Compose = std::function<void(const ScriptEditorDriver&)>;
-
-// A board of the model, connected (USB, or serial through the link the port
-// dialog would open), and its script editor shown.
-class EditorOnBoard : public ::testing::Test {
-protected:
-    bool Open(const SimConfig& config)
-    {
-        const bool usb = Ord(config.model) <= MaxHidFixtureType;
-        board = usb ? f.PlugUsb(config) : f.AddSerial(config);
-        f.Start();
-        if (!usb) {
-            Session& session = f.app->session();
-            session.serial.SelectPort(f.serial.PortName(board));
-            QString error;
-            EXPECT_TRUE(session.serial.ConfigurePort(&error)) << error.toStdString();
-            session.serial.SetSerialDeviceActive(true);
-            session.connection.OnRS232DeviceConnect(0, 1);
-        }
-        const TFixtureType model = config.model;
-        if (!f.WaitFor([this, model] { return f.app->Editor(model) != nullptr; }))
-            return false;
-        editor = qobject_cast<ui::ScriptEditorForm*>(f.app->Editor(model));
-        if (editor == nullptr)
-            return false;
-        editor->show();
-        d = ScriptEditorDriver(editor);
-        return true;
-    }
-
-    AppFixture f;
-    SimBoard* board = nullptr;
-    ui::ScriptEditorForm* editor = nullptr;
-    ScriptEditorDriver d{nullptr};
-};
 
 int WordCount(const std::vector<ScriptLineInfo>& lines)
 {
@@ -94,8 +60,8 @@ TEST_P(ScriptEditorRoundTrip, StoredScriptIsRetrievedAsTheSameLines)
 
     d.Menu("menuScript_StoreScript");
 
+    ASSERT_TRUE(f.WaitFor([this] { return f.Main()->StatusText(1) == QStringLiteral("Script stored"); }));
     EXPECT_EQ(board->Model().Script().Count(), WordCount(composed));
-    EXPECT_EQ(f.Main()->StatusText(1), QStringLiteral("Script stored"));
     EXPECT_EQ(f.Console().filter(QStringLiteral("STORED")).size(), WordCount(composed));
     EXPECT_EQ(f.Received("24"), 1);
 
@@ -107,7 +73,8 @@ TEST_P(ScriptEditorRoundTrip, StoredScriptIsRetrievedAsTheSameLines)
     ASSERT_TRUE(f.WaitFor([&doc, &composed] { return doc.Lines() == composed; }));
     EXPECT_EQ(d.Label("lblLineNumber"), QStringLiteral("Line Number: 1"));
     EXPECT_EQ(d.Label("lblTotalLines"), QStringLiteral("Total Lines: %1").arg(c.lines));
-    EXPECT_FALSE(editor->Retrieval().Active());
+    ASSERT_TRUE(f.WaitFor([this] { return !editor->Board().Running(); }));
+    EXPECT_FALSE(editor->HasUnsavedScript());
     EXPECT_EQ(f.Console().filter(QStringLiteral("Add ScriptCMD->")).size(), WordCount(composed));
     EXPECT_TRUE(f.boxes.isEmpty());
 }
@@ -212,18 +179,19 @@ TEST_F(ScriptEditorFiles, SavedScriptLoadsAsTheSameLinesAndNamesTheCaption)
     EXPECT_EQ(file.readAll().toHex(), QByteArray("e1ff0103007000004001"));
 }
 
-TEST_F(ScriptEditorFiles, CancelledOpenLeavesAClearedScript)
+TEST_F(ScriptEditorFiles, CancelledOpenKeepsTheScript)
 {
     d.Instruction(QStringLiteral("Stop Script"));
     d.InsertAfter();
-    ASSERT_EQ(editor->Document().Lines().front().words.size(), 1);
+    const std::vector<ScriptLineInfo> composed = editor->Document().Lines();
+    ASSERT_EQ(composed.front().words.size(), 1);
+    f.answers << ui::BoxAnswer::Discard;
 
-    d.Menu("menuScript_LoadScript");  // no answer: cancelled
+    d.Menu("menuScript_LoadScript");  // no file chosen: cancelled
 
-    EXPECT_EQ(editor->Document().TotalLines(), 1);
-    EXPECT_TRUE(editor->Document().Lines().front().words.isEmpty());
-    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Script"));
-    EXPECT_EQ(d.TimeText(), QStringLiteral(" 0.0"));
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].kind, ui::FileDialogRequest::Kind::Open);
+    EXPECT_EQ(editor->Document().Lines(), composed);
 }
 
 // ---- memory --------------------------------------------------------------------------------
@@ -297,7 +265,7 @@ TEST_F(ScriptEditorBoardItems, BoardUnpluggedWhileStoringClosesTheEditorCleanly)
     d.LedStyle(QStringLiteral("1"), 1);
     d.InsertAfter();
     d.StopAt(QStringLiteral("1.0"));
-    editor->BoardOps().SetTimings({std::chrono::milliseconds(5000), 4});
+    editor->Board().SetStoreTimings({std::chrono::milliseconds(5000), 4});
     QPointer<ui::ScriptEditorForm> watched(editor);
     QTimer::singleShot(50, board, [this] { board->Unplug(); });
 
@@ -307,14 +275,20 @@ TEST_F(ScriptEditorBoardItems, BoardUnpluggedWhileStoringClosesTheEditorCleanly)
     // The editor goes with its panel, in the middle of its wait for the board.
     ASSERT_TRUE(f.WaitFor([&watched] { return watched == nullptr; }));
     EXPECT_EQ(f.Received("23"), 1);
+    ASSERT_TRUE(f.WaitFor([this] { return !f.boxes.isEmpty(); }));
+    EXPECT_EQ(f.boxes.last().text, QStringLiteral("Store Script failed: the board was unplugged."));
+    EXPECT_NE(f.Main()->StatusText(1), QStringLiteral("Script stored"));
 }
 
-TEST_F(ScriptEditorBoardItems, QuarnControllerTwoEditorsBoardItemsDoNothing)
+TEST_F(ScriptEditorBoardItems, QuarnControllerTwoEditorsBoardItemsAreDisabledAndSayWhy)
 {
     ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyQuarn2)));
     for (const char* item : {"menuScript_StoreScript", "menuScript_RetrieveScript", "menuScript_ResetScript",
-                             "menuScript_StartScript", "menuScript_StopScript", "menuScript_AutoStart"})
+                             "menuScript_StartScript", "menuScript_StopScript", "menuScript_AutoStart"}) {
+        EXPECT_FALSE(d.Item(item)->isEnabled()) << item;
+        EXPECT_THAT(d.Item(item)->toolTip().toStdString(), ::testing::HasSubstr("keeps its scripts in files")) << item;
         d.Menu(item);
+    }
     // Answered in order: had any item sent something, it would be in the trace before this.
     f.app->session().board.SendToBoard(qz::CMD_GET_TIME, {0});
     ASSERT_TRUE(f.WaitFor([this] { return f.Received("EA") == 1; }));
@@ -370,7 +344,7 @@ TEST_F(ScriptEditorBoardItems, PanelTimeItemsSetTheClockAtTheNextMinuteAndAskFor
 {
     ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyGlenk1)));
     auto moment = std::make_shared<QDateTime>(QDate(2025, 6, 18), QTime(12, 34, 58));
-    f.app->BoardTime().SetClock([moment] {
+    f.app->SetClock([moment] {
         const QDateTime now = *moment;
         *moment = moment->addSecs(1);
         return now;
@@ -381,7 +355,8 @@ TEST_F(ScriptEditorBoardItems, PanelTimeItemsSetTheClockAtTheNextMinuteAndAskFor
     panel->findChild<QAction*>(QStringLiteral("menuOptions_SetTime"))->trigger();
     panel->findChild<QAction*>(QStringLiteral("menuOptions_GetTime"))->trigger();
 
-    ASSERT_TRUE(f.WaitFor([this] { return f.Received("EA") == 1; }));
+    // Neither waits for the other: the clock goes out at the minute.
+    ASSERT_TRUE(f.WaitFor([this] { return f.Received("EA") == 1 && f.Received("F8") == 1; }));
     EXPECT_EQ(f.trace.filter(QStringLiteral(" RX F8")).join(QString()).section(QStringLiteral(": "), 1),
               QStringLiteral("FF FF F8 07 00 23 0C 03 12 06 19 FE"));
     EXPECT_THAT(f.Console(), Contains(QStringLiteral("Waiting for minute rollover")));

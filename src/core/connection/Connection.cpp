@@ -1,5 +1,6 @@
 #include "connection/Connection.h"
 
+#include "common/HexText.h"
 #include "common/LogFile.h"
 #include "connection/ConnectionHost.h"
 #include "connection/ReplyFlags.h"
@@ -10,16 +11,11 @@
 #include "link/PacketParser.h"
 #include "link/SerialLink.h"
 
-#include <QPointer>
-
 namespace qz {
 
 namespace {
 
 const QString kSentConnectionRequest = QStringLiteral("Sent connection request");
-const QString kUnableToConnect = QStringLiteral("Unable to connect to device!");
-const QString kNoDevice = QStringLiteral("No Device is connected");
-const QString kDeviceDisconnected = QStringLiteral("Device was disconnected, please reconnect!");
 
 std::uint8_t RequestCode(HandshakeRequest request)
 {
@@ -36,12 +32,18 @@ std::uint8_t RequestCode(HandshakeRequest request)
 
 Connection::Connection(DeviceStatus& status, ReplyFlags& flags, KnownDevices& known, PacketParser& parser,
                        ConnectionHost& host, QObject* parent)
-    : QObject(parent), status_(status), flags_(flags), known_(known), parser_(parser), host_(host)
+    : QObject(parent)
+    , status_(status)
+    , flags_(flags)
+    , known_(known)
+    , parser_(parser)
+    , host_(host)
+    , handshakes_([this](ConnectionKind kind, int slot) { return MakeHandshake(kind, slot); })
 {
+    connect(&handshakes_, &HandshakeQueue::started, this, &Connection::OnHandshakeStarted);
+    connect(&handshakes_, &HandshakeQueue::ended, this, &Connection::OnHandshakeEnded);
     timerInterval_.setInterval(timings_.pollInterval);
     connect(&timerInterval_, &QTimer::timeout, this, &Connection::OnPollTick);
-    timerTimeOut_.setSingleShot(true);
-    connect(&timerTimeOut_, &QTimer::timeout, this, [this] { timerTimeOutExpired_ = true; });
     // A serial board's handshake ends by opening its panel and editor.
     connect(&status_, &DeviceStatus::serialConnectionReady, this,
             [this] { host_.OpenModelWindows(0, status_.FixtureType()); });
@@ -52,6 +54,10 @@ void Connection::SetLinks(HidLink* hid, SerialLink* serial, BoardLink* board)
     hid_ = hid;
     serial_ = serial;
     board_ = board;
+    if (hid_ != nullptr) {
+        connect(hid_, &HidLink::slotDeviceUnplugged, this, &Connection::OnSlotDeviceUnplugged);
+        connect(hid_, &HidLink::bootDevicePresenceChanged, this, &Connection::bootloaderPresenceChanged);
+    }
 }
 
 void Connection::SetTimings(const ConnectionTimings& timings)
@@ -63,20 +69,9 @@ void Connection::SetTimings(const ConnectionTimings& timings)
 void Connection::Shutdown()
 {
     appState_ = AppStateKind::Closing;
-    timerTimeOutExpired_ = true;
     timerInterval_.stop();
+    handshakes_.CancelAll();
     emit shuttingDown();
-}
-
-void Connection::InitTimerTimeout(std::chrono::milliseconds interval)
-{
-    timerTimeOutExpired_ = false;
-    timerTimeOut_.start(interval);
-}
-
-void Connection::StopTimerTimeout()
-{
-    timerTimeOut_.stop();
 }
 
 void Connection::Log(const QString& line)
@@ -90,42 +85,13 @@ void Connection::Log(const QString& line)
 void Connection::OnPacketRx(int count)
 {
     parser_.ProcessQ(count);
+    emit repliesInterpreted();
 }
 
 void Connection::OnBootPacketRx(int count)
 {
     if (bootHandler_)
         bootHandler_(count);
-}
-
-void Connection::ClearFourFlags()
-{
-    flags_.BoardTypeReceived = false;
-    flags_.SerialNumberReceived = false;
-    flags_.APILevelReceived = false;
-    flags_.DeviceStatusReceived = false;
-}
-
-bool Connection::RunHandshake(const std::function<bool()>& send, std::chrono::milliseconds perAttempt,
-                              const std::function<bool()>& abandon)
-{
-    QPointer<Connection> self(this);
-    int failed = 0;
-    while (true) {
-        send();
-        InitTimerTimeout(perAttempt);
-        Waiter waiter;
-        connect(this, &Connection::shuttingDown, &waiter, &Waiter::Cancel);
-        const WaitResult result =
-            waiter.WaitUntil([this] { return flags_.HandshakeComplete() || timerTimeOutExpired_; }, perAttempt * 2);
-        if (self == nullptr || result == WaitResult::Cancelled)
-            return false;
-        if (flags_.HandshakeComplete())
-            return true;
-        ++failed;
-        if (failed >= timings_.attempts || abandon())
-            return false;
-    }
 }
 
 void Connection::OnHIDDeviceConnect(int slot)
@@ -135,41 +101,7 @@ void Connection::OnHIDDeviceConnect(int slot)
     if (slot <= 0 || slot > MAX_HID_SLOTS || hid_ == nullptr || hid_->HidDevices(slot) == nullptr)
         return;
     timerInterval_.stop();
-    SbarInfoMsg(kSentConnectionRequest, -1);
-    Log(kSentConnectionRequest);
-    ClearFourFlags();
-
-    const auto send = [this, slot] { return board_->SendToSlot(slot, CMD_CONNECTION_REQUEST, {0}); };
-    // A board that leaves during the handshake does not come back by retrying.
-    const auto gone = [this, slot] { return hid_->HidDevices(slot) == nullptr || appState_ == AppStateKind::Closing; };
-    const bool answered = RunHandshake(send, timings_.usbAttempt, gone);
-    if (appState_ == AppStateKind::Closing)
-        return;
-
-    if (!answered) {
-        SbarInfoMsg(kUnableToConnect, -1);
-        StopTimerTimeout();
-        return;
-    }
-    HidDevice* device = hid_->HidDevices(slot);
-    if (device != nullptr) {
-        const HidDeviceInfo info = device->Info();
-        known_.SetInitDone(info.vendorId, info.productId, true);
-    }
-    timerInterval_.start();
-    Waiter waiter;
-    connect(this, &Connection::shuttingDown, &waiter, &Waiter::Cancel);
-    const WaitResult panel = waiter.WaitUntil([this] { return hid_->ConnectedSlot() != 0; }, timings_.panelWait);
-    if (panel != WaitResult::Done) {
-        if (panel == WaitResult::TimedOut)
-            AddConsoleLine(QStringLiteral("The board's panel did not open within %1 ms; connection abandoned")
-                               .arg(timings_.panelWait.count()));
-        StopTimerTimeout();
-        return;
-    }
-    status_.SetFixtureConnected(true);
-    SbarInfoMsg(QStringLiteral("Connection complete"), -1);
-    StopTimerTimeout();
+    handshakes_.Request(ConnectionKind::USB, slot);
 }
 
 void Connection::OnRS232DeviceConnect(int /*wParam*/, int lParam)
@@ -178,39 +110,133 @@ void Connection::OnRS232DeviceConnect(int /*wParam*/, int lParam)
         return;
     if (debugWindowAvailable_)
         host_.ShowCommandWindow();
-    SbarInfoMsg(kSentConnectionRequest, -1);
-    Log(kSentConnectionRequest);
-    ClearFourFlags();
-
-    const auto send = [this] { return board_->SendSerial(CMD_CONNECTION_REQUEST, {0}); };
-    const auto closing = [this] { return appState_ == AppStateKind::Closing; };
-    const bool answered = RunHandshake(send, timings_.serialAttempt, closing);
-    StopTimerTimeout();
-    if (appState_ == AppStateKind::Closing)
-        return;
-    if (answered)
-        status_.SetFixtureConnected(true);
-    else
-        SbarInfoMsg(kUnableToConnect, -1);
+    // The port chosen now replaces whatever the serial link talked to before.
+    handshakes_.End([](ConnectionKind kind, int) { return kind == ConnectionKind::Serial; },
+                    QStringLiteral("Another serial port was chosen."));
+    handshakes_.Request(ConnectionKind::Serial, 0);
 }
 
-void Connection::OnHandshakeRequest(HandshakeRequest request, TFixtureType type, ConnectionKind kind)
+HandshakeChannel Connection::UsbChannel(int slot) const
+{
+    HandshakeChannel channel;
+    channel.kind = ConnectionKind::USB;
+    channel.slot = slot;
+    channel.name = QString::fromLatin1(THIDStrArray[static_cast<std::size_t>(slot)]);
+    // Bound to the device present now: another board taking the slot is not this one.
+    const QString path = hid_->HidDevices(slot)->Info().path;
+    const auto holds = [hid = hid_, slot, path] {
+        const HidDevice* device = hid->HidDevices(slot);
+        return device != nullptr && device->Info().path == path;
+    };
+    channel.send = [holds, board = board_, slot](std::uint8_t code) {
+        return holds() && board->SendToSlot(slot, code, {0});
+    };
+    channel.gone = [holds, name = channel.name] {
+        return holds() ? QString() : QStringLiteral("%1 was unplugged during the connection handshake.").arg(name);
+    };
+    return channel;
+}
+
+HandshakeChannel Connection::SerialChannel() const
+{
+    HandshakeChannel channel;
+    channel.kind = ConnectionKind::Serial;
+    channel.name = serial_->PortText.isEmpty() ? serial_->PortName : serial_->PortText;
+    channel.send = [board = board_](std::uint8_t code) { return board->SendSerial(code, {0}); };
+    channel.gone = [serial = serial_, name = channel.name] {
+        return serial->SerialDeviceActive() ? QString() : QStringLiteral("The serial port %1 is not open.").arg(name);
+    };
+    return channel;
+}
+
+Handshake* Connection::MakeHandshake(ConnectionKind kind, int slot)
+{
+    if (board_ == nullptr || appState_ == AppStateKind::Closing)
+        return nullptr;
+    HandshakeBounds bounds;
+    bounds.attempts = timings_.attempts;
+    HandshakeChannel channel;
+    if (kind == ConnectionKind::USB) {
+        if (hid_ == nullptr || hid_->HidDevices(slot) == nullptr)
+            return nullptr;
+        channel = UsbChannel(slot);
+        bounds.attempt = timings_.usbAttempt;
+    } else {
+        if (serial_ == nullptr)
+            return nullptr;
+        channel = SerialChannel();
+        bounds.attempt = timings_.serialAttempt;
+    }
+    auto* handshake = new Handshake(std::move(channel), flags_, bounds, &handshakes_);
+    connect(this, &Connection::repliesInterpreted, handshake, &Operation::Wake);
+    return handshake;
+}
+
+void Connection::OnHandshakeStarted(Handshake* handshake)
+{
+    // The identity that arrives belongs to this slot (API levels are kept per slot).
+    if (handshake->Channel().kind == ConnectionKind::USB)
+        status_.SetCurrentHIDIndex(static_cast<std::uint8_t>(handshake->Channel().slot));
+    SbarInfoMsg(kSentConnectionRequest, -1);
+    Log(kSentConnectionRequest);
+}
+
+void Connection::OnHandshakeEnded(Handshake* handshake, const OperationResult& result)
+{
+    if (appState_ == AppStateKind::Closing)
+        return;
+    const HandshakeChannel& channel = handshake->Channel();
+    // The board may have left between the last reply and this turn.
+    const QString gone = result.Succeeded() ? channel.gone() : QString();
+    if (result.Succeeded() && gone.isEmpty()) {
+        TakeIntoService(*handshake);
+    } else if (!gone.isEmpty()) {
+        Log(QStringLiteral("Connection handshake with %1 ended: %2").arg(channel.name, gone));
+        emit handshakeFailed(channel.kind, channel.slot, gone);
+    } else if (!result.Cancelled()) {
+        Log(QStringLiteral("Connection handshake with %1 ended: %2").arg(channel.name, result.message));
+        // Stopped from outside, the reason was shown where it happened (the
+        // unplug, the lost port); it must not be covered by another text.
+        if (!handshake->Stopped())
+            SbarInfoMsg(result.message, -1);
+        emit handshakeFailed(channel.kind, channel.slot, result.message);
+    }
+}
+
+void Connection::TakeIntoService(const Handshake& handshake)
+{
+    const HandshakeChannel& channel = handshake.Channel();
+    const TFixtureType type = handshake.BoardType();
+    // A stray reply during the handshake cannot have left another model here.
+    if (status_.FixtureType() != type)
+        status_.SetFixtureType(type);
+    if (channel.kind == ConnectionKind::Serial) {
+        status_.SetFixtureConnected(true);  // opens the serial model's windows
+        emit boardInService(type, 0);
+        return;
+    }
+    const int slot = channel.slot;
+    if (const HidDevice* device = hid_->HidDevices(slot)) {
+        const HidDeviceInfo info = device->Info();
+        known_.SetInitDone(info.vendorId, info.productId, true);
+    }
+    status_.SetCurrentHIDIndex(static_cast<std::uint8_t>(slot));
+    host_.OpenModelWindows(slot, type);
+    hid_->SetConnectedSlot(slot);
+    status_.SetFixtureConnected(true);
+    SbarInfoMsg(QStringLiteral("Connection complete"), -1);
+    emit boardInService(type, slot);
+}
+
+void Connection::OnHandshakeRequest(HandshakeRequest request, TFixtureType type, ConnectionKind /*kind*/)
 {
     if (type == TFixtureType::ftyNONE || board_ == nullptr)
         return;
-    switch (request) {
-    case HandshakeRequest::GetSerialNumber: flags_.SerialNumberReceived = false; break;
-    case HandshakeRequest::GetFirmwareVer: flags_.FirmwareVerReceived = false; break;
-    case HandshakeRequest::GetAPILevel: flags_.APILevelReceived = false; break;
-    case HandshakeRequest::GetDeviceStatus:
-        if (kind != ConnectionKind::Serial && type == TFixtureType::ftyQuarn2)
-            flags_.DeviceStatusReceived = false;
-        break;
-    }
-    if (kind == ConnectionKind::Serial)
-        board_->SendSerial(RequestCode(request), {0});
-    else
-        board_->SendToSlot(Ord(type), RequestCode(request), {0});
+    if (Handshake* handshake = handshakes_.Running(); handshake != nullptr && handshake->OnFollowUp(request, type))
+        return;
+    // A late or repeated reply: the board's identity was read by its own
+    // handshake, and another board must not receive this one's requests.
+    Log(QStringLiteral("Request %1 not sent: no handshake is waiting for it").arg(HexText(RequestCode(request), 2)));
 }
 
 void Connection::OnBootLoader()
@@ -223,6 +249,8 @@ void Connection::OnBootLoader()
     AddConsoleLine(QStringLiteral("Bootloader Started"));
     hid_->SetBootloaderMode(true);
     host_.ShowUpgradeWindow();
+    // The tick that finds the bootloader in service says so now.
+    EnableConnectionPoll();
 }
 
 void Connection::OnPollTick()
@@ -240,7 +268,9 @@ void Connection::OnPollTick()
     for (int slot = 1; slot <= MAX_HID_SLOTS; ++slot) {
         if (hid_->HidDevices(slot) == nullptr)
             continue;
-        status_.SetCurrentHIDIndex(static_cast<std::uint8_t>(slot));
+        // A running handshake keeps the slot its replies are stored for.
+        if (!HandshakeRunning())
+            status_.SetCurrentHIDIndex(static_cast<std::uint8_t>(slot));
         const int position = known_.HidListIndex[static_cast<std::size_t>(slot)];
         if (position < 0 || !known_.At(position).InitDone) {
             QMetaObject::invokeMethod(
@@ -251,6 +281,14 @@ void Connection::OnPollTick()
         timerInterval_.stop();
         hid_->SetConnectedSlot(slot);
     }
+}
+
+void Connection::OnSlotDeviceUnplugged(int slot, const QString& name)
+{
+    const QString reason = QStringLiteral("%1 unplugged").arg(name);
+    handshakes_.End([slot](ConnectionKind kind, int s) { return kind == ConnectionKind::USB && s == slot; },
+                    QStringLiteral("%1 was unplugged during the connection handshake.").arg(name));
+    emit boardLost(static_cast<TFixtureType>(slot), reason);
 }
 
 void Connection::DisconnectDevice()
@@ -265,59 +303,15 @@ void Connection::OnSerialPortLost(const QString& message)
     SbarInfoMsg(message, -1);
     if (serial_ != nullptr)
         serial_->SetSerialDeviceActive(false);
+    // A handshake on that port ends now, with this reason.
+    handshakes_.End([](ConnectionKind kind, int) { return kind == ConnectionKind::Serial; }, message);
+    emit boardLost(status_.Kind() == ConnectionKind::Serial ? status_.FixtureType() : TFixtureType::ftyNONE, message);
     if (status_.Kind() != ConnectionKind::Serial)
         return;
     // Closing the panel disconnects; without a panel, disconnect here.
     host_.CloseSlotWindows(Ord(status_.FixtureType()));
     if (status_.FixtureType() != TFixtureType::ftyNONE)
         DisconnectDevice();
-}
-
-// ---- menus ------------------------------------------------------------------------
-
-UserNotice Connection::ApiLevelMenu() const
-{
-    if (status_.FixtureType() == TFixtureType::ftyNONE)
-        return {UserNotice::Kind::Error, kNoDevice};
-    return {UserNotice::Kind::Information, status_.FW_APIStr()};
-}
-
-UserNotice Connection::FactoryResetMenu()
-{
-    const TFixtureType type = status_.FixtureType();
-    if (type == TFixtureType::ftyNONE)
-        return {UserNotice::Kind::Error, kNoDevice};
-    if (Ord(type) > MaxHidFixtureType) {
-        board_->SendSerial(CMD_FACTORY_RESET, {0});
-        return {};
-    }
-    const int slot = status_.CurrentHIDIndex();
-    if (hid_->HidDevices(slot) == nullptr)
-        return {UserNotice::Kind::Error, kDeviceDisconnected};
-    board_->SendToSlot(slot, CMD_FACTORY_RESET, {0});
-    return {};
-}
-
-UserNotice Connection::FirmwareUpgradeMenu(const std::function<bool(const QString&)>& confirm)
-{
-    const TFixtureType type = status_.FixtureType();
-    if (type == TFixtureType::ftyNONE)
-        return {UserNotice::Kind::Error, QStringLiteral("No Device is connecete")};
-    if (Ord(type) > MaxHidFixtureType)
-        return {UserNotice::Kind::Error, QStringLiteral("Firmware upgrade of RS232 devices is not allowed!")};
-    if (!confirm(QStringLiteral("This will place the Device Controller in the Firmware Update mode")))
-        return {};
-    const int slot = status_.CurrentHIDIndex();
-    if (hid_->HidDevices(slot) == nullptr)
-        return {UserNotice::Kind::Error, kDeviceDisconnected};
-    board_->SendToSlot(slot, CMD_ENTER_FIRMWARE_UPDATE, {0});
-    return {};
-}
-
-void Connection::TestMenu()
-{
-    board_->SendSerial(CMD_CONNECTION_REQUEST, {0});
-    AddConsoleLine(QStringLiteral("BoardID"));
 }
 
 // ---- HidLinkHost ----------------------------------------------------------------
@@ -334,12 +328,29 @@ void Connection::SetStatusBarTwoPanels(bool twoPanels)
 
 void Connection::EnableConnectionPoll()
 {
-    if (appState_ != AppStateKind::Closing)
-        timerInterval_.start();
+    if (appState_ == AppStateKind::Closing)
+        return;
+    timerInterval_.start();
+    // A board that just appeared is handshaken now, not at the next tick.
+    if (tickQueued_)
+        return;
+    tickQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            tickQueued_ = false;
+            if (timerInterval_.isActive())
+                OnPollTick();
+        },
+        Qt::QueuedConnection);
 }
 
 void Connection::ClearHandshakeFlags()
 {
+    // Another board leaving does not undo what this handshake has received.
+    if (const Handshake* handshake = handshakes_.Running();
+        handshake != nullptr && handshake->Channel().gone().isEmpty())
+        return;
     flags_.ClearOnUnplug();
 }
 
@@ -366,13 +377,34 @@ void Connection::AddConsoleLine(const QString& text)
 
 void Connection::StopConnectionPoll()
 {
-    timerInterval_.stop();
+    // A stray board-type reply must not stop the poll that finds the next board.
+    if (HandshakeRunning())
+        timerInterval_.stop();
+}
+
+bool Connection::AcceptBoardType(TFixtureType type)
+{
+    if (const Handshake* handshake = handshakes_.Running()) {
+        // Unrecognised texts are shown as such; the handshake then fails by its bound.
+        if (type == TFixtureType::ftyNONE || handshake->Expects(type))
+            return true;
+        Log(QStringLiteral("Board type %1 ignored: the handshake with %2 is running")
+                .arg(BoardTypeText(type), handshake->Channel().name));
+        return false;
+    }
+    // A late or repeated reply must not turn the board in service into another.
+    if (status_.FixtureConnected() && type != status_.FixtureType()) {
+        Log(QStringLiteral("Board type reply ignored: %1 is in service").arg(BoardTypeText(status_.FixtureType())));
+        return false;
+    }
+    return true;
 }
 
 void Connection::PostRequest(HandshakeRequest request, TFixtureType type, ConnectionKind kind)
 {
-    QMetaObject::invokeMethod(
-        this, [this, request, type, kind] { OnHandshakeRequest(request, type, kind); }, Qt::QueuedConnection);
+    // The handshake takes it now (a deadline due meanwhile sees the progress)
+    // and sends the request on the next turn, as a posted message would.
+    OnHandshakeRequest(request, type, kind);
 }
 
 void Connection::AddScriptWord32(std::uint32_t word)

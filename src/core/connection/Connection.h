@@ -1,13 +1,15 @@
 #pragma once
 
 // The connection life cycle: the poll that finds boards, the USB and serial
-// handshakes with their retries, the follow-up requests the replies chain,
-// the bootloader hand-over, disconnection and the main window's own menu
-// commands. The main window (or the command-line tool) hosts it and only
-// shows what it reports.
+// handshakes (one board at a time, each a Handshake operation bound to its
+// own device), the follow-up requests the replies chain, the bootloader
+// hand-over, disconnection and the main window's own menu commands. The
+// main window (or the command-line tool) hosts it and only shows what it
+// reports; what happens to boards is also announced as signals.
 
 #include "common/DeviceStatus.h"
-#include "common/Wait.h"
+#include "connection/Handshake.h"
+#include "connection/HandshakeQueue.h"
 #include "link/HidLinkHost.h"
 #include "link/ReplyInterpreter.h"
 
@@ -30,20 +32,12 @@ struct ReplyFlags;
 
 enum class AppStateKind { Creating = 0, Running = 1, Closing = 2 };
 
-// What a menu command asks the window to show.
-struct UserNotice {
-    enum class Kind { None, Information, Error };
-    Kind kind = Kind::None;
-    QString text;
-};
-
 struct ConnectionTimings {
+    // The poll is the fallback: a device change starts a handshake at once.
     std::chrono::milliseconds pollInterval{1000};
+    // Per awaited handshake reply.
     std::chrono::milliseconds usbAttempt{2000};
     std::chrono::milliseconds serialAttempt{4000};
-    // The poll opens the panel at its next tick; a board that vanishes
-    // meanwhile must not leave the handshake waiting for ever.
-    std::chrono::milliseconds panelWait{5000};
     int attempts = 4;
 };
 
@@ -66,20 +60,28 @@ public:
 
     AppStateKind AppState() const { return appState_; }
     void SetAppState(AppStateKind state) { appState_ = state; }
-    // Ends every running wait; called when the main window closes.
+    // Cancels the running handshake and every queued one; called when the
+    // main window closes.
     void Shutdown();
 
-    // ---- the main window's timers -----------------------------------------
+    // The connection poll.
     QTimer& timerInterval() { return timerInterval_; }
-    void InitTimerTimeout(std::chrono::milliseconds interval);
-    void StopTimerTimeout();
-    bool timerTimeOutExpired() const { return timerTimeOutExpired_; }
+    // A handshake is running (others may be queued behind it).
+    bool HandshakeRunning() const { return handshakes_.Running() != nullptr; }
+    // A handshake is running, or its end is not handled yet, or one is queued.
+    bool HandshakeBusy() const { return handshakes_.Busy(); }
 
     // ---- message handlers ($0401 … $040D) ---------------------------------
     void OnPacketRx(int count);
     void OnBootPacketRx(int count);
+    // Queues the handshake with the board in the USB slot; it starts at once
+    // when no other board is being handshaken.
     void OnHIDDeviceConnect(int slot);
+    // The port dialog confirmed a port: the serial handshake (a running one
+    // for the port chosen before is dropped).
     void OnRS232DeviceConnect(int wParam, int lParam);
+    // A reply's follow-up request: sent by the running handshake to its own
+    // board, or not at all.
     void OnHandshakeRequest(HandshakeRequest request, TFixtureType type, ConnectionKind kind);
     void OnBootLoader();
     // One tick of the connection poll.
@@ -92,13 +94,6 @@ public:
     // unplugged USB board's do.
     void OnSerialPortLost(const QString& message);
 
-    // ---- menus of the main window -------------------------------------------
-    UserNotice ApiLevelMenu() const;
-    UserNotice FactoryResetMenu();
-    // `confirm` shows the confirmation box and says whether OK was chosen.
-    UserNotice FirmwareUpgradeMenu(const std::function<bool(const QString&)>& confirm);
-    void TestMenu();
-
     // ---- HidLinkHost --------------------------------------------------------
     void SbarInfoMsg(const QString& text, int panel) override;
     void SetStatusBarTwoPanels(bool twoPanels) override;
@@ -110,6 +105,7 @@ public:
     // ---- ReplySink ------------------------------------------------------------
     void AddConsoleLine(const QString& text) override;
     void StopConnectionPoll() override;
+    bool AcceptBoardType(TFixtureType type) override;
     void PostRequest(HandshakeRequest request, TFixtureType type, ConnectionKind kind) override;
     void AddScriptWord32(std::uint32_t word) override;
     void AddScriptWord40(TFixtureType type, const Uint40& word) override;
@@ -119,15 +115,30 @@ public:
     void DisplayScript() override;
 
 signals:
-    // Every running wait ends when this fires.
+    // Every running operation ends when this fires.
     void shuttingDown();
+    // A board finished its handshake: its identity is in DeviceStatus and its
+    // windows are open. `slot` is its USB slot, 0 for a serial board.
+    void boardInService(qz::TFixtureType type, int slot);
+    // A handshake ended without taking its board into service: "Unable to
+    // connect to device!" after its attempts, or why it was stopped.
+    void handshakeFailed(qz::ConnectionKind kind, int slot, const QString& reason);
+    // A board left: its USB device was unplugged or its serial port was lost.
+    // `type` is the model (ftyNONE for a serial board not identified yet).
+    void boardLost(qz::TFixtureType type, const QString& reason);
+    // The bootloader device appeared or went away.
+    void bootloaderPresenceChanged(bool present);
+    // Received bytes were run through the interpreter.
+    void repliesInterpreted();
 
 private:
-    // Sends the request, waits for the four handshake flags, retries; true
-    // when the board answered in time.
-    bool RunHandshake(const std::function<bool()>& send, std::chrono::milliseconds perAttempt,
-                      const std::function<bool()>& abandon);
-    void ClearFourFlags();
+    Handshake* MakeHandshake(ConnectionKind kind, int slot);
+    HandshakeChannel UsbChannel(int slot) const;
+    HandshakeChannel SerialChannel() const;
+    void OnHandshakeStarted(Handshake* handshake);
+    void OnHandshakeEnded(Handshake* handshake, const OperationResult& result);
+    void TakeIntoService(const Handshake& handshake);
+    void OnSlotDeviceUnplugged(int slot, const QString& name);
     void Log(const QString& line);
 
     DeviceStatus& status_;
@@ -143,8 +154,8 @@ private:
     std::function<void(int)> bootHandler_;
     ConnectionTimings timings_;
     QTimer timerInterval_;
-    QTimer timerTimeOut_;
-    bool timerTimeOutExpired_ = false;
+    bool tickQueued_ = false;
+    HandshakeQueue handshakes_;
     bool debugWindowAvailable_ = false;
     AppStateKind appState_ = AppStateKind::Creating;
     QString version_;

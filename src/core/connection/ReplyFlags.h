@@ -14,6 +14,24 @@ struct ReplyFlags {
     bool AckReceived = false;
     bool LastReplyWasNak = false;  // the reply that set AckReceived was a NAK
 
+    // Replies counted as they arrive, so an operation can tell a reply that
+    // answers its request from one it saw before (a late ACK, a second one).
+    int AckCount = 0;  // ACK and NAK replies
+    int NakCount = 0;
+    int LedReportCount = 0;  // LED and motor settings reports
+    int TimeReplyCount = 0;
+    // The board's clock as its last time reply gave it; hours -1 before any.
+    struct BoardClockReading {
+        int hours = -1;
+        int minutes = -1;
+        int seconds = -1;
+        bool hasDate = false;
+        int day = 0;
+        int month = 0;
+        int year = 0;
+    };
+    BoardClockReading LastBoardTime;
+
     // What the handshake waits for: board type, serial number, API level
     // and device status.
     bool HandshakeComplete() const

@@ -13,6 +13,7 @@ Session::Session(HidBackend& backend, ConnectionHost& host, LogFile* log)
     , hid(backend, known, ring, status, connection)
     , board(hid, serial, status)
     , interpreter(ReplyContext{status, flags, data, known, dump, ledDriver, log}, connection)
+    , menus(status, hid, board, connection)
     , log_(log)
 {
     connection.SetLinks(&hid, &serial, &board);

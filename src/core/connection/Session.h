@@ -1,13 +1,14 @@
 #pragma once
 
 // Everything the tool keeps while it runs, wired together once: the data
-// model, the receive ring and parser, the links, the reply interpreter and
-// the connection life cycle. The main window and the command-line tool each
-// own one Session and host it.
+// model, the receive ring and parser, the links, the reply interpreter, the
+// connection life cycle and the main window's menu commands. The main window
+// and the command-line tool each own one Session and host it.
 
 #include "common/DeviceStatus.h"
 #include "common/ProgramData.h"
 #include "connection/Connection.h"
+#include "connection/MainMenuCommands.h"
 #include "connection/ReplyFlags.h"
 #include "diagnostics/LedDriverStatus.h"
 #include "diagnostics/MemoryDump.h"
@@ -60,6 +61,7 @@ public:
     HidLink hid;
     BoardLink board;
     ReplyInterpreter interpreter;
+    MainMenuCommands menus;
 
 private:
     LogFile* log_;

@@ -14,6 +14,15 @@ bool LedDriverCommands::SendLP55xxCommand(std::uint8_t command, std::span<const 
     return board_.SendToSlot(slot, command, payload);
 }
 
+QString LedDriverCommands::NotSentText(const DeviceStatus& status)
+{
+    const TFixtureType type = status.FixtureType();
+    if (type != TFixtureType::ftyNONE && Ord(type) > MaxHidFixtureType)
+        return QStringLiteral("The LED driver status is read from USB boards only; the connected board uses a "
+                              "serial port. Nothing was sent.");
+    return QStringLiteral("No USB board is connected: nothing was sent.");
+}
+
 bool LedDriverCommands::UpdateStatus()
 {
     const std::uint8_t payload[] = {LED_DRIVER_STATUS_PAYLOAD};

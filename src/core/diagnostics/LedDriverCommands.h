@@ -4,6 +4,10 @@
 // whose panel is open (the connected slot) and nowhere else: a serial board
 // or no board gets nothing.
 
+#include "common/DeviceStatus.h"
+
+#include <QString>
+
 #include <cstdint>
 #include <span>
 
@@ -25,6 +29,8 @@ public:
     bool UpdateStatus();
     // "LED Test".
     bool LedTest();
+    // Why a request was not sent, for the user: a serial board, or no board.
+    static QString NotSentText(const DeviceStatus& status);
 
 private:
     BoardLink& board_;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QThread>
 
 #include <SimpleIni.h>
 
@@ -34,6 +35,36 @@ SerialNumberList::SerialNumberList(QString path, bool createFolder)
 
 DrawnSerialNumber SerialNumberList::Draw(const QString& section, const QString& record)
 {
+    constexpr std::chrono::milliseconds kRetry{20};
+    QElapsedTimer waited;
+    waited.start();
+    while (true) {
+        const DrawnSerialNumber drawn = TryDraw(section, record);
+        if (!drawn.busy || waited.elapsed() >= lockWait_.count())
+            return drawn;
+        QThread::msleep(static_cast<unsigned long>(kRetry.count()));
+    }
+}
+
+bool SerialNumberList::TakeOverEmptyLock(const QString& lockPath)
+{
+    const QFileInfo info(lockPath);
+    if (!info.exists() || info.size() != 0) {
+        emptyLockSeen_.invalidate();
+        return false;
+    }
+    if (!emptyLockSeen_.isValid()) {
+        emptyLockSeen_.start();
+        return false;
+    }
+    if (emptyLockSeen_.elapsed() < EMPTY_LOCK_GRACE.count())
+        return false;
+    emptyLockSeen_.invalidate();
+    return QFile::remove(lockPath);
+}
+
+DrawnSerialNumber SerialNumberList::TryDraw(const QString& section, const QString& record)
+{
     const QString shown = QDir::toNativeSeparators(path_);
     if (section.isEmpty())
         return Refused(QStringLiteral("There is no board model to draw a serial number for"));
@@ -42,11 +73,27 @@ DrawnSerialNumber SerialNumberList::Draw(const QString& section, const QString& 
         return Refused(
             QStringLiteral("The serial number list \"%1\" cannot be written: its folder does not exist").arg(shown));
 
-    QLockFile lock(path_ + QStringLiteral(".lock"));
-    if (!lock.tryLock(static_cast<int>(lockWait_.count())))
-        return Refused(
-            QStringLiteral("The serial number list \"%1\" is in use by another station; try again").arg(shown));
+    const QString lockPath = path_ + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
+    bool locked = lock.tryLock(0);
+    if (!locked && lock.error() == QLockFile::LockFailedError && TakeOverEmptyLock(lockPath))
+        locked = lock.tryLock(0);
+    if (!locked) {
+        DrawnSerialNumber busy =
+            Refused(QStringLiteral("The serial number list \"%1\" is in use by another station; try again").arg(shown));
+        busy.busy = lock.error() == QLockFile::LockFailedError;
+        if (!busy.busy)
+            busy.error = QStringLiteral("The serial number list \"%1\" cannot be locked: its folder cannot be written")
+                             .arg(shown);
+        return busy;
+    }
+    emptyLockSeen_.invalidate();
+    return DrawLocked(section, record);
+}
 
+DrawnSerialNumber SerialNumberList::DrawLocked(const QString& section, const QString& record)
+{
+    const QString shown = QDir::toNativeSeparators(path_);
     CSimpleIniA ini;
     ini.SetUnicode(true);
     QFile file(path_);

@@ -7,7 +7,13 @@
 // Several stations may draw from one file at once: the whole read, count-up
 // and write happens under a lock file, and the file is replaced whole, so no
 // two draws ever get the same number and a failed write changes nothing.
+//
+// A station killed while it created the lock leaves an empty lock file; a
+// live station writes its lock's content in the same step that creates it,
+// so an empty lock file seen twice, a moment apart, belongs to nobody and is
+// taken over at once instead of after the lock's 30 s stale time.
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <chrono>
@@ -19,6 +25,8 @@ inline constexpr qint64 SERIAL_NUMBER_DEFAULT_NEXT = 90001;
 
 struct DrawnSerialNumber {
     bool ok = false;
+    // Not ok only because another station holds the list right now.
+    bool busy = false;
     QString serialNumber;
     QString error;  // the message box text when not ok
 };
@@ -26,6 +34,9 @@ struct DrawnSerialNumber {
 class SerialNumberList {
 public:
     static constexpr std::chrono::milliseconds DEFAULT_LOCK_WAIT{5000};
+    // How long an empty lock file must stay empty to be taken for one a
+    // killed station left.
+    static constexpr std::chrono::milliseconds EMPTY_LOCK_GRACE{50};
 
     // `createFolder`: make the file's folder when it is missing.
     explicit SerialNumberList(QString path, bool createFolder = false);
@@ -37,12 +48,22 @@ public:
     // "<first three characters>-Assigned". Refused, with nothing consumed,
     // when the file or its folder cannot be used, "Next" is not a number, or
     // the number would not be exactly eight characters.
+    // Waits up to the lock wait for another station (this thread sleeps
+    // between tries; a window uses SerialNumberWriteOperation instead).
     DrawnSerialNumber Draw(const QString& section, const QString& record);
+    // One try that never waits: `busy` when another station holds the list.
+    DrawnSerialNumber TryDraw(const QString& section, const QString& record);
+    std::chrono::milliseconds LockWait() const { return lockWait_; }
 
 private:
+    DrawnSerialNumber DrawLocked(const QString& section, const QString& record);
+    // An empty lock file that has stayed empty since an earlier try.
+    bool TakeOverEmptyLock(const QString& lockPath);
+
     QString path_;
     bool createFolder_;
     std::chrono::milliseconds lockWait_ = DEFAULT_LOCK_WAIT;
+    QElapsedTimer emptyLockSeen_;
 };
 
 }  // namespace qz

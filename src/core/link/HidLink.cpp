@@ -111,6 +111,7 @@ void HidLink::InitKnownDevices(int slotCount)
     bootDevice_.reset();
     hidWriteTarget_ = nullptr;
     connectedSlot_ = 0;
+    AnnounceBootPresence();
 }
 
 HidDevice* HidLink::HidDevices(int slot) const
@@ -208,6 +209,16 @@ void HidLink::JvHidCtrlDeviceChange()
             host_.EnableConnectionPoll();
         host_.SetStatusBarTwoPanels(true);
     }
+    AnnounceBootPresence();
+}
+
+void HidLink::AnnounceBootPresence()
+{
+    const bool present = bootDevice_ != nullptr;
+    if (present == bootAnnounced_)
+        return;
+    bootAnnounced_ = present;
+    emit bootDevicePresenceChanged(present);
 }
 
 void HidLink::JvHidCtrlArrival(const HidDeviceInfo& info)
@@ -223,12 +234,14 @@ void HidLink::JvHidCtrlDeviceUnplug(const HidDeviceInfo& info)
         return;
     if (const int slot = KnownDevices::SlotForInfo(entry->Info); slot > 0) {
         hidDevices_[static_cast<std::size_t>(slot)].reset();
+        emit slotDeviceUnplugged(slot, entry->Info);
         host_.ClearHandshakeFlags();
         host_.CloseSlotWindows(slot);
     }
     if (entry->Info == BOOT_INFO) {
         bootDevice_.reset();
         bootloaderMode_ = false;
+        AnnounceBootPresence();
         host_.CloseUpgradeWindow();
     }
     known_.SetInitDone(entry->VID, entry->PID, false);

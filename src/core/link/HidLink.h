@@ -106,10 +106,16 @@ signals:
     void packetReceived(int count);
     // Bytes appended to the ring in bootloader mode ($040D, OnBootPacketRx).
     void bootPacketReceived(int count);
+    // The model slot's device was unplugged; `name` is its device name
+    // ("Quarn Controller 2"). Emitted before the host closes its windows.
+    void slotDeviceUnplugged(int slot, const QString& name);
+    // The bootloader device appeared or went away.
+    void bootDevicePresenceChanged(bool present);
 
 private:
     std::unique_ptr<HidDevice> OpenKnown(const HidDeviceInfo& info);
     void ReleaseAll();
+    void AnnounceBootPresence();
     void TellAccessDenied(const HidDeviceInfo& info, const THIDInfo& entry);
     void Log(const QString& line);
 
@@ -126,6 +132,7 @@ private:
     QPointer<HidDevice> hidWriteTarget_;
     int connectedSlot_ = 0;
     bool bootloaderMode_ = false;
+    bool bootAnnounced_ = false;  // the presence last announced
 
     QTimer hotplugTimer_;
     QList<HidDeviceInfo> present_;

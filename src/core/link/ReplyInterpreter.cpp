@@ -7,7 +7,6 @@
 #include "diagnostics/LedDriverStatus.h"
 #include "diagnostics/MemoryDump.h"
 #include "link/CommandCodes.h"
-#include "link/KnownDevices.h"
 #include "link/PacketFrame.h"
 #include "link/RxRing.h"
 
@@ -87,6 +86,7 @@ void ReplyInterpreter::LedReport(RxRing& ring)
     const std::uint8_t style = ring.RxRead();
     const std::uint8_t feature = ring.RxRead();
     ring.RxRead();
+    ++ctx_.flags.LedReportCount;
     // LED numbers beyond the array would land outside it: such reports are ignored.
     if (n > LED_ARRAY_TOP) {
         sink_.AddConsoleLine(
@@ -133,6 +133,10 @@ void ReplyInterpreter::BoardTime(RxRing& ring)
     const int minutes = ring.RxRead();
     const int hours = ring.RxRead();
     sink_.AddConsoleLine(QStringLiteral("Current Time-> ") + TimeText(now));
+    ReplyFlags::BoardClockReading reading;
+    reading.hours = hours;
+    reading.minutes = minutes;
+    reading.seconds = seconds;
     const QTime boardTime(hours, minutes, seconds);
     if (boardTime.isValid()) {
         sink_.AddConsoleLine(QStringLiteral("Device Time-> ") + TimeText(boardTime));
@@ -149,6 +153,10 @@ void ReplyInterpreter::BoardTime(RxRing& ring)
         const int day = ring.RxRead();
         const int month = ring.RxRead();
         const int year = ring.RxRead() + 2000;
+        reading.hasDate = true;
+        reading.day = day;
+        reading.month = month;
+        reading.year = year;
         const QDate date(year, month, day);
         if (date.isValid())
             sink_.AddConsoleLine(QStringLiteral("Date-> ") + locale_.toString(date, QLocale::ShortFormat));
@@ -156,6 +164,8 @@ void ReplyInterpreter::BoardTime(RxRing& ring)
             sink_.AddConsoleLine(
                 QStringLiteral("Date-> not a valid date (year %1, month %2, day %3)").arg(year).arg(month).arg(day));
     }
+    ctx_.flags.LastBoardTime = reading;
+    ++ctx_.flags.TimeReplyCount;
 }
 
 void ReplyInterpreter::Ack(RxRing& ring, bool nak)
@@ -165,6 +175,9 @@ void ReplyInterpreter::Ack(RxRing& ring, bool nak)
     sink_.SbarInfoMsg(nak ? QStringLiteral("NAK Received") : QStringLiteral("ACK Received"), 0);
     ctx_.flags.LastReplyWasNak = nak;
     ctx_.flags.AckReceived = true;
+    ++ctx_.flags.AckCount;
+    if (nak)
+        ++ctx_.flags.NakCount;
 }
 
 void ReplyInterpreter::DeviceStatusReply(RxRing& ring)
@@ -240,21 +253,16 @@ void ReplyInterpreter::BoardType(RxRing& ring, std::uint8_t length)
     sink_.SbarInfoMsg(text, -1);
 
     const TFixtureType type = FixtureTypeFromBoardText(text.mid(prefix.size(), 14));
+    if (!sink_.AcceptBoardType(type))
+        return;
     ctx_.status.SetFixtureType(type);
     if (type == TFixtureType::ftyNONE) {
         sink_.SbarInfoMsg(QStringLiteral("Unrecognized  system"), 1);
         return;
     }
+    // The board is taken into service (its known-device entry marked) only
+    // when its whole handshake has completed.
     ctx_.flags.BoardTypeReceived = true;
-    if (Ord(type) <= MaxHidFixtureType) {
-        // The board's own known-device entry: its slot equals its type.
-        const int position = ctx_.devices.HidListIndex[static_cast<std::size_t>(Ord(type))];
-        if (position > 0) {
-            THIDInfo entry = ctx_.devices.At(position);
-            entry.InitDone = true;
-            ctx_.devices.UpdateKnownDevice(entry);
-        }
-    }
     sink_.PostRequest(HandshakeRequest::GetSerialNumber, type, ctx_.status.Kind());
 }
 

@@ -46,6 +46,14 @@ public:
     virtual void AddConsoleLine(const QString& text) { (void)text; }
     // The connection poll stops while a board answers the handshake.
     virtual void StopConnectionPoll() {}
+    // Whether a board-type reply may set the fixture type and go on with the
+    // handshake (false: another board's reply, or a stray one while a board
+    // is in service). The reply's text is shown either way.
+    virtual bool AcceptBoardType(TFixtureType type)
+    {
+        (void)type;
+        return true;
+    }
     // Posted, so it runs after the interpreter has returned.
     virtual void PostRequest(HandshakeRequest request, TFixtureType type, ConnectionKind kind)
     {

@@ -51,6 +51,7 @@ void SerialLink::AddBackend(SerialPortBackend* backend)
         if (openBackend_ != backend)
             return;
         Log(message);
+        lastPortError_ = message;
         emit portError(message);
     });
 }

@@ -44,6 +44,8 @@ public:
     QList<SerialPortInfo> AvailablePorts();
 
     bool SerialDeviceActive() const { return serialDeviceActive_; }
+    // What the last portError said (empty before any): why a lost port went.
+    const QString& LastPortError() const { return lastPortError_; }
     void SetSerialDeviceActive(bool active) { serialDeviceActive_ = active; }
 
     // The port number a listed entry names: "COM7" gives 7, "COM12" 12; an
@@ -97,6 +99,7 @@ private:
     QHash<QString, QPointer<SerialPortBackend>> listedBy_;
     QPointer<SerialPortBackend> openBackend_;
     bool serialDeviceActive_ = false;
+    QString lastPortError_;
 };
 
 }  // namespace qz

@@ -26,17 +26,49 @@ bool ControlPanel::RunMenuItem(PanelMenuItem item, bool checked)
     switch (item) {
     case PanelMenuItem::SetLEDs: leds_.SetLEDs(); return true;
     case PanelMenuItem::ResetLEDs: leds_.ResetLEDs(); return true;
-    case PanelMenuItem::StoreLEDs: stored_.StoreLEDs(); return true;
-    case PanelMenuItem::RetrieveLEDs: stored_.RetrieveLEDs(); return true;
-    case PanelMenuItem::LEDsAutoStart: stored_.LEDsAutoStart(checked); return true;
     case PanelMenuItem::SetMotors: motors_.SetMotors(); return true;
     case PanelMenuItem::ResetMotors: return true;  // offered, and does nothing
-    case PanelMenuItem::StoreMotors: stored_.StoreMotors(); return true;
-    case PanelMenuItem::RetrieveMotors: stored_.RetrieveMotors(); return true;
-    case PanelMenuItem::MotorAutoStart: stored_.MotorAutoStart(checked); return true;
-    case PanelMenuItem::StatusLED: stored_.StatusLED(checked); return true;
+    default: break;
+    }
+    if (!IsStoredItem(item))
+        return false;
+    SendStoredItem(item, checked);
+    return true;
+}
+
+bool ControlPanel::IsStoredItem(PanelMenuItem item) const
+{
+    switch (item) {
+    case PanelMenuItem::StoreLEDs:
+    case PanelMenuItem::RetrieveLEDs:
+    case PanelMenuItem::LEDsAutoStart:
+    case PanelMenuItem::StoreMotors:
+    case PanelMenuItem::RetrieveMotors:
+    case PanelMenuItem::MotorAutoStart:
+    case PanelMenuItem::StatusLED: return true;
     default: return false;
     }
+}
+
+bool ControlPanel::SendStoredItem(PanelMenuItem item, bool checked)
+{
+    switch (item) {
+    case PanelMenuItem::StoreLEDs: return stored_.StoreLEDs();
+    case PanelMenuItem::RetrieveLEDs: return stored_.RetrieveLEDs();
+    case PanelMenuItem::LEDsAutoStart: return stored_.LEDsAutoStart(checked);
+    case PanelMenuItem::StoreMotors: return stored_.StoreMotors();
+    case PanelMenuItem::RetrieveMotors: return stored_.RetrieveMotors();
+    case PanelMenuItem::MotorAutoStart: return stored_.MotorAutoStart(checked);
+    case PanelMenuItem::StatusLED: return stored_.StatusLED(checked);
+    default: return false;
+    }
+}
+
+int ControlPanel::ReportsAwaited(PanelMenuItem item) const
+{
+    return item == PanelMenuItem::RetrieveLEDs || item == PanelMenuItem::RetrieveMotors
+               ? static_cast<int>(profile_.leds.size())
+               : 0;
 }
 
 std::vector<std::pair<PanelMenuItem, bool>> ControlPanel::MarksOnShow(const DeviceStatus& status) const

@@ -35,6 +35,13 @@ public:
     // check item's new mark. False for items this logic does not run (the
     // script editor, help and clock items) and for items without an operation.
     bool RunMenuItem(PanelMenuItem item, bool checked);
+    // The items that tell the board about the settings it keeps (store,
+    // retrieve, auto start, status LED); SendStoredItem sends one and says
+    // whether it went out.
+    bool IsStoredItem(PanelMenuItem item) const;
+    bool SendStoredItem(PanelMenuItem item, bool checked);
+    // Reports a retrieval item brings (one per LED of the panel); 0 for the others.
+    int ReportsAwaited(PanelMenuItem item) const;
 
     // The check marks the panel takes from the board's flags when it is shown.
     std::vector<std::pair<PanelMenuItem, bool>> MarksOnShow(const DeviceStatus& status) const;

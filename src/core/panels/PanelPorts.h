@@ -17,10 +17,11 @@ class PanelPorts {
 public:
     virtual ~PanelPorts() = default;
     // To the connected board by its fixture type (LED and status LED commands).
-    // A command that cannot be written is dropped: panels wait for nothing.
-    virtual void SendToBoard(std::uint8_t command, std::span<const std::uint8_t> payload) = 0;
+    // A command that cannot be written is dropped (false): live control
+    // waits for nothing.
+    virtual bool SendToBoard(std::uint8_t command, std::span<const std::uint8_t> payload) = 0;
     // By a given model's transport (a panel's motor commands take its own).
-    virtual void SendToFixture(TFixtureType type, std::uint8_t command, std::span<const std::uint8_t> payload) = 0;
+    virtual bool SendToFixture(TFixtureType type, std::uint8_t command, std::span<const std::uint8_t> payload) = 0;
     virtual void AddConsoleLine(const QString& text) = 0;
     virtual void SbarInfoMsg(const QString& text, int panel) = 0;
     virtual void LogLine(const QString& text) = 0;

@@ -5,14 +5,14 @@
 
 namespace qz {
 
-void SessionPanelPorts::SendToBoard(std::uint8_t command, std::span<const std::uint8_t> payload)
+bool SessionPanelPorts::SendToBoard(std::uint8_t command, std::span<const std::uint8_t> payload)
 {
-    session_.board.SendToBoard(command, payload);
+    return session_.board.SendToBoard(command, payload);
 }
 
-void SessionPanelPorts::SendToFixture(TFixtureType type, std::uint8_t command, std::span<const std::uint8_t> payload)
+bool SessionPanelPorts::SendToFixture(TFixtureType type, std::uint8_t command, std::span<const std::uint8_t> payload)
 {
-    session_.board.SendToFixture(type, command, payload);
+    return session_.board.SendToFixture(type, command, payload);
 }
 
 void SessionPanelPorts::AddConsoleLine(const QString& text)

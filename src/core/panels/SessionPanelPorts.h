@@ -14,8 +14,8 @@ class SessionPanelPorts final : public PanelPorts {
 public:
     explicit SessionPanelPorts(Session& session) : session_(session) {}
 
-    void SendToBoard(std::uint8_t command, std::span<const std::uint8_t> payload) override;
-    void SendToFixture(TFixtureType type, std::uint8_t command, std::span<const std::uint8_t> payload) override;
+    bool SendToBoard(std::uint8_t command, std::span<const std::uint8_t> payload) override;
+    bool SendToFixture(TFixtureType type, std::uint8_t command, std::span<const std::uint8_t> payload) override;
     void AddConsoleLine(const QString& text) override;
     void SbarInfoMsg(const QString& text, int panel) override;
     void LogLine(const QString& text) override;

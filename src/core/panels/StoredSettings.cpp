@@ -20,47 +20,49 @@ std::array<std::uint8_t, 1> Flag(bool on)
 
 StoredSettings::StoredSettings(TFixtureType model, PanelPorts& ports) : model_(model), ports_(ports) {}
 
-void StoredSettings::StoreLEDs()
+bool StoredSettings::StoreLEDs()
 {
-    ports_.SendToBoard(CMD_STORE_LEDS, Flag(false));
+    return ports_.SendToBoard(CMD_STORE_LEDS, Flag(false));
 }
 
-void StoredSettings::RetrieveLEDs()
+bool StoredSettings::RetrieveLEDs()
 {
-    ports_.SendToBoard(CMD_RETRIEVE_LEDS, Flag(false));
+    return ports_.SendToBoard(CMD_RETRIEVE_LEDS, Flag(false));
 }
 
-void StoredSettings::StoreMotors()
+bool StoredSettings::StoreMotors()
 {
-    ports_.SendToFixture(model_, CMD_STORE_MOTORS, Flag(false));
+    return ports_.SendToFixture(model_, CMD_STORE_MOTORS, Flag(false));
 }
 
-void StoredSettings::RetrieveMotors()
+bool StoredSettings::RetrieveMotors()
 {
-    ports_.SendToFixture(model_, CMD_RETRIEVE_MOTORS, Flag(false));
+    return ports_.SendToFixture(model_, CMD_RETRIEVE_MOTORS, Flag(false));
 }
 
-void StoredSettings::LEDsAutoStart(bool enable)
+bool StoredSettings::LEDsAutoStart(bool enable)
 {
-    ports_.SendToBoard(CMD_LEDS_AUTO_START, Flag(enable));
+    const bool sent = ports_.SendToBoard(CMD_LEDS_AUTO_START, Flag(enable));
     ports_.AddConsoleLine(QStringLiteral("Auto Start LEDs request"));
     ports_.SbarInfoMsg(enable ? QStringLiteral("LEDS Auto Start is ENABLED")
                               : QStringLiteral("LEDs Auto Start is DISABLED"),
                        STATUS_PANEL);
+    return sent;
 }
 
-void StoredSettings::MotorAutoStart(bool enable)
+bool StoredSettings::MotorAutoStart(bool enable)
 {
-    ports_.SendToFixture(model_, CMD_MOTOR_AUTO_START, Flag(enable));
+    const bool sent = ports_.SendToFixture(model_, CMD_MOTOR_AUTO_START, Flag(enable));
     ports_.AddConsoleLine(QStringLiteral("Auto Start Motor request"));
     ports_.SbarInfoMsg(enable ? QStringLiteral("Motor Auto Start is ENABLED")
                               : QStringLiteral("Motor Auto Start is DISABLED"),
                        STATUS_PANEL);
+    return sent;
 }
 
-void StoredSettings::StatusLED(bool on)
+bool StoredSettings::StatusLED(bool on)
 {
-    ports_.SendToBoard(CMD_STATUS_LED, Flag(on));
+    return ports_.SendToBoard(CMD_STATUS_LED, Flag(on));
 }
 
 }  // namespace qz

@@ -6,7 +6,8 @@ namespace qz {
 
 BoardRequestContext RequestContextOf(Session& session)
 {
-    return {session.board, session.flags, session.status, session.data, session.connection};
+    return {session.board,      session.flags,   session.status, session.data,
+            session.connection, &session.serial, &session.hid,   &session.connection};
 }
 
 }  // namespace qz

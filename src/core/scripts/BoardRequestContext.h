@@ -8,8 +8,11 @@
 namespace qz {
 
 class BoardLink;
+class Connection;
 class DeviceStatus;
+class HidLink;
 class ReplySink;
+class SerialLink;
 class Session;
 struct ProgramData;
 struct ReplyFlags;
@@ -22,6 +25,12 @@ struct BoardRequestContext {
     // Status texts (SbarInfoMsg, which also copies them to the console) and
     // plain console lines (AddConsoleLine).
     ReplySink& texts;
+    // The links, when there are any: their announcements of received bytes
+    // wake a waiting operation, and they tell when the board went away.
+    SerialLink* serial = nullptr;
+    HidLink* hid = nullptr;
+    // When the program closes, what still runs is cancelled.
+    Connection* connection = nullptr;
 };
 
 // The session's parts; texts go through its connection to the main window

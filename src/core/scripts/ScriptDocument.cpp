@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace qz {
 
@@ -51,6 +52,60 @@ ScriptLineView ScriptDocument::HeaderView() const
 QString ScriptDocument::TimeText(int tenths) const
 {
     return TenthsToEdit(static_cast<std::uint16_t>(std::clamp(tenths, 0, 0xFFFF)), locale_);
+}
+
+void ScriptDocument::Report(const QString& text)
+{
+    if (!receiving_) {
+        messages_.ShowScriptError(text);
+        return;
+    }
+    if (!heldReports_.contains(text))
+        heldReports_ << text;
+}
+
+void ScriptDocument::BeginReceiving()
+{
+    receiving_ = true;
+    heldReports_.clear();
+    droppedWords_ = 0;
+    dropTold_ = false;
+}
+
+void ScriptDocument::EndReceiving()
+{
+    if (!receiving_)
+        return;
+    receiving_ = false;
+    QStringList held = std::exchange(heldReports_, {});
+    if (droppedWords_ > 0) {
+        // A script that does not fit leaves no memory: one message says both.
+        held.removeAll(SCRIPT_NO_MEMORY_TEXT);
+        dropTold_ = true;
+        Report(QStringLiteral("The retrieved script does not fit this editor (%1): %2 of its words were dropped, "
+                              "so the editor shows it incomplete.")
+                   .arg(DropCapacityText())
+                   .arg(droppedWords_));
+    }
+    for (const QString& text : held)
+        Report(text);
+}
+
+void ScriptDocument::DropReceivedWord(int capacity)
+{
+    ++droppedWords_;
+    dropCapacity_ = capacity;
+    if (receiving_ || dropTold_)
+        return;
+    dropTold_ = true;
+    Report(QStringLiteral("The board sent script words that do not fit this editor (%1); they were dropped.")
+               .arg(DropCapacityText()));
+}
+
+QString ScriptDocument::DropCapacityText() const
+{
+    return profile_.form == ScriptWordForm::WordQZ2 ? QStringLiteral("%1 lines").arg(dropCapacity_)
+                                                    : QStringLiteral("%1 words").arg(dropCapacity_);
 }
 
 std::optional<int> ScriptDocument::ReadTime(const QString& text)

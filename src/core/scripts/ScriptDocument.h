@@ -20,6 +20,7 @@
 #include <QList>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -102,6 +103,14 @@ public:
     virtual bool AddReceivedWord(std::span<const std::uint8_t> payload) = 0;
     // The words "Store Script" sends, in order, in the given byte order.
     virtual QList<QByteArray> WordRecords(WordPlace place) const = 0;
+    // A retrieval's words are arriving: the problems they bring are held
+    // and told once when it ends (a board may send far more words than fit).
+    void BeginReceiving();
+    void EndReceiving();
+    bool Receiving() const { return receiving_; }
+    // Retrieved words that did not fit and were dropped, since the last
+    // retrieval began.
+    int DroppedWords() const { return droppedWords_; }
 
     // ---- plain values
     virtual std::vector<ScriptLineInfo> Lines() const = 0;
@@ -121,7 +130,12 @@ protected:
     Console& console_;
     ScriptMessageSink& messages_;
 
-    void Report(const QString& text) { messages_.ShowScriptError(text); }
+    void Report(const QString& text);
+    // A word from the board that does not fit (`capacity` words or lines):
+    // counted, and told once (at the end of a retrieval, or at the first
+    // word that arrives without one).
+    void DropReceivedWord(int capacity);
+    QString DropCapacityText() const;
     // The time field in tenths, or nothing (reported) when it is no time.
     std::optional<int> ReadTime(const QString& text);
     // Stores the free words (or lines); at none, reports it.
@@ -149,6 +163,11 @@ private:
     int memoryLeft_ = 0;
     QString fileName_;
     ScriptLoadReport lastLoad_;
+    bool receiving_ = false;
+    QStringList heldReports_;
+    int droppedWords_ = 0;
+    int dropCapacity_ = 0;
+    bool dropTold_ = false;
 };
 
 }  // namespace qz

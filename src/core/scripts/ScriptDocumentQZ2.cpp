@@ -290,13 +290,15 @@ bool ScriptDocumentQZ2::AddScriptCMD(std::uint64_t word)
 {
     console_.AddConsoleLine(QStringLiteral("Add ScriptCMD:") + HexText(word, 16), ConsoleColour::Black);
     const Script64RecType rec = DecodeScriptWordQZ2(word);
-    if (list_.CanInsert(rec.LastCommand))
-        list_.InsertAfter(rec);
-    else
-        Report(QStringLiteral("A retrieved script word was dropped: the script already holds the %1 lines "
-                              "this editor can take.")
-                   .arg(list_.Size() - 1));
     const bool end = IsReceivedEndCode(GetCode64(word));
+    if (list_.CanInsert(rec.LastCommand)) {
+        list_.InsertAfter(rec);
+    } else {
+        // Told once, not a box (or two) per word.
+        DropReceivedWord(list_.Size() - 1);
+        if (!end)
+            return false;
+    }
     if (end)
         list_.SetLineIndex(1);
     AfterLinesChanged();

@@ -285,6 +285,12 @@ bool WordFormDocument<Form>::RebuildFromWords(int wordCount, const QString& sour
 }
 
 template <typename Form>
+int WordFormDocument<Form>::ReceiveCapacity() const
+{
+    return Profile().lineBudget > 0 ? WordListCapacity() : scriptMemory_;
+}
+
+template <typename Form>
 int WordFormDocument<Form>::WordListCapacity() const
 {
     return Profile().wordListSize > 0 ? Profile().wordListSize : Profile().wordListFactor * scriptMemory_;
@@ -390,9 +396,16 @@ bool WordFormDocument<Form>::AddScriptCMD(const Word& word)
     std::vector<Word>& words = Form::Words(data_);
     if (words.empty())
         words.push_back(Word{});
-    words.back() = word;
-    words.push_back(Word{});
-    RecomputeMemory();
+    // No more words than the board can hold (or a file may bring): a board
+    // that keeps sending must not grow the list without end. Collecting
+    // words leaves the lines, and so the memory left, as they are.
+    const int capacity = ReceiveCapacity();
+    if (static_cast<int>(words.size()) - 1 < capacity) {
+        words.back() = word;
+        words.push_back(Word{});
+    } else {
+        DropReceivedWord(capacity);
+    }
     if (!IsReceivedEndCode(Form::Code(word)))
         return false;
     RebuildFromWords(static_cast<int>(words.size()) - 1, QStringLiteral("The retrieved script"));

@@ -56,6 +56,9 @@ public:
     const Rec& Line(int i) const { return list_.At(i); }
     // Words a file may hold: fixed, or a multiple of the script memory.
     int WordListCapacity() const;
+    // Words a retrieval may bring: the board's script memory (the fixed
+    // list of an editor with a line budget).
+    int ReceiveCapacity() const;
 
 protected:
     bool StoreCurrentLine(const ScriptControls& controls) override;

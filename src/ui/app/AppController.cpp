@@ -11,7 +11,6 @@
 #include "link/SerialPortBackend.h"
 #include "panels/ModelWindows.h"
 #include "panels/PanelFactory.h"
-#include "scripts/BoardTimeRequests.h"
 #include "scripts/ScriptEditorFactory.h"
 
 #include <QDateTime>
@@ -46,17 +45,20 @@ AppController::AppController(AppOptions options, QObject* parent)
 
     context_ = std::make_unique<WindowContext>(WindowContext{*session_, formMain_.get(), formDebug_.get(),
                                                              [this] { formHelp_->show(); }, options_.programDir});
-    // The panels' "Set Time" and "Get Time" items.
-    boardTime_ = std::make_unique<BoardTimeRequests>(*session_);
-    context_->setBoardTime = [this] { boardTime_->SetBoardTime(); };
-    context_->getBoardTime = [this] { boardTime_->GetBoardTime(); };
+    context_->requestTimings = options_.requestTimings;
+    // A lost serial port's reason stays readable: the disconnect that
+    // follows it puts the version text in its place.
+    connect(&session_->serial, &SerialLink::portError, this, [this](const QString& message) {
+        formMain_->SbarInfoMsg(QStringLiteral("Serial port lost: %1").arg(message), -1);
+    });
     session_->SetConsole(formDebug_.get());
     formDebug_->Attach(CommandWindowSetup{*session_, &log_, [this] { return settings_.Values().SerialNumberList; },
                                           options_.programDir,
                                           [this] {
                                               formLP55xx_->show();
                                               formLP55xx_->raise();
-                                          }});
+                                          },
+                                          formMain_.get()});
     formDebug_->SetClearHandler([this] { session_->ring.RxClear(); });
     connect(formMain_.get(), &TformMain::consoleLine, formDebug_.get(), &TformDebug::AddLine);
     connect(&session_->status, &DeviceStatus::checkMarkChanged, this, &AppController::OnCheckMark);
@@ -82,7 +84,7 @@ void AppController::ConnectMenus()
     connect(main, &TformMain::factoryResetRequested, this, &AppController::OnFactoryReset);
     connect(main, &TformMain::firmwareUpgradeRequested, this, &AppController::OnFirmwareUpgrade);
     connect(main, &TformMain::nonUsbDeviceRequested, this, &AppController::OnNonUsbDevice);
-    connect(main, &TformMain::testRequested, this, [this] { session_->connection.TestMenu(); });
+    connect(main, &TformMain::testRequested, this, [this] { session_->menus.TestMenu(); });
     connect(main, &TformMain::helpRequested, formHelp_.get(), &QWidget::show);
     connect(main, &TformMain::showPanelsRequested, this, &AppController::OnShowPanels);
     connect(main, &TformMain::toggleCommandWindowRequested, this, &AppController::OnToggleCommandWindow);
@@ -187,7 +189,11 @@ void AppController::OpenModelWindows(int /*slot*/, TFixtureType type)
 void AppController::CloseSlotWindows(int slot)
 {
     const auto type = static_cast<TFixtureType>(slot);
+    // They close without asking, and what they started ends with the reason.
+    if (ScriptEditorWindow* editor = Editor(type))
+        editor->BoardGone();
     if (ControlPanelWindow* panel = Panel(type)) {
+        panel->BoardGone();
         panel->close();
         if (ScriptEditorWindow* editor = Editor(type))
             editor->close();
@@ -270,17 +276,17 @@ void AppController::ShowNotice(const UserNotice& notice)
 
 void AppController::OnApiLevel()
 {
-    ShowNotice(session_->connection.ApiLevelMenu());
+    ShowNotice(session_->menus.ApiLevelMenu());
 }
 
 void AppController::OnFactoryReset()
 {
-    ShowNotice(session_->connection.FactoryResetMenu());
+    ShowNotice(session_->menus.FactoryResetMenu());
 }
 
 void AppController::OnFirmwareUpgrade()
 {
-    ShowNotice(session_->connection.FirmwareUpgradeMenu([this](const QString& text) {
+    ShowNotice(session_->menus.FirmwareUpgradeMenu([this](const QString& text) {
         return MessageBoxes::Show(formMain_.get(), BoxKind::Confirmation, text, true) == BoxAnswer::Ok;
     }));
 }

@@ -21,7 +21,6 @@
 #include <vector>
 
 namespace qz {
-class BoardTimeRequests;
 class HidBackend;
 class SerialPortBackend;
 class TdlgComSetup;
@@ -46,6 +45,7 @@ struct AppOptions {
     QString helpDir;            // help page when not beside the program
     QString workDir;            // log and data files (created when missing)
     ConnectionTimings timings;
+    BoardRequestTimings requestTimings;
     std::chrono::milliseconds hotplugInterval = HidLink::DEFAULT_HOTPLUG_INTERVAL;
     // Runs after the settings were read, before the USB link starts (the
     // simulator adds its boards to the known-device table here).
@@ -70,8 +70,8 @@ public:
     TdlgComSetup* ComSetupDialog() const { return dlgComSetup_.get(); }
     ControlPanelWindow* Panel(TFixtureType type) const;
     ScriptEditorWindow* Editor(TFixtureType type) const;
-    // The board clock requests behind the panels' time items.
-    BoardTimeRequests& BoardTime() { return *boardTime_; }
+    // The PC clock the panels' "Set Time" reads (tests give their own).
+    void SetClock(std::function<QDateTime()> clock) { context_->clock = std::move(clock); }
     QString LogPath() const { return log_.Path(); }
     QString HexFileDir() const { return settings_.Values().HexFileDir; }
     // Stores the folder of a newly chosen HEX file in the settings file (the
@@ -121,7 +121,6 @@ private:
     std::unique_ptr<TformLP55xx> formLP55xx_;
     std::unique_ptr<TdlgComSetup> dlgComSetup_;
     std::unique_ptr<WindowContext> context_;
-    std::unique_ptr<BoardTimeRequests> boardTime_;
     // One panel and one script editor per model while its board is connected.
     std::map<TFixtureType, QPointer<ControlPanelWindow>> panels_;
     std::map<TFixtureType, QPointer<ScriptEditorWindow>> editors_;

@@ -33,6 +33,21 @@ BoxAnswer MessageBoxes::Show(QWidget* parent, BoxKind kind, const QString& text,
     return box.exec() == QMessageBox::Ok ? BoxAnswer::Ok : BoxAnswer::Cancel;
 }
 
+BoxAnswer MessageBoxes::AskToSave(QWidget* parent, const QString& text, const QString& title)
+{
+    const QString caption = title.isEmpty() ? QApplication::applicationName() : title;
+    if (Current())
+        return Current()(BoxKind::Question, caption, text, true);
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                    parent);
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save: return BoxAnswer::Ok;
+    case QMessageBox::Discard: return BoxAnswer::Discard;
+    default: return BoxAnswer::Cancel;
+    }
+}
+
 void MessageBoxes::Notify(QWidget* parent, BoxKind kind, const QString& text, const QString& title)
 {
     const QString caption = title.isEmpty() ? QApplication::applicationName() : title;

@@ -11,8 +11,9 @@ class QWidget;
 
 namespace qz::ui {
 
-enum class BoxKind { Information, Error, Confirmation };
-enum class BoxAnswer { Ok, Cancel };
+enum class BoxKind { Information, Error, Confirmation, Question };
+// Discard: the third answer of AskToSave (Ok there means "Save").
+enum class BoxAnswer { Ok, Cancel, Discard };
 
 class MessageBoxes {
 public:
@@ -22,6 +23,10 @@ public:
     // application's unless given.
     static BoxAnswer Show(QWidget* parent, BoxKind kind, const QString& text, bool withCancel = false,
                           const QString& title = QString());
+
+    // "Save", "Discard" or "Cancel" for work that would be lost: Ok is
+    // Save. A test handler gets BoxKind::Question.
+    static BoxAnswer AskToSave(QWidget* parent, const QString& text, const QString& title = QString());
 
     // Shows a box without waiting for it (a warning while a board is
     // answering must not stall the handshake behind it).

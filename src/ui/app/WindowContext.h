@@ -4,8 +4,10 @@
 // session (data, status, board link, connection) and the program's shared
 // windows.
 
+#include <QDateTime>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 
 namespace qz {
@@ -17,6 +19,15 @@ namespace qz::ui {
 class TformDebug;
 class TformMain;
 
+// The bounds of the board requests the windows start (tests shorten them).
+struct BoardRequestTimings {
+    std::chrono::milliseconds storeAttempt{2000};  // per stored word and attempt
+    int storeAttempts = 4;
+    std::chrono::milliseconds retrieveQuiet{3000};   // a retrieval without a word
+    std::chrono::milliseconds replyBound{2000};      // "Get Time", settings reports
+    std::chrono::milliseconds rolloverBound{61000};  // "Set Time"'s wait for the minute
+};
+
 struct WindowContext {
     Session& session;
     TformMain* mainWindow = nullptr;
@@ -25,10 +36,9 @@ struct WindowContext {
     std::function<void()> showHelp;
     // The program's folder (initial folder of the script file dialogs).
     QString programDir;
-    // The board clock operations behind the panels' "Set Time" and "Get
-    // Time" items; the script side provides them. Empty: the items do nothing.
-    std::function<void()> setBoardTime{};
-    std::function<void()> getBoardTime{};
+    // The PC clock "Set Time" reads (tests give their own); empty: the system's.
+    std::function<QDateTime()> clock{};
+    BoardRequestTimings requestTimings{};
 };
 
 }  // namespace qz::ui

@@ -1,12 +1,14 @@
 #include "diagnostics/CommandWindow.h"
 
 #include "app/MessageBoxes.h"
+#include "app/OperationNotices.h"
 #include "connection/Session.h"
 #include "diagnostics/DebugCommands.h"
 #include "diagnostics/MemoryDumpRequest.h"
 #include "diagnostics/ScriptListing.h"
 #include "diagnostics/SerialNumberList.h"
 #include "diagnostics/SerialNumberText.h"
+#include "diagnostics/SerialNumberWriteOperation.h"
 #include "scripts/TestScript.h"
 #include "widgets/ConsoleEdit.h"
 
@@ -14,6 +16,7 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -95,6 +98,8 @@ QWidget* TformDebug::BuildSetSNGroup()
     editSetSN_ = new QLineEdit(QStringLiteral("QC312345"), group);
     editSetSN_->setObjectName(QStringLiteral("editSetSN"));
     editSetSN_->installEventFilter(this);
+    connect(editSetSN_, &QLineEdit::textEdited, this, [this] { snEdited_ = true; });
+    connect(editSetSN_, &QLineEdit::returnPressed, this, &TformDebug::EditSetSNExit);
     group->layout()->addWidget(editSetSN_);
     btnSetSN_ = AddButton(group, "btnSetSN", QStringLiteral("Set S/N"));
     btnSetSN_->setEnabled(false);
@@ -221,13 +226,21 @@ bool TformDebug::eventFilter(QObject* watched, QEvent* event)
             clearHandler_();
         return true;
     }
-    if (watched == editSetSN_ && event->type() == QEvent::FocusOut)
-        EditSetSNExit();
+    if (watched == editSetSN_ && event->type() == QEvent::FocusOut) {
+        // Another window becoming active, or a menu opening, is no leaving
+        // of the edit by the user.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            EditSetSNExit();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
 void TformDebug::EditSetSNExit()
 {
+    if (!snEdited_)
+        return;
+    snEdited_ = false;
     const bool ok = SerialNumberFormatOk(editSetSN_->text());
     btnSetSN_->setEnabled(ok);
     if (!ok)
@@ -236,21 +249,26 @@ void TformDebug::EditSetSNExit()
 
 void TformDebug::OnSetSN()
 {
-    if (!commands_)
+    if (!setup_)
         return;
-    SetSerialNumberResult result;
+    Session& session = setup_->session;
+    SerialNumberWriteOperation* operation = nullptr;
     if (cboxGetSNfmDB_->isChecked()) {
         const QString setting = setup_->serialNumberListSetting ? setup_->serialNumberListSetting() : QString();
         const SerialNumberListLocation where = ResolveSerialNumberList(setting, setup_->programDir);
-        SerialNumberList list(where.path, where.createFolder);
-        result = commands_->SetSerialNumberFromList(list, QDateTime::currentDateTime(), QLocale::system());
-        if (result.error.isEmpty())
-            editSetSN_->setText(result.serialNumber);
+        operation = new SerialNumberWriteOperation(RequestContextOf(session),
+                                                   std::make_unique<SerialNumberList>(where.path, where.createFolder),
+                                                   &session.connection);
+        connect(operation, &SerialNumberWriteOperation::serialNumberDrawn, editSetSN_, &QLineEdit::setText);
     } else {
-        result = commands_->SetSerialNumber(editSetSN_->text());
+        operation = new SerialNumberWriteOperation(RequestContextOf(session), editSetSN_->text(), &session.connection);
     }
-    if (!result.error.isEmpty())
-        MessageBoxes::Show(this, BoxKind::Error, result.error);
+    // One at a time: the list is drawn from once per press.
+    btnSetSN_->setEnabled(false);
+    connect(operation, &Operation::finished, btnSetSN_,
+            [this] { btnSetSN_->setEnabled(cboxGetSNfmDB_->isChecked() || SerialNumberFormatOk(editSetSN_->text())); });
+    WatchOperation(operation, this, setup_->mainWindow != nullptr ? setup_->mainWindow : this);
+    operation->Start();
 }
 
 void TformDebug::OnFlashTest()

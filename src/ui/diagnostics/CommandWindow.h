@@ -39,6 +39,8 @@ struct CommandWindowSetup {
     QString programDir;
     // Shows the LED driver status window.
     std::function<void()> showLedDriverWindow;
+    // Where the boxes of an operation that outlives this window stand.
+    QWidget* mainWindow = nullptr;
 };
 
 class ConsoleEdit;
@@ -75,6 +77,8 @@ private:
     QWidget* BuildControlsGroup();
     QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption);
 
+    // The format check, once per edit of the user's (the edit left by a
+    // click or Tab, or Return), never on a mere change of the active window.
     void EditSetSNExit();
     void OnSetSN();
     void OnMemoryDump();
@@ -86,6 +90,7 @@ private:
     QLineEdit* editSetSN_ = nullptr;
     QPushButton* btnSetSN_ = nullptr;
     QCheckBox* cboxGetSNfmDB_ = nullptr;
+    bool snEdited_ = false;  // typed into since the last format check
     QButtonGroup* rgrpFlash2Test_ = nullptr;
     QSpinBox* spEditFlash_ = nullptr;
     std::function<void()> clearHandler_;

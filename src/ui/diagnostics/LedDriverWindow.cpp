@@ -1,5 +1,6 @@
 #include "diagnostics/LedDriverWindow.h"
 
+#include "app/MessageBoxes.h"
 #include "connection/Session.h"
 #include "diagnostics/LedDriverCommands.h"
 
@@ -35,10 +36,16 @@ TformLP55xx::TformLP55xx(Session& session, QWidget* parent) : QWidget(parent, Qt
     buttons->addWidget(ledTest);
     panelLayout->addLayout(buttons);
     layout->addWidget(panel);
-    connect(update, &QPushButton::clicked, this,
-            [this] { LedDriverCommands(session_.board, session_.hid).UpdateStatus(); });
-    connect(ledTest, &QPushButton::clicked, this,
-            [this] { LedDriverCommands(session_.board, session_.hid).LedTest(); });
+    // A request that goes nowhere says so (a serial board has no USB link
+    // for it) instead of leaving the labels as they were without a word.
+    connect(update, &QPushButton::clicked, this, [this] {
+        if (!LedDriverCommands(session_.board, session_.hid).UpdateStatus())
+            MessageBoxes::Show(this, BoxKind::Error, LedDriverCommands::NotSentText(session_.status));
+    });
+    connect(ledTest, &QPushButton::clicked, this, [this] {
+        if (!LedDriverCommands(session_.board, session_.hid).LedTest())
+            MessageBoxes::Show(this, BoxKind::Error, LedDriverCommands::NotSentText(session_.status));
+    });
     ShowView();
 }
 

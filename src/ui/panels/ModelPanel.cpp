@@ -39,6 +39,7 @@ ModelPanel::ModelPanel(TFixtureType type, WindowContext& context, ScriptEditorWi
     , context_(context)
     , ports_(context.session)
     , logic_(type, context.session.data, ports_, *this)
+    , board_(new PanelBoardActions(context, logic_, this))
 {
     const PanelProfile& profile = logic_.Profile();
     const QSize clientSize = PanelLook(type).clientSize;
@@ -244,14 +245,8 @@ void ModelPanel::OnMenu(const PanelMenuEntry& entry, QAction* action, bool check
         if (context_.showHelp)
             context_.showHelp();
         return;
-    case PanelMenuItem::SetTime:
-        if (context_.setBoardTime)
-            context_.setBoardTime();
-        return;
-    case PanelMenuItem::GetTime:
-        if (context_.getBoardTime)
-            context_.getBoardTime();
-        return;
+    case PanelMenuItem::SetTime: board_->SetTime(); return;
+    case PanelMenuItem::GetTime: board_->GetTime(); return;
     default: break;
     }
     if (!entry.operative && entry.checkable) {
@@ -260,7 +255,21 @@ void ModelPanel::OnMenu(const PanelMenuEntry& entry, QAction* action, bool check
         action->setChecked(!checked);
         return;
     }
+    if (entry.operative && entry.enabled && logic_.IsStoredItem(entry.item)) {
+        board_->StoredItem(entry.item, checked);
+        return;
+    }
     logic_.RunMenuItem(entry.item, checked);
+}
+
+void ModelPanel::OnClosing()
+{
+    board_->EndForClosedWindow();
+}
+
+void ModelPanel::BoardGone()
+{
+    board_->EndForClosedWindow();
 }
 
 void ModelPanel::showEvent(QShowEvent* event)

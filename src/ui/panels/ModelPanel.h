@@ -7,6 +7,7 @@
 
 #include "panels/ControlPanel.h"
 #include "panels/ModelWindows.h"
+#include "panels/PanelBoardActions.h"
 #include "panels/PanelControls.h"
 #include "panels/PanelView.h"
 #include "panels/SessionPanelPorts.h"
@@ -30,6 +31,7 @@ public:
     ~ModelPanel() override;
 
     ControlPanel& Logic() { return logic_; }
+    PanelBoardActions& Board() { return *board_; }
     const PanelControls& Controls() const { return *controls_; }
     QWidget* ClientArea() const { return client_; }
     // The menu item of an operation, nullptr when the panel has none.
@@ -42,6 +44,7 @@ public:
     // ---- ControlPanelWindow ----------------------------------------------
     void UpdateLEDDisplay(const TLED_Data& led) override;
     void SetMenuCheck(MenuMark mark, bool checked) override;
+    void BoardGone() override;
 
     // ---- PanelView ---------------------------------------------------------
     void ShowMotorLatched(int motor, bool latched) override;
@@ -49,6 +52,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void OnClosing() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -67,6 +71,7 @@ private:
     WindowContext& context_;
     SessionPanelPorts ports_;
     ControlPanel logic_;
+    PanelBoardActions* board_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     QWidget* client_ = nullptr;
     std::unique_ptr<PanelControls> controls_;

@@ -51,7 +51,32 @@ void AddNameLabel(QWidget* window, TFixtureType type)
 
 }  // namespace
 
-ScriptEditorWindow::ScriptEditorWindow(TFixtureType type, QWidget* parent) : QWidget(parent, Qt::Window), type_(type)
+GuardedWindow::DialogScope::DialogScope(GuardedWindow& window) : window_(window)
+{
+    ++window_.dialogs_;
+}
+
+GuardedWindow::DialogScope::~DialogScope()
+{
+    if (--window_.dialogs_ == 0 && window_.deletePending_) {
+        window_.deletePending_ = false;
+        window_.deleteLater();
+    }
+}
+
+bool GuardedWindow::event(QEvent* event)
+{
+    // A deletion asked for while a dialog runs (a nested event loop) waits
+    // for the dialog's caller to return.
+    if (event->type() == QEvent::DeferredDelete && dialogs_ > 0) {
+        deletePending_ = true;
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+ScriptEditorWindow::ScriptEditorWindow(TFixtureType type, QWidget* parent)
+    : GuardedWindow(parent, Qt::Window), type_(type)
 {
     ApplyLook(this, ScriptEditorLook(type));
 }
@@ -62,7 +87,7 @@ void ScriptEditorWindow::AddPlaceholderLabel()
 }
 
 ControlPanelWindow::ControlPanelWindow(TFixtureType type, ScriptEditorWindow* editor, QWidget* parent)
-    : QWidget(parent, Qt::Window), type_(type), editor_(editor)
+    : GuardedWindow(parent, Qt::Window), type_(type), editor_(editor)
 {
     ApplyLook(this, PanelLook(type));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -75,8 +100,17 @@ void ControlPanelWindow::AddPlaceholderLabel()
 
 void ControlPanelWindow::closeEvent(QCloseEvent* event)
 {
-    if (type_ != TFixtureType::ftyQuarn1 && editor_ != nullptr && editor_->isVisible())
-        editor_->close();
+    if (editor_ != nullptr) {
+        // The editor goes with the panel: it asks about an unsaved script,
+        // and the panel stays open when the user keeps it.
+        const DialogScope scope(*this);
+        if (!editor_->ConfirmDiscard() ||
+            (type_ != TFixtureType::ftyQuarn1 && editor_->isVisible() && !editor_->close())) {
+            event->ignore();
+            return;
+        }
+    }
+    OnClosing();
     emit panelClosed(type_);
     QWidget::closeEvent(event);
 }

@@ -27,12 +27,50 @@ struct ModelWindowLook {
 ModelWindowLook PanelLook(TFixtureType type);
 ModelWindowLook ScriptEditorLook(TFixtureType type);
 
+// A window that may run modal dialogs (question boxes, file dialogs) while
+// its board can go away: a disconnect that closes it meanwhile must not free
+// it under the dialog's caller, so its deletion waits until the last dialog
+// has returned.
+class GuardedWindow : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+    // Held around every modal dialog run on the window's behalf.
+    class DialogScope {
+    public:
+        explicit DialogScope(GuardedWindow& window);
+        ~DialogScope();
+        DialogScope(const DialogScope&) = delete;
+        DialogScope& operator=(const DialogScope&) = delete;
+
+    private:
+        GuardedWindow& window_;
+    };
+
+    bool DialogOpen() const { return dialogs_ > 0; }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    int dialogs_ = 0;
+    bool deletePending_ = false;
+};
+
 // A model's script editor.
-class ScriptEditorWindow : public QWidget {
+class ScriptEditorWindow : public GuardedWindow {
     Q_OBJECT
 public:
     explicit ScriptEditorWindow(TFixtureType type, QWidget* parent = nullptr);
     TFixtureType Model() const { return type_; }
+
+    // The board went away: the windows close without asking, and what the
+    // editor started on the board ends with the reason.
+    virtual void BoardGone() {}
+    // The editor is about to be closed for good (its panel closes): asks
+    // about an unsaved script; false when the user keeps it.
+    virtual bool ConfirmDiscard() { return true; }
 
     // Words of a script retrieved from the board.
     virtual void AddScriptWord32(std::uint32_t word) { (void)word; }
@@ -51,12 +89,15 @@ private:
 
 // A model's control panel. Closing it closes its script editor (except on
 // the first model) and then tells the main window to disconnect.
-class ControlPanelWindow : public QWidget {
+class ControlPanelWindow : public GuardedWindow {
     Q_OBJECT
 public:
     ControlPanelWindow(TFixtureType type, ScriptEditorWindow* editor, QWidget* parent = nullptr);
     TFixtureType Model() const { return type_; }
     ScriptEditorWindow* Editor() const { return editor_; }
+
+    // The board went away (see ScriptEditorWindow::BoardGone).
+    virtual void BoardGone() {}
 
     // An LED report from the board, on the panels that show them.
     virtual void UpdateLEDDisplay(const TLED_Data& led) { (void)led; }
@@ -68,6 +109,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The panel closes (its editor agreed): what it started ends before
+    // the main window disconnects.
+    virtual void OnClosing() {}
     void AddPlaceholderLabel();
 
 private:

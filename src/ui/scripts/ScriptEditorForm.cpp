@@ -11,10 +11,11 @@
 #include "scripts/ScriptMotorPanel.h"
 #include "scripts/ScriptWord.h"
 
+#include <QCloseEvent>
 #include <QMenuBar>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qz::ui {
@@ -23,6 +24,11 @@ namespace {
 
 // The status bar panel the script texts go to.
 constexpr int kStatusPanel = 1;
+
+// Why the Quarn Controller II editor's board items are disabled.
+const QString kNoBoardScriptsQZ2 =
+    QStringLiteral("The Quarn Controller II editor keeps its scripts in files; it does not exchange them with the "
+                   "board.");
 
 // The save and open dialogs of "Save Script" and "Load Script".
 FileDialogRequest ScriptFileRequest(FileDialogRequest::Kind kind, const QString& folder)
@@ -46,8 +52,13 @@ ScriptEditorForm::ScriptEditorForm(TFixtureType type, WindowContext& context)
     Session& session = context.session;
     const ScriptEditorProfile& profile = ScriptProfileFor(type);
     document_ = CreateScriptDocument(profile, session.data, console_, *this);
-    ops_ = new ScriptBoardOps(session, this);
-    retrieval_ = new ScriptRetrieval(*ops_, session.connection, this);
+    board_ = new ScriptBoardActions(context, *document_, this);
+    connect(board_, &ScriptBoardActions::runningChanged, this, &ScriptEditorForm::EnableBoardItems);
+    connect(board_, &ScriptBoardActions::retrievalEnded, this, &ScriptEditorForm::RetrievalEnded);
+    connect(board_, &ScriptBoardActions::scriptStored, this, &ScriptEditorForm::MarkScriptKept);
+    unaskedQuiet_ = new QTimer(this);
+    unaskedQuiet_->setSingleShot(true);
+    connect(unaskedQuiet_, &QTimer::timeout, this, &ScriptEditorForm::EndUnaskedWords);
 
     QFont look(QStringLiteral("Arial"));
     look.setPixelSize(13);
@@ -125,27 +136,43 @@ void ScriptEditorForm::BuildMenu()
     connect(AddAction(menu, "menuScript_ClearScript", QStringLiteral("Clear Script")), &QAction::triggered, this,
             &ScriptEditorForm::ClearScript);
     menu->addSeparator();
-    connect(AddAction(menu, "menuScript_ResetScript", QStringLiteral("Reset Script")), &QAction::triggered, this,
-            [this] {
-                if (BoardMenuActs())
-                    ops_->ResetScript();
-            });
-    connect(AddAction(menu, "menuScript_StartScript", QStringLiteral("Start Script")), &QAction::triggered, this,
-            [this] {
-                if (BoardMenuActs())
-                    ops_->StartScript();
-            });
-    connect(AddAction(menu, "menuScript_StopScript", QStringLiteral("Stop Script")), &QAction::triggered, this, [this] {
-        if (BoardMenuActs())
-            ops_->StopScript();
-    });
+    const auto request = [this, menu](const char* name, const QString& text, ScriptRequest which) {
+        connect(AddAction(menu, name, text), &QAction::triggered, this, [this, which] {
+            if (BoardMenuActs())
+                board_->Request(which);
+        });
+    };
+    request("menuScript_ResetScript", QStringLiteral("Reset Script"), ScriptRequest::Reset);
+    request("menuScript_StartScript", QStringLiteral("Start Script"), ScriptRequest::Start);
+    request("menuScript_StopScript", QStringLiteral("Stop Script"), ScriptRequest::Stop);
     menu->addSeparator();
     autoStart_ = AddAction(menu, "menuScript_AutoStart", layout_.autoStartCaption);
     autoStart_->setCheckable(true);
     connect(autoStart_, &QAction::triggered, this, [this](bool checked) {
         if (BoardMenuActs())
-            ops_->SendScriptAutoStart(checked);
+            board_->Request(ScriptRequest::AutoStart, checked);
     });
+    for (const char* name : {"menuScript_StoreScript", "menuScript_RetrieveScript", "menuScript_ResetScript",
+                             "menuScript_StartScript", "menuScript_StopScript", "menuScript_AutoStart"})
+        boardItems_ << menu->findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    boardItems_.removeAll(nullptr);
+    if (!BoardMenuActs()) {
+        // Items that would do nothing say why instead.
+        menu->setToolTipsVisible(true);
+        for (QAction* item : boardItems_) {
+            item->setEnabled(false);
+            item->setToolTip(kNoBoardScriptsQZ2);
+            item->setStatusTip(kNoBoardScriptsQZ2);
+        }
+    }
+}
+
+void ScriptEditorForm::EnableBoardItems(bool running)
+{
+    if (!BoardMenuActs())
+        return;
+    for (QAction* item : boardItems_)
+        item->setEnabled(!running);
 }
 
 bool ScriptEditorForm::BoardMenuActs() const
@@ -170,8 +197,86 @@ void ScriptEditorForm::showEvent(QShowEvent* event)
     const DeviceStatus& status = context_.session.status;
     autoStart_->setChecked(status.ScriptAutoStart());
     FillFeaturePlaces();
-    ShowView(document_->ShowEditor(status.ScriptMemory()));
+    discardConfirmed_ = false;
+    const bool keepsLines = document_->Profile().lineBudget > 0 && shownBefore_;
+    shownBefore_ = true;
+    {
+        const DialogScope scope(*this);
+        ShowView(document_->ShowEditor(status.ScriptMemory()));
+    }
+    // A cleared script has nothing to lose; the editors that keep their
+    // lines while hidden keep what they measured against too.
+    if (!keepsLines)
+        MarkScriptKept();
     ShowState();
+}
+
+void ScriptEditorForm::closeEvent(QCloseEvent* event)
+{
+    // The editors with a fixed line budget keep their lines while hidden;
+    // the others start cleared when shown again, so closing loses the script.
+    const bool losesScript = document_->Profile().lineBudget == 0;
+    if (!boardLost_ && losesScript) {
+        // A question already open (the user closing twice) keeps the window.
+        if (DialogOpen() || !ConfirmDiscard()) {
+            event->ignore();
+            return;
+        }
+    }
+    board_->EndForClosedWindow();
+    HideFeatureList();
+    ScriptEditorWindow::closeEvent(event);
+}
+
+bool ScriptEditorForm::ConfirmDiscard()
+{
+    if (boardLost_ || discardConfirmed_)
+        return true;
+    discardConfirmed_ = MayDiscardScript(QStringLiteral("closing the editor"));
+    return discardConfirmed_;
+}
+
+void ScriptEditorForm::BoardGone()
+{
+    boardLost_ = true;
+    board_->EndForClosedWindow();
+}
+
+bool ScriptEditorForm::HasUnsavedScript() const
+{
+    const QList<QByteArray> words = document_->WordRecords(WordPlace::File);
+    return !words.isEmpty() && words != keptWords_;
+}
+
+void ScriptEditorForm::MarkScriptKept()
+{
+    keptWords_ = document_->WordRecords(WordPlace::File);
+}
+
+bool ScriptEditorForm::MayDiscardScript(const QString& what)
+{
+    if (!HasUnsavedScript())
+        return true;
+    BoxAnswer answer = BoxAnswer::Cancel;
+    {
+        const DialogScope scope(*this);
+        answer = MessageBoxes::AskToSave(
+            this, QStringLiteral("The script has changes that were not saved; %1 would lose them. Save the script "
+                                 "first?")
+                      .arg(what));
+    }
+    if (answer == BoxAnswer::Discard) {
+        // Told once: what the user let go is no longer "unsaved".
+        MarkScriptKept();
+        return true;
+    }
+    return answer == BoxAnswer::Ok && SaveScript();
+}
+
+QString ScriptEditorForm::ChooseFile(FileDialogRequest::Kind kind)
+{
+    const DialogScope scope(*this);
+    return fileDialog_(this, ScriptFileRequest(kind, context_.programDir));
 }
 
 ScriptControls ScriptEditorForm::ReadControls() const
@@ -231,6 +336,7 @@ void ScriptEditorForm::EnablePanelsFor(std::uint8_t code)
 
 void ScriptEditorForm::ShowScriptError(const QString& text)
 {
+    const DialogScope scope(*this);
     MessageBoxes::Show(this, BoxKind::Error, text);
 }
 
@@ -283,60 +389,81 @@ void ScriptEditorForm::OnLEDBrightness(int n, int percent)
 
 void ScriptEditorForm::StoreScript()
 {
-    if (!BoardMenuActs())
-        return;
-    const QList<QByteArray> records = document_->WordRecords(WordPlace::Store);
-    QPointer<ScriptEditorForm> self(this);
-    QPointer<QProgressDialog> progress(new QProgressDialog(QStringLiteral("Storing the script on the board"),
-                                                           QStringLiteral("Cancel"), 0,
-                                                           static_cast<int>(records.size()), this));
-    progress->setWindowTitle(QStringLiteral("Store Script"));
-    progress->setWindowModality(Qt::WindowModal);
-    progress->setMinimumDuration(500);
-    progress->setAutoReset(false);
-    connect(progress, &QProgressDialog::canceled, ops_, &ScriptBoardOps::Cancel);
-    connect(ops_, &ScriptBoardOps::storeProgress, progress, [progress](int done, int total) {
-        progress->setMaximum(total);
-        progress->setValue(done);
-    });
-    ops_->StoreScript(document_->Profile().form, records);
-    // The board may have been unplugged meanwhile, closing this window.
-    if (self != nullptr)
-        delete progress.data();
+    if (BoardMenuActs())
+        board_->Store();
 }
 
 void ScriptEditorForm::RetrieveScript()
 {
-    if (!BoardMenuActs())
+    if (!BoardMenuActs() || board_->Running() || !MayDiscardScript(QStringLiteral("retrieving the board's script")))
         return;
     ShowView(document_->BeginRetrieve());
+    document_->BeginReceiving();
+    MarkScriptKept();
     ShowState();
-    retrieval_->Begin();
-    if (layout_.retrieveStatusText)
+    if (!board_->Retrieve()) {
+        document_->EndReceiving();
+        return;
+    }
+    if (layout_.retrieveStatusText && board_->Retrieving())
         context_.session.connection.SbarInfoMsg(SCRIPT_RETRIEVED_TEXT, kStatusPanel);
 }
 
-void ScriptEditorForm::SaveScript()
+void ScriptEditorForm::RetrievalEnded(const OperationResult& result)
 {
-    const QString path = fileDialog_(this, ScriptFileRequest(FileDialogRequest::Kind::Save, context_.programDir));
-    if (path.isEmpty())
-        return;
-    document_->SaveFile(path);
+    {
+        // The problems the words brought, told once (a script that does
+        // not fit, words of a wrong size).
+        const DialogScope scope(*this);
+        document_->EndReceiving();
+    }
+    // What arrived is the board's script, nothing the user would lose.
+    if (result.Succeeded())
+        MarkScriptKept();
     ShowState();
+}
+
+void ScriptEditorForm::EndUnaskedWords()
+{
+    unaskedQuiet_->stop();
+    if (board_->Retrieving())
+        return;
+    {
+        const DialogScope scope(*this);
+        document_->EndReceiving();
+    }
+    ShowState();
+}
+
+bool ScriptEditorForm::SaveScript()
+{
+    const QString path = ChooseFile(FileDialogRequest::Kind::Save);
+    if (path.isEmpty())
+        return false;
+    const bool saved = document_->SaveFile(path);
+    if (saved)
+        MarkScriptKept();
+    ShowState();
+    return saved;
 }
 
 void ScriptEditorForm::LoadScript()
 {
-    ClearScript();
-    const QString path = fileDialog_(this, ScriptFileRequest(FileDialogRequest::Kind::Open, context_.programDir));
+    // Nothing is cleared before a file is chosen: a cancelled dialog keeps
+    // the script (the document clears it when it reads the file).
+    if (!MayDiscardScript(QStringLiteral("loading a script file")))
+        return;
+    const QString path = ChooseFile(FileDialogRequest::Kind::Open);
     if (path.isEmpty())
         return;
     ShowOutcome(document_->LoadFile(path));
+    MarkScriptKept();
 }
 
 void ScriptEditorForm::ClearScript()
 {
     ShowView(document_->ClearScript());
+    MarkScriptKept();
     ShowState();
 }
 
@@ -344,8 +471,17 @@ void ScriptEditorForm::ClearScript()
 
 void ScriptEditorForm::TakeRetrievedWord(std::span<const std::uint8_t> payload)
 {
+    const bool unasked = !board_->Retrieving();
+    if (unasked && !document_->Receiving())
+        document_->BeginReceiving();
     const bool end = document_->AddReceivedWord(payload);
-    retrieval_->WordArrived(end);
+    board_->WordArrived(end);
+    if (unasked) {
+        if (end)
+            EndUnaskedWords();
+        else
+            unaskedQuiet_->start(board_->QuietBound());
+    }
     if (end)
         ShowView(document_->ShowCurrentLine());
     ShowState();

@@ -4,16 +4,19 @@
 // layout: the motor, LED and line panels under the "Script Action" menu. It
 // is a thin skin on a ScriptDocument: it hands over what its controls hold,
 // shows the line views it gets back, shows the document's problems in error
-// boxes, and sends the board requests through ScriptBoardOps.
+// boxes, and runs the board items through ScriptBoardActions (operations it
+// starts and observes; it never waits). Before a script the user has not
+// saved is replaced or closed, it asks Save / Discard / Cancel. Its dialogs
+// run under a DialogScope, so a board going away meanwhile never frees it
+// under them.
 
 #include "diagnostics/FileDialogs.h"
 #include "panels/FeatureListOpening.h"
 #include "panels/ModelWindows.h"
-#include "scripts/ScriptBoardOps.h"
+#include "scripts/ScriptBoardActions.h"
 #include "scripts/ScriptControls.h"
 #include "scripts/ScriptDocument.h"
 #include "scripts/ScriptMessages.h"
-#include "scripts/ScriptRetrieval.h"
 #include "scripts/SinkConsole.h"
 
 #include <cstdint>
@@ -22,6 +25,7 @@
 
 class QAction;
 class QMenuBar;
+class QTimer;
 
 namespace qz::ui {
 
@@ -39,8 +43,10 @@ public:
     ~ScriptEditorForm() override;
 
     ScriptDocument& Document() { return *document_; }
-    ScriptBoardOps& BoardOps() { return *ops_; }
-    ScriptRetrieval& Retrieval() { return *retrieval_; }
+    ScriptBoardActions& Board() { return *board_; }
+    // The script differs from what was last saved, loaded, stored on the
+    // board or retrieved from it (an empty script has nothing to lose).
+    bool HasUnsavedScript() const;
     // The save and open dialogs (tests answer them).
     void SetFileDialog(FileDialogFunction dialog) { fileDialog_ = std::move(dialog); }
 
@@ -49,6 +55,8 @@ public:
     void AddScriptWord40(const Uint40& word) override;
     void AddScriptWord64(std::uint64_t word) override;
     void SetMenuCheck(MenuMark mark, bool checked) override;
+    void BoardGone() override;
+    bool ConfirmDiscard() override;
 
     // ---- ScriptMessageSink: the document's problems as error boxes
     void ShowScriptError(const QString& text) override;
@@ -56,12 +64,14 @@ public:
     // ---- "Script Action"
     void StoreScript();
     void RetrieveScript();
-    void SaveScript();
+    // True when the script was written.
+    bool SaveScript();
     void LoadScript();
     void ClearScript();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildMenu();
@@ -83,17 +93,32 @@ private:
     void OnFeaturesClicked(const FeatureChecks& checks, int item);
     void HideFeatureList();
     void TakeRetrievedWord(std::span<const std::uint8_t> payload);
+    void RetrievalEnded(const OperationResult& result);
+    // Words the editor did not ask for are taken as one batch, its problems
+    // told once when the words stop coming.
+    void EndUnaskedWords();
     // The board items act only where the model's editor has them working.
     bool BoardMenuActs() const;
+    void EnableBoardItems(bool running);
+    // Asks before an unsaved script is replaced or closed; false: keep it.
+    bool MayDiscardScript(const QString& what);
+    // What "unsaved" is measured against from now on.
+    void MarkScriptKept();
+    QString ChooseFile(FileDialogRequest::Kind kind);
 
     WindowContext& context_;
     const ScriptEditorLayout& layout_;
     SinkConsole console_;
     std::unique_ptr<ScriptDocument> document_;
-    ScriptBoardOps* ops_ = nullptr;
-    ScriptRetrieval* retrieval_ = nullptr;
+    ScriptBoardActions* board_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     QAction* autoStart_ = nullptr;
+    QList<QAction*> boardItems_;
+    QList<QByteArray> keptWords_;
+    QTimer* unaskedQuiet_ = nullptr;
+    bool boardLost_ = false;
+    bool discardConfirmed_ = false;  // since it was last shown
+    bool shownBefore_ = false;
     ScriptMotorPanel* motors_ = nullptr;
     ScriptLedPanel* leds_ = nullptr;
     ScriptLinePanel* lines_ = nullptr;

@@ -41,6 +41,12 @@ void ScriptLedPanel::AddLED(int n, const ScriptEditorLayout& layout)
     const bool fixed = profile_.fixedLED10 && n == FIXED_BRIGHTNESS_LED;
     c.style->addItems(fixed ? layout.styleLabels.mid(0, 2) : layout.styleLabels);
     c.style->setGeometry(kInset, kStyleTop, width, kRowHeight);
+    if (!profile_.ledStyles) {
+        // Its words have no place for a style: a choice here would be lost
+        // on the next line shown, so none is offered.
+        c.style->setEnabled(false);
+        c.style->setToolTip(SCRIPT_NO_LED_STYLE_TEXT);
+    }
     connect(c.style, &QComboBox::currentIndexChanged, this,
             [this, n](int index) { emit styleChanged(n, static_cast<TLED_Styles>(std::max(index, 0))); });
 

@@ -19,6 +19,11 @@ class QSpinBox;
 
 namespace qz::ui {
 
+// Why the Quarn Controller II editor offers no LED style.
+inline const QString SCRIPT_NO_LED_STYLE_TEXT =
+    QStringLiteral("Quarn Controller II scripts keep each LED's brightness only: the board's script words have no "
+                   "place for a style.");
+
 class FeatureField;
 struct ScriptEditorLayout;
 

@@ -1,0 +1,68 @@
+#include "connection/MainMenuCommands.h"
+
+#include "common/DeviceStatus.h"
+#include "link/BoardLink.h"
+#include "link/CommandCodes.h"
+#include "link/HidLink.h"
+#include "link/ReplyInterpreter.h"
+
+namespace qz {
+
+namespace {
+
+const QString kNoDevice = QStringLiteral("No Device is connected");
+const QString kDeviceDisconnected = QStringLiteral("Device was disconnected, please reconnect!");
+
+}  // namespace
+
+MainMenuCommands::MainMenuCommands(DeviceStatus& status, HidLink& hid, BoardLink& board, ReplySink& console)
+    : status_(status), hid_(hid), board_(board), console_(console)
+{
+}
+
+UserNotice MainMenuCommands::ApiLevelMenu() const
+{
+    if (status_.FixtureType() == TFixtureType::ftyNONE)
+        return {UserNotice::Kind::Error, kNoDevice};
+    return {UserNotice::Kind::Information, status_.FW_APIStr()};
+}
+
+UserNotice MainMenuCommands::FactoryResetMenu()
+{
+    const TFixtureType type = status_.FixtureType();
+    if (type == TFixtureType::ftyNONE)
+        return {UserNotice::Kind::Error, kNoDevice};
+    if (Ord(type) > MaxHidFixtureType) {
+        board_.SendSerial(CMD_FACTORY_RESET, {0});
+        return {};
+    }
+    const int slot = status_.CurrentHIDIndex();
+    if (hid_.HidDevices(slot) == nullptr)
+        return {UserNotice::Kind::Error, kDeviceDisconnected};
+    board_.SendToSlot(slot, CMD_FACTORY_RESET, {0});
+    return {};
+}
+
+UserNotice MainMenuCommands::FirmwareUpgradeMenu(const std::function<bool(const QString&)>& confirm)
+{
+    const TFixtureType type = status_.FixtureType();
+    if (type == TFixtureType::ftyNONE)
+        return {UserNotice::Kind::Error, QStringLiteral("No Device is connecete")};
+    if (Ord(type) > MaxHidFixtureType)
+        return {UserNotice::Kind::Error, QStringLiteral("Firmware upgrade of RS232 devices is not allowed!")};
+    if (!confirm(QStringLiteral("This will place the Device Controller in the Firmware Update mode")))
+        return {};
+    const int slot = status_.CurrentHIDIndex();
+    if (hid_.HidDevices(slot) == nullptr)
+        return {UserNotice::Kind::Error, kDeviceDisconnected};
+    board_.SendToSlot(slot, CMD_ENTER_FIRMWARE_UPDATE, {0});
+    return {};
+}
+
+void MainMenuCommands::TestMenu()
+{
+    board_.SendSerial(CMD_CONNECTION_REQUEST, {0});
+    console_.AddConsoleLine(QStringLiteral("BoardID"));
+}
+
+}  // namespace qz

@@ -1,0 +1,43 @@
+#pragma once
+
+// The main window's own board commands ("API Level", "Factory Reset",
+// "Firmware Upgrade", "Test"). Each sends what it must and returns what the
+// window has to show; the window only shows it.
+
+#include <QString>
+
+#include <functional>
+
+namespace qz {
+
+class BoardLink;
+class DeviceStatus;
+class HidLink;
+class ReplySink;
+
+// What a menu command asks the window to show.
+struct UserNotice {
+    enum class Kind { None, Information, Error };
+    Kind kind = Kind::None;
+    QString text;
+};
+
+class MainMenuCommands {
+public:
+    // `console` takes the "BoardID" line.
+    MainMenuCommands(DeviceStatus& status, HidLink& hid, BoardLink& board, ReplySink& console);
+
+    UserNotice ApiLevelMenu() const;
+    UserNotice FactoryResetMenu();
+    // `confirm` shows the confirmation box and says whether OK was chosen.
+    UserNotice FirmwareUpgradeMenu(const std::function<bool(const QString&)>& confirm);
+    void TestMenu();
+
+private:
+    DeviceStatus& status_;
+    HidLink& hid_;
+    BoardLink& board_;
+    ReplySink& console_;
+};
+
+}  // namespace qz

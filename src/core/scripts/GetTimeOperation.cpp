@@ -1,0 +1,50 @@
+#include "scripts/GetTimeOperation.h"
+
+#include "connection/ReplyFlags.h"
+#include "link/CommandCodes.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QTime>
+
+namespace qz {
+
+GetTimeOperation::GetTimeOperation(const BoardRequestContext& context, QObject* parent)
+    : BoardOperation(QStringLiteral("Get Time"), context, parent)
+{
+}
+
+void GetTimeOperation::Begin()
+{
+    SetPhase(QStringLiteral("waiting for the board's time"));
+    baseline_ = ctx_.flags.TimeReplyCount;
+    if (!Send(CMD_GET_TIME, 0))
+        return;
+    Line(QStringLiteral("Get Time request"));
+    WaitForReply([this] { return ctx_.flags.TimeReplyCount > baseline_; }, bound_, [this] { Answered(); },
+                 [this] {
+                     Fail(FailureText(QStringLiteral("the board did not send its time within %1 s")
+                                          .arg(QString::number(static_cast<double>(bound_.count()) / 1000.0, 'g', 3))));
+                 });
+}
+
+void GetTimeOperation::Answered()
+{
+    const ReplyFlags::BoardClockReading& r = ctx_.flags.LastBoardTime;
+    const QTime time(r.hours, r.minutes, r.seconds);
+    if (!time.isValid()) {
+        Fail(FailureText(QStringLiteral("the board's clock reads no valid time (hours %1, minutes %2, seconds %3)")
+                             .arg(r.hours)
+                             .arg(r.minutes)
+                             .arg(r.seconds)));
+        return;
+    }
+    QString text = QStringLiteral("Board time: %1").arg(time.toString(QStringLiteral("HH:mm:ss")));
+    const QDate date(r.year, r.month, r.day);
+    if (r.hasDate && date.isValid())
+        text += QStringLiteral(", date: %1").arg(QLocale().toString(date, QLocale::ShortFormat));
+    Status(text, -1);
+    Succeed(text);
+}
+
+}  // namespace qz
