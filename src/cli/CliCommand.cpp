@@ -26,7 +26,8 @@ void PrintHelp(const std::vector<CliCommand>& commands, QTextStream& out)
         for (const QString& line : c.usage.split(QLatin1Char('\n')))
             out << "  zorvel " << line << "\n";
     }
-    out << "\nExit codes: 0 success, 1 the operation failed, 2 wrong command line.\n"
+    out << "\nExit codes: 0 success, 1 the operation failed, 2 wrong command line, 3 no board (or not the one "
+           "selected).\n"
            "\nFiles:\n"
            "  The settings file QuarnController.INI (section Setup) is read beside the program, else in the\n"
            "  per-user folder (~/.config/QuarnZorvel/ on Linux), else, when installed, the shipped one in\n"
