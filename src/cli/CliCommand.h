@@ -29,6 +29,10 @@ struct CliCommand {
     QString summary;  // one line for `zorvel --help`
     // Runs with the words after the command name; returns an exit code.
     std::function<int(const QStringList& args, CliStreams& io)> run;
+    // Whether it needs the application object (an event loop, application
+    // folders); the commands that only read and write files start faster
+    // without one.
+    bool needsApplication = true;
 };
 
 // Every command of the tool, in the order `--help` lists them.
@@ -36,5 +40,8 @@ std::vector<CliCommand> RegisteredCommands();
 
 // The whole command line without the program name; returns the exit code.
 int RunCli(const QStringList& args, CliStreams& io);
+
+// Whether the command line names a command that needs the application object.
+bool NeedsApplication(const QStringList& args);
 
 }  // namespace qz::cli

@@ -19,7 +19,6 @@
 class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 
@@ -45,6 +44,8 @@ struct CommandWindowSetup {
     // Where the boxes of an operation that outlives this window stand.
     QWidget* mainWindow = nullptr;
 };
+
+class ConsoleEdit;
 
 class TformDebug : public QWidget, public Console {
     Q_OBJECT
@@ -89,7 +90,7 @@ private:
     void OnShowScript();
     void OnLP5569();
 
-    QPlainTextEdit* memoConsole_ = nullptr;
+    ConsoleEdit* memoConsole_ = nullptr;
     QLineEdit* editSetSN_ = nullptr;
     QPushButton* btnSetSN_ = nullptr;
     QCheckBox* cboxGetSNfmDB_ = nullptr;
