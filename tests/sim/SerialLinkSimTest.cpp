@@ -239,7 +239,9 @@ TEST_P(SimPtyModels, HandshakeThroughTheTerminalIdentifiesTheBoard)
     EXPECT_EQ(SimModelName(status.FixtureType()), QLatin1String(GetParam()));
     EXPECT_EQ(status.SerialNumberStr(), QStringLiteral("S/N: SIM00001"));
     EXPECT_EQ(status.APILevel_FW(), 3);
-    EXPECT_EQ(ring.Unread(), 0);
+    // Replies after the firmware version may still be on their way through
+    // the terminal; every byte that comes is read.
+    EXPECT_TRUE(Waited([this]() { return ring.Unread() == 0; })) << ring.Unread() << " bytes unread";
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, SimPtyModels, ::testing::Values("quarn1", "quarn2", "quarn3", "glenk1", "glenk2"),
