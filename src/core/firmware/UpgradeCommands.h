@@ -6,7 +6,7 @@
 // board is an operation: each call makes a new idle one that the caller owns
 // and starts (the window through UpgradeController, `zorvel flash` through
 // FirmwareUpgrade). Failed operations carry the sentence for the user; the
-// spec'd console lines are written as the steps run.
+// documented console lines are written as the steps run.
 
 #include "firmware/FirmwareTypes.h"
 
