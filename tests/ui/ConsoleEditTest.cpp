@@ -5,6 +5,7 @@
 #include "diagnostics/ConsoleColours.h"
 
 #include <QCoreApplication>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCharFormat>
 
@@ -120,4 +121,33 @@ TEST(ConsoleEdit, ClearingEmptiesTheQueueToo)
     console.AddLine(QStringLiteral("after"));
     console.Flush();
     EXPECT_THAT(Shown(console), ElementsAre("after"));
+}
+
+TEST(ConsoleEdit, FollowsTheNewestLineUnlessTheUserScrolledUp)
+{
+    ConsoleEdit console(nullptr, 200);
+    console.resize(300, 120);
+    console.show();
+    QScrollBar* bar = console.verticalScrollBar();
+    const auto addLines = [&console](int from, int count) {
+        for (int i = from; i < from + count; ++i)
+            console.AddLine(Numbered(i));
+        console.Flush();
+    };
+
+    addLines(0, 100);
+    ASSERT_GT(bar->maximum(), 0) << "more lines than the console shows";
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    // Scrolled up to read, also while the line limit drops the oldest lines.
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    addLines(100, 150);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(Shown(console).size(), 200);
+
+    // Back at the end: following again.
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    addLines(250, 10);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(Shown(console).last(), Numbered(259));
 }

@@ -1,14 +1,13 @@
 #pragma once
 
-// The upgrade console on screen (`memoUpgradeConsole`): read-only, fixed
-// font, lines collected and shown a few times a second (a Program and its
-// verify write thousands), following the newest line unless the user has
-// scrolled up to read. Detail lines (every differing byte of a failed
-// verify, a bootloader's raw parameters) go to the log file instead.
+// The upgrade console on screen (`memoUpgradeConsole`): a console that shows
+// its lines in batches (a Program and its verify write thousands) in a fixed
+// font. Detail lines (every differing byte of a failed verify, a
+// bootloader's raw parameters) go to the log file instead, also in batches.
 
 #include "firmware/UpgradeConsole.h"
+#include "widgets/ConsoleEdit.h"
 
-#include <QPlainTextEdit>
 #include <QStringList>
 #include <QTimer>
 
@@ -18,16 +17,14 @@ class LogFile;
 
 namespace qz::ui {
 
-class UpgradeConsoleView : public QPlainTextEdit, public UpgradeConsole {
+class UpgradeConsoleView : public ConsoleEdit, public UpgradeConsole {
     Q_OBJECT
 public:
     // `log` may be null: Detail lines are then dropped.
     explicit UpgradeConsoleView(LogFile* log, QWidget* parent = nullptr);
 
-    // Every line, shown or still waiting to be shown.
-    QStringList Lines() const;
-    // Shows what waits now.
-    void Flush();
+    // Shows what waits now, and writes the waiting detail lines.
+    void Flush() override;
 
     // ---- UpgradeConsole ------------------------------------------------------
     void AddUpgradeLine(const QString& text, UpgradeLineKind kind) override;
@@ -35,13 +32,11 @@ public:
     QString DetailPlace() const override;
 
 private:
+    void WriteDetail();
+
     LogFile* log_;
-    QStringList pending_;
     QStringList pendingDetail_;
-    QTimer flushTimer_;
-    // The view keeps the newest line in sight; cleared when the user scrolls
-    // away from the end, set again when they scroll back to it.
-    bool followEnd_ = true;
+    QTimer detailTimer_;
 };
 
 }  // namespace qz::ui

@@ -2,6 +2,7 @@
 
 #include "diagnostics/ConsoleColours.h"
 
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -32,6 +33,13 @@ ConsoleEdit::ConsoleEdit(QWidget* parent, int lineLimit) : QPlainTextEdit(parent
     timer_.setSingleShot(true);
     timer_.setInterval(kFlushPeriod);
     connect(&timer_, &QTimer::timeout, this, &ConsoleEdit::OnTimer);
+
+    QScrollBar* bar = verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { followEnd_ = value >= bar->maximum(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (followEnd_)
+            bar->setValue(maximum);
+    });
 }
 
 void ConsoleEdit::AddLine(const QString& text, ConsoleColour colour)
@@ -61,6 +69,7 @@ void ConsoleEdit::Flush()
     timer_.stop();
     if (queue_.empty())
         return;
+    const bool follow = followEnd_;
     // Lines that would scroll away at once are not inserted at all.
     if (lineLimit_ > 0 && static_cast<int>(queue_.size()) >= lineLimit_)
         clear();
@@ -84,8 +93,8 @@ void ConsoleEdit::Flush()
     }
     cursor.endEditBlock();
     queue_.clear();
-    // The console's own cursor follows the end unless the user moved it.
-    ensureCursorVisible();
+    if (follow)
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 void ConsoleEdit::ClearLines()
@@ -93,6 +102,7 @@ void ConsoleEdit::ClearLines()
     timer_.stop();
     queue_.clear();
     clear();
+    followEnd_ = true;
 }
 
 QStringList ConsoleEdit::Lines() const
