@@ -14,8 +14,9 @@ namespace qz::cli {
 
 // Exit codes of every command.
 inline constexpr int EXIT_OK = 0;
-inline constexpr int EXIT_FAILED = 1;  // the operation ran and failed
-inline constexpr int EXIT_USAGE = 2;   // the command line was wrong
+inline constexpr int EXIT_FAILED = 1;    // the operation ran and failed
+inline constexpr int EXIT_USAGE = 2;     // the command line was wrong
+inline constexpr int EXIT_NO_BOARD = 3;  // no board, or not the one selected
 
 struct CliStreams {
     QTextStream& out;
@@ -28,6 +29,8 @@ struct CliCommand {
     QString summary;  // one line for `zorvel --help`
     // Runs with the words after the command name; returns an exit code.
     std::function<int(const QStringList& args, CliStreams& io)> run;
+    // The whole `zorvel NAME --help` text; empty: usage and summary.
+    std::function<QString()> help;
 };
 
 // Every command of the tool, in the order `--help` lists them.
