@@ -37,11 +37,12 @@ bool CommandLine::Parse(const QStringList& args)
     // QCommandLineParser's own wording, made this tool's.
     const QString text = parser_.errorText();
     static const QRegularExpression missing(QStringLiteral("^Missing value after '(.*)'\\.?$"));
-    static const QRegularExpression unknown(QStringLiteral("^Unknown options?: (.*)\\.?$"));
+    static const QRegularExpression unknown(QStringLiteral("^Unknown options?:? '?([^']*)'?\\.?$"));
     if (const auto m = missing.match(text); m.hasMatch())
         problem_ = QStringLiteral("%1 needs a value").arg(m.captured(1));
     else if (const auto u = unknown.match(text); u.hasMatch())
-        problem_ = QStringLiteral("unknown option %1").arg(u.captured(1));
+        problem_ = QStringLiteral("unknown option %1%2")
+                       .arg(u.captured(1).size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), u.captured(1));
     else
         problem_ = text;
     return false;

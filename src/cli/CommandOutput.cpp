@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -82,10 +83,10 @@ void CommandOutput::Progress(const QString& phase, qint64 done, qint64 total)
 {
     if (total <= 0)
         return;
-    const int tenth = static_cast<int>(qBound<qint64>(0, done * 10 / total, 10));
+    const int tenth = static_cast<int>(std::clamp<qint64>(done * 10 / total, 0, 10));
     if (terminal_) {
         const int width = 30;
-        const int filled = static_cast<int>(qBound<qint64>(0, done * width / total, width));
+        const int filled = static_cast<int>(std::clamp<qint64>(done * width / total, 0, width));
         io_.err << "\r" << phase << " [" << QString(filled, QLatin1Char('#'))
                 << QString(width - filled, QLatin1Char(' ')) << "] " << done << "/" << total;
         barOpen_ = true;

@@ -5,6 +5,7 @@
 #include "BoardReadyWait.h"
 #include "OperationRunner.h"
 
+#include "link/SerialPortBackend.h"
 #include "sim/SimModels.h"
 
 #include <QJsonArray>

@@ -21,7 +21,7 @@
 namespace qz::test {
 
 class BoardCommandFixture : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         saved_ = cli::HostOptions();

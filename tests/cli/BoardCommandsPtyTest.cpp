@@ -1,6 +1,6 @@
 // The board commands over a real serial line: zorvel-sim on a pseudo-terminal.
 #include "BoardCommandFixture.h"
-#include "SimProcess.h"
+#include "support/SimProcess.h"
 
 #include "link/QtSerialPortBackend.h"
 

@@ -40,7 +40,10 @@ TEST_F(BoardCommands, MainPathsAgainstSimulatedBoards)
     const std::vector<Case> cases = {
         {{"info"}, "quarn2", "serial_number", "SIM00001"},
         {{"info"}, "glenk2", "model", "Glenk Controller II"},
-        {{"led", "3", "--style=Pulse1", "--brightness", "40", "--features", "Repeat ON"}, "quarn2", "style", "Pulse1"},
+        {{"led", "3", "--style=Cycle1", "--brightness", "40", "--features", "Repeat ON,sawtooth"},
+         "quarn2",
+         "style",
+         "Cycle1"},
         {{"led", "1", "--style", "burst"}, "quarn1", "style", "Burst"},
         {{"motor", "2", "--reverse", "--speed=30"}, "quarn3", "state", "reverse"},
         {{"motor", "1", "--on"}, "quarn1", "state", "forward"},
@@ -151,7 +154,7 @@ TEST_F(BoardCommands, BadValuesAndWrongModels)
         {Words({"time", "now"}), "say set or get"},
         {Words({"dump", "--source", "ROM"}), "--source takes PIC"},
         {Words({"dump", "--source", "PIC", "--count", "5000"}), "--count takes a number from 1 to 4096"},
-        {Words({"info", "--frobnicate"}), "unknown option frobnicate"},
+        {Words({"info", "--frobnicate"}), "unknown option --frobnicate"},
         {Words({"serial-number", "draw"}), "say serial-number draw --list FILE"},
     };
     for (const auto& [args, says] : cases) {
@@ -178,7 +181,7 @@ TEST_F(BoardCommands, JsonErrorsCarryTheExitCode)
 
 TEST_F(BoardCommands, BoardNotAnsweringFailsTheRequest)
 {
-    AddUsb(TFixtureType::ftyQuarn2, [](SimConfig& c) { c.faults.ignoredCodes << 0xF8 << 0xF9 << 0x29; });
+    AddUsb(TFixtureType::ftyQuarn2, [](SimConfig& c) { c.faults.ignoredCodes << 0xEA << 0xF9 << 0x29; });
     for (const QStringList& args : {Words({"time", "get", "--json"}), Words({"dump", "--source", "PIC", "--json"}),
                                     Words({"settings", "retrieve", "--leds", "--json"})}) {
         SCOPED_TRACE(args.join(' ').toStdString());
@@ -195,7 +198,7 @@ TEST_F(BoardCommands, ScriptStoreAndRetrieveThroughTheModelsEditor)
     QFile json(Path("in.json"));
     ASSERT_TRUE(json.open(QIODevice::WriteOnly));
     json.write(
-        R"({"model":"quarn2","lines":[{"instruction":"EB","time_tenths":5,"motors":[{"motor":1,"state":1,"speed":10}]}]})");
+        R"({"model":"quarn2","lines":[{"instruction":"EB","time_tenths":5,"motors":[{"motor":1,"state":1,"speed":10}]},{"instruction":"80","time_tenths":30}]})");
     json.close();
     const CliRun build({"script", "build", "--model", "quarn2", "--json", Path("in.json"), "--out", file});
     ASSERT_EQ(build.code, EXIT_OK) << build.errText.toStdString();
@@ -223,7 +226,7 @@ TEST_F(BoardCommands, ScriptStoreRefusedByTheBoardIsAFailure)
     QFile json(Path("in.json"));
     ASSERT_TRUE(json.open(QIODevice::WriteOnly));
     json.write(
-        R"({"model":"quarn2","lines":[{"instruction":"EB","time_tenths":5,"motors":[{"motor":1,"state":1,"speed":10}]}]})");
+        R"({"model":"quarn2","lines":[{"instruction":"EB","time_tenths":5,"motors":[{"motor":1,"state":1,"speed":10}]},{"instruction":"80","time_tenths":30}]})");
     json.close();
     ASSERT_EQ(CliRun({"script", "build", "--model", "quarn2", "--json", Path("in.json"), "--out", Path("s.spt")}).code,
               EXIT_OK);

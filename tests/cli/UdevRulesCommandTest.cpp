@@ -78,7 +78,7 @@ TEST_F(UdevRulesCommand, ErrorsSayWhatIsWrong)
 TEST(CliHelp, ListsUdevRulesAndWhereTheSettingsAreRead)
 {
     const CliRun help({QStringLiteral("--help")});
-    EXPECT_THAT(help.outText.toStdString(), HasSubstr("  udev-rules  print udev rules"));
+    EXPECT_THAT(help.outText.toStdString(), ::testing::ContainsRegex("  udev-rules +print udev rules"));
     EXPECT_THAT(help.outText.toStdString(), HasSubstr("zorvel udev-rules [--settings FILE] [--out FILE]"));
     EXPECT_THAT(help.outText.toStdString(), HasSubstr("~/.config/QuarnZorvel/"));
 }
