@@ -258,7 +258,7 @@ CliCommand MonitorCommand()
     spec.name = QStringLiteral("monitor");
     spec.usage = QStringLiteral("monitor [BOARD] [--json]");
     spec.summary = QStringLiteral("show the board's console lines and status texts live until interrupted (with "
-                                  "--json one JSON line each)");
+                                  "--json one JSON line each, the error last)");
     spec.run = [](BoardHost& host, CommandLine&, CommandOutput& out) {
         CliStreams& io = out.Io();
         const bool json = out.Json();

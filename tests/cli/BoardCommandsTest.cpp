@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -250,4 +251,41 @@ TEST_F(BoardCommands, SerialNumberDrawnFromTheList)
     const CliRun second({"serial-number", "draw", "--list", list, "--json"});
     ASSERT_EQ(second.code, EXIT_OK);
     EXPECT_EQ(Json(second).value("serial_number").toString(), QStringLiteral("VN090002"));
+}
+
+TEST_F(BoardCommands, ListIdentifiesEveryUsbBoard)
+{
+    AddUsb(TFixtureType::ftyQuarn1);
+    AddUsb(TFixtureType::ftyGlenk1, [](SimConfig& c) { c.identity.serialNumber = QStringLiteral("GLK00007"); });
+    AddSerial(TFixtureType::ftyQuarn3);
+    const CliRun run({"list", "--json"});
+    ASSERT_EQ(run.code, EXIT_OK) << run.errText.toStdString();
+    const QJsonArray usb = Json(run).value("usb").toArray();
+    ASSERT_EQ(usb.size(), 2);
+    EXPECT_EQ(usb[0].toObject().value("model").toString(), QStringLiteral("Quarn Controller I"));
+    EXPECT_EQ(usb[0].toObject().value("serial_number").toString(), QStringLiteral("SIM00001"));
+    EXPECT_EQ(usb[1].toObject().value("slot").toInt(), 3);
+    EXPECT_EQ(usb[1].toObject().value("serial_number").toString(), QStringLiteral("GLK00007"));
+    EXPECT_EQ(Json(run).value("serial_ports").toArray().size(), 1);
+
+    const CliRun text({"list"});
+    EXPECT_THAT(text.outText.toStdString(), HasSubstr("usb 3: Glenk Controller I, S/N GLK00007"));
+}
+
+TEST_F(BoardCommands, MonitorEndsWithTheBoard)
+{
+    SimBoard* board = AddUsb(TFixtureType::ftyQuarn2);
+    QTimer::singleShot(std::chrono::milliseconds(100), board, [board] { board->Unplug(); });
+    const CliRun gone({"monitor", "--json"});
+    EXPECT_EQ(gone.code, EXIT_NO_BOARD) << gone.errText.toStdString() << gone.outText.toStdString();
+    // JSON lines: the board's lines as they came, the error last.
+    const QStringList lines = gone.outText.trimmed().split('\n');
+    const QJsonObject last = QJsonDocument::fromJson(lines.last().toUtf8()).object();
+    EXPECT_THAT(last.value("error").toString().toStdString(), HasSubstr("The board went away"));
+    for (const QString& line : lines.mid(0, lines.size() - 1))
+        EXPECT_TRUE(QJsonDocument::fromJson(line.toUtf8()).object().contains("line")) << line.toStdString();
+
+    HostOptions().monitorFor = std::chrono::milliseconds(100);
+    const CliRun quiet({"monitor", "--simulate", "quarn2"});
+    EXPECT_EQ(quiet.code, EXIT_OK) << quiet.errText.toStdString();
 }
