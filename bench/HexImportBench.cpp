@@ -6,6 +6,7 @@
 #include "firmware/BootTransport.h"
 #include "firmware/Bootloader.h"
 #include "firmware/HexImport.h"
+#include "firmware/ProgramRegion.h"
 #include "firmware/UpgradeConsole.h"
 #include "firmware/UpgradeData.h"
 #include "link/CommandCodes.h"
@@ -15,6 +16,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QEventLoop>
 
 namespace {
 
@@ -31,6 +33,7 @@ public:
         programCompletes += report[0] == qz::BOOT_PROGRAM_COMPLETE ? 1 : 0;
         return true;
     }
+    bool BootloaderAttached() const override { return true; }
     std::int64_t reports = 0;
     std::int64_t programCompletes = 0;
 };
@@ -104,7 +107,12 @@ void BM_ProgramReports(benchmark::State& state)
     for (auto _ : state) {
         transport.reports = 0;
         transport.programCompletes = 0;
-        boot.Program(kStart, kEnd, kPacket, 1, 2);
+        // Program sends a few packets per turn of the event loop.
+        qz::ProgramRegion program(boot, kStart, kEnd, kPacket, 1, 2);
+        QEventLoop loop;
+        QObject::connect(&program, &qz::Operation::finished, &loop, &QEventLoop::quit);
+        program.Start();
+        loop.exec();
     }
     state.counters["reports_sent"] = static_cast<double>(transport.reports);
     state.counters["program_completes"] = static_cast<double>(transport.programCompletes);
@@ -118,7 +126,7 @@ BENCHMARK(BM_ProgramReports)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // Program lets the event loop run between packets.
+    // Program runs on the event loop.
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,7 +1,8 @@
 #pragma once
 
 // The upgrade console of the command-line tool: every line on stderr, the
-// packet-by-packet lines only when asked for.
+// packet-by-packet lines and the details (every differing byte of a failed
+// verify) only when asked for.
 
 #include "firmware/UpgradeConsole.h"
 
@@ -11,17 +12,18 @@ namespace qz::cli {
 
 class CliUpgradeConsole : public UpgradeConsole {
 public:
-    CliUpgradeConsole(QTextStream& err, bool packetLines) : err_(err), packetLines_(packetLines) {}
+    CliUpgradeConsole(QTextStream& err, bool verbose) : err_(err), verbose_(verbose) {}
 
     void AddUpgradeLine(const QString& text, UpgradeLineKind kind) override
     {
-        if (kind == UpgradeLineKind::Normal || packetLines_)
+        if (kind == UpgradeLineKind::Normal || verbose_)
             err_ << text << '\n';
     }
+    QString DetailPlace() const override { return verbose_ ? QString() : QStringLiteral("--verbose"); }
 
 private:
     QTextStream& err_;
-    bool packetLines_;
+    bool verbose_;
 };
 
 }  // namespace qz::cli

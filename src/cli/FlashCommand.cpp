@@ -1,10 +1,12 @@
 #include "FlashCommand.h"
 
 #include "CliUpgradeConsole.h"
+#include "OperationRunner.h"
 #include "UsbFlashTarget.h"
 #include "common/ProgramPlaces.h"
 #include "firmware/Bootloader.h"
 #include "firmware/FirmwareUpgrade.h"
+#include "firmware/HexImport.h"
 #include "firmware/UpgradeData.h"
 #include "firmware/UpgradeLink.h"
 #include "link/HidapiBackend.h"
@@ -13,6 +15,7 @@
 #include "sim/SimModels.h"
 #include "sim/VirtualHidBackend.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -25,6 +28,7 @@ namespace {
 struct FlashOptions {
     QString file;
     QString simulate;
+    int usbSlot = FlashRequest::ANY_SLOT;
     bool verifyOnly = false;
     bool verbose = false;
 };
@@ -34,12 +38,29 @@ std::optional<FlashOptions> ParseOptions(const QStringList& args, QString* probl
     FlashOptions o;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
+        const bool hasValue = i + 1 < args.size();
         if (a == QLatin1String("--verify-only")) {
             o.verifyOnly = true;
         } else if (a == QLatin1String("--verbose")) {
             o.verbose = true;
-        } else if (a == QLatin1String("--simulate") && i + 1 < args.size()) {
-            o.simulate = args[++i];
+        } else if (a == QLatin1String("--simulate") || a == QLatin1String("--usb")) {
+            if (!hasValue) {
+                *problem = QStringLiteral("%1 needs a value").arg(a);
+                return std::nullopt;
+            }
+            const QString value = args[++i];
+            if (a == QLatin1String("--simulate")) {
+                o.simulate = value;
+                continue;
+            }
+            bool number = false;
+            o.usbSlot = value.toInt(&number);
+            if (!number || o.usbSlot < 0 || o.usbSlot > MAX_HID_SLOTS) {
+                *problem = QStringLiteral("--usb takes a slot from 0 (a board in its bootloader) to %1, not \"%2\"")
+                               .arg(MAX_HID_SLOTS)
+                               .arg(value);
+                return std::nullopt;
+            }
         } else if (!a.startsWith(QLatin1String("--")) && o.file.isEmpty()) {
             o.file = a;
         } else {
@@ -63,29 +84,30 @@ class ProgressPrinter {
 public:
     explicit ProgressPrinter(QTextStream& err) : err_(err) {}
 
-    void Phase(UpgradePhase phase)
+    void Phase(const QString& phase)
     {
-        err_ << "== " << UpgradePhaseName(phase) << '\n';
+        phase_ = phase;
+        err_ << "== " << phase << '\n';
         err_.flush();
         lastTenth_ = -1;
     }
-    void Progress(UpgradePhase phase, qint64 done, qint64 total)
+    void Progress(qint64 done, qint64 total)
     {
         const int tenth = total > 0 ? static_cast<int>(done * 10 / total) : 0;
         if (tenth == lastTenth_ || total <= 0)
             return;
         lastTenth_ = tenth;
-        err_ << "   " << UpgradePhaseName(phase) << ' ' << tenth * 10 << "% (" << done << " of " << total
-             << " bytes)\n";
+        err_ << "   " << phase_ << ' ' << tenth * 10 << "% (" << done << " of " << total << " bytes)\n";
         err_.flush();
     }
 
 private:
     QTextStream& err_;
+    QString phase_;
     int lastTenth_ = -1;
 };
 
-std::unique_ptr<FlashTarget> DefaultTarget(const FlashRequest& request, QString* error)
+std::unique_ptr<FlashTarget> DefaultTarget(const FlashRequest& request, FlashProblem* problem)
 {
     UsbFlashOptions options;
     // The settings file the program itself reads.
@@ -94,15 +116,16 @@ std::unique_ptr<FlashTarget> DefaultTarget(const FlashRequest& request, QString*
     options.userConfigDir = places.UserConfigDir();
     options.sharedSettingsDir = places.SharedSettingsDir();
     options.statusLines = request.verbose;
+    options.usbSlot = request.usbSlot;
     std::shared_ptr<HidBackend> backend;
     if (request.simulate.isEmpty()) {
         backend = std::make_shared<HidapiBackend>();
     } else {
         const TFixtureType model = *SimModelFromName(request.simulate);  // checked with the options
         if (!IsUsbModel(model)) {
-            *error = QStringLiteral("%1 attaches by its serial line: firmware upgrade of RS232 devices is not "
-                                    "allowed!")
-                         .arg(SimModelName(model));
+            problem->message = QStringLiteral("%1 attaches by its serial line: firmware upgrade of RS232 devices is "
+                                              "not allowed!")
+                                   .arg(SimModelName(model));
             return nullptr;
         }
         auto bus = std::make_shared<VirtualHidBackend>();
@@ -111,31 +134,65 @@ std::unique_ptr<FlashTarget> DefaultTarget(const FlashRequest& request, QString*
         backend = std::move(bus);
     }
     auto target = std::make_unique<UsbFlashTarget>(std::move(backend), request.err, std::move(options));
-    if (!target->Start(error))
+    if (!target->Start(problem))
         return nullptr;
     return target;
+}
+
+// The whole file is read and checked before any board is touched.
+bool CheckHexFile(QByteArray& contents, QTextStream& err)
+{
+    QBuffer buffer(&contents);
+    buffer.open(QIODevice::ReadOnly);
+    UpgradeData scratch;
+    CliUpgradeConsole console(err, false);
+    HexImporter checker(scratch, console);
+    if (checker.CheckHexFile(buffer))
+        return true;
+    const HexImporter::Summary& read = checker.LastImport();
+    if (read.badLine > 0)
+        err << "zorvel flash: the HEX file was rejected at line " << read.badLine << "; no board was touched.\n";
+    else
+        err << "zorvel flash: the HEX file holds no data; no board was touched.\n";
+    return false;
 }
 
 }  // namespace
 
 int RunFlash(const QStringList& args, CliStreams& io, const FlashTargetFactory& makeTarget)
 {
-    QString problem;
-    const std::optional<FlashOptions> o = ParseOptions(args, &problem);
+    QString usage;
+    const std::optional<FlashOptions> o = ParseOptions(args, &usage);
     if (!o) {
-        io.err << "zorvel flash: " << problem << "; see zorvel flash --help\n";
+        io.err << "zorvel flash: " << usage << "; see zorvel flash --help\n";
         return EXIT_USAGE;
     }
-    // The file is checked before the board is touched.
     QFile file(o->file);
     if (!file.open(QIODevice::ReadOnly)) {
         io.err << "zorvel flash: cannot open " << o->file << ": " << file.errorString() << "\n";
         return EXIT_FAILED;
     }
-    const std::unique_ptr<FlashTarget> target = makeTarget(FlashRequest{o->simulate, o->verbose, io.err}, &problem);
-    if (target == nullptr) {
-        io.err << "zorvel flash: " << problem << "\n";
+    QByteArray contents = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        io.err << "zorvel flash: cannot read " << o->file << ": " << file.errorString() << "\n";
         return EXIT_FAILED;
+    }
+    if (!CheckHexFile(contents, io.err))
+        return EXIT_FAILED;
+
+    FlashProblem problem;
+    const std::unique_ptr<FlashTarget> target =
+        makeTarget(FlashRequest{o->simulate, o->usbSlot, o->verbose, io.err}, &problem);
+    if (target == nullptr) {
+        io.err << "zorvel flash: " << problem.message << "\n";
+        return problem.exitCode;
+    }
+    if (const std::unique_ptr<Operation> ready = target->Ready()) {
+        const OperationResult result = RunOperation(*ready);
+        if (!result.Succeeded()) {
+            io.err << "zorvel flash: " << result.message << "\n";
+            return EXIT_FAILED;
+        }
     }
 
     UpgradeData data;
@@ -144,24 +201,28 @@ int RunFlash(const QStringList& args, CliStreams& io, const FlashTargetFactory& 
     data.UpgradeTraceLevel = o->verbose ? 3 : 2;
     CliUpgradeConsole console(io.err, o->verbose);
     Bootloader boot(target->Link(), target->Ring(), data, console);
-    FirmwareUpgrade upgrade(target->Link(), boot);
+    FirmwareUpgrade upgrade(target->Link(), boot, contents);
+    upgrade.SetTimeouts(target->Timeouts());
     upgrade.SetVerifyOnly(o->verifyOnly);
+    target->OnBootloaderLeft([&upgrade] { upgrade.BootloaderLeft(); });
     ProgressPrinter printer(io.err);
-    QObject::connect(&upgrade, &FirmwareUpgrade::phaseChanged, &upgrade,
-                     [&printer](UpgradePhase phase) { printer.Phase(phase); });
-    QObject::connect(
-        &upgrade, &FirmwareUpgrade::progress, &upgrade,
-        [&printer](UpgradePhase phase, qint64 done, qint64 total) { printer.Progress(phase, done, total); });
+    QObject::connect(&upgrade, &Operation::phaseChanged, &upgrade,
+                     [&printer](const QString& phase) { printer.Phase(phase); });
+    QObject::connect(&upgrade, &Operation::progress, &upgrade,
+                     [&printer](qint64 done, qint64 total) { printer.Progress(done, total); });
 
-    const UpgradeResult result = upgrade.Run(file);
+    const OperationResult result = RunOperation(upgrade);
+    target->OnBootloaderLeft({});
     io.err << "zorvel flash: " << result.message << "\n";
-    return result.ok ? EXIT_OK : EXIT_FAILED;
+    return result.Succeeded() ? EXIT_OK : EXIT_FAILED;
 }
 
 CliCommand FlashCommand()
 {
-    return {QStringLiteral("flash"), QStringLiteral("flash FILE.hex [--verify-only] [--simulate MODEL] [--verbose]"),
-            QStringLiteral("upgrade the connected USB board's firmware (erase, program, verify)"),
+    return {QStringLiteral("flash"),
+            QStringLiteral("flash FILE.hex [--verify-only] [--usb SLOT] [--simulate MODEL] [--verbose]"),
+            QStringLiteral("upgrade a USB board's firmware (check the file, erase, program, verify); with several "
+                           "boards attached choose one with --usb SLOT (0: a board in its bootloader)"),
             [](const QStringList& args, CliStreams& io) { return RunFlash(args, io, &DefaultTarget); }};
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
-// `zorvel flash FILE.hex [--verify-only] [--simulate MODEL] [--verbose]`:
-// upgrades the connected USB board (or a simulated one) through the whole
-// firmware upgrade, phases and progress on stderr.
+// `zorvel flash FILE.hex [--verify-only] [--usb SLOT] [--simulate MODEL] [--verbose]`:
+// checks the whole HEX file, then upgrades the connected USB board (or a
+// simulated one) through the whole firmware upgrade, phases and progress on
+// stderr, one last line that says where the board stands.
 
 #include "CliCommand.h"
+#include "common/Operation.h"
+#include "firmware/FirmwareUpgrade.h"
 
 #include <functional>
 #include <memory>
@@ -23,17 +26,33 @@ public:
     virtual ~FlashTarget() = default;
     virtual UpgradeLink& Link() = 0;
     virtual RxRing& Ring() = 0;
+    // What has to happen before the upgrade starts (the board's handshake),
+    // or null when the board is ready now.
+    virtual std::unique_ptr<Operation> Ready() { return nullptr; }
+    // `left` runs whenever the bootloader device leaves the bus.
+    virtual void OnBootloaderLeft(std::function<void()> left) { (void)left; }
+    // The upgrade's bounds (tests shorten them).
+    virtual UpgradeTimeouts Timeouts() const { return {}; }
 };
 
 struct FlashRequest {
-    QString simulate;  // a simulated model's name, or empty for the USB link
+    static constexpr int ANY_SLOT = -1;
+    QString simulate;        // a simulated model's name, or empty for the USB link
+    int usbSlot = ANY_SLOT;  // --usb: a model slot 1 to 3, or 0 for a board in its bootloader
     bool verbose = false;
     QTextStream& err;
 };
 
+// Why no target could be made, and the exit code that says so.
+struct FlashProblem {
+    QString message;
+    int exitCode = EXIT_FAILED;
+};
+
 // Makes the target, ready to upgrade: the USB link, or an in-process
-// simulated board. Null with a message when there is no board to upgrade.
-using FlashTargetFactory = std::function<std::unique_ptr<FlashTarget>(const FlashRequest& request, QString* error)>;
+// simulated board. Null with the problem when there is no board to upgrade.
+using FlashTargetFactory =
+    std::function<std::unique_ptr<FlashTarget>(const FlashRequest& request, FlashProblem* problem)>;
 
 CliCommand FlashCommand();
 // The command with another way of finding the board (tests use a fake).

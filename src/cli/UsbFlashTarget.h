@@ -2,7 +2,8 @@
 
 // The board that `zorvel flash` upgrades when it is reached through the USB
 // link: a Session hosted without windows (status texts on stderr when asked
-// for), and the upgrade's view of its link.
+// for), the choice of the board among those attached, and the upgrade's view
+// of its link.
 
 #include "FlashCommand.h"
 #include "connection/ConnectionHost.h"
@@ -27,11 +28,17 @@ struct UsbFlashOptions {
     QString userConfigDir;                             // and then here
     QString sharedSettingsDir;                         // the shipped settings of an installed program
     std::function<void(KnownDevices&)> afterSettings;  // a simulated model makes itself known
-    ConnectionTimings timings;
+    ConnectionTimings timings = FlashTimings();
     std::chrono::milliseconds hotplugInterval = HidLink::DEFAULT_HOTPLUG_INTERVAL;
     // How long a board may take to answer its connection handshake.
     std::chrono::milliseconds readyTimeout{10000};
     bool statusLines = false;  // the connection's status texts on stderr
+    UpgradeTimeouts upgradeTimeouts;
+    int usbSlot = FlashRequest::ANY_SLOT;
+
+    // The program's timings with a quicker poll: a command line waits for
+    // nothing else.
+    static ConnectionTimings FlashTimings();
 };
 
 class UsbFlashTarget : public FlashTarget, public ConnectionHost {
@@ -39,12 +46,18 @@ public:
     UsbFlashTarget(std::shared_ptr<HidBackend> backend, QTextStream& err, UsbFlashOptions options);
     ~UsbFlashTarget() override;
 
-    // Reads the settings, starts the link and waits until the board has
-    // answered its connection handshake, or its bootloader is there.
-    bool Start(QString* error);
+    // Reads the settings, starts the link and picks the board: the one in
+    // the chosen slot, or the only one attached. False with the problem
+    // (nothing attached, several and none chosen, the chosen slot empty).
+    bool Start(FlashProblem* problem);
 
     UpgradeLink& Link() override { return link_; }
     RxRing& Ring() override { return session_.ring; }
+    // The board's handshake (it is restarted only once in service), or its
+    // bootloader.
+    std::unique_ptr<Operation> Ready() override;
+    void OnBootloaderLeft(std::function<void()> left) override { bootloaderLeft_ = std::move(left); }
+    UpgradeTimeouts Timeouts() const override { return options_.upgradeTimeouts; }
 
     // ConnectionHost: no windows here.
     void SbarInfoMsg(const QString& text, int panel) override;
@@ -54,15 +67,21 @@ public:
     void OpenModelWindows(int, TFixtureType) override {}
     void CloseSlotWindows(int) override {}
     void ShowUpgradeWindow() override {}
-    void CloseUpgradeWindow() override {}
+    void CloseUpgradeWindow() override;
     void ShowNoBoard(const QString&) override {}
 
 private:
+    // "slot 2 (Quarn Controller 2)", "the bootloader (slot 0)".
+    QStringList PresentBoards() const;
+    bool SlotInService(int slot) const;
+
     std::shared_ptr<HidBackend> backend_;
     QTextStream& err_;
     UsbFlashOptions options_;
     Session session_;
     HidUpgradeLink link_;
+    int slot_ = FlashRequest::ANY_SLOT;
+    std::function<void()> bootloaderLeft_;
 };
 
 }  // namespace qz::cli

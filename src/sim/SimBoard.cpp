@@ -95,12 +95,22 @@ bool SimBoard::ReceiveBootReport(const QByteArray& bytes)
 {
     if (CountPacket())
         return false;
+    const SimFaults& f = config_.faults;
+    const auto command = static_cast<std::uint8_t>(bytes.isEmpty() ? 0 : bytes.at(0));
+    const int occurrence = ++bootCommands_[command];
+    if (f.bootUnplugAt > 0 && command == f.bootUnplugCommand && occurrence == f.bootUnplugAt) {
+        // The cable pulled as this request goes out: the write fails.
+        Detach(
+            QStringLiteral("unplugged at bootloader request %1 #%2 (fault)").arg(HexText(command, 2)).arg(occurrence));
+        return false;
+    }
     Trace(QStringLiteral("RX boot: %1").arg(HexBytes(bytes.left(6))));
     const BootResponse response = bootloader_.Handle(bytes);
     for (const QString& note : response.notes)
         Trace(note);
+    const bool slow = f.bootSlowFrom > 0 && bootloader_.Requests() >= f.bootSlowFrom;
     if (response.reply)
-        Queue(SimOutputKind::BootReport, *response.reply);
+        Queue(SimOutputKind::BootReport, *response.reply, slow ? f.bootSlowMs : 0);
     if (response.reset) {
         Detach(QStringLiteral("bootloader reset"));
         AttachLater(false, config_.faults.reattachDelayMs);

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <map>
 
 namespace qz {
 
@@ -88,6 +89,7 @@ private:
     int generation_ = 1;
     int packets_ = 0;
     int replies_ = 0;
+    std::map<std::uint8_t, int> bootCommands_;  // requests received per command
     int storedWords_ = 0;  // 0x23 frames taken, for the store faults
     std::deque<Pending> queue_;
     QTimer sendTimer_;

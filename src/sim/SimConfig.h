@@ -96,6 +96,10 @@ struct SimFaults {
     QList<std::uint8_t> ignoredCodes;               // requests the board never answers
     QList<RepeatedReply> repeatedReplies;           // requests the board answers twice
     int bootSilentFrom = 0;                         // the bootloader answers no request from the Nth on
+    int bootSlowFrom = 0;                           // its replies from the Nth request on …
+    int bootSlowMs = 0;                             // … come this much later (a late reply)
+    std::uint8_t bootUnplugCommand = 0;             // the board leaves the bus at the …
+    int bootUnplugAt = 0;                           // … Nth request of this command (from 1)
     std::optional<std::uint32_t> flipFlashAddress;  // reads back with its bits inverted
     int reattachDelayMs = 100;                      // gone from the bus this long on a restart
 };

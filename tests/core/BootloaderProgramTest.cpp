@@ -9,8 +9,10 @@
 
 using namespace qz;
 using namespace qz::test;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -67,7 +69,7 @@ TEST_P(ProgramRules, SendsDataPacketsAndClosesEveryRunOnce)
 {
     const ProgramCase& c = GetParam();
     FillPackets(c.dataPackets);
-    EXPECT_TRUE(boot.Program(kStart, kStart + c.length, kPacket, 1, 2));
+    EXPECT_TRUE(Program(kStart, kStart + c.length, kPacket, 1, 2).Succeeded());
     EXPECT_EQ(Sent(), c.reports);
     ASSERT_FALSE(console.all.isEmpty());
     EXPECT_EQ(console.all.first(), "Program Device...Please be patient");
@@ -109,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BootloaderTest, ProgramPacketLayout)
 {
     FillPackets({0, 1});
-    ASSERT_TRUE(boot.Program(kStart, kStart + kPacket + 10, kPacket, 1, 2));
+    ASSERT_TRUE(Program(kStart, kStart + kPacket + 10, kPacket, 1, 2).Succeeded());
     ASSERT_EQ(device.writes.size(), 3u);
     const BootReport& full = device.writes[0];
     EXPECT_TRUE(std::equal(full.begin() + 6, full.end(), data.WriteImage.begin() + kStart));
@@ -127,24 +129,32 @@ TEST_F(BootloaderTest, ProgramPacketLayout)
 TEST_F(BootloaderTest, PacketSizeIsLoweredToAMultipleOfTheWordSize)
 {
     FillPackets({0, 1}, 56);
-    EXPECT_TRUE(boot.Program(kStart, kStart + 112, 57, 1, 2));
+    EXPECT_TRUE(Program(kStart, kStart + 112, 57, 1, 2).Succeeded());
     EXPECT_THAT(Sent(), ElementsAre("05@00001000/38", "05@00001038/38", "06@00001038/00"));
 }
 
-TEST_F(BootloaderTest, ProgramRefusesParametersThatWouldNeverAdvance)
+TEST_F(BootloaderTest, ProgramRefusesParametersThatWouldNeverAdvanceWithAMessageForTheUser)
 {
     struct Bad {
         std::uint32_t start, end;
         std::uint8_t packet;
         std::uint16_t perAddress, word;
+        const char* why;
     };
-    for (const Bad& b :
-         {Bad{kStart + 1, kStart, 58, 1, 2}, Bad{kStart, kStart + 8, 58, 0, 2}, Bad{kStart, kStart + 8, 58, 1, 0},
-          Bad{kStart, kStart + 8, 1, 1, 2}, Bad{kStart, kStart + 8, 64, 1, 2}, Bad{kStart, kStart + 8, 2, 4, 2}}) {
+    for (const Bad& b : {Bad{kStart + 1, kStart, 58, 1, 2, "ends before it starts"},
+                         Bad{kStart, kStart + 8, 58, 0, 2, "0 bytes per address"},
+                         Bad{kStart, kStart + 8, 58, 1, 0, "packets of 58 bytes, too small"},
+                         Bad{kStart, kStart + 8, 1, 1, 2, "packets of 1 bytes, too small"},
+                         Bad{kStart, kStart + 8, 64, 1, 2, "packets of 64 bytes, more than a report can carry"},
+                         Bad{kStart, kStart + 8, 2, 4, 2, "packets of 2 bytes, too small"}}) {
         console.Clear();
-        EXPECT_FALSE(boot.Program(b.start, b.end, b.packet, b.perAddress, b.word));
-        EXPECT_THAT(console.all, ElementsAre("Program Device...Please be patient",
-                                             "Bad parameters specified when calling Program() function."));
+        const OperationResult result = Program(b.start, b.end, b.packet, b.perAddress, b.word);
+        EXPECT_TRUE(result.Failed());
+        EXPECT_THAT(result.message.toStdString(), HasSubstr(b.why));
+        EXPECT_THAT(result.message.toStdString(), HasSubstr("Nothing was erased or written."));
+        // The programmer's wording goes to the log, not to the user.
+        EXPECT_THAT(console.all, ElementsAre("Program Device...Please be patient"));
+        EXPECT_THAT(console.detail, ElementsAre("Bad parameters specified when calling Program() function."));
     }
     EXPECT_TRUE(device.writes.empty());
 }
@@ -153,43 +163,50 @@ TEST_F(BootloaderTest, WritesFailWhenTheBootloaderIsGone)
 {
     device.bootloaderAttached = false;
     FillPackets({0, 1});
-    EXPECT_FALSE(boot.Program(kStart, kStart + 3 * kPacket, kPacket, 1, 2));
-    EXPECT_THAT(console.all.mid(1),
-                ElementsAre("Error during program sending packet with address:00001000",
-                            "Error during program sending packet with address:0000103A",
-                            "Sending program complete data packet to skip a packet with address: 00001074",
-                            "Error during program sending packet with address: 00001074"));
+    const OperationResult programmed = Program(kStart, kStart + 3 * kPacket, kPacket, 1, 2);
+    EXPECT_EQ(programmed.message, "The bootloader device is gone.");
+    EXPECT_THAT(console.all.mid(1), ElementsAre("Error during program sending packet with address:00001000"))
+        << "the device gone ends Program at its first failed write";
 
     console.Clear();
-    boot.QueryDevice();
-    boot.QueryExtendedInfo();
+    EXPECT_FALSE(boot.QueryDevice());
+    EXPECT_FALSE(boot.QueryExtendedInfo());
     EXPECT_FALSE(boot.EraseDevice());
     EXPECT_FALSE(boot.ResetDevice());
-    EXPECT_EQ(boot.GetData(kStart, kStart + 8, kPacket, 1), Bootloader::GETDATA_FAILED);
-    EXPECT_THAT(console.normal,
-                ElementsAre("Sending Bootloader Query Command...", "Bootloader Query failed!",
-                            "Sending Extended Query Command...", "Bootloader Extended Query Failed1",
-                            "Erase Device...Please be patient", "Device Erase Failed", "Reset Device...",
-                            "Device Reset Failed!", "Get Data Failed",
-                            "Time-out: no reply to Get Data at address 00001000 within 50 ms; read-back stopped."));
+    EXPECT_EQ(GetData(kStart, kStart + 8, kPacket, 1).message, "The bootloader device is gone.");
+    EXPECT_THAT(console.normal, ElementsAre("Sending Bootloader Query Command...", "Bootloader Query failed!",
+                                            "Sending Extended Query Command...", "Bootloader Extended Query Failed1",
+                                            "Erase Device...Please be patient", "Device Erase Failed",
+                                            "Reset Device...", "Device Reset Failed!", "Get Data Failed"));
 }
 
-TEST_F(BootloaderTest, ProgramReportsFailureWhenADataWriteFailsAndStopsWhenAsked)
+TEST_F(BootloaderTest, AFailedWriteWithTheDeviceStillThereIsReportedAndProgramGoesOn)
 {
     FillPackets({0, 1, 2});
-    device.unplugAtWrite = 2;  // the second packet's write fails
-    EXPECT_FALSE(boot.Program(kStart, kStart + 3 * kPacket, kPacket, 1, 2));
-    EXPECT_EQ(device.writes.size(), 2u) << "later writes find no device";
+    device.failWrite = 2;  // the second packet's write fails, the device stays
+    const OperationResult result = Program(kStart, kStart + 3 * kPacket, kPacket, 1, 2);
+    EXPECT_TRUE(result.Failed());
+    EXPECT_THAT(result.message.toStdString(), HasSubstr("1 program requests could not be sent"));
+    EXPECT_THAT(Sent(), ElementsAre("05@00001000/3A", "05@0000103A/3A", "05@00001074/3A", "06@00001074/00"));
+    EXPECT_THAT(console.all, Contains("Error during program sending packet with address:0000103A"));
+}
 
-    device.writes.clear();
-    device.bootloaderAttached = true;
-    device.unplugAtWrite = 0;
-    int asked = 0;
-    boot.SetStopCheck([&asked] { return ++asked == 2 ? QStringLiteral("Stop here.") : QString(); });
-    console.Clear();
-    EXPECT_FALSE(boot.Program(kStart, kStart + 3 * kPacket, kPacket, 1, 2));
-    EXPECT_EQ(device.writes.size(), 1u);
-    EXPECT_EQ(console.all.last(), "Stop here.");
+TEST_F(BootloaderTest, CancelStopsProgramBetweenTwoPacketsAndNothingMoreGoesOut)
+{
+    FillPackets({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19});
+    ProgramRegion program(boot, kStart, kStart + 20 * kPacket, kPacket, 1, 2);
+    QList<qint64> progress;
+    QObject::connect(&program, &Operation::progress, &program, [&program, &progress](qint64 done, qint64) {
+        progress << done;
+        program.Cancel();
+    });
+    const auto result = RunToEnd(program);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->Cancelled());
+    // One turn of packets went out; no Program complete after the cancel.
+    EXPECT_EQ(progress, QList<qint64>{8 * kPacket});
+    EXPECT_EQ(device.writes.size(), 8u);
+    EXPECT_EQ(device.CountOf(BOOT_PROGRAM_COMPLETE), 0);
 }
 
 }  // namespace

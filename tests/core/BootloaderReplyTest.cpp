@@ -1,4 +1,7 @@
-#include "common/Wait.h"
+// Requests and replies of the bootloader, and ReadBack (GetData): where
+// replies are stored, which are dropped, and how a read-back ends.
+
+#include "firmware/BootJob.h"
 #include "firmware/Bootloader.h"
 #include "firmware/UpgradeData.h"
 #include "link/CommandCodes.h"
@@ -12,6 +15,7 @@ using namespace qz;
 using namespace qz::test;
 using namespace std::chrono_literals;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -28,12 +32,30 @@ protected:
         return data.ReadImage.size() >= end &&
                std::equal(device.flash.begin() + start, device.flash.begin() + end, data.ReadImage.begin() + start);
     }
+
+    // A job that sends one request and waits for its reply.
+    OperationResult Request(std::uint8_t command, std::chrono::milliseconds bound)
+    {
+        return RunOp(std::make_unique<BootJob>(boot, QStringLiteral("Request"), [command, bound](BootJob& job) {
+            job.Request(
+                command, bound, [&job] { job.Succeed(); }, [&job](const QString& why) { job.Fail(why); });
+        }));
+    }
+
+    static BootReport Reply(std::uint8_t command, std::uint32_t address = 0)
+    {
+        BootReport r{};
+        r[0] = command;
+        for (std::size_t k = 0; k < 4; ++k)
+            r[1 + k] = static_cast<std::uint8_t>(address >> (8 * k));
+        return r;
+    }
 };
 
 TEST_F(BootReplyTest, GetDataReadsARangeWithAShortLastReply)
 {
     // 58 + 20 bytes: the second reply carries n = 20 in bytes 44 to 63.
-    EXPECT_EQ(boot.GetData(0x1000, 0x1000 + 78, 58, 1), Bootloader::GETDATA_DONE);
+    EXPECT_TRUE(GetData(0x1000, 0x1000 + 78, 58, 1).Succeeded());
     EXPECT_TRUE(ReadBackMatches(0x1000, 0x1000 + 78));
     EXPECT_EQ(boot.GetDataResults[5], 20);
     EXPECT_EQ(boot.GetDataResults[44], device.flash[0x1000 + 58]);
@@ -43,10 +65,23 @@ TEST_F(BootReplyTest, GetDataReadsARangeWithAShortLastReply)
     EXPECT_THAT(console.normal, ElementsAre("Downloaded PIC Data"));
 }
 
-TEST_F(BootReplyTest, GetDataReadsRangesBeyond32KiB)
+TEST_F(BootReplyTest, GetDataReadsRangesBeyond32KiBAndReportsProgress)
 {
-    EXPECT_EQ(boot.GetData(0x1000, 0x12000, 58, 1), Bootloader::GETDATA_DONE);
+    ReadBack read(boot, 0x1000, 0x12000, 58, 1);
+    qint64 last = -1;
+    qint64 reports = 0;
+    QObject::connect(&read, &Operation::progress, &read, [&last, &reports](qint64 done, qint64 total) {
+        EXPECT_EQ(total, 0x11000);
+        EXPECT_GE(done, last);
+        last = done;
+        ++reports;
+    });
+    const auto result = RunToEnd(read);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->Succeeded());
     EXPECT_TRUE(ReadBackMatches(0x1000, 0x12000));
+    EXPECT_EQ(last, 0x11000);
+    EXPECT_GT(reports, 1000);  // one per reply
 }
 
 TEST_F(BootReplyTest, GetDataStopsOnRepliesThatCannotAdvance)
@@ -55,11 +90,14 @@ TEST_F(BootReplyTest, GetDataStopsOnRepliesThatCannotAdvance)
         device.getDataReplySize = n;
         device.writes.clear();
         console.Clear();
-        EXPECT_EQ(boot.GetData(0x1000, 0x1100, 58, 1), Bootloader::GETDATA_FAILED);
+        const OperationResult result = GetData(0x1000, 0x1100, 58, 1);
+        EXPECT_THAT(result.message.toStdString(),
+                    HasSubstr("The bootloader sent an unusable reply while reading back address 00001000"));
         EXPECT_EQ(device.writes.size(), 1u);
-        EXPECT_EQ(console.all.last(), QStringLiteral("Error: Get Data reply with %1 data bytes at address 00001000; "
-                                                     "read-back stopped.")
-                                          .arg(n));
+        EXPECT_THAT(console.detail,
+                    ElementsAre(QStringLiteral("Get Data reply with %1 data bytes at address 00001000; read-back "
+                                               "stopped.")
+                                    .arg(n)));
     }
 }
 
@@ -67,7 +105,7 @@ TEST_F(BootReplyTest, GetDataTakesWhatTheReplyCarries)
 {
     // A bootloader that sends fewer bytes than asked: the read moves on by n.
     device.getDataReplySize = 10;
-    EXPECT_EQ(boot.GetData(0x1000, 0x1000 + 30, 58, 1), Bootloader::GETDATA_DONE);
+    EXPECT_TRUE(GetData(0x1000, 0x1000 + 30, 58, 1).Succeeded());
     EXPECT_EQ(device.writes.size(), 3u);
     EXPECT_EQ(ReportU32(device.writes[2], 1), 0x1014u);
     EXPECT_TRUE(ReadBackMatches(0x1000, 0x1000 + 30));
@@ -76,24 +114,26 @@ TEST_F(BootReplyTest, GetDataTakesWhatTheReplyCarries)
 TEST_F(BootReplyTest, GetDataBoundsEachReplyAndRefusesBadParameters)
 {
     device.answer = false;
-    EXPECT_EQ(boot.GetData(0x1000, 0x1100, 58, 1), Bootloader::GETDATA_FAILED);
-    EXPECT_EQ(console.all.last(),
-              "Time-out: no reply to Get Data at address 00001000 within 100 ms; read-back stopped.");
+    EXPECT_EQ(GetData(0x1000, 0x1100, 58, 1).message,
+              "The bootloader did not answer while reading back address 00001000 (no reply within 100 ms); the "
+              "read-back stopped. Check the USB cable and try again.");
 
     for (const auto& [start, end, packet, perAddress] :
          {std::tuple{0x1100u, 0x1000u, 58, 1}, std::tuple{0x1000u, 0x1100u, 0, 1},
           std::tuple{0x1000u, 0x1100u, 58, 0}}) {
         console.Clear();
-        EXPECT_EQ(boot.GetData(start, end, static_cast<std::uint8_t>(packet), static_cast<std::uint16_t>(perAddress)),
-                  Bootloader::GETDATA_BAD_PARAMETERS);
-        EXPECT_THAT(console.all, ElementsAre("Error, bad parameters provided to call of GetData()"));
+        const OperationResult result =
+            GetData(start, end, static_cast<std::uint8_t>(packet), static_cast<std::uint16_t>(perAddress));
+        EXPECT_THAT(result.message.toStdString(), HasSubstr("The board cannot be read back."));
+        EXPECT_THAT(console.detail, ElementsAre("Error, bad parameters provided to call of GetData()"));
+        EXPECT_TRUE(console.all.isEmpty());
     }
 }
 
 TEST_F(BootReplyTest, ReadImageKeepsItsBytesAndGrowsToAtLeast32KiB)
 {
     data.ReadImage.assign(16, 0xAB);
-    EXPECT_EQ(boot.GetData(0x20, 0x20, 58, 1), Bootloader::GETDATA_DONE);
+    EXPECT_TRUE(GetData(0x20, 0x20, 58, 1).Succeeded());
     EXPECT_EQ(data.ReadImage.size(), 0x8000u);
     EXPECT_EQ(data.ReadImage[15], 0xAB);
     EXPECT_EQ(data.ReadImage[16], 0x00);
@@ -101,24 +141,39 @@ TEST_F(BootReplyTest, ReadImageKeepsItsBytesAndGrowsToAtLeast32KiB)
 
 TEST_F(BootReplyTest, RepliesGoToTheRecordOfTheAwaitedRequest)
 {
-    boot.SetTimerPICExpired(false);
-    boot.QueryDevice();
-    EXPECT_TRUE(boot.WaitForReply());
+    EXPECT_TRUE(Request(BOOT_QUERY, 100ms).Succeeded());
     EXPECT_EQ(boot.QueryResults, device.QueryReply());
 
-    boot.SetTimerPICExpired(false);
-    EXPECT_FALSE(boot.BootReplyReceived);
-    boot.QueryExtendedInfo();
-    EXPECT_TRUE(boot.WaitForReply());
+    EXPECT_TRUE(Request(BOOT_EXTENDED_QUERY, 100ms).Succeeded());
     EXPECT_EQ(boot.ExtendedQueryResults[0], BOOT_EXTENDED_QUERY);
     EXPECT_EQ(boot.QueryResults, device.QueryReply()) << "the query record keeps its last reply";
+
+    device.answer = false;
+    EXPECT_EQ(Request(BOOT_QUERY, 30ms).message, "No reply from the bootloader within 30 ms.");
+}
+
+TEST_F(BootReplyTest, ALateReplyIsNotTakenForTheNextRequestsReply)
+{
+    // The query waited for times out; its reply comes while a Get data waits.
+    boot.Expect(BOOT_GET_DATA, 0x1000);
+    ring.RxAppend(Reply(BOOT_QUERY));
+    boot.OnBootPacketRx();
+    EXPECT_FALSE(boot.BootReplyReceived);
+    // So does a get-data reply for an earlier address.
+    ring.RxAppend(Reply(BOOT_GET_DATA, 0x0FC6));
+    boot.OnBootPacketRx();
+    EXPECT_FALSE(boot.BootReplyReceived);
+    EXPECT_EQ(console.detail.size(), 2);
+    ring.RxAppend(Reply(BOOT_GET_DATA, 0x1000));
+    boot.OnBootPacketRx();
+    EXPECT_TRUE(boot.BootReplyReceived);
+    EXPECT_EQ(ReportU32(boot.GetDataResults, 1), 0x1000u);
 }
 
 TEST_F(BootReplyTest, BlocksAreTakenSixtyFourBytesAtATime)
 {
-    boot.QueryDevice();  // awaiting a query reply
-    BootReport first{};
-    first[0] = BOOT_QUERY;
+    boot.Expect(BOOT_QUERY);
+    BootReport first = Reply(BOOT_QUERY);
     first[1] = 1;
     BootReport second = first;
     second[1] = 2;
@@ -138,25 +193,6 @@ TEST_F(BootReplyTest, BlocksAreTakenSixtyFourBytesAtATime)
     ring.RxAppend(first);
     boot.OnBootPacketRx();
     EXPECT_EQ(boot.QueryResults, first);
-}
-
-TEST_F(BootReplyTest, ReplyTimeOutExpiresAndEveryArmingGetsTheWholePeriod)
-{
-    device.answer = false;
-    boot.SetReplyTimeout(200ms);
-    boot.SetTimerPICExpired(false);
-    boot.QueryDevice();
-    WaitUntil([] { return false; }, 130ms);
-    EXPECT_FALSE(boot.TimerPICExpired());
-    boot.SetTimerPICExpired(false);  // the next request
-    WaitUntil([] { return false; }, 120ms);
-    EXPECT_FALSE(boot.TimerPICExpired()) << "re-arming restarts the period";
-    EXPECT_FALSE(boot.WaitForReply());
-    EXPECT_TRUE(boot.TimerPICExpired());
-
-    boot.SetTimerPICExpired(false);
-    boot.SetTimerPICExpired(true);  // closing the window stops the time-out
-    EXPECT_TRUE(boot.TimerPICExpired());
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "common/Wait.h"
+
 #include <gmock/gmock.h>
 
 using namespace qz;
@@ -83,6 +85,19 @@ protected:
             return storeError;
         });
         QObject::connect(&controller, &UpgradeController::busyChanged, [this](bool busy) { busyChanges << busy; });
+        QObject::connect(&controller, &UpgradeController::commandFinished,
+                         [this](const OperationResult& result) { results << result; });
+    }
+
+    // Starts a command and waits for its result (nullopt: refused or never ended).
+    std::optional<OperationResult> Finish(bool started)
+    {
+        if (!started)
+            return std::nullopt;
+        const qsizetype before = results.size();
+        if (WaitUntil([this, before] { return results.size() > before; }, 5s) != WaitResult::Done)
+            return std::nullopt;
+        return results.last();
     }
 
     // A HEX file with 0x1000..0x1100 (bytes 00 01 02 …) in `folder`.
@@ -98,7 +113,8 @@ protected:
 
     void ConnectAndOpen()
     {
-        ASSERT_TRUE(controller.Showing());
+        const auto connected = Finish(controller.Showing());
+        ASSERT_TRUE(connected && connected->Succeeded());
         ASSERT_TRUE(controller.OpenHexFile(WriteHexFile(dir.filePath("fw"))));
         console.Clear();
         busyChanges.clear();
@@ -112,31 +128,34 @@ protected:
     QStringList stored;
     QString storeError;
     QList<bool> busyChanges;
+    QList<OperationResult> results;
 };
 
 TEST_F(UpgradeControllerTest, DeviceInfoAsksTheBootloaderAndShowsItsAnswer)
 {
-    ASSERT_TRUE(controller.Showing());
+    ASSERT_TRUE(Finish(controller.Showing()));
     console.Clear();
-    EXPECT_TRUE(controller.DeviceInfo());
+    const auto info = Finish(controller.DeviceInfo());
+    ASSERT_TRUE(info && info->Succeeded());
     EXPECT_THAT(console.all, ElementsAre("Sending Bootloader Query Command...", "-----> DEVICE INFO <-----",
                                          "Packet Data Field Size:3A", "Bytes Per Address:     01",
                                          "Version Flag:          01", "Memory Type:           Program",
                                          "Address start:         00001000", "Address length:        00011000", " "));
 
+    // No reply: the reason is the command's last line.
     device.answer = false;
     console.Clear();
-    EXPECT_FALSE(controller.DeviceInfo());
+    ASSERT_TRUE(Finish(controller.DeviceInfo()));
     EXPECT_THAT(console.all, ElementsAre("Sending Bootloader Query Command...",
-                                         "Time-out: no reply from the bootloader within 50 ms; no device info."));
+                                         "No reply from the bootloader within 50 ms. No device info."));
     console.Clear();
-    EXPECT_FALSE(controller.ExtendedDeviceInfo());
+    ASSERT_TRUE(Finish(controller.ExtendedDeviceInfo()));
     EXPECT_THAT(console.all, ElementsAre("Sending Extended Query Command...", "Unable to retrieve Ext Device info!"));
 }
 
 TEST_F(UpgradeControllerTest, OpenImportsTheChosenFileAndRemembersItsFolder)
 {
-    ASSERT_TRUE(controller.Showing());
+    ASSERT_TRUE(Finish(controller.Showing()));
     EXPECT_EQ(controller.DialogFolder("/program"), "/program") << "no HEX folder yet";
     const QString folder = dir.filePath("new folder");
     const QString path = WriteHexFile(folder, "FIRMWARE.HEX");
@@ -160,7 +179,7 @@ TEST_F(UpgradeControllerTest, CancelledDialogOrUnreadableFileLeavesNothingToProg
     ConnectAndOpen();
     EXPECT_FALSE(controller.OpenHexFile(std::nullopt));
     EXPECT_FALSE(controller.HexImportGood());
-    EXPECT_FALSE(controller.Program());
+    ASSERT_TRUE(Finish(controller.Program()));
     EXPECT_THAT(console.all, ElementsAre("No file selected!", "Must select a hex file first!"));
     EXPECT_EQ(device.CountOf(BOOT_ERASE), 0);
 
@@ -173,55 +192,66 @@ TEST_F(UpgradeControllerTest, CancelledDialogOrUnreadableFileLeavesNothingToProg
     EXPECT_TRUE(console.all[0].endsWith(missing));
 }
 
-TEST_F(UpgradeControllerTest, ASecondCommandIsRefusedWhileOneWaits)
+TEST_F(UpgradeControllerTest, ASecondCommandIsRefusedWhileOneRuns)
 {
     ConnectAndOpen();
     device.answer = false;
-    bool busyDuring = false;
-    bool secondRan = true;
-    QTimer::singleShot(5, &controller, [this, &busyDuring, &secondRan] {
-        busyDuring = controller.Busy();
-        secondRan = controller.Verify();
-    });
-    EXPECT_FALSE(controller.DeviceInfo());
-    EXPECT_TRUE(busyDuring);
-    EXPECT_FALSE(secondRan);
+    ASSERT_TRUE(controller.DeviceInfo());
+    EXPECT_TRUE(controller.Busy());
+    EXPECT_EQ(controller.RunningName(), "Device Info");
+    EXPECT_EQ(controller.RunningPhase(), "query");
+    EXPECT_FALSE(controller.Verify());
+    EXPECT_FALSE(controller.OpenHexFile(dir.filePath("fw/firmware.hex")));
+    ASSERT_TRUE(Finish(true));
     EXPECT_THAT(console.all, Not(Contains("Beginning verify, please wait.....")));
     EXPECT_EQ(device.CountOf(BOOT_GET_DATA), 0);
     EXPECT_THAT(busyChanges, ElementsAre(true, false));
     EXPECT_FALSE(controller.Busy());
 }
 
-TEST_F(UpgradeControllerTest, CancellingProgramStopsItBeforeTheVerify)
+TEST_F(UpgradeControllerTest, CancellingProgramStopsItBeforeTheVerifyAndSaysWhere)
 {
     ConnectAndOpen();
+    QStringList phases;
+    const QMetaObject::Connection seen = QObject::connect(&controller, &UpgradeController::phaseChanged,
+                                                          [&phases](const QString& phase) { phases << phase; });
     const QMetaObject::Connection cancelling =
         QObject::connect(&controller, &UpgradeController::progress, &controller, [this] { controller.Cancel(); });
-    EXPECT_FALSE(controller.Program());
+    const auto result = Finish(controller.Program());
     QObject::disconnect(cancelling);
-    EXPECT_EQ(console.normal.filter("Cancelled.").size(), 1);
+    QObject::disconnect(seen);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->Cancelled());
+    EXPECT_EQ(result->message, "Program cancelled during program.");
+    EXPECT_THAT(phases, ElementsAre("erase", "program"));
+    EXPECT_EQ(console.normal.last(), "Program cancelled during program.");
     EXPECT_THAT(console.normal, Not(Contains("Program Complete!")));
-    EXPECT_THAT(console.normal, Not(Contains("Beginning verify, please wait.....")));
     EXPECT_EQ(device.CountOf(BOOT_GET_DATA), 0);
     EXPECT_THAT(busyChanges, ElementsAre(true, false));
 
     // The next command runs as usual.
     console.Clear();
-    EXPECT_TRUE(controller.Program());
+    const auto again = Finish(controller.Program());
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->Succeeded());
     EXPECT_THAT(console.normal, Contains("Verify passed!"));
 }
 
-TEST_F(UpgradeControllerTest, CancellingTheWaitForTheEraseEndsAtOnce)
+TEST_F(UpgradeControllerTest, CancellingTheWaitForTheEraseEndsAtOnceAndThenRunsTheNextStep)
 {
     ConnectAndOpen();
     controller.SetEraseTimeout(10s);
     device.answerQueryAfterErase = false;
-    QTimer::singleShot(10, &controller, [this] { controller.Cancel(); });
+    bool thenRan = false;
+    QTimer::singleShot(10, &controller, [this, &thenRan] { controller.Cancel([&thenRan] { thenRan = true; }); });
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_FALSE(controller.Program());
+    const auto result = Finish(controller.Program());
     EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
-    EXPECT_THAT(console.normal,
-                ElementsAre("Erase Device...Please be patient", "Sending Bootloader Query Command...", "Cancelled."));
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->Cancelled());
+    EXPECT_TRUE(thenRan);
+    EXPECT_THAT(console.normal, ElementsAre("Erase Device...Please be patient", "Sending Bootloader Query Command...",
+                                            "Program cancelled during erase."));
     EXPECT_EQ(device.CountOf(BOOT_PROGRAM), 0);
 }
 
@@ -229,18 +259,36 @@ TEST_F(UpgradeControllerTest, ABootloaderThatLeavesMidProgramEndsTheCommand)
 {
     ConnectAndOpen();
     device.unplugAtWrite = static_cast<int>(device.writes.size()) + 3;  // erase, query, first program packet
-    EXPECT_FALSE(controller.Program());
-    EXPECT_THAT(console.normal, Contains("The bootloader device is gone."));
+    const auto result = Finish(controller.Program());
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->message, "The bootloader device is gone.");
     EXPECT_THAT(console.normal, Not(Contains("Program Complete!")));
     EXPECT_THAT(console.normal, Not(Contains("Verify failed!")));
+
+    // Told by the link while a command waits: it ends at once with the reason.
+    device.unplugAtWrite = 0;
+    device.bootloaderAttached = true;
+    device.answer = false;
+    ASSERT_TRUE(controller.DeviceInfo());
+    controller.BootloaderLeft();
+    const auto left = Finish(true);
+    ASSERT_TRUE(left);
+    EXPECT_TRUE(left->Failed());
+    EXPECT_EQ(left->message, "The bootloader device is gone.");
 }
 
-TEST_F(UpgradeControllerTest, ClosingStopsTheReplyTimeOut)
+TEST_F(UpgradeControllerTest, DestroyedWhileACommandRunsEndsItSilently)
 {
-    controller.SetTimerPICExpired(false);
-    controller.Closing();
-    EXPECT_TRUE(controller.TimerPICExpired());
-    EXPECT_FALSE(controller.Busy());
+    auto doomed = std::make_unique<UpgradeController>(device, ring, console);
+    doomed->SetReplyTimeout(20ms);
+    device.SetBootloaderMode(&doomed->Boot());
+    device.answer = false;
+    ASSERT_TRUE(doomed->Showing());
+    const qsizetype lines = console.all.size();
+    doomed.reset();
+    device.SetBootloaderMode(nullptr);
+    QTest::qWait(80);  // past the reply time-out: nothing of it may run
+    EXPECT_EQ(console.all.size(), lines);
 }
 
 }  // namespace

@@ -1,15 +1,20 @@
 #pragma once
 
 // A bootloader wired to a fake board: the ring its replies arrive through,
-// the shared upgrade data and a console that keeps every line.
+// the shared upgrade data and a console that keeps every line; operations
+// run to their end on the event loop.
 
 #include "FakeBootDevice.h"
 #include "FakeUpgradeConsole.h"
+#include "RunOperation.h"
 #include "firmware/Bootloader.h"
+#include "firmware/ProgramRegion.h"
+#include "firmware/ReadBack.h"
 #include "firmware/UpgradeData.h"
 #include "link/RxRing.h"
 
 #include <chrono>
+#include <memory>
 
 namespace qz::test {
 
@@ -23,6 +28,23 @@ struct BootloaderRig {
             device.SetBootloaderMode(&boot);
         }
         boot.SetReplyTimeout(replyTimeout);
+    }
+
+    // Runs an operation to its end; a failed test when it never ends.
+    OperationResult RunOp(std::unique_ptr<Operation> operation)
+    {
+        const std::optional<OperationResult> result = RunToEnd(*operation);
+        EXPECT_TRUE(result.has_value()) << "the operation did not end";
+        return result.value_or(OperationResult{});
+    }
+    OperationResult Program(std::uint32_t start, std::uint32_t end, std::uint8_t packet, std::uint16_t perAddress,
+                            std::uint16_t wordSize)
+    {
+        return RunOp(std::make_unique<ProgramRegion>(boot, start, end, packet, perAddress, wordSize));
+    }
+    OperationResult GetData(std::uint32_t start, std::uint32_t end, std::uint8_t packet, std::uint16_t perAddress)
+    {
+        return RunOp(std::make_unique<ReadBack>(boot, start, end, packet, perAddress));
     }
 
     RxRing ring;

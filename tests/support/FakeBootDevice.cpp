@@ -67,6 +67,8 @@ bool FakeBootDevice::WriteBootReport(const BootReport& report)
         bootloaderAttached = false;
         return false;
     }
+    if (static_cast<int>(writes.size()) == failWrite)
+        return false;
     Handle(report);
     return true;
 }
@@ -76,7 +78,7 @@ void FakeBootDevice::Reply(const BootReport& reply)
     if (!answer)
         return;
     // Replies arrive later, through the event loop, as from a real device.
-    QTimer::singleShot(0, this, [this, reply] {
+    QTimer::singleShot(replyDelayMs, this, [this, reply] {
         if (!bootloaderAttached)
             return;
         ring_.RxAppend(reply);

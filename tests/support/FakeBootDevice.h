@@ -54,6 +54,8 @@ public:
     bool comesBack = true;   // after Reset the board reappears
     bool enterWorks = true;  // the running board obeys 236
     int unplugAtWrite = 0;   // 1-based write at which the bootloader vanishes
+    int failWrite = 0;       // 1-based write that fails with the device still there
+    int replyDelayMs = 0;    // replies come this late
     bool answer = true;      // replies are sent
     bool answerQueryAfterErase = true;
     std::optional<int> getDataReplySize;         // n given in get-data replies instead of the size asked

@@ -5,8 +5,8 @@
 
 #include "common/Operation.h"
 
-#include <QSignalSpy>
-#include <QTest>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <chrono>
 #include <optional>
@@ -16,17 +16,29 @@ namespace qz::test {
 // Starts an idle operation; the announced result, or nothing when `finished`
 // did not come in time. An operation that already announced its end gives its
 // result.
+//
+// A local event loop, not QTest::qWaitFor: that sleeps 10 ms whenever no
+// event is pending, and a read-back is thousands of request/reply turns.
 inline std::optional<OperationResult> RunToEnd(Operation& operation,
                                                std::chrono::milliseconds bound = std::chrono::milliseconds{10000})
 {
     if (operation.Announced())
         return operation.Result();
     std::optional<OperationResult> result;
-    const QMetaObject::Connection connection = QObject::connect(&operation, &Operation::finished, &operation,
-                                                                [&result](const OperationResult& r) { result = r; });
+    QEventLoop loop;
+    const QMetaObject::Connection connection =
+        QObject::connect(&operation, &Operation::finished, &loop, [&result, &loop](const OperationResult& r) {
+            result = r;
+            loop.quit();
+        });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    deadline.start(bound);
     if (operation.CurrentState() == Operation::State::Idle)
         operation.Start();
-    (void)QTest::qWaitFor([&result] { return result.has_value(); }, static_cast<int>(bound.count()));
+    if (!result)
+        loop.exec();
     QObject::disconnect(connection);
     return result;
 }

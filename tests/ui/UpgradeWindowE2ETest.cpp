@@ -3,20 +3,12 @@
 // Program, Verify, the device information, Reset PIC, cancelling and the
 // HEX folder kept in the settings file.
 
-#include "AppFixture.h"
+#include "UpgradeWindowFixture.h"
 
-#include "common/HexText.h"
-#include "firmware/UpgradeWindow.h"
 #include "link/KnownDevices.h"
-#include "support/HexRecords.h"
 
-#include <QAction>
-#include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QToolButton>
 
 #include <gmock/gmock.h>
 
@@ -29,102 +21,11 @@ using ::testing::Not;
 
 namespace {
 
-constexpr std::uint32_t kStart = 0x1000;
-constexpr std::uint32_t kLength = 0x400;
-
-std::uint8_t ImageByte(std::uint32_t address)
-{
-    return static_cast<std::uint8_t>(address * 7 + (address >> 8));
-}
-
-class UpgradeWindowE2E : public ::testing::Test {
-protected:
-    // The board connects, "Firmware Upgrade" is answered OK and the window
-    // has talked to the bootloader.
-    void StartInBootloader(SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2))
-    {
-        config.faults.reattachDelayMs = 5;
-        board = f.PlugUsb(config);
-        f.Start();
-        ASSERT_TRUE(f.WaitConnected());
-        f.Main()->ActionFirmwareUpgrade()->trigger();
-        ASSERT_TRUE(WaitForLine("Device bootloader connected..."));
-        SetChooser();
-    }
-    // The file dialog answers with `choices` and records the folder offered.
-    void SetChooser()
-    {
-        Window()->SetFileChooser([this](QWidget*, const QString& folder) {
-            offered << folder;
-            return choices.isEmpty() ? std::nullopt : choices.takeFirst();
-        });
-    }
-
-    ui::TformPICUpgrade* Window() { return f.app->UpgradeWindow(); }
-    QStringList Lines() { return Window()->ConsoleLines(); }
-    QString LastLine()
-    {
-        const QStringList lines = Lines();
-        return lines.isEmpty() ? QString() : lines.last();
-    }
-    bool WaitForLine(const QString& line)
-    {
-        return f.WaitFor([this, &line] { return Window()->isVisible() && Lines().contains(line); });
-    }
-    QToolButton* Button(const char* name) { return Window()->findChild<QToolButton*>(QLatin1String(name)); }
-    QAction* Item(const char* name) { return Window()->findChild<QAction*>(QLatin1String(name)); }
-    // Bootloader requests the board received, by command code ("04": erase).
-    int BootRequests(const char* code) const
-    {
-        return static_cast<int>(f.trace.filter(QStringLiteral("RX boot: %1 ").arg(QLatin1String(code))).size());
-    }
-
-    // A HEX file with kLength bytes from kStart in `folder`.
-    QString WriteHexFile(const QString& folder)
-    {
-        QDir().mkpath(folder);
-        QByteArray text;
-        for (std::uint32_t a = kStart; a < kStart + kLength; a += 16) {
-            std::vector<std::uint8_t> bytes(16);
-            for (std::uint32_t i = 0; i < 16; ++i)
-                bytes[i] = ImageByte(a + i);
-            text += DataRecord(static_cast<std::uint16_t>(a), bytes) + "\r\n";
-        }
-        const QString path = QDir(folder).filePath(QStringLiteral("firmware.hex"));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text + EndOfFileRecord() + "\r\n");
-        return path;
-    }
-    void Open(const QString& path)
-    {
-        choices << path;
-        Button("tbtnFileOpen")->click();
-        ASSERT_EQ(LastLine(), QStringLiteral("Hex File imported successfully."));
-    }
-
-    // The 16 lines DisplayBuffer writes for 0x1000..0x1100 of `byteAt`.
-    static QStringList Dump(const std::function<std::uint8_t(std::uint32_t)>& byteAt)
-    {
-        QStringList lines;
-        for (std::uint32_t a = 0x1000; a < 0x1100; a += 16) {
-            QString line = HexText(a, 4) + QLatin1Char(':');
-            for (std::uint32_t i = 0; i < 16; ++i)
-                line += HexText(byteAt(a + i), 2) + QLatin1Char(' ');
-            lines << line;
-        }
-        return lines;
-    }
-
-    AppFixture f;
-    SimBoard* board = nullptr;
-    QList<std::optional<QString>> choices;
-    QStringList offered;
-};
+using UpgradeWindowE2E = UpgradeWindowFixture;
 
 TEST_F(UpgradeWindowE2E, OpensModallyAndConnectsToTheBootloader)
 {
-    ASSERT_NO_FATAL_FAILURE(StartInBootloader());
+    ASSERT_NO_FATAL_FAILURE(StartInBootloader(DefaultSimConfig(TFixtureType::ftyQuarn2)));
     ui::TformPICUpgrade* w = Window();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Firmware Upgrade"));
     EXPECT_TRUE(w->isModal());
@@ -168,22 +69,26 @@ TEST_F(UpgradeWindowE2E, OpensModallyAndConnectsToTheBootloader)
 TEST_F(UpgradeWindowE2E, ProgramErasesWritesAndVerifiesTheFile)
 {
     ASSERT_NO_FATAL_FAILURE(StartInBootloader());
-    ASSERT_NO_FATAL_FAILURE(Open(WriteHexFile(f.dir.filePath(QStringLiteral("hex")))));
+    ASSERT_NO_FATAL_FAILURE(OpenFirmware());
 
-    // While it runs the commands are off and the progress is shown.
+    // While it runs the commands are off and the progress names the phase.
     bool commandsOff = false;
     bool progressShown = false;
-    QObject::connect(&Window()->Controller(), &UpgradeController::progress, Window(), [&, this] {
+    QStringList shownPhases;
+    QObject::connect(&Controller(), &UpgradeController::progress, Window(), [&, this] {
         commandsOff = !Button("tbtnProgram")->isEnabled() && !Item("menuVerify")->isEnabled() &&
-                      !Item("menuProgram")->isEnabled();
-        progressShown = Window()->findChild<QProgressBar*>(QStringLiteral("progressUpgrade"))->isVisible();
+                      !Item("menuProgram")->isEnabled() && !Button("tbtnFileOpen")->isEnabled();
+        progressShown = Progress()->isVisible() && CancelButton()->isVisible();
+        if (!shownPhases.contains(Progress()->format()))
+            shownPhases << Progress()->format();
     });
     const int before = static_cast<int>(Lines().size());
-    Button("tbtnProgram")->click();
+    ASSERT_NO_FATAL_FAILURE(Use("tbtnProgram"));
     EXPECT_TRUE(commandsOff);
     EXPECT_TRUE(progressShown);
+    EXPECT_EQ(shownPhases, QStringList({"program: %p%", "verify: %p%"}));
     EXPECT_TRUE(Button("tbtnProgram")->isEnabled());
-    EXPECT_FALSE(Window()->findChild<QProgressBar*>(QStringLiteral("progressUpgrade"))->isVisible());
+    EXPECT_FALSE(Progress()->isVisible());
 
     const QStringList run = Lines().mid(before);
     EXPECT_THAT(
@@ -208,29 +113,29 @@ TEST_F(UpgradeWindowE2E, ProgramErasesWritesAndVerifiesTheFile)
 
 TEST_F(UpgradeWindowE2E, AFlippedFlashByteFailsTheVerify)
 {
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
+    SimConfig config = SmallBoard();
     config.faults.flipFlashAddress = 0x1234;
     ASSERT_NO_FATAL_FAILURE(StartInBootloader(config));
-    ASSERT_NO_FATAL_FAILURE(Open(WriteHexFile(f.dir.filePath(QStringLiteral("hex")))));
-    Item("menuProgram")->trigger();
+    ASSERT_NO_FATAL_FAILURE(OpenFirmware());
+    ASSERT_NO_FATAL_FAILURE(Use("menuProgram"));
     const QString failed =
         QStringLiteral("Failed at address:1234 RD=%1 WR=%2")
             .arg(HexText(static_cast<std::uint8_t>(~ImageByte(0x1234)), 2), HexText(ImageByte(0x1234), 2));
     EXPECT_EQ(Lines().filter(QStringLiteral("Failed at address:")), QStringList{failed});
-    EXPECT_THAT(Lines(), Contains("Verify failed!"));
+    EXPECT_EQ(LastLine(), "Verify failed!");
     EXPECT_THAT(Lines(), Not(Contains("Verify passed!")));
 
     // Verify alone says the same.
     const int before = static_cast<int>(Lines().size());
-    Button("tbtnVerify")->click();
+    ASSERT_NO_FATAL_FAILURE(Use("tbtnVerify"));
     EXPECT_THAT(Lines().mid(before),
                 IsSupersetOf(QStringList{"Beginning verify, please wait.....", failed, "Verify failed!"}));
 }
 
 TEST_F(UpgradeWindowE2E, DeviceInfoListsTheSimulatorsRegions)
 {
-    ASSERT_NO_FATAL_FAILURE(StartInBootloader());
-    Item("menuGetdeviceInfo")->trigger();
+    ASSERT_NO_FATAL_FAILURE(StartInBootloader(DefaultSimConfig(TFixtureType::ftyQuarn2)));
+    ASSERT_NO_FATAL_FAILURE(Use("menuGetdeviceInfo"));
     EXPECT_THAT(Lines().mid(3), ElementsAre("Sending Bootloader Query Command...", "-----> DEVICE INFO <-----",
                                             "Packet Data Field Size:3A", "Bytes Per Address:     01",
                                             "Version Flag:          A5", "Memory Type:           Program",
@@ -242,7 +147,7 @@ TEST_F(UpgradeWindowE2E, DeviceInfoListsTheSimulatorsRegions)
     EXPECT_EQ(console->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
     const int before = static_cast<int>(Lines().size());
-    Item("menuExtDeviceInfo")->trigger();
+    ASSERT_NO_FATAL_FAILURE(Use("menuExtDeviceInfo"));
     EXPECT_THAT(Lines().mid(before, 9), ElementsAre("Sending Extended Query Command...",
                                                     "-----> Extended DEVICE INFO <-----", "Bootloader Size:       1000",
                                                     "Application Version:   0201", "Signature Address:     00001006",
@@ -257,10 +162,7 @@ TEST_P(UpgradeWindowResetE2E, TheBoardComesBackAsTheModel)
 {
     ASSERT_NO_FATAL_FAILURE(StartInBootloader());
     const QString control = QLatin1String(GetParam());
-    if (QToolButton* button = Button(GetParam()))
-        button->click();
-    else
-        Item(GetParam())->trigger();
+    ASSERT_NO_FATAL_FAILURE(Use(GetParam()));
     EXPECT_EQ(LastLine(), QStringLiteral("Reset Device...")) << control.toStdString();
     ASSERT_TRUE(f.WaitFor([this] { return !Window()->isVisible() && f.Status().FixtureConnected(); }));
     EXPECT_FALSE(board->InBootloader());
@@ -274,13 +176,13 @@ INSTANTIATE_TEST_SUITE_P(Controls, UpgradeWindowResetE2E, ::testing::Values("men
 TEST_F(UpgradeWindowE2E, ProgramRefusesAfterTheFileDialogWasCancelled)
 {
     ASSERT_NO_FATAL_FAILURE(StartInBootloader());
-    ASSERT_NO_FATAL_FAILURE(Open(WriteHexFile(f.dir.filePath(QStringLiteral("hex")))));
+    ASSERT_NO_FATAL_FAILURE(OpenFirmware());
     choices << std::nullopt;
     Button("tbtnFileOpen")->click();
     EXPECT_EQ(LastLine(), QStringLiteral("No file selected!"));
-    Button("tbtnProgram")->click();
+    ASSERT_NO_FATAL_FAILURE(Use("tbtnProgram"));
     EXPECT_EQ(LastLine(), QStringLiteral("Must select a hex file first!"));
-    Item("menuVerify")->trigger();
+    ASSERT_NO_FATAL_FAILURE(Use("menuVerify"));
     EXPECT_EQ(LastLine(), QStringLiteral("No file selected!"));
     EXPECT_EQ(BootRequests("04"), 0) << "nothing erased";
 }
@@ -318,12 +220,10 @@ TEST_F(UpgradeWindowE2E, AHexFileInANewFolderIsOfferedNextTimeAlsoAfterARestart)
 TEST_F(UpgradeWindowE2E, CancelStopsAProgramAndFreesTheCommands)
 {
     ASSERT_NO_FATAL_FAILURE(StartInBootloader());
-    ASSERT_NO_FATAL_FAILURE(Open(WriteHexFile(f.dir.filePath(QStringLiteral("hex")))));
-    auto* cancel = Window()->findChild<QPushButton*>(QStringLiteral("btnCancel"));
-    ASSERT_NE(cancel, nullptr);
-    QObject::connect(&Window()->Controller(), &UpgradeController::progress, cancel, &QPushButton::click);
-    Button("tbtnProgram")->click();
-    EXPECT_EQ(LastLine(), QStringLiteral("Cancelled."));
+    ASSERT_NO_FATAL_FAILURE(OpenFirmware());
+    QObject::connect(&Controller(), &UpgradeController::progress, CancelButton(), &QPushButton::click);
+    ASSERT_NO_FATAL_FAILURE(Use("tbtnProgram"));
+    EXPECT_EQ(LastLine(), QStringLiteral("Program cancelled during program."));
     EXPECT_THAT(Lines(), Not(Contains("Program Complete!")));
     EXPECT_TRUE(Button("tbtnProgram")->isEnabled());
     EXPECT_TRUE(Item("menuGetdeviceInfo")->isEnabled());
@@ -333,11 +233,11 @@ TEST_F(UpgradeWindowE2E, CancelStopsAProgramAndFreesTheCommands)
 TEST_F(UpgradeWindowE2E, UnpluggingTheBootloaderMidProgramClosesTheWindow)
 {
     ASSERT_NO_FATAL_FAILURE(StartInBootloader());
-    ASSERT_NO_FATAL_FAILURE(Open(WriteHexFile(f.dir.filePath(QStringLiteral("hex")))));
-    QObject::connect(&Window()->Controller(), &UpgradeController::progress, board, &SimBoard::Unplug);
-    Button("tbtnProgram")->click();
+    ASSERT_NO_FATAL_FAILURE(OpenFirmware());
+    QObject::connect(&Controller(), &UpgradeController::progress, board, &SimBoard::Unplug);
+    ASSERT_NO_FATAL_FAILURE(Use("tbtnProgram"));
     EXPECT_FALSE(Window()->isVisible());
-    EXPECT_FALSE(Window()->Controller().Busy());
+    EXPECT_EQ(LastLine(), QStringLiteral("The bootloader device is gone."));
     EXPECT_THAT(Lines(), Not(Contains("Verify passed!")));
     EXPECT_TRUE(f.WaitFor([this] { return f.Main()->MainText() == QStringLiteral("Connect Zorvel Device to begin"); }));
 }

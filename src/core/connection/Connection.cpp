@@ -241,7 +241,9 @@ void Connection::OnHandshakeRequest(HandshakeRequest request, TFixtureType type,
 
 void Connection::OnBootLoader()
 {
-    if (hid_ == nullptr)
+    // Once per arrival: a poll tick queued before an upgrade took the
+    // bootloader into service must not announce it again.
+    if (hid_ == nullptr || hid_->BootDevice() == nullptr || known_.At(0).InitDone)
         return;
     THIDInfo boot = known_.At(0);
     boot.InitDone = true;

@@ -13,6 +13,10 @@ public:
     virtual ~BootTransport() = default;
     // False when the bootloader device is gone or the write failed.
     virtual bool WriteBootReport(const BootReport& report) = 0;
+    // The bootloader device (vendor 0x04D8, product 0x003C) is attached. A
+    // failed write with the device still there is a fault of the moment; a
+    // failed write with the device gone ends what was running.
+    virtual bool BootloaderAttached() const = 0;
 };
 
 }  // namespace qz

@@ -1,34 +1,37 @@
 #include "firmware/FirmwareUpgrade.h"
 
+#include "firmware/BootFaults.h"
 #include "firmware/Bootloader.h"
+#include "firmware/HexImport.h"
 #include "firmware/UpgradeConsole.h"
 #include "firmware/UpgradeData.h"
 #include "firmware/UpgradeLink.h"
 
+#include <QBuffer>
+
 namespace qz {
 
-QString UpgradePhaseName(UpgradePhase phase)
+FirmwareUpgrade::FirmwareUpgrade(UpgradeLink& link, Bootloader& boot, QByteArray hexFile, QObject* parent)
+    : Operation(QStringLiteral("Firmware upgrade"), parent)
+    , link_(link)
+    , boot_(boot)
+    , commands_(boot)
+    , hexFile_(std::move(hexFile))
 {
-    switch (phase) {
-    case UpgradePhase::EnterBootloader: return QStringLiteral("enter bootloader");
-    case UpgradePhase::WaitForBootloader: return QStringLiteral("wait for the bootloader");
-    case UpgradePhase::Query: return QStringLiteral("query");
-    case UpgradePhase::ExtendedQuery: return QStringLiteral("extended query");
-    case UpgradePhase::Import: return QStringLiteral("import");
-    case UpgradePhase::Erase: return QStringLiteral("erase");
-    case UpgradePhase::Program: return QStringLiteral("program");
-    case UpgradePhase::Verify: return QStringLiteral("verify");
-    case UpgradePhase::Reset: return QStringLiteral("reset");
-    case UpgradePhase::WaitForBoard: return QStringLiteral("wait for the board");
-    }
-    return QString();
+    // The bootloader's replies are ours only while the upgrade runs.
+    connect(this, &Operation::finished, this, [this] {
+        if (bootloaderInUse_)
+            link_.SetBootloaderMode(nullptr);
+        bootloaderInUse_ = false;
+    });
 }
 
-FirmwareUpgrade::FirmwareUpgrade(UpgradeLink& link, Bootloader& boot, QObject* parent)
-    : QObject(parent), link_(link), boot_(boot), commands_(boot)
+FirmwareUpgrade::~FirmwareUpgrade()
 {
-    connect(&boot_, &Bootloader::progress, this,
-            [this](qint64 done, qint64 total) { emit progress(phase_, done, total); });
+    // Children hold the bootloader and the commands: they end first.
+    qDeleteAll(findChildren<Operation*>(Qt::FindDirectChildrenOnly));
+    if (bootloaderInUse_)
+        link_.SetBootloaderMode(nullptr);
 }
 
 void FirmwareUpgrade::SetTimeouts(const UpgradeTimeouts& timeouts)
@@ -43,151 +46,274 @@ void FirmwareUpgrade::Say(const QString& text)
     boot_.Console().AddUpgradeLine(text, UpgradeLineKind::Normal);
 }
 
-void FirmwareUpgrade::Cancel()
-{
-    cancelled_ = true;
-    waiter_.Cancel();
-    boot_.CancelWait();
-}
-
-bool FirmwareUpgrade::Begin(UpgradePhase phase)
+void FirmwareUpgrade::Enter(UpgradePhase phase)
 {
     phase_ = phase;
-    if (cancelled_)
-        return false;
-    emit phaseChanged(phase);
-    return true;
+    SetPhase(UpgradePhaseName(phase));
 }
 
-bool FirmwareUpgrade::WaitFor(const std::function<bool()>& done, std::chrono::milliseconds bound, const QString& what)
+bool FirmwareUpgrade::BoardBack() const
 {
-    switch (waiter_.WaitUntil(done, bound)) {
-    case WaitResult::Done: return true;
-    case WaitResult::TimedOut:
-        waitFailure_ = QStringLiteral("Time-out: %1 within %2 ms.").arg(what).arg(bound.count());
-        Say(waitFailure_);
-        return false;
-    case WaitResult::Cancelled: break;
-    }
-    cancelled_ = true;
-    return false;
+    return !link_.BootloaderAttached() && link_.BoardAttached();
 }
 
-UpgradeResult FirmwareUpgrade::Fail(const QString& message)
+QString FirmwareUpgrade::GoneDuring(UpgradePhase phase) const
 {
-    UpgradeResult result;
-    result.phase = phase_;
-    result.cancelled = cancelled_;
-    result.message = cancelled_ ? QStringLiteral("Cancelled during %1.").arg(UpgradePhaseName(phase_)) : message;
-    if (cancelled_)
-        Say(result.message);
-    if (board_ == BoardMemory::Untouched && entered_ && link_.BootloaderAttached()) {
-        // Nothing was written yet: the board goes back to its old firmware.
-        Say(QStringLiteral("Leaving the bootloader; the board restarts with its present firmware."));
+    const QString what = QStringLiteral("The bootloader left the USB bus during %1").arg(UpgradePhaseName(phase));
+    if (board_ == BoardMemory::Untouched)
+        return what + QStringLiteral("; nothing was written.");
+    if (phase == UpgradePhase::Verify && !verifyOnly_)
+        return what + QStringLiteral("; the new firmware was written but not verified. Plug the board in again "
+                                     "and verify it.");
+    return what + QStringLiteral("; the board's firmware is incomplete. Plug the board in again (it should start "
+                                 "in its bootloader) and run the upgrade again.");
+}
+
+void FirmwareUpgrade::BootloaderLeft()
+{
+    if (!IsRunning() || !bootloaderInUse_ || leaveExpected_)
+        return;
+    gone_ = true;
+    Say(GoneText());
+    Abort(GoneDuring(phase_));
+}
+
+void FirmwareUpgrade::OnStop()
+{
+    if (gone_ || !link_.BootloaderAttached())
+        return;
+    // Cancelled: the board is left where it can be used.
+    if (board_ == BoardMemory::Untouched && entered_ && bootloaderInUse_) {
+        Say(QStringLiteral("Leaving the bootloader: the board is told to restart with its present firmware."));
+        leaveExpected_ = true;
         boot_.ResetDevice();
-    } else if (board_ == BoardMemory::Touched && link_.BootloaderAttached()) {
+    } else if (board_ == BoardMemory::Touched) {
         Say(QStringLiteral("The board stays in its bootloader; run the upgrade again."));
     }
-    return result;
 }
 
-UpgradeResult FirmwareUpgrade::Run(QIODevice& hexFile)
+void FirmwareUpgrade::OnStart()
 {
-    cancelled_ = false;
     entered_ = false;
+    leaveExpected_ = false;
+    gone_ = false;
     board_ = BoardMemory::Untouched;
-    boot_.SetStopCheck([this]() -> QString {
-        if (cancelled_)
-            return QStringLiteral("Cancelled.");
-        if (!link_.BootloaderAttached())
-            return QStringLiteral("The bootloader device is gone.");
-        return QString();
-    });
-    UpgradeResult result = Phases(hexFile);
-    link_.SetBootloaderMode(nullptr);
-    boot_.SetStopCheck({});
-    emit finished(result);
-    return result;
-}
 
-UpgradeResult FirmwareUpgrade::Phases(QIODevice& hexFile)
-{
-    if (!Begin(UpgradePhase::EnterBootloader))
-        return Fail(QString());
+    // The whole file is checked before the board is touched: a corrupt file
+    // must never leave a board waiting in its bootloader.
+    Enter(UpgradePhase::CheckFile);
+    {
+        QBuffer file(&hexFile_);
+        file.open(QIODevice::ReadOnly);
+        HexImporter checker(boot_.Data(), boot_.Console());
+        if (!checker.CheckHexFile(file)) {
+            const HexImporter::Summary& read = checker.LastImport();
+            Fail(read.badLine > 0 ? QStringLiteral("The HEX file was rejected at line %1; the board was not touched.")
+                                        .arg(read.badLine)
+                                  : QStringLiteral("The HEX file holds no data; the board was not touched."));
+            return;
+        }
+    }
+
+    Enter(UpgradePhase::EnterBootloader);
     if (link_.BootloaderAttached()) {
         Say(QStringLiteral("The board is already running its bootloader."));
     } else {
-        if (!link_.BoardAttached())
-            return Fail(QStringLiteral("No board is connected by USB."));
-        if (!link_.EnterBootloader())
-            return Fail(QStringLiteral("The firmware update request could not be sent to the board."));
+        if (!link_.BoardAttached()) {
+            Fail(QStringLiteral("No board is connected by USB."));
+            return;
+        }
+        if (!link_.EnterBootloader()) {
+            Fail(QStringLiteral("The firmware update request could not be sent to the board."));
+            return;
+        }
         entered_ = true;
         Say(QStringLiteral("The board restarts in its bootloader..."));
     }
+    WaitForBootloader();
+}
 
-    if (!Begin(UpgradePhase::WaitForBootloader) ||
-        !WaitFor([this] { return link_.BootloaderAttached(); }, timeouts_.bootloaderAppears,
-                 QStringLiteral("the bootloader did not appear")))
-        return Fail(waitFailure_);
-    link_.SetBootloaderMode(&boot_);
+void FirmwareUpgrade::WaitForBootloader()
+{
+    Enter(UpgradePhase::WaitForBootloader);
+    WaitFor([this] { return link_.BootloaderAttached(); }, timeouts_.bootloaderAppears,
+            [this] {
+                link_.SetBootloaderMode(&boot_);
+                bootloaderInUse_ = true;
+                Connect();
+            },
+            [this] {
+                const QString message = QStringLiteral("Time-out: the bootloader did not appear within %1 ms.")
+                                            .arg(timeouts_.bootloaderAppears.count());
+                Say(message);
+                Fail(message);
+            });
+}
 
+void FirmwareUpgrade::Connect()
+{
     commands_.BeginConnect();
-    if (!Begin(UpgradePhase::Query))
-        return Fail(QString());
-    if (!commands_.QueryStep()) {
-        commands_.ConnectionFailed();
-        return Fail(QStringLiteral("The bootloader did not answer its query."));
-    }
-    if (!Begin(UpgradePhase::ExtendedQuery))
-        return Fail(QString());
-    if (!commands_.ExtendedQueryStep()) {
-        commands_.ConnectionFailed();
-        return Fail(QStringLiteral("The bootloader did not answer its extended query."));
-    }
-    if (!commands_.FinishConnect())
-        return Fail(QStringLiteral("The bootloader's memory could not be taken on."));
+    Enter(UpgradePhase::Query);
+    RunChild(commands_.Query().release(), [this](const OperationResult& queried) {
+        if (!queried.Succeeded()) {
+            ChildFailed(queried, QStringLiteral("The bootloader did not answer its query."));
+            return;
+        }
+        Enter(UpgradePhase::ExtendedQuery);
+        RunChild(commands_.ExtendedQuery().release(), [this](const OperationResult& extended) {
+            if (!extended.Succeeded()) {
+                ChildFailed(extended, QStringLiteral("The bootloader did not answer its extended query."));
+                return;
+            }
+            QString why;
+            if (!commands_.FinishConnect(&why)) {
+                Recover(QStringLiteral("The bootloader's memory could not be used: ") + why);
+                return;
+            }
+            ImportAndWrite();
+        });
+    });
+}
 
-    if (!Begin(UpgradePhase::Import))
-        return Fail(QString());
-    if (!commands_.ImportHexFile(hexFile))
-        return Fail(QStringLiteral("The HEX file was not imported."));
+void FirmwareUpgrade::ImportAndWrite()
+{
+    Enter(UpgradePhase::Import);
+    QBuffer file(&hexFile_);
+    file.open(QIODevice::ReadOnly);
+    if (!commands_.ImportHexFile(file)) {
+        Recover(QStringLiteral("The HEX file holds nothing for this board's memory."));
+        return;
+    }
+    if (verifyOnly_) {
+        Verify();
+        return;
+    }
+    // Checked before the erase: packets that cannot carry the data would
+    // leave the board erased.
+    if (const QString problem = commands_.ProgramProblem(); !problem.isEmpty()) {
+        boot_.Say(QStringLiteral("Bad parameters specified when calling Program() function."), UpgradeLineKind::Detail);
+        Recover(CannotProgramText(problem));
+        return;
+    }
+    Erase();
+}
 
-    if (!verifyOnly_) {
-        if (!Begin(UpgradePhase::Erase))
-            return Fail(QString());
-        board_ = BoardMemory::Touched;
-        if (!commands_.EraseStep())
-            return Fail(QStringLiteral("Erase failed."));
-        if (!Begin(UpgradePhase::Program))
-            return Fail(QString());
-        const MemoryRangeRec& range = boot_.Data().ProgramRange();
-        emit progress(phase_, 0, std::int64_t{range.MemoryEnd - std::min(range.MemoryStart, range.MemoryEnd)});
-        if (!commands_.ProgramStep())
-            return Fail(QStringLiteral("Program failed."));
+void FirmwareUpgrade::Erase()
+{
+    Enter(UpgradePhase::Erase);
+    board_ = BoardMemory::Touched;
+    RunChild(commands_.Erase().release(), [this](const OperationResult& erased) {
+        if (!erased.Succeeded()) {
+            ChildFailed(erased, QStringLiteral("Erase failed; the board stays in its bootloader. Run the upgrade "
+                                               "again."));
+            return;
+        }
+        Program();
+    });
+}
+
+void FirmwareUpgrade::Program()
+{
+    Enter(UpgradePhase::Program);
+    const MemoryRangeRec& range = boot_.Data().ProgramRange();
+    ReportProgress(0, std::int64_t{range.MemoryEnd - std::min(range.MemoryStart, range.MemoryEnd)});
+    RunChild(commands_.ProgramRange().release(), [this](const OperationResult& programmed) {
+        if (!programmed.Succeeded()) {
+            ChildFailed(programmed, QStringLiteral("Program failed; the board stays in its bootloader with "
+                                                   "incomplete firmware. Run the upgrade again."));
+            return;
+        }
         Say(QStringLiteral("Program Complete!"));
+        if (const QString note = commands_.NotProgrammedNote(); !note.isEmpty())
+            Say(note);
+        Verify();
+    });
+}
+
+void FirmwareUpgrade::Verify()
+{
+    Enter(UpgradePhase::Verify);
+    RunChild(commands_.Verify().release(), [this](const OperationResult& verified) {
+        if (!verified.Succeeded()) {
+            Say(verified.message);
+            if (!link_.BootloaderAttached()) {
+                gone_ = true;
+                Fail(GoneDuring(phase_));
+                return;
+            }
+            Recover(verifyOnly_ ? QStringLiteral("Verify failed: the board does not hold this file.")
+                                : QStringLiteral("Verify failed; the board stays in its bootloader. Run the "
+                                                 "upgrade again."));
+            return;
+        }
+        Reset();
+    });
+}
+
+void FirmwareUpgrade::Reset()
+{
+    Enter(UpgradePhase::Reset);
+    leaveExpected_ = true;
+    if (!boot_.ResetDevice()) {
+        Fail(QStringLiteral("The new firmware was verified, but the reset request could not be sent; unplug the "
+                            "board and plug it in again."));
+        return;
     }
+    Enter(UpgradePhase::WaitForBoard);
+    WaitFor([this] { return BoardBack(); }, timeouts_.boardReturns,
+            [this] {
+                Say(QStringLiteral("Firmware upgrade complete."));
+                QString message = QStringLiteral("Verify passed; the board runs its new firmware.");
+                if (const QString note = commands_.NotProgrammedNote(); !note.isEmpty())
+                    message += QLatin1Char(' ') + note;
+                Succeed(message);
+            },
+            [this] {
+                const QString timeOut = QStringLiteral("Time-out: the board did not come back within %1 ms.")
+                                            .arg(timeouts_.boardReturns.count());
+                Say(timeOut);
+                Fail(timeOut + QStringLiteral(" The new firmware was verified; unplug the board and plug it in "
+                                              "again."));
+            });
+}
 
-    if (!Begin(UpgradePhase::Verify))
-        return Fail(QString());
-    if (!commands_.VerifyDevice())
-        return Fail(QStringLiteral("Verify failed."));
-    board_ = BoardMemory::Verified;
+void FirmwareUpgrade::ChildFailed(const OperationResult& result, const QString& message)
+{
+    if (!link_.BootloaderAttached()) {
+        gone_ = true;
+        Fail(GoneDuring(phase_));
+        return;
+    }
+    if (!result.message.isEmpty())
+        Say(result.message);
+    Recover(message);
+}
 
-    if (!Begin(UpgradePhase::Reset))
-        return Fail(QString());
-    if (!boot_.ResetDevice())
-        return Fail(QStringLiteral("The reset request could not be sent."));
-
-    if (!Begin(UpgradePhase::WaitForBoard) ||
-        !WaitFor([this] { return !link_.BootloaderAttached() && link_.BoardAttached(); }, timeouts_.boardReturns,
-                 QStringLiteral("the board did not come back")))
-        return Fail(waitFailure_);
-    Say(QStringLiteral("Firmware upgrade complete."));
-    UpgradeResult result;
-    result.ok = true;
-    result.phase = phase_;
-    result.message = QStringLiteral("Verify passed; the board runs its new firmware.");
-    return result;
+void FirmwareUpgrade::Recover(const QString& message)
+{
+    if (board_ == BoardMemory::Touched || !link_.BootloaderAttached()) {
+        Fail(message);
+        return;
+    }
+    if (!entered_) {
+        Fail(message + QStringLiteral(" The board stays in its bootloader."));
+        return;
+    }
+    // Nothing was written: the board goes back to the firmware it had, and
+    // the result says so only when it is seen coming back.
+    Say(QStringLiteral("Leaving the bootloader: the board is told to restart with its present firmware."));
+    leaveExpected_ = true;
+    boot_.ResetDevice();
+    WaitFor([this] { return BoardBack(); }, timeouts_.boardReturns,
+            [this, message] {
+                Say(QStringLiteral("The board restarted with its present firmware."));
+                Fail(message + QStringLiteral(" The board restarted with its present firmware."));
+            },
+            [this, message] {
+                Fail(message + QStringLiteral(" The board was told to restart but did not come back within %1 ms; "
+                                              "unplug it and plug it in again.")
+                                   .arg(timeouts_.boardReturns.count()));
+            });
 }
 
 }  // namespace qz

@@ -55,7 +55,7 @@ HexImporter::MappedAddress HexImporter::MapHexAddress(std::uint32_t address)
         if (device < r.MemoryStart || device >= r.MemoryEnd)
             continue;
         const bool program = r.Kind() == MemRangeType::MemProgram;
-        MappedAddress m{true, 0};
+        MappedAddress m{true, 0, slot};
         if (r.MemoryStart != 0) {
             const std::uint64_t base = program ? r.MemoryStart : r.DataBufferPtr;
             m.index = address % b + (device - r.MemoryStart) * b + base;
@@ -85,6 +85,7 @@ void HexImporter::PrepareRanges()
         const std::int64_t base = out.program ? r.MemoryStart : r.DataBufferPtr;
         out.indexDelta = base - static_cast<std::int64_t>(out.lo);
         out.active = out.lo < out.hi;
+        out.slot = slot;
     }
 }
 
@@ -114,6 +115,7 @@ void HexImporter::StoreByte(std::uint64_t address, std::uint8_t value)
     data_.WriteImage[m.index] = value;
     stored_ = true;
     ++summary_.bytesStored;
+    ++summary_.bytesPerSlot[static_cast<std::size_t>(m.slot)];
 }
 
 void HexImporter::StoreRun(const ByteRange& range, std::uint64_t address, std::span<const std::uint8_t> bytes)
@@ -131,6 +133,7 @@ void HexImporter::StoreRun(const ByteRange& range, std::uint64_t address, std::s
         std::memcpy(data_.WriteImage.data() + first, bytes.data(), bytes.size());
         stored_ = true;
         summary_.bytesStored += static_cast<std::int64_t>(bytes.size());
+        summary_.bytesPerSlot[static_cast<std::size_t>(range.slot)] += static_cast<std::int64_t>(bytes.size());
         return;
     }
     // Something about this run needs the byte-by-byte rules and their lines.
@@ -140,6 +143,9 @@ void HexImporter::StoreRun(const ByteRange& range, std::uint64_t address, std::s
 
 void HexImporter::PlaceData(std::uint32_t address, std::span<const std::uint8_t> bytes)
 {
+    summary_.dataBytes += static_cast<std::int64_t>(bytes.size());
+    if (checking_)
+        return;
     std::size_t i = 0;
     while (i < bytes.size()) {
         const std::uint64_t a = static_cast<std::uint32_t>(address + i);
@@ -158,6 +164,7 @@ void HexImporter::PlaceData(std::uint32_t address, std::span<const std::uint8_t>
 
 void HexImporter::ReportFault(HexLineFault fault, const HexLine& line)
 {
+    summary_.badLine = summary_.lines;
     switch (fault) {
     case HexLineFault::NotFormatted: ErrorInHexFile(QStringLiteral("Hex file is not formatted correctly")); break;
     case HexLineFault::NotHex:
@@ -233,6 +240,33 @@ void HexImporter::Apply(const HexLine& record)
 
 bool HexImporter::ImportHexFile(QIODevice& file)
 {
+    checking_ = false;
+    PrepareRanges();
+    if (!ReadLines(file))
+        return false;
+    if (summary_.bytesOutside > 0) {
+        Say(QStringLiteral("Memory address outside range of PIC addresses: %1 bytes passed over, the first at %2")
+                .arg(summary_.bytesOutside)
+                .arg(HexText(summary_.firstOutside, 8)));
+    }
+    if (stored_) {
+        Say(QStringLiteral("Hex File imported successfully."));
+        return true;
+    }
+    Say(QStringLiteral("Nothing was imported!"));
+    return false;
+}
+
+bool HexImporter::CheckHexFile(QIODevice& file)
+{
+    checking_ = true;
+    const bool read = ReadLines(file);
+    checking_ = false;
+    return read && summary_.dataBytes > 0;
+}
+
+bool HexImporter::ReadLines(QIODevice& file)
+{
     file_ = &file;
     // The file is only ours for the length of the import.
     struct Forget {
@@ -242,7 +276,6 @@ bool HexImporter::ImportHexFile(QIODevice& file)
     extendedBase_ = 0;
     stored_ = false;
     summary_ = Summary{};
-    PrepareRanges();
 
     // Left uninitialised: every byte is read into before it is looked at.
     const std::unique_ptr<char[]> storage(new char[kLongestKeptLine + readBlock_]);
@@ -312,17 +345,7 @@ bool HexImporter::ImportHexFile(QIODevice& file)
     }
 
     file.close();
-    if (summary_.bytesOutside > 0) {
-        Say(QStringLiteral("Memory address outside range of PIC addresses: %1 bytes passed over, the first at %2")
-                .arg(summary_.bytesOutside)
-                .arg(HexText(summary_.firstOutside, 8)));
-    }
-    if (stored_) {
-        Say(QStringLiteral("Hex File imported successfully."));
-        return true;
-    }
-    Say(QStringLiteral("Nothing was imported!"));
-    return false;
+    return true;
 }
 
 }  // namespace qz

@@ -34,10 +34,16 @@ public:
     // True when at least one byte was stored and no line was rejected. Bytes
     // stored before an error stay in WriteImage.
     bool ImportHexFile(QIODevice& file);
+    // Reads the whole file and checks every line as the import does (format,
+    // checksums, record lengths) without placing a byte: true when no line
+    // is rejected and the file holds data. Errors go to the console as the
+    // import writes them; nothing else does.
+    bool CheckHexFile(QIODevice& file);
 
     struct MappedAddress {
         bool found = false;
         std::uint64_t index = 0;
+        int slot = 0;  // the slot of MemoryRanges that decided
     };
     // Maps one byte address of the HEX file to its WriteImage index.
     MappedAddress MapHexAddress(std::uint32_t address);
@@ -53,8 +59,11 @@ public:
 
     // What the last import did, for callers that show more than the result.
     struct Summary {
-        std::int64_t lines = 0;
+        std::int64_t lines = 0;  // read so far; at an error, the bad line's number
         std::int64_t bytesStored = 0;
+        std::array<std::int64_t, MEMORY_RANGE_SLOTS> bytesPerSlot{};  // of bytesStored
+        std::int64_t dataBytes = 0;                                   // in data records, stored or not
+        std::int64_t badLine = 0;       // the number of the rejected line, 0 when none was
         std::int64_t bytesOutside = 0;  // in no memory range
         std::uint32_t firstOutside = 0;
     };
@@ -70,6 +79,7 @@ private:
         bool program = false;
         bool startsAtZero = false;  // such a range stores nothing
         bool active = false;
+        int slot = 0;
     };
     // The range that decides the bytes from `address` on, and where its say
     // ends: at its own end or where an earlier slot begins.
@@ -79,6 +89,8 @@ private:
     };
 
     void PrepareRanges();
+    // The read loop shared by the import and the check.
+    bool ReadLines(QIODevice& file);
     Run FindRun(std::uint64_t address) const;
     // A line as read: reported when bad, split at lone carriage returns.
     bool ImportLine(const char* line, std::size_t length, bool overlong);
@@ -98,6 +110,7 @@ private:
     std::size_t readBlock_ = std::size_t{1} << 16;
     std::uint32_t extendedBase_ = 0;
     bool stored_ = false;
+    bool checking_ = false;
     Summary summary_;
 };
 

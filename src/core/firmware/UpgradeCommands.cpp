@@ -1,13 +1,21 @@
 #include "firmware/UpgradeCommands.h"
 
 #include "common/HexText.h"
+#include "firmware/BootFaults.h"
+#include "firmware/BootJob.h"
 #include "firmware/BootReports.h"
 #include "firmware/Bootloader.h"
 #include "firmware/DeviceDataFill.h"
 #include "firmware/DeviceInfoText.h"
 #include "firmware/HexImport.h"
+#include "firmware/ProgramRegion.h"
+#include "firmware/ReadBack.h"
 #include "firmware/UpgradeConsole.h"
 #include "firmware/UpgradeData.h"
+#include "firmware/UpgradePhase.h"
+#include "link/CommandCodes.h"
+
+#include <map>
 
 namespace qz {
 
@@ -16,6 +24,8 @@ namespace {
 constexpr std::uint32_t kDumpStart = 0x1000;
 constexpr std::uint32_t kDumpEnd = 0x1100;
 constexpr std::uint32_t kDumpLine = 16;
+
+const QString kConnectionFailed = QStringLiteral("Device bootloader connection FAILED!");
 }  // namespace
 
 UpgradeCommands::UpgradeCommands(Bootloader& boot) : boot_(boot), data_(boot.Data()), console_(boot.Console()) {}
@@ -25,6 +35,8 @@ void UpgradeCommands::Say(const QString& text)
     console_.AddUpgradeLine(text, UpgradeLineKind::Normal);
 }
 
+// ---- connecting ------------------------------------------------------------------
+
 void UpgradeCommands::BeginConnect()
 {
     data_.PrepareForShow();
@@ -33,172 +45,328 @@ void UpgradeCommands::BeginConnect()
     boot_.DropUnreadBytes();
 }
 
-bool UpgradeCommands::QueryStep()
-{
-    boot_.SetTimerPICExpired(false);
-    boot_.QueryDevice();
-    return boot_.WaitForReply();
-}
-
-bool UpgradeCommands::ExtendedQueryStep()
-{
-    boot_.SetTimerPICExpired(false);
-    boot_.QueryExtendedInfo();
-    return boot_.WaitForReply();
-}
-
-bool UpgradeCommands::FinishConnect()
+bool UpgradeCommands::FinishConnect(QString* why)
 {
     hexImportGood_ = false;
+    importedPerSlot_ = {};
     data_.RAMBufferSize = FillDeviceData(data_, QueryReply::From(boot_.QueryResults));
+    QString problem;
     // Program and Verify work on program memory; without it a verify would
     // pass having compared nothing.
     if (data_.ProgramRange().Kind() != MemRangeType::MemProgram)
-        return Refuse(QStringLiteral("The bootloader reports no program memory."));
-    if (!data_.SizeImages())
-        return Refuse(QStringLiteral("The bootloader reports more memory (%1 bytes) than this tool can hold.")
-                          .arg(data_.RAMBufferSize));
+        problem = QStringLiteral("The bootloader reports no program memory.");
+    else if (!data_.SizeImages())
+        problem = QStringLiteral("The bootloader reports more memory (%1 bytes) than this tool can hold.")
+                      .arg(data_.RAMBufferSize);
+    if (!problem.isEmpty()) {
+        Say(problem);
+        if (why != nullptr)
+            *why = problem;
+        return false;
+    }
     Say(QStringLiteral("Device bootloader connected..."));
     return true;
 }
 
-bool UpgradeCommands::Refuse(const QString& why)
+std::unique_ptr<Operation> UpgradeCommands::Query()
 {
-    Say(why);
-    Say(QStringLiteral("Device bootloader connection FAILED!"));
-    return false;
+    return std::make_unique<BootJob>(boot_, QStringLiteral("Query"), [this](BootJob& job) {
+        job.SetPhase(UpgradePhaseName(UpgradePhase::Query));
+        job.Request(
+            BOOT_QUERY, boot_.ReplyTimeout(), [&job] { job.Succeed(); }, [&job](const QString& why) { job.Fail(why); });
+    });
 }
 
-void UpgradeCommands::ConnectionFailed()
+std::unique_ptr<Operation> UpgradeCommands::ExtendedQuery()
 {
-    Refuse(QStringLiteral("No reply from the bootloader within %1 ms.").arg(boot_.ReplyTimeout().count()));
+    return std::make_unique<BootJob>(boot_, QStringLiteral("Extended query"), [this](BootJob& job) {
+        job.SetPhase(UpgradePhaseName(UpgradePhase::ExtendedQuery));
+        job.Request(
+            BOOT_EXTENDED_QUERY, boot_.ReplyTimeout(), [&job] { job.Succeed(); },
+            [&job](const QString& why) { job.Fail(why); });
+    });
 }
 
-bool UpgradeCommands::ConnectBootloader()
+std::unique_ptr<Operation> UpgradeCommands::Connect()
 {
-    BeginConnect();
-    if (!QueryStep() || !ExtendedQueryStep()) {
-        ConnectionFailed();
-        return false;
-    }
-    return FinishConnect();
+    return std::make_unique<BootJob>(boot_, QStringLiteral("Connection"), [this](BootJob& job) {
+        BeginConnect();
+        const auto failed = [this, &job](const QString& why) {
+            Say(why + QStringLiteral(" Check the USB cable; to try again, close this window and choose "
+                                     "Options > Firmware Upgrade in the main window."));
+            job.Fail(kConnectionFailed);
+        };
+        job.SetPhase(UpgradePhaseName(UpgradePhase::Query));
+        job.Request(
+            BOOT_QUERY, boot_.ReplyTimeout(),
+            [this, &job, failed] {
+                job.SetPhase(UpgradePhaseName(UpgradePhase::ExtendedQuery));
+                job.Request(
+                    BOOT_EXTENDED_QUERY, boot_.ReplyTimeout(),
+                    [this, &job] {
+                        if (FinishConnect())
+                            job.Succeed();
+                        else
+                            job.Fail(kConnectionFailed);
+                    },
+                    failed);
+            },
+            failed);
+    });
 }
+
+// ---- import ----------------------------------------------------------------------
 
 bool UpgradeCommands::ImportHexFile(QIODevice& file)
 {
     HexImporter importer(data_, console_);
     hexImportGood_ = importer.ImportHexFile(file);
+    importedPerSlot_ = importer.LastImport().bytesPerSlot;
     return hexImportGood_;
 }
 
-bool UpgradeCommands::EraseStep()
+QString UpgradeCommands::NotProgrammedNote() const
 {
-    if (!boot_.EraseDevice())
-        return false;
-    boot_.BootReplyReceived = false;
-    boot_.QueryDevice();
-    switch (boot_.WaitForReplyWithin(eraseTimeout_)) {
-    case WaitResult::Done: Say(QStringLiteral("Erase Complete!")); return true;
-    case WaitResult::TimedOut:
-        Say(QStringLiteral("Time-out: no reply from the bootloader within %1 ms after the erase; "
-                           "the erase is not confirmed.")
-                .arg(eraseTimeout_.count()));
-        return false;
-    case WaitResult::Cancelled: return false;
+    // By kind, in the order the kinds are numbered.
+    std::map<std::uint8_t, std::int64_t> byKind;
+    for (int slot = 0; slot < MEMORY_RANGE_SLOTS; ++slot) {
+        if (slot != PROGRAM_MEMORY_SLOT && importedPerSlot_[static_cast<std::size_t>(slot)] > 0)
+            byKind[data_.DeviceData.MemoryRanges[static_cast<std::size_t>(slot)].MemoryRange] +=
+                importedPerSlot_[static_cast<std::size_t>(slot)];
     }
-    return false;
+    if (byKind.empty())
+        return QString();
+    QStringList parts;
+    for (const auto& [kind, bytes] : byKind) {
+        const QString name = kind == static_cast<std::uint8_t>(MemRangeType::MemProgram)
+                                 ? QStringLiteral("program memory outside the first program region")
+                                 : MemRangeTypeName(kind);
+        parts << QStringLiteral("%1 bytes of %2").arg(bytes).arg(name);
+    }
+    return QStringLiteral("Not programmed: %1 from the HEX file. Only program memory is written and verified.")
+        .arg(parts.join(QStringLiteral(", ")));
 }
 
-bool UpgradeCommands::ProgramStep()
+// ---- erase, program, verify -------------------------------------------------------
+
+std::unique_ptr<Operation> UpgradeCommands::Erase()
 {
-    const MemoryRangeRec& range = data_.ProgramRange();
-    return boot_.Program(range.MemoryStart, range.MemoryEnd, boot_.QueryResults[1], data_.BytesPerAddressProgram,
-                         data_.ProgramWordSize);
+    return std::make_unique<BootJob>(boot_, QStringLiteral("Erase"), [this](BootJob& job) {
+        job.SetPhase(UpgradePhaseName(UpgradePhase::Erase));
+        if (!boot_.EraseDevice()) {
+            job.Fail(NotSentText(boot_));
+            return;
+        }
+        job.Request(
+            BOOT_QUERY, eraseTimeout_,
+            [this, &job] {
+                Say(QStringLiteral("Erase Complete!"));
+                job.Succeed();
+            },
+            [this, &job](const QString& why) {
+                job.Fail(boot_.DeviceAttached() ? EraseNotConfirmedText(eraseTimeout_) : why);
+            });
+    });
 }
 
-bool UpgradeCommands::VerifyDevice()
+QString UpgradeCommands::ProgramProblem() const
 {
-    if (!hexImportGood_) {
-        Say(QStringLiteral("No file selected!"));
-        return false;
-    }
-    Say(QStringLiteral("Beginning verify, please wait....."));
     const MemoryRangeRec& range = data_.ProgramRange();
-    const bool readBack = boot_.GetData(range.MemoryStart, range.MemoryEnd, boot_.QueryResults[1],
-                                        boot_.QueryResults[2]) == Bootloader::GETDATA_DONE;
-    // A read-back that was stopped (cancelled, device gone) has said why;
-    // there is no verdict to give.
-    if (!readBack && boot_.WasStopped())
-        return false;
-    // A read-back that stopped early proves nothing; nothing is compared.
-    bool passed = readBack;
-    for (std::uint64_t i = range.MemoryStart; readBack && i < range.MemoryEnd; ++i) {
+    return ProgramParameterProblem(range.MemoryStart, range.MemoryEnd, boot_.QueryResults[1],
+                                   data_.BytesPerAddressProgram, data_.ProgramWordSize);
+}
+
+std::unique_ptr<Operation> UpgradeCommands::ProgramRange()
+{
+    const MemoryRangeRec& range = data_.ProgramRange();
+    return std::make_unique<ProgramRegion>(boot_, range.MemoryStart, range.MemoryEnd, boot_.QueryResults[1],
+                                           data_.BytesPerAddressProgram, data_.ProgramWordSize);
+}
+
+std::unique_ptr<Operation> UpgradeCommands::Verify()
+{
+    return std::make_unique<BootJob>(boot_, QStringLiteral("Verify"), [this](BootJob& job) {
+        if (!hexImportGood_) {
+            job.Fail(QStringLiteral("No file selected!"));
+            return;
+        }
+        job.SetPhase(UpgradePhaseName(UpgradePhase::Verify));
+        Say(QStringLiteral("Beginning verify, please wait....."));
+        const MemoryRangeRec& range = data_.ProgramRange();
+        job.Then(std::make_unique<ReadBack>(boot_, range.MemoryStart, range.MemoryEnd, boot_.QueryResults[1],
+                                            boot_.QueryResults[2]),
+                 [this, &job](const OperationResult& read) {
+                     // A read-back that stopped early proves nothing: its
+                     // reason, and no comparison.
+                     if (!read.Succeeded()) {
+                         Say(read.message);
+                         job.Fail(QStringLiteral("Verify failed!"));
+                     } else if (Compare()) {
+                         job.Succeed();
+                     } else {
+                         job.Fail(QStringLiteral("Verify failed!"));
+                     }
+                 });
+    });
+}
+
+bool UpgradeCommands::Compare()
+{
+    const MemoryRangeRec& range = data_.ProgramRange();
+    std::int64_t differences = 0;
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+    QStringList shown;
+    const bool listed = data_.UpgradeTraceLevel > 1;
+    for (std::uint64_t i = range.MemoryStart; i < range.MemoryEnd; ++i) {
         const std::uint8_t read = i < data_.ReadImage.size() ? data_.ReadImage[i] : ERASED_BYTE;
         const std::uint8_t written = i < data_.WriteImage.size() ? data_.WriteImage[i] : ERASED_BYTE;
         if (read == written)
             continue;
-        if (data_.UpgradeTraceLevel > 1)
-            Say(QStringLiteral("Failed at address:") + HexText(i, 4) + QStringLiteral(" RD=") + HexText(read, 2) +
-                QStringLiteral(" WR=") + HexText(written, 2));
-        passed = false;
+        if (differences == 0)
+            first = i;
+        last = i;
+        ++differences;
+        if (!listed)
+            continue;
+        const QString line = QStringLiteral("Failed at address:") + HexText(i, 4) + QStringLiteral(" RD=") +
+                             HexText(read, 2) + QStringLiteral(" WR=") + HexText(written, 2);
+        // Every difference is kept for the log; the console gets a few.
+        console_.AddUpgradeLine(line, UpgradeLineKind::Detail);
+        if (shown.size() < SHOWN_DIFFERENCES)
+            shown << line;
     }
-    Say(passed ? QStringLiteral("Verify passed!") : QStringLiteral("Verify failed!"));
+    if (differences == 0) {
+        Say(QStringLiteral("Verify passed!"));
+        if (data_.UpgradeTraceLevel > 2) {
+            DisplayBuffer(data_.WriteImage, kDumpStart, kDumpEnd);
+            DisplayBuffer(data_.ReadImage, kDumpStart, kDumpEnd);
+        }
+        return true;
+    }
+    // A failure ends with its summary and the verdict, below the dumps.
     if (data_.UpgradeTraceLevel > 2) {
         DisplayBuffer(data_.WriteImage, kDumpStart, kDumpEnd);
         DisplayBuffer(data_.ReadImage, kDumpStart, kDumpEnd);
+        Say(QString());
     }
-    return passed;
-}
-
-bool UpgradeCommands::ProgramDevice()
-{
-    if (!hexImportGood_) {
-        Say(QStringLiteral("Must select a hex file first!"));
+    if (!listed)
         return false;
-    }
-    if (!EraseStep())
-        return false;
-    // Program's own result does not stop the verify, which shows what went
-    // wrong; a stopped Program does.
-    if (!ProgramStep() && boot_.WasStopped())
-        return false;
-    Say(QStringLiteral("Program Complete!"));
-    return VerifyDevice();
-}
-
-void UpgradeCommands::ResetPIC()
-{
-    boot_.ResetDevice();
-}
-
-bool UpgradeCommands::DeviceInfo()
-{
-    boot_.BootReplyReceived = false;
-    boot_.QueryDevice();
-    // A bootloader answers its query at once; a board that does not must
-    // not hold the window, so the reply time-out bounds this wait too.
-    switch (boot_.WaitForReplyWithin(boot_.ReplyTimeout())) {
-    case WaitResult::Done: break;
-    case WaitResult::TimedOut:
-        Say(QStringLiteral("Time-out: no reply from the bootloader within %1 ms; no device info.")
-                .arg(boot_.ReplyTimeout().count()));
-        return false;
-    case WaitResult::Cancelled: return false;
-    }
-    for (const QString& line : DeviceInfoLines(QueryReply::From(boot_.QueryResults)))
+    for (const QString& line : std::as_const(shown))
         Say(line);
-    return true;
+    QString summary = differences == 1 ? QStringLiteral("1 byte differs, at %1.").arg(HexText(first, 8))
+                                       : QStringLiteral("%1 bytes differ, from %2 to %3.")
+                                             .arg(differences)
+                                             .arg(HexText(first, 8), HexText(last, 8));
+    if (differences > shown.size()) {
+        const QString place = console_.DetailPlace();
+        summary += QStringLiteral(" The first %1 are listed above").arg(shown.size()) +
+                   (place.isEmpty() ? QStringLiteral(".") : QStringLiteral("; %1 lists them all.").arg(place));
+    }
+    Say(summary);
+    return false;
 }
 
-bool UpgradeCommands::ExtendedDeviceInfo()
+std::unique_ptr<Operation> UpgradeCommands::ProgramDevice()
 {
-    if (!ExtendedQueryStep()) {
-        Say(QStringLiteral("Unable to retrieve Ext Device info!"));
-        return false;
-    }
-    for (const QString& line : ExtendedDeviceInfoLines(ExtendedQueryReply::From(boot_.ExtendedQueryResults)))
-        Say(line);
-    return true;
+    return std::make_unique<BootJob>(boot_, QStringLiteral("Program"), [this](BootJob& job) {
+        if (!hexImportGood_) {
+            job.Fail(QStringLiteral("Must select a hex file first!"));
+            return;
+        }
+        // Checked before the erase: a bootloader whose packets cannot carry
+        // the data would otherwise leave the board erased.
+        if (const QString problem = ProgramProblem(); !problem.isEmpty()) {
+            boot_.Say(QStringLiteral("Bad parameters specified when calling Program() function."),
+                      UpgradeLineKind::Detail);
+            job.Fail(CannotProgramText(problem));
+            return;
+        }
+        job.SetPhase(UpgradePhaseName(UpgradePhase::Erase));
+        job.Then(Erase(), [this, &job](const OperationResult& erased) {
+            if (!erased.Succeeded()) {
+                job.Fail(erased.message);
+                return;
+            }
+            job.SetPhase(UpgradePhaseName(UpgradePhase::Program));
+            job.Then(ProgramRange(), [this, &job](const OperationResult& programmed) {
+                // Writes that failed with the device still there do not stop
+                // the verify, which shows what is missing.
+                if (!programmed.Succeeded()) {
+                    Say(programmed.message);
+                    if (!boot_.DeviceAttached()) {
+                        job.Fail(GoneText());
+                        return;
+                    }
+                }
+                Say(QStringLiteral("Program Complete!"));
+                if (const QString note = NotProgrammedNote(); !note.isEmpty())
+                    Say(note);
+                job.SetPhase(UpgradePhaseName(UpgradePhase::Verify));
+                job.Then(Verify(), [&job](const OperationResult& verified) {
+                    if (verified.Succeeded())
+                        job.Succeed();
+                    else
+                        job.Fail(verified.message);
+                });
+            });
+        });
+    });
+}
+
+// ---- information and reset ----------------------------------------------------------
+
+std::unique_ptr<Operation> UpgradeCommands::DeviceInfo()
+{
+    return std::make_unique<BootJob>(boot_, QStringLiteral("Device Info"), [this](BootJob& job) {
+        job.SetPhase(UpgradePhaseName(UpgradePhase::Query));
+        // A bootloader answers its query at once; one that does not must not
+        // hold the window, so the reply time-out bounds this wait too.
+        job.Request(
+            BOOT_QUERY, boot_.ReplyTimeout(),
+            [this, &job] {
+                for (const QString& line : DeviceInfoLines(QueryReply::From(boot_.QueryResults)))
+                    Say(line);
+                job.Succeed();
+            },
+            [&job](const QString& why) { job.Fail(why + QStringLiteral(" No device info.")); });
+    });
+}
+
+std::unique_ptr<Operation> UpgradeCommands::ExtendedDeviceInfo()
+{
+    return std::make_unique<BootJob>(boot_, QStringLiteral("Extended Device Info"), [this](BootJob& job) {
+        job.SetPhase(UpgradePhaseName(UpgradePhase::ExtendedQuery));
+        job.Request(
+            BOOT_EXTENDED_QUERY, boot_.ReplyTimeout(),
+            [this, &job] {
+                for (const QString& line :
+                     ExtendedDeviceInfoLines(ExtendedQueryReply::From(boot_.ExtendedQueryResults)))
+                    Say(line);
+                job.Succeed();
+            },
+            [&job](const QString&) { job.Fail(QStringLiteral("Unable to retrieve Ext Device info!")); });
+    });
+}
+
+std::unique_ptr<Operation> UpgradeCommands::Reset()
+{
+    return std::make_unique<BootJob>(boot_, QStringLiteral("Reset"), [this](BootJob& job) {
+        job.SetPhase(UpgradePhaseName(UpgradePhase::Reset));
+        if (!boot_.ResetDevice()) {
+            job.Fail(NotSentText(boot_));
+            return;
+        }
+        // The board leaves the bus as it restarts; a bootloader that stays
+        // did not take the reset, and the user is told so.
+        const std::chrono::milliseconds bound = boot_.ReplyTimeout() * 3;
+        job.WaitFor([this] { return !boot_.DeviceAttached(); }, bound, [&job] { job.Succeed(); },
+                    [&job, bound] {
+                        job.Fail(QStringLiteral("The board did not restart: its bootloader is still attached after "
+                                                "%1 ms. Unplug the board and plug it in again.")
+                                     .arg(bound.count()));
+                    });
+    });
 }
 
 void UpgradeCommands::DisplayBuffer(const ProgramDataType& Buf2Display, std::uint32_t StartAddress,

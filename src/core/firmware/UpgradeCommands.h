@@ -2,7 +2,11 @@
 
 // What the upgrade window's commands do, without the window: connect to the
 // bootloader when the window is shown, import a HEX file, erase, program,
-// verify, reset. The window and the upgrade operation both call these.
+// verify, reset, the device information. Every command that talks to the
+// board is an operation: each call makes a new idle one that the caller owns
+// and starts (the window through UpgradeController, `zorvel flash` through
+// FirmwareUpgrade). Failed operations carry the sentence for the user; the
+// spec'd console lines are written as the steps run.
 
 #include "firmware/FirmwareTypes.h"
 
@@ -10,12 +14,14 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 
 class QIODevice;
 
 namespace qz {
 
 class Bootloader;
+class Operation;
 class UpgradeConsole;
 class UpgradeData;
 
@@ -24,6 +30,9 @@ public:
     // The erase of a whole PIC takes seconds; the bootloader answers the
     // query that follows it only when the erase is done.
     static constexpr std::chrono::milliseconds DEFAULT_ERASE_TIMEOUT{30000};
+    // A failed verify lists this many differences on the console; the rest
+    // go to the log.
+    static constexpr int SHOWN_DIFFERENCES = 8;
 
     explicit UpgradeCommands(Bootloader& boot);
 
@@ -32,49 +41,57 @@ public:
     bool HexImportGood() const { return hexImportGood_; }
     void SetHexImportGood(bool good) { hexImportGood_ = good; }
 
-    // Everything the window does when it is shown: prepare, query, extended
-    // query, then size the images. True when the bootloader answered both.
-    bool ConnectBootloader();
-    // The same in steps, for callers that report each one.
-    void BeginConnect();
-    bool QueryStep();
-    bool ExtendedQueryStep();
-    bool FinishConnect();
-    void ConnectionFailed();
+    // ---- operations -----------------------------------------------------------
+    // Each showing of the window: query, extended query, then the images.
+    std::unique_ptr<Operation> Connect();
+    // The query, or the extended query, and its reply.
+    std::unique_ptr<Operation> Query();
+    std::unique_ptr<Operation> ExtendedQuery();
+    // Erase, then the query whose reply says the erase is done.
+    std::unique_ptr<Operation> Erase();
+    // Program of slot 1 with the query's packet size.
+    std::unique_ptr<Operation> ProgramRange();
+    // Read-back of slot 1 and the comparison with WriteImage.
+    std::unique_ptr<Operation> Verify();
+    // The window's Program: erase, program, "Program Complete!", verify.
+    std::unique_ptr<Operation> ProgramDevice();
+    // "Device Info" and "Extended Device Info".
+    std::unique_ptr<Operation> DeviceInfo();
+    std::unique_ptr<Operation> ExtendedDeviceInfo();
+    // "Reset PIC": the board leaves the bus and restarts.
+    std::unique_ptr<Operation> Reset();
 
+    // ---- steps that do not wait ----------------------------------------------
+    // Before the queries of a connection: bytes per address, console, ring.
+    void BeginConnect();
+    // After both queries: DeviceData and the images. False with the reason
+    // (already on the console) when the reply cannot be used.
+    bool FinishConnect(QString* why = nullptr);
     // Imports the opened file; HexImportGood takes the result.
     bool ImportHexFile(QIODevice& file);
-
-    // Erase, then wait (bounded) for the query reply that says it is done.
-    bool EraseStep();
-    // Program of slot 1 with the query's packet size.
-    bool ProgramStep();
-    // GetData of slot 1 and the comparison with WriteImage.
-    bool VerifyDevice();
-    // The window's Program: erase, program, "Program Complete!", verify.
-    bool ProgramDevice();
-    void ResetPIC();
-
-    // "Device Info": the query's fields, after a wait bounded by the reply
-    // time-out. False when no reply came.
-    bool DeviceInfo();
-    // "Extended Device Info": the extended query's fields, or
-    // "Unable to retrieve Ext Device info!".
-    bool ExtendedDeviceInfo();
+    // Why Program cannot run with what the bootloader reported; empty when
+    // it can.
+    QString ProgramProblem() const;
+    // Bytes of the last import that Program does not write (EEPROM,
+    // configuration and any region other than slot 1), as one sentence;
+    // empty when there are none.
+    QString NotProgrammedNote() const;
 
     // A hex dump of [StartAddress, EndAddress) of an image, 16 bytes a line.
     void DisplayBuffer(const ProgramDataType& Buf2Display, std::uint32_t StartAddress, std::uint32_t EndAddress);
 
 private:
     void Say(const QString& text);
-    // The reason and "Device bootloader connection FAILED!"; false.
-    bool Refuse(const QString& why);
+    // The comparison after a complete read-back; true when it passed.
+    bool Compare();
 
     Bootloader& boot_;
     UpgradeData& data_;
     UpgradeConsole& console_;
     std::chrono::milliseconds eraseTimeout_ = DEFAULT_ERASE_TIMEOUT;
     bool hexImportGood_ = false;
+    // Bytes of the last import per memory slot.
+    std::array<std::int64_t, MEMORY_RANGE_SLOTS> importedPerSlot_{};
 };
 
 }  // namespace qz

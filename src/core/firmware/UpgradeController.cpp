@@ -1,5 +1,6 @@
 #include "firmware/UpgradeController.h"
 
+#include "firmware/BootFaults.h"
 #include "firmware/UpgradeConsole.h"
 #include "firmware/UpgradeLink.h"
 
@@ -8,14 +9,16 @@
 
 namespace qz {
 
-namespace {
-const QString kCancelled = QStringLiteral("Cancelled.");
-}  // namespace
-
 UpgradeController::UpgradeController(UpgradeLink& link, RxRing& ring, UpgradeConsole& console, QObject* parent)
-    : QObject(parent), link_(link), console_(console), boot_(link, ring, data_, console), commands_(boot_)
+    : QObject(parent), console_(console), boot_(link, ring, data_, console), commands_(boot_)
 {
-    connect(&boot_, &Bootloader::progress, this, &UpgradeController::progress);
+}
+
+UpgradeController::~UpgradeController()
+{
+    // The command holds the bootloader and the commands: it goes first,
+    // silently (nobody is left to tell).
+    delete running_.data();
 }
 
 QString UpgradeController::DialogFolder(const QString& programDir) const
@@ -23,67 +26,97 @@ QString UpgradeController::DialogFolder(const QString& programDir) const
     return picHexFileDir_.isEmpty() ? programDir : picHexFileDir_;
 }
 
+QString UpgradeController::RunningName() const
+{
+    return running_ != nullptr ? running_->Name() : QString();
+}
+
+QString UpgradeController::RunningPhase() const
+{
+    return running_ != nullptr ? running_->Phase() : QString();
+}
+
 void UpgradeController::Say(const QString& text)
 {
     console_.AddUpgradeLine(text, UpgradeLineKind::Normal);
 }
 
-bool UpgradeController::Run(const std::function<bool()>& command)
+bool UpgradeController::Run(std::unique_ptr<Operation> command)
 {
-    // The bootloader has one reply record per kind and one wait: a second
-    // command inside the first one's wait would take its replies.
-    if (busy_)
+    // The bootloader has one reply record per kind: a second command would
+    // take the first one's replies.
+    if (Busy())
         return false;
-    busy_ = true;
-    cancelRequested_ = false;
-    cancelSaid_ = false;
-    boot_.SetStopCheck([this]() -> QString {
-        if (cancelRequested_) {
-            cancelSaid_ = true;
-            return kCancelled;
-        }
-        return link_.BootloaderAttached() ? QString() : QStringLiteral("The bootloader device is gone.");
-    });
+    Operation* op = command.release();
+    op->setParent(this);
+    running_ = op;
+    connect(op, &Operation::phaseChanged, this, &UpgradeController::phaseChanged);
+    connect(op, &Operation::progress, this, &UpgradeController::progress);
+    connect(op, &Operation::finished, this, &UpgradeController::OnFinished);
     emit busyChanged(true);
-    const bool ok = command();
-    if (cancelRequested_ && !cancelSaid_)
-        Say(kCancelled);
-    boot_.SetStopCheck({});
-    busy_ = false;
-    emit busyChanged(false);
-    return ok && !cancelRequested_;
+    op->Start();
+    return true;
 }
 
-void UpgradeController::Cancel()
+void UpgradeController::OnFinished(const OperationResult& result)
 {
-    if (!busy_)
+    if (running_ != nullptr)
+        running_->deleteLater();
+    running_ = nullptr;
+    if (!result.Succeeded() && !result.message.isEmpty())
+        Say(result.message);
+    emit busyChanged(false);
+    emit commandFinished(result);
+    if (afterCancel_) {
+        const std::function<void()> then = std::move(afterCancel_);
+        afterCancel_ = nullptr;
+        then();
+    }
+}
+
+void UpgradeController::Cancel(std::function<void()> then)
+{
+    if (!Busy()) {
+        if (then)
+            then();
         return;
-    cancelRequested_ = true;
-    boot_.CancelWait();
+    }
+    afterCancel_ = std::move(then);
+    running_->Cancel();
+}
+
+void UpgradeController::BootloaderLeft()
+{
+    if (!Busy())
+        return;
+    // A command that waits for the board to leave (Reset PIC) ends well;
+    // any other ends saying the bootloader is gone.
+    running_->Wake();
+    running_->Abort(GoneText());
 }
 
 bool UpgradeController::Showing()
 {
-    return Run([this] { return commands_.ConnectBootloader(); });
+    return Run(commands_.Connect());
 }
 
 bool UpgradeController::OpenHexFile(const std::optional<QString>& chosen)
 {
-    return Run([this, &chosen] {
-        if (!chosen || chosen->isEmpty()) {
-            Say(QStringLiteral("No file selected!"));
-            commands_.SetHexImportGood(false);
-            return false;
-        }
-        picHexFileName_ = *chosen;
-        picHexFileDir_ = QFileInfo(*chosen).absolutePath();
-        if (folderStore_) {
-            const QString error = folderStore_(picHexFileDir_);
-            if (!error.isEmpty())
-                Say(QStringLiteral("The HEX folder was not stored in the settings file: ") + error);
-        }
-        return Import(*chosen);
-    });
+    if (Busy())
+        return false;
+    if (!chosen || chosen->isEmpty()) {
+        Say(QStringLiteral("No file selected!"));
+        commands_.SetHexImportGood(false);
+        return false;
+    }
+    picHexFileName_ = *chosen;
+    picHexFileDir_ = QFileInfo(*chosen).absolutePath();
+    if (folderStore_) {
+        const QString error = folderStore_(picHexFileDir_);
+        if (!error.isEmpty())
+            Say(QStringLiteral("The HEX folder was not stored in the settings file: ") + error);
+    }
+    return Import(*chosen);
 }
 
 bool UpgradeController::Import(const QString& path)
@@ -99,33 +132,27 @@ bool UpgradeController::Import(const QString& path)
 
 bool UpgradeController::DeviceInfo()
 {
-    return Run([this] { return commands_.DeviceInfo(); });
+    return Run(commands_.DeviceInfo());
 }
 
 bool UpgradeController::ExtendedDeviceInfo()
 {
-    return Run([this] { return commands_.ExtendedDeviceInfo(); });
+    return Run(commands_.ExtendedDeviceInfo());
 }
 
 bool UpgradeController::Program()
 {
-    return Run([this] { return commands_.ProgramDevice(); });
+    return Run(commands_.ProgramDevice());
 }
 
 bool UpgradeController::Verify()
 {
-    return Run([this] { return commands_.VerifyDevice(); });
+    return Run(commands_.Verify());
 }
 
 bool UpgradeController::ResetPIC()
 {
-    return Run([this] { return boot_.ResetDevice(); });
-}
-
-void UpgradeController::Closing()
-{
-    boot_.SetTimerPICExpired(true);
-    Cancel();
+    return Run(commands_.Reset());
 }
 
 }  // namespace qz

@@ -1,21 +1,27 @@
 #pragma once
 
 // What the firmware upgrade window does, without the window: it owns the
-// upgrade's data, the bootloader and its commands, runs one command at a
-// time (a second one is refused while the first waits for the board), lets
-// the running one be cancelled and passes the bootloader's progress on. The
-// window turns its buttons and menus into these calls and shows the lines
-// and the progress.
+// upgrade's data, the bootloader and its commands, and runs one command (an
+// operation) at a time. The window starts commands and observes them: busy
+// or not, the running phase, progress, and the result, whose message the
+// controller writes to the console when the command did not succeed. It
+// never waits.
+//
+// A command ends early when the user cancels it, when the window closes
+// (cancelled) and when the bootloader leaves the bus (failed, saying so).
 
+#include "common/Operation.h"
 #include "firmware/Bootloader.h"
 #include "firmware/UpgradeCommands.h"
 #include "firmware/UpgradeData.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace qz {
@@ -32,6 +38,7 @@ public:
     using FolderStore = std::function<QString(const QString& dir)>;
 
     UpgradeController(UpgradeLink& link, RxRing& ring, UpgradeConsole& console, QObject* parent = nullptr);
+    ~UpgradeController() override;
 
     void SetReplyTimeout(std::chrono::milliseconds timeout) { boot_.SetReplyTimeout(timeout); }
     void SetEraseTimeout(std::chrono::milliseconds timeout) { commands_.SetEraseTimeout(timeout); }
@@ -46,28 +53,35 @@ public:
 
     bool HexImportGood() const { return commands_.HexImportGood(); }
     void SetHexImportGood(bool good) { commands_.SetHexImportGood(good); }
-    bool TimerPICExpired() const { return boot_.TimerPICExpired(); }
-    void SetTimerPICExpired(bool expired) { boot_.SetTimerPICExpired(expired); }
 
-    // A command is running (and waiting for the board).
-    bool Busy() const { return busy_; }
+    // A command runs (from its start until its result is announced).
+    bool Busy() const { return running_ != nullptr; }
+    // The running command's name and phase ("Program", "verify"); empty when idle.
+    QString RunningName() const;
+    QString RunningPhase() const;
 
-    // The commands. Each returns false at once, doing nothing, while another
-    // one runs.
+    // The commands. Each starts its operation and returns true, or returns
+    // false at once, doing nothing, while another one runs.
     // Each showing of the window: query and extended query of the bootloader.
     bool Showing();
-    // Open: `chosen` is the file picked in the dialog, nullopt when it was
-    // cancelled.
-    bool OpenHexFile(const std::optional<QString>& chosen);
     bool DeviceInfo();
     bool ExtendedDeviceInfo();
     bool Program();
     bool Verify();
     bool ResetPIC();
-    // The window closes: the reply time-out stops and a running command ends.
-    void Closing();
-    // Ends the running command as soon as its current step allows.
-    void Cancel();
+    // Open: `chosen` is the file picked in the dialog, nullopt when it was
+    // cancelled. Reading a file does not wait on the board: it is done when
+    // this returns. Refused while a command runs.
+    bool OpenHexFile(const std::optional<QString>& chosen);
+
+    // Ends the running command as cancelled; `then` (if given) runs once its
+    // result has been announced (Exit: cancel, then reset).
+    void Cancel(std::function<void()> then = {});
+    // The window closes: the running command is cancelled.
+    void Closing() { Cancel(); }
+    // The bootloader device left the bus: the running command fails with
+    // that reason.
+    void BootloaderLeft();
 
     // A bootloader reply is in the receive ring ($040D).
     void OnBootPacketRx() { boot_.OnBootPacketRx(); }
@@ -78,15 +92,17 @@ public:
 
 signals:
     void busyChanged(bool busy);
-    // Bytes done and bytes to do of the running Program or read-back.
+    void phaseChanged(const QString& phase);
+    // Units done of units to do in the running phase (bytes).
     void progress(qint64 done, qint64 total);
+    void commandFinished(const qz::OperationResult& result);
 
 private:
-    bool Run(const std::function<bool()>& command);
+    bool Run(std::unique_ptr<Operation> command);
+    void OnFinished(const OperationResult& result);
     bool Import(const QString& path);
     void Say(const QString& text);
 
-    UpgradeLink& link_;
     UpgradeConsole& console_;
     UpgradeData data_;
     Bootloader boot_;
@@ -94,9 +110,8 @@ private:
     FolderStore folderStore_;
     QString picHexFileName_;
     QString picHexFileDir_;
-    bool busy_ = false;
-    bool cancelRequested_ = false;
-    bool cancelSaid_ = false;
+    QPointer<Operation> running_;
+    std::function<void()> afterCancel_;
 };
 
 }  // namespace qz

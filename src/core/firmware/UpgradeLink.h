@@ -17,8 +17,6 @@ public:
     virtual bool BoardAttached() const = 0;
     // Sends "enter firmware update mode" (236, payload 0) to that board.
     virtual bool EnterBootloader() = 0;
-    // The bootloader device (vendor 0x04D8, product 0x003C) is attached.
-    virtual bool BootloaderAttached() const = 0;
     // With a bootloader given: every input report of the bootloader device is
     // appended to the receive ring and handed to boot->OnBootPacketRx().
     // With null: bootloader mode ends.

@@ -208,7 +208,8 @@ void AppController::ShowUpgradeWindow()
 
 void AppController::CloseUpgradeWindow()
 {
-    formUpgrade_->hide();
+    // The bootloader left the bus: what the window runs ends saying so.
+    formUpgrade_->BootloaderLeft();
 }
 
 void AppController::ShowNoBoard(const QString& statusText)
@@ -286,6 +287,12 @@ void AppController::OnFactoryReset()
 
 void AppController::OnFirmwareUpgrade()
 {
+    // A board already in its bootloader (its window closed by the user):
+    // the upgrade window comes back instead of a "no device" box.
+    if (session_->hid.BootDevice() != nullptr) {
+        ShowUpgradeWindow();
+        return;
+    }
     ShowNotice(session_->menus.FirmwareUpgradeMenu([this](const QString& text) {
         return MessageBoxes::Show(formMain_.get(), BoxKind::Confirmation, text, true) == BoxAnswer::Ok;
     }));

@@ -1,13 +1,15 @@
 #include "firmware/UpgradeWindow.h"
 
+#include "app/MessageBoxes.h"
 #include "connection/Session.h"
+#include "firmware/UpgradeConsoleView.h"
 
 #include <QAction>
-#include <QFontDatabase>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
@@ -21,17 +23,14 @@
 
 namespace qz::ui {
 
-namespace {
-constexpr std::chrono::milliseconds kConsoleFlushPeriod{50};
-}  // namespace
-
 TformPICUpgrade::TformPICUpgrade(Session& session, QString programDir, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint)
     , session_(session)
     , programDir_(std::move(programDir))
     , link_(session.hid, session.board, session.connection)
-    , controller_(link_, session.ring, *this)
+    , memoUpgradeConsole_(new UpgradeConsoleView(session.Log(), this))
+    , controller_(link_, session.ring, *memoUpgradeConsole_)
 {
     setWindowTitle(QStringLiteral("Firmware Upgrade"));
     setObjectName(QStringLiteral("formPICUpgrade"));
@@ -58,43 +57,30 @@ TformPICUpgrade::TformPICUpgrade(Session& session, QString programDir, QWidget* 
     tbtnClose_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     layout->addWidget(toolBar);
 
-    // Shown while a command runs: how far it is, and the way to stop it.
+    // Shown while a command runs: its phase, how far it is, the way to stop it.
     panelProgress_ = new QWidget(this);
     auto* progressRow = new QHBoxLayout(panelProgress_);
     progressRow->setContentsMargins(4, 0, 4, 0);
     progressUpgrade_ = new QProgressBar(panelProgress_);
     progressUpgrade_->setObjectName(QStringLiteral("progressUpgrade"));
+    progressUpgrade_->setTextVisible(true);
     btnCancel_ = new QPushButton(QStringLiteral("Cancel"), panelProgress_);
     btnCancel_->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel_->setToolTip(QStringLiteral("Stop the running command"));
     progressRow->addWidget(progressUpgrade_, 1);
     progressRow->addWidget(btnCancel_);
     panelProgress_->hide();
     layout->addWidget(panelProgress_);
 
-    memoUpgradeConsole_ = new QPlainTextEdit(this);
-    memoUpgradeConsole_->setObjectName(QStringLiteral("memoUpgradeConsole"));
-    memoUpgradeConsole_->setReadOnly(true);
-    memoUpgradeConsole_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memoUpgradeConsole_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memoUpgradeConsole_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont consoleFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    consoleFont.setFamilies({QStringLiteral("Courier New"), consoleFont.family()});
-    consoleFont.setBold(true);
-    memoUpgradeConsole_->setFont(consoleFont);
     layout->addWidget(memoUpgradeConsole_, 1);
     resize(560, 420);
 
-    // A Program and its verify write thousands of lines; adding them one by
-    // one would take seconds, so they are shown a few times a second.
-    flushTimer_.setSingleShot(true);
-    flushTimer_.setInterval(kConsoleFlushPeriod);
-    connect(&flushTimer_, &QTimer::timeout, this, &TformPICUpgrade::FlushConsole);
-
-    connect(btnCancel_, &QPushButton::clicked, &controller_, &UpgradeController::Cancel);
+    connect(btnCancel_, &QPushButton::clicked, this, [this] { controller_.Cancel(); });
     connect(&controller_, &UpgradeController::busyChanged, this, &TformPICUpgrade::OnBusyChanged);
+    connect(&controller_, &UpgradeController::phaseChanged, this, &TformPICUpgrade::OnPhaseChanged);
     connect(&controller_, &UpgradeController::progress, this, &TformPICUpgrade::OnProgress);
     // Closing the program ends a command that waits for the board.
-    connect(&session_.connection, &Connection::shuttingDown, &controller_, &UpgradeController::Cancel);
+    connect(&session_.connection, &Connection::shuttingDown, this, [this] { controller_.Cancel(); });
 }
 
 TformPICUpgrade::~TformPICUpgrade()
@@ -123,13 +109,15 @@ void TformPICUpgrade::BuildMenus(QWidget* host)
     const auto add = [this](const QString& name, const QString& text, void (TformPICUpgrade::*slot)()) {
         QAction* action = menuOptions_->addAction(text, this, slot);
         action->setObjectName(name);
-        commandActions_ << action;
+        return action;
     };
-    add(QStringLiteral("menuGetdeviceInfo"), QStringLiteral("Device Info"), &TformPICUpgrade::OnDeviceInfo);
-    add(QStringLiteral("menuExtDeviceInfo"), QStringLiteral("Extended Device Info"), &TformPICUpgrade::OnExtDeviceInfo);
-    add(QStringLiteral("menuVerify"), QStringLiteral("Verify"), &TformPICUpgrade::OnVerify);
+    commandActions_ << add(QStringLiteral("menuGetdeviceInfo"), QStringLiteral("Device Info"),
+                           &TformPICUpgrade::OnDeviceInfo);
+    commandActions_ << add(QStringLiteral("menuExtDeviceInfo"), QStringLiteral("Extended Device Info"),
+                           &TformPICUpgrade::OnExtDeviceInfo);
+    commandActions_ << add(QStringLiteral("menuVerify"), QStringLiteral("Verify"), &TformPICUpgrade::OnVerify);
     menuOptions_->addSeparator()->setObjectName(QStringLiteral("N1"));
-    add(QStringLiteral("menuReset"), QStringLiteral("Reset PIC"), &TformPICUpgrade::OnReset);
+    menuReset_ = add(QStringLiteral("menuReset"), QStringLiteral("Reset PIC"), &TformPICUpgrade::OnReset);
     QAction* menuProgram = menuBar->addAction(QStringLiteral("Program"), this, &TformPICUpgrade::OnProgram);
     menuProgram->setObjectName(QStringLiteral("menuProgram"));
     commandActions_ << menuProgram;
@@ -138,30 +126,7 @@ void TformPICUpgrade::BuildMenus(QWidget* host)
 
 QStringList TformPICUpgrade::ConsoleLines() const
 {
-    const QString shown = memoUpgradeConsole_->toPlainText();
-    QStringList lines = shown.isEmpty() ? QStringList() : shown.split(QLatin1Char('\n'));
-    return lines + pendingLines_;
-}
-
-void TformPICUpgrade::AddUpgradeLine(const QString& text, UpgradeLineKind /*kind*/)
-{
-    pendingLines_ << text;
-    if (!flushTimer_.isActive())
-        flushTimer_.start();
-}
-
-void TformPICUpgrade::FlushConsole()
-{
-    if (pendingLines_.isEmpty())
-        return;
-    memoUpgradeConsole_->appendPlainText(pendingLines_.join(QLatin1Char('\n')));
-    pendingLines_.clear();
-}
-
-void TformPICUpgrade::ClearUpgradeConsole()
-{
-    pendingLines_.clear();
-    memoUpgradeConsole_->clear();
+    return memoUpgradeConsole_->Lines();
 }
 
 // ---- showing and closing ----------------------------------------------------------
@@ -172,7 +137,7 @@ void TformPICUpgrade::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;  // brought back from the task bar, not shown anew
     session_.connection.SetBootPacketHandler([this](int) { controller_.OnBootPacketRx(); });
-    // The queries wait for the board; the window is drawn first.
+    // The window is drawn before the queries go out.
     QTimer::singleShot(0, this, &TformPICUpgrade::Connect);
 }
 
@@ -194,7 +159,38 @@ void TformPICUpgrade::hideEvent(QHideEvent* event)
         return;
     connectPending_ = false;
     controller_.Closing();
+    memoUpgradeConsole_->Flush();
     session_.connection.SetBootPacketHandler({});
+}
+
+void TformPICUpgrade::closeEvent(QCloseEvent* event)
+{
+    if (!MayStopRunningCommand(QStringLiteral("close this window"))) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void TformPICUpgrade::BootloaderLeft()
+{
+    controller_.BootloaderLeft();
+    hide();
+}
+
+bool TformPICUpgrade::MayStopRunningCommand(const QString& then)
+{
+    if (!controller_.Busy())
+        return true;
+    const QString question =
+        QStringLiteral("%1 is running (%2). Stop it and %3?")
+            .arg(controller_.RunningName(),
+                 controller_.RunningPhase().isEmpty() ? QStringLiteral("starting") : controller_.RunningPhase(), then);
+    QPointer<TformPICUpgrade> self(this);
+    const BoxAnswer answer = MessageBoxes::Show(this, BoxKind::Confirmation, question, true);
+    // The box waited for the user: the bootloader may have left meanwhile
+    // and closed this window, or the command may have ended on its own.
+    return self != nullptr && answer == BoxAnswer::Ok;
 }
 
 // ---- commands --------------------------------------------------------------------
@@ -204,6 +200,9 @@ void TformPICUpgrade::OnOpen()
     if (controller_.Busy())
         return;
     const std::optional<QString> chosen = chooser_(this, controller_.DialogFolder(programDir_));
+    // The dialog waited for the user: the bootloader may have left meanwhile.
+    if (!isVisible())
+        return;
     controller_.OpenHexFile(chosen);
 }
 
@@ -231,7 +230,18 @@ void TformPICUpgrade::OnExtDeviceInfo()
 
 void TformPICUpgrade::OnReset()
 {
-    controller_.ResetPIC();
+    // Exit and Reset PIC restart the board: a running command is stopped
+    // first, and only when the user agrees.
+    if (!controller_.Busy()) {
+        controller_.ResetPIC();
+        return;
+    }
+    if (!MayStopRunningCommand(QStringLiteral("reset the board")) || !isVisible())
+        return;
+    controller_.Cancel([this] {
+        if (isVisible())
+            controller_.ResetPIC();
+    });
 }
 
 void TformPICUpgrade::VerticalScrollBarOnly()
@@ -243,20 +253,28 @@ void TformPICUpgrade::VerticalScrollBarOnly()
 void TformPICUpgrade::OnBusyChanged(bool busy)
 {
     for (QWidget* control : {static_cast<QWidget*>(tbtnFileOpen_), static_cast<QWidget*>(tbtnProgram_),
-                             static_cast<QWidget*>(tbtnVerify_), static_cast<QWidget*>(tbtnClose_)})
+                             static_cast<QWidget*>(tbtnVerify_)})
         control->setEnabled(!busy);
-    for (QAction* action : commandActions_)
+    for (QAction* action : std::as_const(commandActions_))
         action->setEnabled(!busy);
-    progressUpgrade_->setRange(0, 0);  // busy until the first progress report
-    progressUpgrade_->setValue(0);
+    OnPhaseChanged(controller_.RunningPhase());
     panelProgress_->setVisible(busy);
-    if (!busy)
-        FlushConsole();
     btnCancel_->setEnabled(busy);
+    if (!busy)
+        memoUpgradeConsole_->Flush();
     if (!busy && connectPending_ && isVisible()) {
         connectPending_ = false;
         QTimer::singleShot(0, this, &TformPICUpgrade::Connect);
     }
+}
+
+void TformPICUpgrade::OnPhaseChanged(const QString& phase)
+{
+    // Busy until the phase's first progress report.
+    progressUpgrade_->setRange(0, 0);
+    progressUpgrade_->setValue(0);
+    const QString name = phase.isEmpty() ? controller_.RunningName() : phase;
+    progressUpgrade_->setFormat(name.isEmpty() ? QStringLiteral("%p%") : name + QStringLiteral(": %p%"));
 }
 
 void TformPICUpgrade::OnProgress(qint64 done, qint64 total)

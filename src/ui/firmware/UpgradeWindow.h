@@ -2,23 +2,21 @@
 
 // The firmware upgrade window ("Firmware Upgrade"), shown modally while the
 // board's bootloader is attached. A thin skin on UpgradeController: its tool
-// buttons and menus run the controller's commands, its console shows every
-// line of the upgrade, and while a command runs the commands are disabled
-// and a progress bar with a Cancel button is shown.
+// buttons and menus start the controller's commands and the window observes
+// them. While a command runs the other commands are off and a progress bar
+// naming the running phase is shown with a Cancel button; Exit, Reset PIC
+// and closing the window ask before they stop it.
 
 #include "firmware/HexFileDialog.h"
 #include "firmware/HidUpgradeLink.h"
-#include "firmware/UpgradeConsole.h"
 #include "firmware/UpgradeController.h"
 
 #include <QList>
 #include <QStringList>
-#include <QTimer>
 #include <QWidget>
 
 class QAction;
 class QMenu;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QToolBar;
@@ -30,7 +28,9 @@ class Session;
 
 namespace qz::ui {
 
-class TformPICUpgrade : public QWidget, public UpgradeConsole {
+class UpgradeConsoleView;
+
+class TformPICUpgrade : public QWidget {
     Q_OBJECT
 public:
     // `programDir`: where the file dialog opens when no HEX folder is known.
@@ -44,16 +44,17 @@ public:
     // The HEX folder read from the settings file.
     void SetPICHexFileDir(const QString& dir) { controller_.SetPICHexFileDir(dir); }
 
+    // The bootloader left the bus: the running command ends saying so, and
+    // the window closes.
+    void BootloaderLeft();
+
     UpgradeController& Controller() { return controller_; }
     QStringList ConsoleLines() const;
-
-    // ---- UpgradeConsole ----------------------------------------------------
-    void AddUpgradeLine(const QString& text, UpgradeLineKind kind) override;
-    void ClearUpgradeConsole() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildMenus(QWidget* host);
@@ -67,27 +68,30 @@ private:
     void OnExtDeviceInfo();
     void OnReset();
     void OnBusyChanged(bool busy);
+    void OnPhaseChanged(const QString& phase);
     void OnProgress(qint64 done, qint64 total);
+    // Asks whether the running command may be stopped to `then`; true when
+    // nothing runs or the user agreed.
+    bool MayStopRunningCommand(const QString& then);
     // From the first device information display on, no horizontal scroll bar.
     void VerticalScrollBarOnly();
-    void FlushConsole();
 
     Session& session_;
     QString programDir_;
     HidUpgradeLink link_;
+    UpgradeConsoleView* memoUpgradeConsole_ = nullptr;
     UpgradeController controller_;
     HexFileChooser chooser_ = ChooseHexFile;
     bool connectPending_ = false;
 
-    QPlainTextEdit* memoUpgradeConsole_ = nullptr;
-    QStringList pendingLines_;  // added, not yet shown
-    QTimer flushTimer_;
     QToolButton* tbtnFileOpen_ = nullptr;
     QToolButton* tbtnProgram_ = nullptr;
     QToolButton* tbtnVerify_ = nullptr;
     QToolButton* tbtnClose_ = nullptr;
     QMenu* menuOptions_ = nullptr;
-    // Every menu item that runs a command, "Program" included.
+    QAction* menuReset_ = nullptr;
+    // Every menu item that starts a command, "Program" included (not Reset
+    // PIC, which asks while one runs).
     QList<QAction*> commandActions_;
     QProgressBar* progressUpgrade_ = nullptr;
     QPushButton* btnCancel_ = nullptr;
