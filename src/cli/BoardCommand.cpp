@@ -63,10 +63,25 @@ CliCommand MakeBoardCommand(BoardCommandSpec spec)
             if (!problem.isEmpty())
                 return out.Usage(problem);
         }
+        if (shared->ownsBoard)
+            return shared->ownsBoard(*selection, *line, io, out);
         BoardHost host(*selection, HostOptions());
         HostProblem failure;
         if (!host.Connect(&failure))
             return out.Fail(failure.code, failure.message);
+        return shared->run(host, *line, out);
+    };
+    if (shared->run)
+        command.onHost = [shared, makeLine](BoardHost& host, const QStringList& args, CliStreams& io) {
+        const std::unique_ptr<CommandLine> line = makeLine();
+        CommandOutput out(io, shared->name, args.contains(QStringLiteral("--json")));
+        if (!line->Parse(args))
+            return out.Usage(line->Problem());
+        if (shared->check) {
+            const QString problem = shared->check(*line);
+            if (!problem.isEmpty())
+                return out.Usage(problem);
+        }
         return shared->run(host, *line, out);
     };
     return command;

@@ -25,6 +25,8 @@ struct BoardCommandSpec {
     std::function<QString(CommandLine&)> check;
     // The work, with the board in service; returns the exit code.
     std::function<int(BoardHost&, CommandLine&, CommandOutput&)> run;
+    // Instead of `run`: a command that finds and connects its boards itself.
+    std::function<int(const BoardSelection&, CommandLine&, CliStreams&, CommandOutput&)> ownsBoard;
 };
 
 CliCommand MakeBoardCommand(BoardCommandSpec spec);

@@ -15,5 +15,8 @@ CliCommand MonitorCommand();
 // `script store|retrieve|start|halt|reset`; the words after "script".
 int RunBoardScript(const QStringList& args, CliStreams& io);
 QString BoardScriptHelp();
+// The same on a board already in service.
+int RunBoardScriptOn(BoardHost& host, const QStringList& args, CliStreams& io);
+CliCommand ProvisionCommand();
 
 }  // namespace qz::cli

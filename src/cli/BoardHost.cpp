@@ -46,7 +46,7 @@ std::shared_ptr<HidBackend> MakeHid(const BoardSelection& s, const BoardHostOpti
     return o.hidBackend ? o.hidBackend() : std::make_shared<VirtualHidBackend>();
 }
 
-std::unique_ptr<SerialPortBackend> MakeSerial(const BoardSelection& s, const BoardHostOptions& o)
+std::shared_ptr<SerialPortBackend> MakeSerial(const BoardSelection& s, const BoardHostOptions& o)
 {
     if (s.simulate) {
         auto ports = std::make_unique<VirtualSerialBackend>();
@@ -59,11 +59,21 @@ std::unique_ptr<SerialPortBackend> MakeSerial(const BoardSelection& s, const Boa
 
 }  // namespace
 
+BoardBuses MakeBoardBuses(const BoardSelection& selection, const BoardHostOptions& options)
+{
+    return {MakeHid(selection, options), MakeSerial(selection, options)};
+}
+
 BoardHost::BoardHost(const BoardSelection& selection, const BoardHostOptions& options)
+    : BoardHost(selection, options, MakeBoardBuses(selection, options))
+{
+}
+
+BoardHost::BoardHost(const BoardSelection& selection, const BoardHostOptions& options, BoardBuses buses)
     : selection_(selection)
     , options_(options)
-    , hidBackend_(MakeHid(selection, options))
-    , serialBackend_(MakeSerial(selection, options))
+    , hidBackend_(std::move(buses.hid))
+    , serialBackend_(std::move(buses.serial))
     , session_(*hidBackend_, *this)
 {
     if (selection_.simulate) {
@@ -196,6 +206,44 @@ bool BoardHost::Connect(HostProblem* problem)
         return false;
     }
     return AwaitService(slot, problem);
+}
+
+bool BoardHost::WaitForBoard(std::chrono::milliseconds bound, HostProblem* problem, Operation** current)
+{
+    StartLinks();
+    const bool serial = (simSerial_ != nullptr && !simSerial_->Boards().isEmpty()) || !selection_.port.isEmpty();
+    if (serial)
+        return true;  // a serial board is found by opening its port
+    const auto present = [this] {
+        return selection_.usbSlot != BoardSelection::ANY_SLOT ? session_.hid.HidDevices(selection_.usbSlot) != nullptr
+                                                              : !PresentUsbBoards().isEmpty();
+    };
+    // Without a bound the wait is renewed every day (a timer's longest span
+    // is some weeks).
+    const bool unbounded = bound.count() <= 0;
+    for (;;) {
+        BoardReadyWait wait(present, unbounded ? std::chrono::hours(24) : bound,
+                            QStringLiteral("No board was attached within %1 ms.").arg(bound.count()));
+        if (current != nullptr)
+            *current = &wait;
+        const OperationResult result = RunOperation(wait);
+        if (current != nullptr)
+            *current = nullptr;
+        if (result.Succeeded())
+            return true;
+        if (unbounded && !result.Cancelled())
+            continue;
+        *problem = {EXIT_NO_BOARD, result.Cancelled() ? QStringLiteral("Interrupted while waiting for a board.")
+                                                      : result.message};
+        return false;
+    }
+}
+
+bool BoardHost::BoardGone() const
+{
+    if (!session_.status.FixtureConnected())
+        return true;
+    return session_.status.Kind() == ConnectionKind::USB && PresentUsbBoards().isEmpty();
 }
 
 bool BoardHost::AwaitService(int slot, HostProblem* problem)

@@ -6,9 +6,12 @@
 // windows use, through Context().
 
 #include "BoardSelection.h"
+#include "common/Operation.h"
 #include "CliCommand.h"
 #include "connection/ConnectionHost.h"
 #include "connection/Session.h"
+#include "diagnostics/SerialNumberList.h"
+#include "firmware/FirmwareUpgrade.h"
 #include "scripts/BoardRequestContext.h"
 #include "scripts/ScriptStoreOperation.h"
 
@@ -52,11 +55,28 @@ struct BoardHostOptions {
     std::function<QDateTime()> clock;
     // monitor ends by itself after this long (0: when interrupted).
     std::chrono::milliseconds monitorFor{0};
+    // How long a draw waits for another station holding the serial-number list.
+    std::chrono::milliseconds serialListLockWait = SerialNumberList::DEFAULT_LOCK_WAIT;
+    // How long provision waits for a board (0: until interrupted).
+    std::chrono::milliseconds boardWait{0};
+    // The upgrade's bounds when provision flashes.
+    UpgradeTimeouts upgrade;
+    // Called when provision has recorded a board (tests swap boards here).
+    std::function<void()> afterRecord;
 };
 
 BoardHostOptions& HostOptions();
 // What the program itself uses (tests restore it).
 BoardHostOptions DefaultHostOptions();
+
+// The buses a host finds its board on. A command that reconnects to the
+// same board (provision, after a flash or to read the identity back) keeps
+// them across hosts, so a simulated board stays the same board.
+struct BoardBuses {
+    std::shared_ptr<HidBackend> hid;
+    std::shared_ptr<SerialPortBackend> serial;
+};
+BoardBuses MakeBoardBuses(const BoardSelection& selection, const BoardHostOptions& options);
 
 // A failure before the command could start: its exit code and message.
 struct HostProblem {
@@ -67,6 +87,7 @@ struct HostProblem {
 class BoardHost : public ConnectionHost {
 public:
     BoardHost(const BoardSelection& selection, const BoardHostOptions& options);
+    BoardHost(const BoardSelection& selection, const BoardHostOptions& options, BoardBuses buses);
     ~BoardHost() override;
 
     // Reads the settings and starts the links; no board is chosen yet.
@@ -74,6 +95,12 @@ public:
     // Chooses the board, and runs the event loop until its handshake has
     // taken it into service. False with the problem otherwise.
     bool Connect(HostProblem* problem);
+    // Runs the event loop until a board to connect to is attached (the
+    // selected one, or any); `bound` 0 waits until `wait` is cancelled.
+    // False with the problem when the bound passed or the wait was cancelled.
+    bool WaitForBoard(std::chrono::milliseconds bound, HostProblem* problem, Operation** wait = nullptr);
+    // The board in service is gone: unplugged, or no longer answering.
+    bool BoardGone() const;
 
     Session& session() { return session_; }
     BoardRequestContext Context();
@@ -106,7 +133,7 @@ private:
     BoardSelection selection_;
     BoardHostOptions options_;
     std::shared_ptr<HidBackend> hidBackend_;
-    std::unique_ptr<SerialPortBackend> serialBackend_;
+    std::shared_ptr<SerialPortBackend> serialBackend_;
     VirtualHidBackend* simHid_ = nullptr;
     VirtualSerialBackend* simSerial_ = nullptr;
     Session session_;

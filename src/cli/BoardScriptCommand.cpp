@@ -161,6 +161,11 @@ int RunBoardScript(const QStringList& args, CliStreams& io)
     return Command().run(args, io);
 }
 
+int RunBoardScriptOn(BoardHost& host, const QStringList& args, CliStreams& io)
+{
+    return Command().onHost(host, args, io);
+}
+
 QString BoardScriptHelp()
 {
     return Command().help();

@@ -24,6 +24,7 @@ std::vector<CliCommand> RegisteredCommands()
     commands.push_back(SerialNumberCommand());
     commands.push_back(DumpCommand());
     commands.push_back(MonitorCommand());
+    commands.push_back(ProvisionCommand());
     commands.push_back(HexCommand());
     commands.push_back(FlashCommand());
     commands.push_back(UdevRulesCommand());

@@ -2,6 +2,7 @@
 // window's service work.
 #include "BoardCommand.h"
 #include "BoardCommands.h"
+#include "InterruptWatch.h"
 
 #include "common/Console.h"
 #include "common/HexText.h"
@@ -15,14 +16,9 @@
 
 #include <QCoreApplication>
 #include <QJsonArray>
-#include <QSocketNotifier>
 
 #include <QJsonDocument>
 #include <QTimer>
-
-#include <csignal>
-
-#include <unistd.h>
 
 namespace qz::cli {
 
@@ -161,10 +157,11 @@ CliCommand SerialNumberCommand()
     spec.run = [](BoardHost& host, CommandLine& line, CommandOutput& out) {
         const bool draw = line.Positional().first() == QLatin1String("draw");
         std::unique_ptr<SerialNumberWriteOperation> op;
-        if (draw)
-            op = std::make_unique<SerialNumberWriteOperation>(
-                host.Context(), std::make_unique<SerialNumberList>(line.Get(QStringLiteral("list"))));
-        else
+        if (draw) {
+            auto list = std::make_unique<SerialNumberList>(line.Get(QStringLiteral("list")));
+            list->SetLockWait(host.Options().serialListLockWait);
+            op = std::make_unique<SerialNumberWriteOperation>(host.Context(), std::move(list));
+        } else
             op = std::make_unique<SerialNumberWriteOperation>(host.Context(), line.Positional().at(1));
         OperationResult result;
         if (const int code = RunBoardOperation(*op, out, &result); code != EXIT_OK)
@@ -239,19 +236,6 @@ CliCommand DumpCommand()
     return MakeBoardCommand(std::move(spec));
 }
 
-namespace {
-
-// Ctrl-C ends monitor through the event loop, not in the signal handler.
-int g_signalPipe[2] = {-1, -1};
-
-void OnSignal(int)
-{
-    const char c = 1;
-    [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &c, 1);
-}
-
-}  // namespace
-
 CliCommand MonitorCommand()
 {
     BoardCommandSpec spec;
@@ -280,24 +264,10 @@ CliCommand MonitorCommand()
                              reason = why;
                              QCoreApplication::exit(EXIT_NO_BOARD);
                          });
-        std::unique_ptr<QSocketNotifier> notifier;
-        if (::pipe(g_signalPipe) == 0) {
-            notifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
-            QObject::connect(notifier.get(), &QSocketNotifier::activated, &guard, [] { QCoreApplication::exit(0); });
-            std::signal(SIGINT, &OnSignal);
-            std::signal(SIGTERM, &OnSignal);
-        }
+        const InterruptWatch interrupt([] { QCoreApplication::exit(0); });
         if (host.Options().monitorFor.count() > 0)
             QTimer::singleShot(host.Options().monitorFor, &guard, [] { QCoreApplication::exit(0); });
         const int code = QCoreApplication::exec();
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
-        notifier.reset();
-        if (g_signalPipe[0] >= 0) {
-            ::close(g_signalPipe[0]);
-            ::close(g_signalPipe[1]);
-            g_signalPipe[0] = g_signalPipe[1] = -1;
-        }
         host.SetLineSink({});
         if (code == EXIT_NO_BOARD)
             return out.Fail(EXIT_NO_BOARD, QStringLiteral("The board went away: %1").arg(reason));
