@@ -73,17 +73,17 @@ CliCommand MakeBoardCommand(BoardCommandSpec spec)
     };
     if (shared->run)
         command.onHost = [shared, makeLine](BoardHost& host, const QStringList& args, CliStreams& io) {
-        const std::unique_ptr<CommandLine> line = makeLine();
-        CommandOutput out(io, shared->name, args.contains(QStringLiteral("--json")));
-        if (!line->Parse(args))
-            return out.Usage(line->Problem());
-        if (shared->check) {
-            const QString problem = shared->check(*line);
-            if (!problem.isEmpty())
-                return out.Usage(problem);
-        }
-        return shared->run(host, *line, out);
-    };
+            const std::unique_ptr<CommandLine> line = makeLine();
+            CommandOutput out(io, shared->name, args.contains(QStringLiteral("--json")));
+            if (!line->Parse(args))
+                return out.Usage(line->Problem());
+            if (shared->check) {
+                const QString problem = shared->check(*line);
+                if (!problem.isEmpty())
+                    return out.Usage(problem);
+            }
+            return shared->run(host, *line, out);
+        };
     return command;
 }
 

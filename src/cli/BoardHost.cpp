@@ -233,8 +233,8 @@ bool BoardHost::WaitForBoard(std::chrono::milliseconds bound, HostProblem* probl
             return true;
         if (unbounded && !result.Cancelled())
             continue;
-        *problem = {EXIT_NO_BOARD, result.Cancelled() ? QStringLiteral("Interrupted while waiting for a board.")
-                                                      : result.message};
+        *problem = {EXIT_NO_BOARD,
+                    result.Cancelled() ? QStringLiteral("Interrupted while waiting for a board.") : result.message};
         return false;
     }
 }

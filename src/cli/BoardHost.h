@@ -6,8 +6,8 @@
 // windows use, through Context().
 
 #include "BoardSelection.h"
-#include "common/Operation.h"
 #include "CliCommand.h"
+#include "common/Operation.h"
 #include "connection/ConnectionHost.h"
 #include "connection/Session.h"
 #include "diagnostics/SerialNumberList.h"

@@ -89,8 +89,9 @@ public:
             if (rec.Started()) {
                 boards.append(rec.Json());
                 if (!WriteRecord(rec))
-                    return Finish(boards, EXIT_FAILED, QStringLiteral("cannot write the record file %1: %2")
-                                                           .arg(record_.fileName(), record_.errorString()));
+                    return Finish(boards, EXIT_FAILED,
+                                  QStringLiteral("cannot write the record file %1: %2")
+                                      .arg(record_.fileName(), record_.errorString()));
                 if (options_.afterRecord)
                     options_.afterRecord();
             }
@@ -113,7 +114,8 @@ private:
             const QJsonObject o = b.toObject();
             lines << QStringLiteral("%1 provisioned (%2, firmware %3)")
                          .arg(o.value(QStringLiteral("serial_number")).toString(),
-                              o.value(QStringLiteral("model")).toString(), o.value(QStringLiteral("firmware")).toString());
+                              o.value(QStringLiteral("model")).toString(),
+                              o.value(QStringLiteral("firmware")).toString());
         }
         return out_.Done(QJsonObject{{QStringLiteral("boards"), boards}},
                          lines.isEmpty() ? QStringLiteral("No board was provisioned.") : lines.join(QLatin1Char('\n')));
@@ -165,7 +167,8 @@ private:
                 return code;
         }
         if (!plan_.script.isEmpty()) {
-            if (const int code = ScriptStep(rec, QStringLiteral("script"), QStringList{QStringLiteral("store"), plan_.script});
+            if (const int code =
+                    ScriptStep(rec, QStringLiteral("script"), QStringList{QStringLiteral("store"), plan_.script});
                 code != EXIT_OK)
                 return code;
         }
@@ -200,7 +203,7 @@ private:
         const BoardHostOptions& o = options_;
         const std::optional<TFixtureType> simulated = plan_.selection.simulate;
         const FlashTargetFactory target = [this, &o, simulated](const FlashRequest& request,
-                                                                 FlashProblem* problem) -> std::unique_ptr<FlashTarget> {
+                                                                FlashProblem* problem) -> std::unique_ptr<FlashTarget> {
             UsbFlashOptions flash;
             flash.programDir = o.programDir;
             flash.userConfigDir = o.userConfigDir;
@@ -300,14 +303,14 @@ private:
         const DeviceStatus& status = host_->session().status;
         const QString read = IdentityJson(status).value(QStringLiteral("serial_number")).toString();
         if (host_->Model() != model)
-            return StepFailed(rec, step,
-                              QStringLiteral("another board answered: %1, not %2")
-                                  .arg(ModelName(host_->Model()), ModelName(model)));
+            return StepFailed(
+                rec, step,
+                QStringLiteral("another board answered: %1, not %2").arg(ModelName(host_->Model()), ModelName(model)));
         if (read != rec.SerialNumber()) {
             rec.SetNumberState(ProvisionRecord::NumberState::Spoiled);
-            return StepFailed(rec, step,
-                              QStringLiteral("the board reports serial number \"%1\", not %2")
-                                  .arg(read, rec.SerialNumber()));
+            return StepFailed(
+                rec, step,
+                QStringLiteral("the board reports serial number \"%1\", not %2").arg(read, rec.SerialNumber()));
         }
         rec.SetFirmware(status);
         rec.SetNumberState(ProvisionRecord::NumberState::Written);
@@ -323,8 +326,13 @@ private:
         io_.err << "zorvel provision: remove the board; the next one is provisioned when it is attached\n";
         io_.err.flush();
         BoardHost* host = host_.get();
-        BoardReadyWait gone([host] { return host->BoardGone(); }, std::chrono::hours(24 * 20),
+        bool lost = false;
+        BoardReadyWait gone([host, &lost] { return lost || host->BoardGone(); }, std::chrono::hours(24 * 20),
                             QStringLiteral("The board was not removed."));
+        QObject::connect(&host->session().connection, &Connection::boardLost, &gone, [&lost, &gone] {
+            lost = true;
+            gone.Wake();
+        });
         wait_ = &gone;
         const OperationResult result = RunOperation(gone);
         wait_ = nullptr;
@@ -385,10 +393,18 @@ CliCommand ProvisionCommand()
     };
     // provision waits for its board itself, and reconnects after a flash.
     spec.ownsBoard = [](const BoardSelection& selection, CommandLine& line, CliStreams& io, CommandOutput& out) {
+        // A bad HEX file is found before any board is touched or any number drawn.
+        if (line.Has(QStringLiteral("hex"))) {
+            QByteArray contents;
+            if (!ReadHexFile(line.Get(QStringLiteral("hex")), QStringLiteral("provision"), &contents, io.err))
+                return out.Fail(EXIT_FAILED,
+                                QStringLiteral("the HEX file %1 cannot be used").arg(line.Get(QStringLiteral("hex"))));
+        }
         QFile record(line.Get(QStringLiteral("record")));
         if (!record.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-            return out.Fail(EXIT_FAILED, QStringLiteral("cannot open the record file %1: %2")
-                                             .arg(record.fileName(), record.errorString()));
+            return out.Fail(
+                EXIT_FAILED,
+                QStringLiteral("cannot open the record file %1: %2").arg(record.fileName(), record.errorString()));
         Plan plan;
         plan.selection = selection;
         plan.hex = line.Get(QStringLiteral("hex"));
