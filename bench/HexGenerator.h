@@ -4,6 +4,7 @@
 // ends, an extended linear address record at every 64 KiB, and in every
 // 64 KiB block a blank gap, so that the image has 0xFF holes to fill.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -20,6 +21,15 @@ struct HexLayout {
 inline bool InGap(const HexLayout& layout, std::uint32_t address)
 {
     return (address % layout.gapEvery) >= layout.gapEvery - layout.gapLength;
+}
+
+// The address span, in whole 64 KiB blocks, whose text is about `textBytes`:
+// 45 characters per 16 data bytes, none for the gaps.
+inline std::uint32_t AddressSpanForText(const HexLayout& layout, double textBytes)
+{
+    const double perAddress = 45.0 / 16.0 * (layout.gapEvery - layout.gapLength) / layout.gapEvery;
+    const auto blocks = static_cast<std::uint32_t>(textBytes / perAddress / layout.gapEvery + 0.5);
+    return std::max<std::uint32_t>(blocks, 1) * layout.gapEvery;
 }
 
 // Returns the text and, through `dataBytes`, how many data bytes it holds.

@@ -1,16 +1,27 @@
-// Writes the benchmark's HEX file: make_bench_hex OUT.hex
-// Prints the range to give `zorvel hex` and `srec_cat` and the data size.
+// Writes the benchmark's HEX file: make_bench_hex OUT.hex [TEXT_MB]
+// TEXT_MB: about how many MiB of text (default: 4.75 MiB of address space,
+// about 12 MiB of text). Prints the range to give `zorvel hex` and
+// `srec_cat`, the data size and the text size.
 #include "HexGenerator.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_bench_hex OUT.hex\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: make_bench_hex OUT.hex [TEXT_MB]\n");
         return 2;
     }
-    const qz::bench::HexLayout layout;
+    qz::bench::HexLayout layout;
+    if (argc == 3) {
+        const double mb = std::atof(argv[2]);
+        if (!(mb > 0 && mb <= 512)) {
+            std::fprintf(stderr, "make_bench_hex: TEXT_MB from 0 to 512\n");
+            return 2;
+        }
+        layout.end = layout.start + qz::bench::AddressSpanForText(layout, mb * 1024 * 1024);
+    }
     std::uint64_t dataBytes = 0;
     const std::string text = qz::bench::MakeHexText(layout, &dataBytes);
     std::FILE* f = std::fopen(argv[1], "wb");

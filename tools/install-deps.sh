@@ -15,7 +15,7 @@
 set -eu
 
 # Compiling and linking the programs and the tests.
-BUILD="cmake ninja-build g++ make pkg-config
+BUILD="cmake ninja-build g++ lld make pkg-config
 qt6-base-dev qt6-serialport-dev libgl-dev
 libhidapi-dev libsimpleini-dev libicu-dev
 libgtest-dev libgmock-dev"

@@ -43,6 +43,17 @@ void PrintHelp(const std::vector<CliCommand>& commands, QTextStream& out)
 
 }  // namespace
 
+bool NeedsApplication(const QStringList& args)
+{
+    if (args.isEmpty())
+        return false;
+    for (const CliCommand& c : RegisteredCommands()) {
+        if (c.name == args.first())
+            return c.needsApplication;
+    }
+    return false;
+}
+
 int RunCli(const QStringList& args, CliStreams& io)
 {
     const std::vector<CliCommand> commands = RegisteredCommands();

@@ -131,7 +131,7 @@ int RunHex(const QStringList& args, CliStreams& io)
 CliCommand HexCommand()
 {
     return {QStringLiteral("hex"), QStringLiteral("hex FILE --range START:END [--range START:END ...] --out IMAGE.bin"),
-            QStringLiteral("import an Intel HEX file as the upgrade does and write its memory image"), &RunHex};
+            QStringLiteral("import an Intel HEX file as the upgrade does and write its memory image"), &RunHex, false};
 }
 
 }  // namespace qz::cli

@@ -29,6 +29,7 @@ constexpr int kDefaultMemory = 0xFFFF;
 class QuietConsole : public Console {
 public:
     void AddConsoleLine(const QString&, ConsoleColour) override {}
+    bool Shows() const override { return false; }
 };
 
 class CollectedMessages : public ScriptMessageSink {
@@ -187,7 +188,7 @@ int Show(const Options& o, CliStreams& io)
     PrintMessages(io, session.messages.texts, "warning: ");
     const std::vector<ScriptLineInfo> lines = MadeLines(*session.doc);
     if (o.asJson)
-        io.out << ScriptToJson(profile.name, lines).toJson(QJsonDocument::Indented);
+        WriteScriptJson(io.out, profile.name, lines);
     else
         PrintText(io, profile, o.file, lines);
     return EXIT_OK;
@@ -279,13 +280,14 @@ QStringList Differences(const std::vector<ScriptLineInfo>& given, const std::vec
     return out;
 }
 
-int Build(const Options& o, CliStreams& io)
+// The lines of the JSON file, or nothing when it cannot be used (told).
+std::optional<std::vector<ScriptLineInfo>> ReadJsonLines(const Options& o, const ScriptEditorProfile& profile,
+                                                         CliStreams& io)
 {
-    const ScriptEditorProfile& profile = *ScriptProfileByName(o.model);
     QFile file(o.json);
     if (!file.open(QIODevice::ReadOnly)) {
         io.err << "zorvel: cannot read \"" << o.json << "\": " << file.errorString() << "\n";
-        return EXIT_FAILED;
+        return std::nullopt;
     }
     QJsonParseError parseError;
     const QJsonDocument json = QJsonDocument::fromJson(file.readAll(), &parseError);
@@ -295,35 +297,50 @@ int Build(const Options& o, CliStreams& io)
                        ? QStringLiteral(": %1 at offset %2").arg(parseError.errorString()).arg(parseError.offset)
                        : QString())
                << "\n";
-        return EXIT_FAILED;
+        return std::nullopt;
     }
     QString error;
-    const std::optional<std::vector<ScriptLineInfo>> lines = LinesFromJson(json.object(), profile, error);
-    if (!lines) {
+    std::optional<std::vector<ScriptLineInfo>> lines = LinesFromJson(json.object(), profile, error);
+    if (!lines)
         io.err << "zorvel: " << o.json << ": " << error << "\n";
-        return EXIT_FAILED;
-    }
+    return lines;
+}
 
+// Makes the lines in a document as the editor would and saves its file;
+// false when that failed (told).
+bool WriteScript(const Options& o, const ScriptEditorProfile& profile, const std::vector<ScriptLineInfo>& lines,
+                 CliStreams& io)
+{
     Session session(profile, o.memory);
     ScriptControls controls = session.doc->DefaultControls();
-    for (std::size_t i = 0; i < lines->size(); ++i) {
-        const ScriptLineInfo& line = (*lines)[i];
-        if (i > 0 && IsScriptEndCode((*lines)[i - 1].instruction)) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0 && IsScriptEndCode(lines[i - 1].instruction)) {
             io.err << "zorvel: " << o.json << ": line " << i + 1 << " follows the end line " << i
                    << "; a script ends at its first end line\n";
-            return EXIT_FAILED;
+            return false;
         }
-        if (!Compose(session, controls, line)) {
+        if (!Compose(session, controls, lines[i])) {
             io.err << "zorvel: " << o.json << ": line " << i + 1
                    << " cannot be added: " << session.messages.texts.join(QStringLiteral("; ")) << "\n";
-            return EXIT_FAILED;
+            return false;
         }
     }
     session.messages.texts.clear();
     if (!session.doc->SaveFile(o.out)) {
         PrintMessages(io, session.messages.texts, "");
-        return EXIT_FAILED;
+        return false;
     }
+    return true;
+}
+
+int Build(const Options& o, CliStreams& io)
+{
+    const ScriptEditorProfile& profile = *ScriptProfileByName(o.model);
+    // Each step's document and JSON tree are gone before the next step
+    // allocates its own: a 65,535-line script needs tens of megabytes each.
+    const std::optional<std::vector<ScriptLineInfo>> lines = ReadJsonLines(o, profile, io);
+    if (!lines || !WriteScript(o, profile, *lines, io))
+        return EXIT_FAILED;
 
     // Read the file back as the editor would and say where it differs.
     Session check(profile, kDefaultMemory);
@@ -362,6 +379,7 @@ CliCommand ScriptCommand()
                                      "halt or reset the board's script (BOARD: --usb SLOT, --port PATH [--baud N], "
                                      "--simulate MODEL)");
     command.run = &Run;
+    command.needsApplication = false;
     return command;
 }
 

@@ -5,8 +5,8 @@
 #include "scripts/ScriptWord.h"
 
 #include <QJsonArray>
-#include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qz::cli {
@@ -38,32 +38,53 @@ QJsonObject LineToJson(const ScriptLineInfo& line)
                        {QStringLiteral("wait_event"), line.waitEvent}};
 }
 
-QJsonDocument ScriptToJson(const QString& model, const std::vector<ScriptLineInfo>& lines)
+void WriteScriptJson(QTextStream& out, const QString& model, const std::vector<ScriptLineInfo>& lines)
 {
-    QJsonArray array;
-    for (const ScriptLineInfo& line : lines)
-        array.append(LineToJson(line));
-    return QJsonDocument(QJsonObject{{QStringLiteral("model"), model}, {QStringLiteral("lines"), array}});
+    // The text QJsonDocument writes for {"lines": [...], "model": ...} (keys
+    // in their sorted order), one line object at a time: the whole document
+    // of a long script took ten times the size of its text.
+    out << "{\n    \"lines\": [";
+    const char* separator = "\n";
+    for (const ScriptLineInfo& line : lines) {
+        QByteArray text = QJsonDocument(LineToJson(line)).toJson(QJsonDocument::Indented);
+        text.chop(1);  // its last newline is the separator's
+        out << separator << "        " << text.replace("\n", "\n        ");
+        separator = ",\n";
+    }
+    // The model's name as a JSON string: the compact form of a one-element array, brackets dropped.
+    const QByteArray name = QJsonDocument(QJsonArray{model}).toJson(QJsonDocument::Compact);
+    out << "\n    ],\n    \"model\": " << name.mid(1, name.size() - 2) << "\n}\n";
 }
 
 namespace {
 
+// Where a value is: "line 3", "line 3, LED 2". Its text is made only for a
+// message; a script has tens of thousands of places.
+struct Place {
+    int line = 0;
+    const char* part = nullptr;  // "LED", "motor"
+    int number = 0;
+
+    QString Text() const
+    {
+        QString text = QStringLiteral("line %1").arg(line);
+        if (part != nullptr)
+            text += QStringLiteral(", %1 %2").arg(QLatin1String(part)).arg(number);
+        return text;
+    }
+};
+
 // Reads the values of one JSON object, naming the place in every message.
 class Reader {
 public:
-    Reader(const QJsonObject& object, QString place, QString& error)
-        : object_(object), place_(std::move(place)), error_(error)
-    {
-    }
+    Reader(const QJsonObject& object, Place place, QString& error) : object_(object), place_(place), error_(error) {}
 
     bool OnlyKeys(std::initializer_list<const char*> keys)
     {
-        QSet<QString> known;
-        for (const char* k : keys)
-            known.insert(QString::fromLatin1(k));
         for (auto it = object_.begin(); it != object_.end(); ++it) {
-            if (!known.contains(it.key()))
-                return Fail(QStringLiteral("unknown key \"%1\"").arg(it.key()));
+            const QString key = it.key();
+            if (std::none_of(keys.begin(), keys.end(), [&key](const char* k) { return key == QLatin1String(k); }))
+                return Fail(QStringLiteral("unknown key \"%1\"").arg(key));
         }
         return true;
     }
@@ -135,13 +156,13 @@ public:
     bool Fail(const QString& what)
     {
         if (error_.isEmpty())
-            error_ = place_ + QStringLiteral(": ") + what;
+            error_ = place_.Text() + QStringLiteral(": ") + what;
         return false;
     }
 
 private:
     const QJsonObject& object_;
-    QString place_;
+    Place place_;
     QString& error_;
 };
 
@@ -153,11 +174,11 @@ QString OfferedList(const ScriptEditorProfile& profile)
     return items.join(QStringLiteral(", "));
 }
 
-bool ReadLed(const QJsonValue& value, const QString& place, const ScriptEditorProfile& profile,
-             std::vector<ScriptLedInfo>& out, QString& error)
+bool ReadLed(const QJsonValue& value, Place place, const ScriptEditorProfile& profile, std::vector<ScriptLedInfo>& out,
+             QString& error)
 {
     if (!value.isObject()) {
-        error = place + QStringLiteral(": each LED must be an object");
+        error = place.Text() + QStringLiteral(": each LED must be an object");
         return false;
     }
     const QJsonObject object = value.toObject();
@@ -169,7 +190,7 @@ bool ReadLed(const QJsonValue& value, const QString& place, const ScriptEditorPr
         return false;
     if (!profile.LEDSettable(*n))
         return r.Fail(QStringLiteral("LED %1 cannot be set in the %2 editor").arg(*n).arg(profile.name));
-    Reader led(object, place + QStringLiteral(", LED %1").arg(*n), error);
+    Reader led(object, {place.line, "LED", *n}, error);
     const int maxStyle = profile.fixedLED10 && *n == 10 ? 1 : profile.maxStyle;
     const auto style = led.Int("style", 0, maxStyle, 0);
     const auto brightness = led.Int("brightness", 0, 255, 255);
@@ -182,11 +203,11 @@ bool ReadLed(const QJsonValue& value, const QString& place, const ScriptEditorPr
     return true;
 }
 
-bool ReadMotor(const QJsonValue& value, const QString& place, const ScriptEditorProfile& profile,
+bool ReadMotor(const QJsonValue& value, Place place, const ScriptEditorProfile& profile,
                std::vector<ScriptMotorInfo>& out, QString& error)
 {
     if (!value.isObject()) {
-        error = place + QStringLiteral(": each motor must be an object");
+        error = place.Text() + QStringLiteral(": each motor must be an object");
         return false;
     }
     const QJsonObject object = value.toObject();
@@ -198,7 +219,7 @@ bool ReadMotor(const QJsonValue& value, const QString& place, const ScriptEditor
     const auto m = r.Int("motor", 1, profile.motorCount, std::nullopt);
     if (!m)
         return false;
-    Reader motor(object, place + QStringLiteral(", motor %1").arg(*m), error);
+    Reader motor(object, {place.line, "motor", *m}, error);
     const auto state = motor.Int("state", 0, 3, 0);
     const auto speed = motor.Int("speed", 0, 255, 255);
     const auto sensor = motor.Bool("sensor", false);
@@ -218,9 +239,9 @@ bool ReadMotor(const QJsonValue& value, const QString& place, const ScriptEditor
 std::optional<ScriptLineInfo> ReadLine(const QJsonValue& value, int number, const ScriptEditorProfile& profile,
                                        QString& error)
 {
-    const QString place = QStringLiteral("line %1").arg(number);
+    const Place place{number};
     if (!value.isObject()) {
-        error = place + QStringLiteral(": each line must be an object");
+        error = place.Text() + QStringLiteral(": each line must be an object");
         return std::nullopt;
     }
     const QJsonObject object = value.toObject();
@@ -283,10 +304,10 @@ std::optional<std::vector<ScriptLineInfo>> LinesFromJson(const QJsonObject& root
     std::vector<ScriptLineInfo> out;
     int number = 0;
     for (const QJsonValue& value : lines.toArray()) {
-        const std::optional<ScriptLineInfo> line = ReadLine(value, ++number, profile, error);
+        std::optional<ScriptLineInfo> line = ReadLine(value, ++number, profile, error);
         if (!line)
             return std::nullopt;
-        out.push_back(*line);
+        out.push_back(std::move(*line));
     }
     return out;
 }

@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+#include <QTextStream>
 
 #include <optional>
 #include <vector>
@@ -22,7 +23,9 @@
 namespace qz::cli {
 
 QJsonObject LineToJson(const ScriptLineInfo& line);
-QJsonDocument ScriptToJson(const QString& model, const std::vector<ScriptLineInfo>& lines);
+// Writes {"lines": [...], "model": MODEL} as QJsonDocument's indented text,
+// line by line.
+void WriteScriptJson(QTextStream& out, const QString& model, const std::vector<ScriptLineInfo>& lines);
 
 // The lines of a JSON script, checked against what the model's editor can
 // make. Missing values take the editor's defaults; "index" and "words" are

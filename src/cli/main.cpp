@@ -2,14 +2,24 @@
 
 #include <QCoreApplication>
 
+#include <optional>
+
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    // Only commands that wait for a board make the application object: it
+    // costs more to set up than `zorvel hex` takes to read a firmware file.
+    // The name works without one: help texts name the settings folders.
     QCoreApplication::setApplicationName(QStringLiteral("zorvel"));
+    std::optional<QCoreApplication> app;
+    if (qz::cli::NeedsApplication(args))
+        app.emplace(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     qz::cli::CliStreams io{out, err};
-    const int code = qz::cli::RunCli(app.arguments().mid(1), io);
+    const int code = qz::cli::RunCli(args, io);
     out.flush();
     err.flush();
     return code;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -96,3 +97,21 @@ TEST_F(HexCommandTest, RefusesWrongCommandLines)
 }
 
 }  // namespace
+
+// The program runs the file commands without an application object (it
+// starts faster); they must work the same.
+TEST_F(HexCommandTest, TheProgramRunsFileCommandsWithoutAnApplicationObject)
+{
+    EXPECT_FALSE(NeedsApplication({"hex", "fw.hex"}));
+    EXPECT_FALSE(NeedsApplication({"script", "show"}));
+    EXPECT_FALSE(NeedsApplication({"--version"}));
+    EXPECT_TRUE(NeedsApplication({"flash", "fw.hex"}));
+
+    const QString hex = Write("fw.hex", HexFile({DataRecord(0x1000, {1, 2, 3}), EndOfFileRecord()}, "\n"));
+    QProcess zorvel;
+    zorvel.start(QStringLiteral(QZ_BIN_DIR "/zorvel"), {"hex", hex, "--range", "1000:1004", "--out", out});
+    ASSERT_TRUE(zorvel.waitForFinished(30000));
+    EXPECT_EQ(zorvel.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(zorvel.exitCode(), EXIT_OK) << zorvel.readAllStandardError().toStdString();
+    EXPECT_EQ(Read(out), QByteArray::fromHex("010203FF"));
+}

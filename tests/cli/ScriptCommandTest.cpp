@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -269,4 +270,38 @@ TEST_F(ScriptCommandTest, ShowRefusesAFileOfAnotherModel)
     EXPECT_EQ(glenk2.code, EXIT_FAILED);
     EXPECT_THAT(glenk2.errText.toStdString(), HasSubstr("1 word with an instruction code a Glenk Controller II script "
                                                         "does not use (word 1)"));
+}
+
+// The program runs `script` without an application object; the file it
+// builds and the lines it shows are the in-process ones.
+TEST_F(ScriptCommandTest, TheProgramBuildsAndShowsAsInProcess)
+{
+    const auto& s = kScripts[1];
+    const QString model = QString::fromLatin1(s.model);
+    const QJsonArray given = QJsonDocument::fromJson(QByteArray(s.lines)).array();
+    const QString json =
+        Write(QStringLiteral("p.json"),
+              QJsonDocument(QJsonObject{{QStringLiteral("model"), model}, {QStringLiteral("lines"), given}}).toJson());
+    const QString spt = PathOf(QStringLiteral("p.spt"));
+    const auto zorvel = [](const QStringList& args) {
+        QProcess process;
+        process.start(QStringLiteral(QZ_BIN_DIR "/zorvel"), args);
+        EXPECT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), EXIT_OK) << process.readAllStandardError().toStdString();
+        return process.readAllStandardOutput();
+    };
+    zorvel({QStringLiteral("script"), QStringLiteral("build"), QStringLiteral("--model"), model,
+            QStringLiteral("--json"), json, QStringLiteral("--out"), spt});
+    const QString inProcess = PathOf(QStringLiteral("i.spt"));
+    ASSERT_EQ(Run({QStringLiteral("script"), QStringLiteral("build"), QStringLiteral("--model"), model,
+                   QStringLiteral("--json"), json, QStringLiteral("--out"), inProcess})
+                  .code,
+              EXIT_OK);
+    EXPECT_EQ(Read(spt), Read(inProcess));
+    ASSERT_FALSE(Read(spt).isEmpty());
+
+    const QStringList show{QStringLiteral("script"), QStringLiteral("show"), spt, QStringLiteral("--model"), model,
+                           QStringLiteral("--json")};
+    EXPECT_EQ(QString::fromUtf8(zorvel(show)), CliRun(show).outText);
 }

@@ -5,7 +5,7 @@
 #include "link/PacketFrame.h"
 #include "link/RxRing.h"
 
-#include "common/Wait.h"
+#include "support/Wait.h"
 #include "support/FakeConsole.h"
 #include "support/FakeHidBackend.h"
 #include "support/FakeHidLinkHost.h"

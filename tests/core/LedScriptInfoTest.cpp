@@ -116,6 +116,23 @@ TEST(TimeField, TenthsFromAndToText)
     EXPECT_EQ(TenthsFromEdit(QStringLiteral("2,5"), german), 25);
 }
 
+TEST(TimeField, EveryTimeIsShownAsPrintfShowsItAndReadsBack)
+{
+    const QLocale c = QLocale::c();
+    for (int tenths = 0; tenths <= 0xFFFF; ++tenths) {
+        const QString text = TenthsToEdit(static_cast<std::uint16_t>(tenths), c);
+        ASSERT_EQ(text, QString::asprintf("%4.1f", tenths / 10.0)) << tenths;
+        ASSERT_EQ(TenthsFromEdit(text, c), tenths) << text.toStdString();
+    }
+    // Other ways of writing a time go through the locale's number parser.
+    for (const auto& [text, tenths] :
+         {std::pair{"1.", 10}, std::pair{".5", 5}, std::pair{"1.25", 12}, std::pair{"01.5", 15}, std::pair{"1e1", 100},
+          std::pair{"-0.5", -5}, std::pair{"123456.7", 1234567}})
+        EXPECT_EQ(TenthsFromEdit(QLatin1String(text), c), tenths) << text;
+    for (const char* text : {"1.x", "1..5", "1.5.", "x.5"})
+        EXPECT_EQ(TenthsFromEdit(QString::fromUtf8(text), c), std::nullopt) << text;
+}
+
 TEST(InitRecords, DefaultsAndUntouchedFields)
 {
     Script32RecType r32;

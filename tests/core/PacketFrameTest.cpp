@@ -9,7 +9,7 @@ using ::testing::ElementsAreArray;
 
 namespace {
 
-std::vector<std::uint8_t> Bytes(const TPacketBuffer& buf, int n)
+std::vector<std::uint8_t> BufferBytes(const TPacketBuffer& buf, int n)
 {
     return {buf.begin(), buf.begin() + n};
 }
@@ -29,7 +29,7 @@ TEST(BuildPacket, UnaddressedFrameTakesPayloadFromIndexOne)
     std::uint8_t length = 3;
     BuildPacket(length, -1, 0x20, frame, Staged({0x01, 0x02, 0x03}));
     EXPECT_EQ(length, 8);
-    EXPECT_THAT(Bytes(frame, length), ElementsAreArray({0xFF, 0xFF, 0x20, 0x03, 0x01, 0x02, 0x03, 0xFE}));
+    EXPECT_THAT(BufferBytes(frame, length), ElementsAreArray({0xFF, 0xFF, 0x20, 0x03, 0x01, 0x02, 0x03, 0xFE}));
 }
 
 TEST(BuildPacket, AddressedFramePutsLowAddressByteBeforeCommand)
@@ -38,7 +38,7 @@ TEST(BuildPacket, AddressedFramePutsLowAddressByteBeforeCommand)
     std::uint8_t length = 1;
     BuildPacket(length, 0x1234, 0xF7, frame, Staged({0x00}));
     EXPECT_EQ(length, 7);
-    EXPECT_THAT(Bytes(frame, length), ElementsAreArray({0xFF, 0xFF, 0x34, 0xF7, 0x01, 0x00, 0xFE}));
+    EXPECT_THAT(BufferBytes(frame, length), ElementsAreArray({0xFF, 0xFF, 0x34, 0xF7, 0x01, 0x00, 0xFE}));
 }
 
 TEST(BuildPacket, ZeroLengthPayloadIsFiveBytes)
@@ -46,7 +46,7 @@ TEST(BuildPacket, ZeroLengthPayloadIsFiveBytes)
     TPacketBuffer frame{};
     std::uint8_t length = 0;
     BuildPacket(length, -1, 0xF6, frame, Staged({}));
-    EXPECT_THAT(Bytes(frame, length), ElementsAreArray({0xFF, 0xFF, 0xF6, 0x00, 0xFE}));
+    EXPECT_THAT(BufferBytes(frame, length), ElementsAreArray({0xFF, 0xFF, 0xF6, 0x00, 0xFE}));
 }
 
 TEST(BuildPacket, OversizedLengthNeverWritesPastTheBuffer)

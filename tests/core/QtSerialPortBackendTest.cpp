@@ -3,7 +3,7 @@
 #if defined(__unix__) || defined(__APPLE__)
 
 #include "link/QtSerialPortBackend.h"
-#include "common/Wait.h"
+#include "support/Wait.h"
 #include "link/PacketFrame.h"
 #include "link/PublishedPorts.h"
 #include "link/RxRing.h"

@@ -167,3 +167,78 @@ TEST(ScriptDocumentEditing, ChangingAStyleOnAStoredLineRewritesTheField)
     const QString word = bench.doc->Lines().at(0).words.at(0);
     EXPECT_EQ((word.toULongLong(nullptr, 16) >> 8) & 0xF, 4u);
 }
+
+namespace {
+
+// What every line of the script leaves in effect and holds, counted afresh.
+struct Recount {
+    std::array<bool, 2> sensorFlags{};
+    int words = 0;
+};
+
+Recount RecountLines(const ScriptBench& bench)
+{
+    Recount r;
+    for (const ScriptLineInfo& line : bench.doc->Lines()) {
+        r.words += static_cast<int>(line.words.size());
+        if (line.instruction == SCRIPT_CMD_MOTOR && line.words.size() >= 2 && line.words.at(1).startsWith("E2")) {
+            const std::uint64_t data = Hex64(line.words.at(1)) & 0xFFFFFFFFu;
+            r.sensorFlags = {(data & 1u) != 0, (data & 2u) != 0};
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+// The sensor flags before a line and the word count follow every edit, not
+// only lines added at the end.
+TEST(ScriptDocumentEditing, SensorFlagsAndCountsFollowEditsInTheMiddle)
+{
+    ScriptBench bench("quarn3");
+    const auto expectCounts = [&bench](const char* step) {
+        const Recount r = RecountLines(bench);
+        EXPECT_EQ(bench.data.ScriptState.CommandCount, r.words) << step;
+        EXPECT_EQ(bench.data.ScriptState.SensorFlags, r.sensorFlags) << step;
+    };
+    bench.controls.motors[0] = {TMOTOR_STATES::PWM_MOTOR_FWD, 200, false, 0};
+    for (int tenths : {10, 20, 30})
+        bench.Insert(SCRIPT_CMD_MOTOR, tenths);
+    expectCounts("three plain motor lines");
+
+    // Line 1 takes motor 1's sensor: it gains the sensor word.
+    bench.Previous();
+    bench.Previous();
+    bench.Previous();
+    ASSERT_EQ(bench.doc->LineIndex(), 1);
+    bench.controls.motors[0] = {TMOTOR_STATES::PWM_MOTOR_FWD, 200, true, 1};
+    bench.Next();
+    EXPECT_EQ(bench.doc->Lines().at(0).words.size(), 2);
+    expectCounts("sensor on line 1");
+    // Line 2 stored with the same sensor: in effect from line 1 already.
+    bench.controls.motors[0] = {TMOTOR_STATES::PWM_MOTOR_FWD, 200, true, 1};
+    bench.Next();
+    EXPECT_EQ(bench.doc->Lines().at(1).words.size(), 1);
+    expectCounts("line 2 stored");
+
+    // Without line 1 no line before the new one carries a sensor word.
+    bench.Previous();
+    bench.Previous();
+    ASSERT_TRUE(bench.Delete().done);
+    expectCounts("line 1 deleted");
+    bench.controls.motors[0] = {TMOTOR_STATES::PWM_MOTOR_FWD, 200, false, 0};
+    bench.Next();
+    ASSERT_EQ(bench.doc->LineIndex(), 2);
+    bench.controls.motors[0] = {TMOTOR_STATES::PWM_MOTOR_FWD, 200, true, 1};
+    bench.Insert(SCRIPT_CMD_MOTOR, 25);  // after line 2 of 3
+    ASSERT_EQ(bench.doc->LineIndex(), 3);
+    EXPECT_EQ(bench.doc->Lines().at(2).words.size(), 2);
+    expectCounts("inserted in the middle");
+    // Line 1 takes the sensor again; the lines after it keep their words.
+    bench.Previous();
+    bench.Previous();
+    bench.Next();
+    EXPECT_EQ(bench.doc->Lines().at(0).words.size(), 2);
+    EXPECT_EQ(bench.doc->Lines().at(2).words.size(), 2);
+    expectCounts("line 1 rewritten");
+}

@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "common/Wait.h"
+#include "support/Wait.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "common/Wait.h"
+#include "support/Wait.h"
 
 #include <gmock/gmock.h>
 

@@ -4,7 +4,7 @@
 // recorder, with simulated boards on the virtual USB bus and on virtual
 // serial ports, short bounds and a poll so slow that nothing may wait for it.
 
-#include "common/Wait.h"
+#include "support/Wait.h"
 #include "connection/ConnectionHost.h"
 #include "connection/Session.h"
 #include "sim/SimConfig.h"

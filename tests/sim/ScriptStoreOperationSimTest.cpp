@@ -21,7 +21,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-QByteArray Frame(std::uint8_t command, std::initializer_list<std::uint8_t> payload)
+QByteArray RequestBytes(std::uint8_t command, std::initializer_list<std::uint8_t> payload)
 {
     return Request(command, Bytes(payload));
 }
@@ -70,17 +70,17 @@ TEST_P(ScriptRequests, SendTheirPacketsAndTexts)
 const RequestCase REQUEST_CASES[] = {
     {"StartScriptSendsTheResetRequestThenTheStart",
      [](const BoardRequestContext& ctx) { RunRequest(ctx, ScriptRequest::Start); },
-     {Frame(0x24, {0}), Frame(0x25, {0})},
+     {RequestBytes(0x24, {0}), RequestBytes(0x25, {0})},
      {"Reset Script request", "Start Script request"},
      {"1|Script Started"}},
     {"ResetScriptSendsTheResetTwice",
      [](const BoardRequestContext& ctx) { RunRequest(ctx, ScriptRequest::Reset); },
-     {Frame(0x24, {0}), Frame(0x24, {0})},
+     {RequestBytes(0x24, {0}), RequestBytes(0x24, {0})},
      {"Reset Script request", "Reset Script request"},
      {"1|Script Reset"}},
     {"StopScriptHalts",
      [](const BoardRequestContext& ctx) { RunRequest(ctx, ScriptRequest::Stop); },
-     {Frame(0x2A, {0})},
+     {RequestBytes(0x2A, {0})},
      {"Halt Script request"},
      {"1|Script Stopped"}},
     {"AutoStartTogglesOneThenZero",
@@ -88,12 +88,12 @@ const RequestCase REQUEST_CASES[] = {
          RunRequest(ctx, ScriptRequest::AutoStart, true);
          RunRequest(ctx, ScriptRequest::AutoStart, false);
      },
-     {Frame(0x2E, {1}), Frame(0x2E, {0})},
+     {RequestBytes(0x2E, {1}), RequestBytes(0x2E, {0})},
      {"Auto Start Script request", "Auto Start Script request"},
      {"1|Auto Start is ENABLED", "1|Auto Start is DISABLED"}},
     {"RetrieveAsksForTheWords",
      [](const BoardRequestContext& ctx) { ScriptBoardOps(ctx).SendScriptRetrieve(); },
-     {Frame(0x22, {0})},
+     {RequestBytes(0x22, {0})},
      {"Retrieve Script request"},
      {}},
 };
@@ -166,7 +166,7 @@ TEST_F(ScriptStore, FortyBitScriptGoesOutAsResetThenThreeFiveByteWordsAndIsKept)
     EXPECT_EQ(op->Passes(), 1);
     EXPECT_THAT(Codes(), ElementsAre("24", "23", "23", "23"));
     EXPECT_EQ(Frames(0x23), Sent());
-    EXPECT_EQ(Frames(0x23).first(), Frame(0x23, {0xE1, 0xFF, 0x01, 0x00, 0x00}));
+    EXPECT_EQ(Frames(0x23).first(), RequestBytes(0x23, {0xE1, 0xFF, 0x01, 0x00, 0x00}));
     EXPECT_EQ(Held(sim), Sent());
     EXPECT_EQ(sink.console.filter(QStringLiteral("STORED CMD:")).size(), 3);
     EXPECT_EQ(sink.status.last(), QStringLiteral("1|Script stored"));
@@ -395,7 +395,7 @@ TEST_F(ScriptRetrievalBound, BoardWithoutAScriptEndsTheRetrievalSayingSo)
 
     ASSERT_TRUE(result.has_value());
     EXPECT_TRUE(result->Failed());
-    EXPECT_EQ(Frames(0x22), QList<QByteArray>{Frame(0x22, {0})});
+    EXPECT_EQ(Frames(0x22), QList<QByteArray>{RequestBytes(0x22, {0})});
     EXPECT_EQ(result->message, QStringLiteral("Retrieve Script ended: the board sent no script word within 0.04 s"));
     EXPECT_THAT(sink.console, Contains(result->message));
 }

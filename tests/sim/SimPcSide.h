@@ -8,7 +8,7 @@
 
 #include "common/DeviceStatus.h"
 #include "common/ProgramData.h"
-#include "common/Wait.h"
+#include "support/Wait.h"
 #include "connection/ReplyFlags.h"
 #include "diagnostics/LedDriverStatus.h"
 #include "diagnostics/MemoryDump.h"

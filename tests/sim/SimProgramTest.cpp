@@ -2,7 +2,7 @@
 // real serial port classes, and a clean end on SIGTERM.
 
 #include "SimTestSupport.h"
-#include "common/Wait.h"
+#include "support/Wait.h"
 #include "link/CommandCodes.h"
 #include "link/PublishedPorts.h"
 #include "sim/SimOptions.h"

@@ -3,7 +3,7 @@
 // takes erase and program, keeps its flash, and restarts as the model.
 
 #include "SimTestSupport.h"
-#include "common/Wait.h"
+#include "support/Wait.h"
 #include "link/CommandCodes.h"
 #include "sim/VirtualHidBackend.h"
 

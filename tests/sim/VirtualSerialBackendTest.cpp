@@ -3,7 +3,7 @@
 
 #include "sim/VirtualSerialBackend.h"
 #include "SimTestSupport.h"
-#include "common/Wait.h"
+#include "support/Wait.h"
 #include "link/CommandCodes.h"
 
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Wait.h"
+#include "support/Wait.h"
 
 #include <QDir>
 #include <QProcess>

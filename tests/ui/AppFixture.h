@@ -7,7 +7,7 @@
 #include "app/ComSetupDialog.h"
 #include "app/MainWindow.h"
 #include "app/MessageBoxes.h"
-#include "common/Wait.h"
+#include "support/Wait.h"
 #include "diagnostics/CommandWindow.h"
 #include "sim/SimBoard.h"
 #include "sim/SimConfig.h"

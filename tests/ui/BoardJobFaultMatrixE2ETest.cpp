@@ -161,7 +161,14 @@ protected:
             else
                 panel->close();
             break;
-        case Fault::MainWindowClosed: f.Main()->close(); break;
+        case Fault::MainWindowClosed:
+            // Quitting asks before it stops the job, then about the composed script.
+            f.answers << ui::BoxAnswer::Ok;
+            if (c.job == Job::StoreScript)
+                f.answers << ui::BoxAnswer::Discard;
+            f.Main()->close();
+            EXPECT_FALSE(f.Main()->isVisible());
+            break;
         case Fault::Cancel:
             if (auto* dialog =
                     (c.job == Job::StoreScript ? static_cast<QObject*>(editor) : panel)->findChild<QProgressDialog*>())
@@ -213,8 +220,9 @@ TEST_P(BoardJobFaults, EndsInTimeWithAClearResultAndClaimsNothingUndone)
         break;
     case Ends::Quietly:
         EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
-        if (*c.text != '\0')
+        if (*c.text != '\0') {
             EXPECT_THAT(f.Console().join(QLatin1Char('\n')).toStdString(), HasSubstr(c.text));
+        }
         break;
     case Ends::Done:
         EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
@@ -224,8 +232,9 @@ TEST_P(BoardJobFaults, EndsInTimeWithAClearResultAndClaimsNothingUndone)
     // Only a store that went through may say so; and then the board holds exactly the script.
     const bool stored = f.Console().contains(QStringLiteral("Script stored"));
     EXPECT_EQ(stored, c.job == Job::StoreScript && c.ends == Ends::Done);
-    if (stored)
+    if (stored) {
         EXPECT_EQ(board->Model().Script().Count(), 2);
+    }
     // A time reaches the board only when the wait ended at the minute.
     EXPECT_EQ(f.Received("F8"), 0);
 }

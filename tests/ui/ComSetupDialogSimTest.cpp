@@ -2,7 +2,7 @@
 // simulated port, OK opens it, and the board behind it answers.
 
 #include "ComSetupDialogFixture.h"
-#include "common/Wait.h"
+#include "support/Wait.h"
 #include "link/CommandCodes.h"
 #include "link/PacketFrame.h"
 #include "link/QtSerialPortBackend.h"

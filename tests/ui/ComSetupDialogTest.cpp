@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -133,6 +134,72 @@ TEST_F(ComSetupDialogTest, ClosingWithPortsListedKeepsTheLink)
 
     EXPECT_EQ(disconnects.count(), 0);
     EXPECT_TRUE(link.SerialDeviceActive());
+}
+
+// The port field takes a typed name: what the user typed is opened as it
+// stands, and a listed entry's text still means its port.
+TEST_F(ComSetupDialogTest, TypedPortIsOpenedAsItStands)
+{
+    backend.ports.append({QStringLiteral("/dev/ttyUSB10"), QStringLiteral("FT232R USB UART")});
+    const struct {
+        const char* typed;
+        const char* opened;
+    } cases[] = {
+        {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0",
+         "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"},
+        {"  /dev/pts/7 ", "/dev/pts/7"},
+        {"/dev/ttyUSB1", "/dev/ttyUSB1"},  // not completed into the listed /dev/ttyUSB10
+        {"COM12", "COM12"},
+        {"COM3 - USB Serial", "COM3"},  // a listed entry's text
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        backend.openAttempts.clear();
+        Open();
+        ASSERT_TRUE(Ports()->isEditable());
+        QSignalSpy connectRequests(&dialog, &TdlgComSetup::rs232DeviceConnectRequested);
+        QTest::keyClicks(Ports()->lineEdit(), QString::fromLatin1(c.typed));
+        ASSERT_TRUE(Ok()->isEnabled()) << "typing is choosing";
+
+        QTest::mouseClick(Ok(), Qt::LeftButton);
+
+        EXPECT_EQ(backend.openAttempts, QStringList{QString::fromLatin1(c.opened)});
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(link.SerialDeviceActive());
+        EXPECT_EQ(connectRequests.count(), 1);
+    }
+    EXPECT_EQ(link.COMPort, 3);
+    EXPECT_TRUE(errorBoxes.isEmpty()) << errorBoxes.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ComSetupDialogTest, TypedPortWorksWhenTheSystemListsNone)
+{
+    backend.ports.clear();
+    Open();
+    QSignalSpy disconnects(&dialog, &TdlgComSetup::disconnectDeviceRequested);
+    QSignalSpy connectRequests(&dialog, &TdlgComSetup::rs232DeviceConnectRequested);
+    EXPECT_FALSE(Ok()->isEnabled());
+    // Clicking into the field to type is not opening an empty list.
+    QTest::mouseClick(Ports()->lineEdit(), Qt::LeftButton);
+    QTest::keyClicks(Ports()->lineEdit(), QStringLiteral("/tmp/ttyV0"));
+    EXPECT_TRUE(errorBoxes.isEmpty());
+    ASSERT_TRUE(Ok()->isEnabled());
+
+    // Return in the field is OK, once.
+    QTest::keyClick(Ports(), Qt::Key_Return);
+
+    EXPECT_EQ(backend.openName, QStringLiteral("/tmp/ttyV0"));
+    EXPECT_EQ(link.PortText, QStringLiteral("/tmp/ttyV0"));
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(link.SerialDeviceActive()) << "an opened port is a connection, listed or not";
+    EXPECT_EQ(disconnects.count(), 0);
+    EXPECT_EQ(connectRequests.count(), 1);
+
+    // Emptied again, the field leaves nothing to confirm.
+    Open();
+    QTest::keyClicks(Ports()->lineEdit(), QStringLiteral("x"));
+    QTest::keyClick(Ports()->lineEdit(), Qt::Key_Backspace);
+    EXPECT_FALSE(Ok()->isEnabled());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "diagnostics/LedDriverWindow.h"
 #include "firmware/UpgradeWindow.h"
 #include "panels/ModelWindows.h"
+#include "widgets/ConsoleEdit.h"
 
 #include <gmock/gmock.h>
 
@@ -108,8 +109,10 @@ TEST(DarkPalette, WindowsConsoleAndHelpPageAreReadable)
     ui::TformDebug* commands = f.app->CommandWindow();
     commands->AddConsoleLine(QStringLiteral("a blue line"), ConsoleColour::Blue);
     commands->AddConsoleLine(QStringLiteral("a red line"), ConsoleColour::Red);
-    auto* console = commands->findChild<QPlainTextEdit*>(QStringLiteral("memoConsole"));
+    auto* console = commands->findChild<ui::ConsoleEdit*>(QStringLiteral("memoConsole"));
     ASSERT_NE(console, nullptr);
+    console->Flush();
+    ASSERT_GE(console->document()->blockCount(), 2);
     ExpectReadable(*console->document(), console->palette(), "console");
 
     // The help page, with its own style sheet.

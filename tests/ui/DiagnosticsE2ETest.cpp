@@ -16,6 +16,7 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -229,6 +230,7 @@ TEST(LedDriverWindowE2E, UpdateStatusFillsTheLabelsFromTheBoardsRegisters)
     Button(c.window, "btnLEDDriverStatus")->click();
     ui::TformLP55xx* window = c.f.app->LedDriverWindow();
     ASSERT_TRUE(window->isVisible());
+    const int startWidth = window->width();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("LP5569 Status"));
     EXPECT_EQ(window->Label(LP55xxLabel::LEDCurrent)->text(), QStringLiteral("LED Current:"));
 
@@ -241,6 +243,12 @@ TEST(LedDriverWindowE2E, UpdateStatusFillsTheLabelsFromTheBoardsRegisters)
               QStringLiteral("LED Current: ") + QStringLiteral(" AF").repeated(9));
     EXPECT_FALSE(window->Label(LP55xxLabel::GainCtrl)->isEnabled());
     EXPECT_EQ(c.f.Received("41"), 1);
+    // Sized for filled labels from the start: the first data neither widens
+    // the window nor cuts a label.
+    window->layout()->activate();
+    EXPECT_EQ(window->width(), startWidth);
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
 
     Button(window, "btnLEDTest")->click();
     EXPECT_TRUE(c.f.WaitFor([&c] { return c.f.Received("45") == 1; }));

@@ -2,7 +2,7 @@
 // the case of their extension.
 
 #include "firmware/HexFileDialog.h"
-#include "common/Wait.h"
+#include "support/Wait.h"
 
 #include <QAbstractItemView>
 #include <QDir>

@@ -53,7 +53,7 @@ TEST(MainWindowKeys, F12TogglesTheCommandWindowOnlyWhenEnabled)
     EXPECT_FALSE(open.app->CommandWindow()->isVisible());
 }
 
-TEST(MainWindowKeys, F10ShowsTheOpenPanelAgain)
+TEST(MainWindowKeys, F10BringsBackAHiddenOrMinimisedPanel)
 {
     AppFixture f;
     f.PlugUsb(DefaultSimConfig(TFixtureType::ftyGlenk1));
@@ -61,9 +61,20 @@ TEST(MainWindowKeys, F10ShowsTheOpenPanelAgain)
     ASSERT_TRUE(f.WaitConnected());
     ui::ControlPanelWindow* panel = f.app->Panel(TFixtureType::ftyGlenk1);
     ASSERT_NE(panel, nullptr);
+
     panel->hide();
     QTest::keyRelease(f.Main(), Qt::Key_F10);
     EXPECT_TRUE(panel->isVisible());
+
+    // Minimised: restored and brought to the front, not merely "shown".
+    f.Main()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Main()));
+    panel->showMinimized();
+    ASSERT_TRUE(panel->isMinimized());
+    QTest::keyRelease(f.Main(), Qt::Key_F10);
+    EXPECT_FALSE(panel->isMinimized());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(panel));
 }
 
 TEST(MainWindowKeys, LowFirmwareApiLevelIsWarnedAndTheConnectionGoesOn)

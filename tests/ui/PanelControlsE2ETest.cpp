@@ -8,6 +8,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 
 using namespace qz;
 using namespace qz::test;
@@ -139,4 +141,38 @@ TEST(PanelControlsE2E, AClickOnMotorThreesForwardButtonLeavesTheMotorStopped)
     ASSERT_TRUE(u.f.WaitFor([&u] { return u.f.Received("28") == 1; }));
     EXPECT_EQ(u.f.Received("20"), 2);  // press, then release
     EXPECT_EQ(u.board->Model().Motors()[2], (SimMotor{0, 0, 0}));
+}
+
+TEST(PanelControlsE2E, GlenkTwosEmptyTenthStyleEntryCannotBeChosen)
+{
+    AppFixture f;
+    SimBoard* board = f.AddSerial(DefaultSimConfig(TFixtureType::ftyGlenk2));
+    f.Start();
+    f.ChoosePort(f.serial.PortName(board));
+    ASSERT_TRUE(f.WaitConnected());
+    PanelDriver d(f.app->Panel(TFixtureType::ftyGlenk2));
+    ASSERT_NE(d.panel, nullptr);
+    QComboBox* list = d.Child<QComboBox>("rzcboxLED_1");
+    ASSERT_EQ(list->count(), 10) << "the entry stays, so a board's style 9 shows blank";
+    EXPECT_TRUE(list->itemText(9).isEmpty());
+    EXPECT_FALSE(list->model()->flags(list->model()->index(9, 0)) & Qt::ItemIsEnabled);
+
+    d.ChooseStyle("rzcboxLED_1", Ord(TLED_Styles::LED_STYLE_RGBW));
+    ASSERT_TRUE(f.WaitFor([board] { return board->Model().Leds()[0].style == Ord(TLED_Styles::LED_STYLE_RGBW); }));
+    // Past the last style with the keys a user has.
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_End, Qt::Key_PageDown})
+        QTest::keyClick(list, key);
+    EXPECT_EQ(list->currentIndex(), Ord(TLED_Styles::LED_STYLE_RGBW));
+    // The board answers in order: once Steady has arrived, nothing else came before it.
+    d.ChooseStyle("rzcboxLED_1", Ord(TLED_Styles::LED_STYLE_STEADY));
+    ASSERT_TRUE(f.WaitFor([board] { return board->Model().Leds()[0].style == Ord(TLED_Styles::LED_STYLE_STEADY); }));
+    // Every LED record logged ("n--pwm--style--feature") carries one of the two chosen styles.
+    const QRegularExpression record(QStringLiteral("^1--\\d+--(\\d+)--"));
+    QSet<int> styles;
+    for (const QString& line : f.Console()) {
+        const QRegularExpressionMatch m = record.match(line);
+        if (m.hasMatch())
+            styles.insert(m.captured(1).toInt());
+    }
+    EXPECT_EQ(styles, (QSet<int>{Ord(TLED_Styles::LED_STYLE_RGBW), Ord(TLED_Styles::LED_STYLE_STEADY)}));
 }

@@ -65,6 +65,9 @@ TEST_P(ScriptEditorRoundTrip, StoredScriptIsRetrievedAsTheSameLines)
     EXPECT_EQ(f.Console().filter(QStringLiteral("STORED")).size(), WordCount(composed));
     EXPECT_EQ(f.Received("24"), 1);
 
+    // The status text comes with the store's last step; the board items are
+    // given back when its result is announced, a turn of the loop later.
+    ASSERT_TRUE(f.WaitFor([this] { return d.Item("menuScript_RetrieveScript")->isEnabled(); }));
     d.Menu("menuScript_RetrieveScript");
     EXPECT_EQ(doc.TotalLines(), 1);  // cleared at once, rebuilt as the words arrive
     // The Quarn Controller I editor puts no text in the status bar here.

@@ -8,9 +8,14 @@
 #include "link/QtSerialPortBackend.h"
 #include "panels/ModelWindows.h"
 
+#include "support/SimProcess.h"
+
 #include <gmock/gmock.h>
 
+#include <QFile>
+#include <QLineEdit>
 #include <QProcess>
+#include <QTest>
 
 using namespace qz;
 using namespace qz::test;
@@ -75,6 +80,38 @@ TEST(SerialE2E, QuarnControllerThreeConnectsOverAPseudoTerminal)
     f.app.reset();
     sim.terminate();
     EXPECT_TRUE(WaitUntil([&sim] { return sim.state() == QProcess::NotRunning; }, 10000ms) == WaitResult::Done);
+}
+
+TEST(SerialE2E, PortTheSystemDoesNotListIsTypedAndConnects)
+{
+    // A board on a terminal no enumeration offers, reached through a
+    // /dev/serial/by-id style link to it.
+    SimProcess sim;
+    const QString terminal = sim.StartPty({QStringLiteral("--model"), QStringLiteral("quarn3")});
+    ASSERT_TRUE(terminal.startsWith(QStringLiteral("/dev/"))) << terminal.toStdString();
+    AppFixture f;
+    ASSERT_TRUE(QDir(f.dir.path()).mkpath(QStringLiteral("serial/by-id")));
+    const QString byId = f.dir.filePath(QStringLiteral("serial/by-id/usb-Zorvel_Quarn_Controller_III-if00-port0"));
+    ASSERT_TRUE(QFile::link(terminal, byId));
+    QtSerialPortBackend ports(f.dir.filePath(QStringLiteral("nothing-published")));
+    f.options.serialBackends = {&ports};
+    f.Start();
+
+    f.Main()->ActionNonUsbDevice()->trigger();
+    TdlgComSetup* dialog = f.app->ComSetupDialog();
+    auto* field = dialog->findChild<QComboBox*>(QStringLiteral("cboxSerialPorts"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_LT(field->findData(terminal), 0) << "not listed";
+    ASSERT_NE(field->lineEdit(), nullptr) << "the port field takes a typed path";
+    QTest::keyClicks(field->lineEdit(), byId);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+
+    EXPECT_TRUE(f.boxes.isEmpty()) << f.boxes.value(0).text.toStdString();
+    ASSERT_TRUE(f.WaitConnected(8000));
+    EXPECT_EQ(f.Status().FixtureType(), TFixtureType::ftyQuarn3);
+    EXPECT_EQ(f.app->session().serial.PortText, byId);
+    ASSERT_NE(f.app->Panel(TFixtureType::ftyQuarn3), nullptr);
+    f.app.reset();
 }
 
 TEST(SerialE2E, DialogWithNoPortsDropsTheConnection)

@@ -85,10 +85,12 @@ TEST_P(UpgradeWindowFaults, EndWithinTheirBoundAndSayWhatHappened)
     EXPECT_THAT(LastLine().toStdString(), HasSubstr(c.lastLine)) << lines.join('\n').toStdString();
     for (const QString& line : c.never)
         EXPECT_THAT(lines, Not(Contains(line)));
-    if (c.windowOpen)
+    if (c.windowOpen) {
         EXPECT_EQ(Window()->isVisible(), *c.windowOpen);
-    if (*c.notSent != '\0')
+    }
+    if (*c.notSent != '\0') {
         EXPECT_EQ(BootRequests(c.notSent), 0) << c.notSent;
+    }
     // Nothing of the command goes on once it has ended.
     if (acted && board->IsAttached()) {
         const int after = board->Bootloader().Requests();

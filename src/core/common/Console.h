@@ -13,6 +13,9 @@ class Console {
 public:
     virtual ~Console() = default;
     virtual void AddConsoleLine(const QString& text, ConsoleColour colour) = 0;
+    // False for a console that drops its lines unread (the command line's
+    // quiet ones): callers with many lines to echo may skip composing them.
+    virtual bool Shows() const { return true; }
 };
 
 // Adds a line in blue: text a board printed between its frames.

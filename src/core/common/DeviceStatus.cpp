@@ -184,6 +184,12 @@ void DeviceStatus::SetSerialNumberStr(const QString& text)
     emit labelsChanged();
 }
 
+void DeviceStatus::ClearBoardLabels()
+{
+    labels_ = StatusLabels{};
+    emit labelsChanged();
+}
+
 void DeviceStatus::SetConfigONE(std::uint8_t value)
 {
     configOne_ = value;

@@ -146,6 +146,9 @@ public:
     QString BN_Str() const { return bnStr_; }
 
     const StatusLabels& Labels() const { return labels_; }
+    // Back to the bare captions once the board has gone, so that nothing of
+    // it is shown for the next one. The values and summary texts stay.
+    void ClearBoardLabels();
     QString MainText() const { return mainText_; }
     void SetMainText(const QString& text);
 

@@ -168,10 +168,35 @@ std::uint8_t PWMToPercent(std::uint8_t value)
     return static_cast<std::uint8_t>((value * 100 + 127) / 255);
 }
 
+namespace {
+
+// Digits, the locale's decimal point and one digit, as TenthsToEdit writes
+// them: read without the locale's number parser, which costs more than the
+// rest of building a line. The value is the same.
+std::optional<int> CanonicalTenths(QStringView text, const QString& point)
+{
+    const qsizetype dot = text.size() - 1 - point.size();
+    if (dot < 1 || dot > 5 || text.mid(dot, point.size()) != point || !text.back().isDigit() ||
+        text.back().unicode() > u'9')
+        return std::nullopt;
+    int tenths = 0;
+    for (const QChar c : text.first(dot)) {
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return std::nullopt;
+        tenths = tenths * 10 + (c.unicode() - u'0');
+    }
+    return tenths * 10 + (text.back().unicode() - u'0');
+}
+
+}  // namespace
+
 std::optional<int> TenthsFromEdit(const QString& text, const QLocale& locale)
 {
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (const std::optional<int> tenths = CanonicalTenths(trimmed, locale.decimalPoint()))
+        return tenths;
     bool ok = false;
-    const float seconds = locale.toFloat(text.trimmed(), &ok);
+    const float seconds = locale.toFloat(trimmed, &ok);
     if (!ok || !std::isfinite(seconds))
         return std::nullopt;
     // Single precision as the time field always was; nearbyint rounds an
@@ -184,8 +209,10 @@ std::optional<int> TenthsFromEdit(const QString& text, const QLocale& locale)
 
 QString TenthsToEdit(std::uint16_t tenths, const QLocale& locale)
 {
-    QString text = QString::asprintf("%4.1f", tenths / 10.0);
-    return text.replace(QLatin1Char('.'), locale.decimalPoint());
+    // "%4.1f" of tenths / 10, built from integers: called for every line
+    // a script build or load makes.
+    QString text = QString::number(tenths / 10) + locale.decimalPoint() + QChar(u'0' + tenths % 10);
+    return text.size() < 4 ? text.rightJustified(4) : text;
 }
 
 }  // namespace qz

@@ -8,8 +8,6 @@ namespace qz {
 
 namespace {
 
-constexpr int kValuesEndAt = 40;
-
 using L = LP55xxLabel;
 using G = LP55xxGroup;
 
@@ -115,8 +113,8 @@ QString ShowRegisterBytes(const QString& labelText, const TLPStatusData& data, i
     const qsizetype colon = labelText.indexOf(QLatin1Char(':'));
     const QString cut = colon < 0 ? labelText : labelText.left(colon + 2);
     const qsizetype length = cut.size() + values.size();
-    if (length < kValuesEndAt)
-        values.prepend(QString(kValuesEndAt - length, QLatin1Char(' ')));
+    if (length < LP55XX_VALUES_END_AT)
+        values.prepend(QString(LP55XX_VALUES_END_AT - length, QLatin1Char(' ')));
     return cut + values;
 }
 

@@ -64,6 +64,9 @@ struct RegisterSpan {
 // The registers a label shows for a chip; none when the label keeps its text.
 std::optional<RegisterSpan> LabelRegisters(TLP55xx chip, LP55xxLabel label);
 
+// A filled label is this many characters long: the values end there.
+inline constexpr int LP55XX_VALUES_END_AT = 40;
+
 // The label's text cut after the character that follows its first colon,
 // then the bytes (" XX" each), padded with blanks in front so the values
 // end at character 40.

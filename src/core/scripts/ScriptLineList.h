@@ -3,12 +3,18 @@
 // The line list of a script editor: element 0 the header record, elements 1
 // to TotalLines the script's lines, the last of them the working line. It
 // never grows past the size it was given, and it never overwrites a line
-// the user made.
+// the user made. Bulk work (loading, building, retrieving) appends line after
+// line, so what the document derives from all lines before one (the word
+// count, the sensor flags in effect) is kept up to date as lines change
+// instead of being counted again at every line, and the records are made
+// as lines are added: a list sized for 65,535 words is 15 MB of records.
 
 #include "link/CommandCodes.h"
 
 #include <algorithm>
+#include <climits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace qz {
@@ -20,17 +26,23 @@ public:
 
     ScriptLineList(std::vector<Rec>& lines, InitFn init) : lines_(lines), init_(init) {}
 
-    // Every element initialised (at least the header and one working line),
-    // the header at 0, one line.
+    // Room for `size` elements (at least the header and one working line),
+    // the header at 0, one fresh line.
     void Reset(int size)
     {
-        lines_.assign(static_cast<std::size_t>(std::max(size, 2)), Fresh());
+        size_ = std::max(size, 2);
+        lines_.assign(2, Fresh());
+        // Address space only: pages are touched as lines are added, and the
+        // records are never copied to a larger block.
+        lines_.reserve(static_cast<std::size_t>(size_));
         lines_[0].ScriptInstruction = SCRIPT_CMD_HEADER;
         lineIndex_ = 1;
         totalLines_ = 1;
+        words_ = 0;
+        lowestChange_ = 0;
     }
 
-    int Size() const { return static_cast<int>(lines_.size()); }
+    int Size() const { return size_; }
     int LineIndex() const { return lineIndex_; }
     int TotalLines() const { return totalLines_; }
     const Rec& At(int i) const { return lines_[static_cast<std::size_t>(i)]; }
@@ -76,26 +88,26 @@ public:
         if (lineIndex_ == totalLines_ && !OnReplaceableLast()) {
             ++totalLines_;
             ++lineIndex_;
-            Line(totalLines_) = Fresh();
+            Put(totalLines_, Fresh());
         }
         if (OnReplaceableLast()) {
-            Line(lineIndex_) = rec;
+            Put(lineIndex_, rec);
             if (rec.LastCommand)
                 return Placed::Replaced;
             ++lineIndex_;
             ++totalLines_;
-            Line(totalLines_) = Fresh();
+            Put(totalLines_, Fresh());
             return Placed::Added;
         }
         for (int i = totalLines_; i > lineIndex_; --i)
-            Line(i + 1) = At(i);
+            Put(i + 1, At(i));
         ++totalLines_;
         ++lineIndex_;
-        Line(lineIndex_) = rec;
+        Put(lineIndex_, rec);
         return Placed::Inserted;
     }
 
-    void ReplaceCurrent(const Rec& rec) { Line(lineIndex_) = rec; }
+    void ReplaceCurrent(const Rec& rec) { Put(lineIndex_, rec); }
 
     bool Next()
     {
@@ -129,21 +141,20 @@ public:
         if (totalLines_ <= 1)
             return false;
         for (int i = lineIndex_; i < totalLines_; ++i)
-            Line(i) = At(i + 1);
-        Line(totalLines_) = Fresh();
+            Put(i, At(i + 1));
+        Put(totalLines_, Fresh());
         --totalLines_;
         lineIndex_ = std::min(lineIndex_, totalLines_);
         return true;
     }
 
-    // Words held by lines 1 to TotalLines.
-    int WordCount() const
-    {
-        int words = 0;
-        for (int i = 1; i <= totalLines_; ++i)
-            words += At(i).ScriptCMDCount;
-        return words;
-    }
+    // Words held by lines 1 to TotalLines (the lines after them and the
+    // header hold none).
+    int WordCount() const { return words_; }
+
+    // The lowest line written since the last call (INT_MAX: none); every
+    // line from it on may differ from what it was.
+    int TakeLowestChange() { return std::exchange(lowestChange_, INT_MAX); }
 
     Rec Fresh() const
     {
@@ -152,12 +163,28 @@ public:
     }
 
 private:
-    Rec& Line(int i) { return lines_[static_cast<std::size_t>(i)]; }
+    // Lines are written at most one past the last record made.
+    void Put(int i, const Rec& rec)
+    {
+        if (static_cast<std::size_t>(i) == lines_.size()) {
+            words_ += rec.ScriptCMDCount;
+            lines_.push_back(rec);
+            lowestChange_ = std::min(lowestChange_, i);
+            return;
+        }
+        Rec& line = lines_[static_cast<std::size_t>(i)];
+        words_ += rec.ScriptCMDCount - line.ScriptCMDCount;
+        line = rec;
+        lowestChange_ = std::min(lowestChange_, i);
+    }
 
     std::vector<Rec>& lines_;
     InitFn init_;
+    int size_ = 2;
     int lineIndex_ = 1;
     int totalLines_ = 1;
+    int words_ = 0;
+    int lowestChange_ = 0;
 };
 
 }  // namespace qz

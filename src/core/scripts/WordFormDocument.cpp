@@ -80,19 +80,38 @@ std::optional<typename Form::Rec> WordFormDocument<Form>::ReadControls(const Scr
 }
 
 template <typename Form>
-std::array<bool, 2> WordFormDocument<Form>::SensorFlagsBefore(int line) const
+std::array<bool, 2> WordFormDocument<Form>::SensorFlagsBefore(int line)
 {
-    std::array<bool, 2> flags{};
-    for (int i = 1; i < std::min(line, TotalLines() + 1); ++i)
-        flags = Form::SensorFlagsAfter(list_.At(i), flags);
-    return flags;
+    // Known up to the line before the first one changed; lines added at the
+    // end cost one step each.
+    flagsKnown_ = std::clamp(list_.TakeLowestChange() - 1, 0, flagsKnown_);
+    const int last = std::min(line, TotalLines() + 1) - 1;
+    if (static_cast<int>(flagsAfter_.size()) <= last)
+        flagsAfter_.resize(static_cast<std::size_t>(last) + 1);
+    for (int i = flagsKnown_ + 1; i <= last; ++i)
+        flagsAfter_[static_cast<std::size_t>(i)] =
+            Form::SensorFlagsAfter(list_.At(i), flagsAfter_[static_cast<std::size_t>(i) - 1]);
+    flagsKnown_ = std::max(flagsKnown_, last);
+    return flagsAfter_[static_cast<std::size_t>(std::max(last, 0))];
+}
+
+template <typename Form>
+void WordFormDocument<Form>::EchoWord(const QString& prefix, bool withLine, const Word& word)
+{
+    // The echo decodes the word into the settings arrays; that stays when
+    // nobody reads the lines.
+    if (!console_.Shows()) {
+        Form::Decode(word, data_);
+        return;
+    }
+    Form::Echo(prefix, withLine ? LineSuffix() : QString(), word, data_, console_);
 }
 
 template <typename Form>
 ScriptLineView WordFormDocument<Form>::ShowLine(int i)
 {
     const Rec& rec = list_.At(i);
-    Form::Echo(QStringLiteral("SHOW:"), LineSuffix(), rec.ScriptCommand[0], data_, console_);
+    EchoWord(QStringLiteral("SHOW:"), true, rec.ScriptCommand[0]);
     if (rec.ScriptInstruction == SCRIPT_CMD_HEADER)
         return HeaderView();
     ScriptLineView view = Form::View(rec, Profile(), data_);
@@ -196,7 +215,7 @@ int WordFormDocument<Form>::ProcessScriptCommands(int wordCount, ReplayTrace* tr
             groupStart = k;
         }
         groupLeds |= Form::LedMask(word);
-        Form::Echo(QStringLiteral("Process:"), LineSuffix(), word, data_, console_);
+        EchoWord(QStringLiteral("Process:"), true, word);
         ScriptLineView view = Form::View(Form::Decode(word, data_), Profile(), data_);
         view.timeText = TimeText(groupTime);
         ApplyLineView(controls, view, defaults);
@@ -339,7 +358,7 @@ bool WordFormDocument<Form>::SaveFile(const QString& path)
     for (int i = 1; i <= TotalLines(); ++i) {
         const Rec& rec = list_.At(i);
         for (int j = 0; j < rec.ScriptCMDCount; ++j) {
-            Form::Echo(QStringLiteral("SAVE"), QString(), rec.ScriptCommand[j], data_, console_);
+            EchoWord(QStringLiteral("SAVE"), false, rec.ScriptCommand[j]);
             bytes += Form::Bytes(rec.ScriptCommand[j], WordPlace::File);
         }
         if (IsScriptEndCode(rec.ScriptInstruction))
@@ -373,7 +392,7 @@ ScriptLineView WordFormDocument<Form>::BeginRetrieve()
 template <typename Form>
 bool WordFormDocument<Form>::AddScriptCMD(const Word& word)
 {
-    Form::Echo(QStringLiteral("Add ScriptCMD->"), QString(), word, data_, console_);
+    EchoWord(QStringLiteral("Add ScriptCMD->"), false, word);
     std::vector<Word>& words = Form::Words(data_);
     if (words.empty())
         words.push_back(Word{});
@@ -409,13 +428,15 @@ template <typename Form>
 std::vector<ScriptLineInfo> WordFormDocument<Form>::Lines() const
 {
     std::vector<ScriptLineInfo> lines;
+    lines.reserve(static_cast<std::size_t>(TotalLines()));
     for (int i = 1; i <= TotalLines(); ++i) {
         const Rec& rec = list_.At(i);
         ScriptLineInfo info = Form::Info(rec, Profile());
         info.index = i;
+        info.words.reserve(rec.ScriptCMDCount);
         for (int j = 0; j < rec.ScriptCMDCount; ++j)
             info.words << Form::Hex(rec.ScriptCommand[j]);
-        lines.push_back(info);
+        lines.push_back(std::move(info));
     }
     return lines;
 }

@@ -7,6 +7,7 @@
 #include "scripts/ScriptDocument.h"
 #include "scripts/ScriptLineList.h"
 
+#include <array>
 #include <optional>
 #include <span>
 #include <vector>
@@ -70,14 +71,20 @@ private:
     std::optional<Rec> ReadControls(const ScriptControls& controls, bool fresh, std::optional<int> position,
                                     int* tenths = nullptr);
     void RecomputeMemory();
-    std::array<bool, 2> SensorFlagsBefore(int line) const;
+    std::array<bool, 2> SensorFlagsBefore(int line);
     bool Continues(std::uint8_t first, std::uint16_t groupTime, std::uint16_t groupLeds, const Word& next) const;
     bool RebuildFromWords(int wordCount, const QString& source, ReplayTrace* trace = nullptr);
     static void TraceLine(const Rec& rec, std::span<const Word> source, int first, ReplayTrace& trace);
     void ResetSettings();
+    // Echoes a word with the prefix (and "Line:" and the line index).
+    void EchoWord(const QString& prefix, bool withLine, const Word& word);
     QString LineSuffix() const { return QStringLiteral("Line:%1").arg(LineIndex()); }
 
     ScriptLineList<Rec> list_;
+    // flagsAfter_[i]: the sensor flags in effect after line i, known for
+    // lines 0 to flagsKnown_; lines changed since are taken from list_.
+    std::vector<std::array<bool, 2>> flagsAfter_{{}};
+    int flagsKnown_ = 0;
     int scriptMemory_ = 0;
     bool shown_ = false;
 };

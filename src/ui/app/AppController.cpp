@@ -62,6 +62,13 @@ AppController::AppController(AppOptions options, QObject* parent)
     formDebug_->SetClearHandler([this] { session_->ring.RxClear(); });
     connect(formMain_.get(), &TformMain::consoleLine, formDebug_.get(), &TformDebug::AddLine);
     connect(&session_->status, &DeviceStatus::checkMarkChanged, this, &AppController::OnCheckMark);
+    // What the window shows of a board goes with it.
+    connect(&session_->status, &DeviceStatus::fixtureTypeChanged, this, [this](TFixtureType type) {
+        if (type != TFixtureType::ftyNONE)
+            return;
+        session_->status.ClearBoardLabels();
+        formMain_->ClearBoardStatusText();
+    });
     connect(&session_->status, &DeviceStatus::apiLevelBelowMinimum, this, [this](int, const QString& message) {
         MessageBoxes::Notify(formMain_.get(), BoxKind::Confirmation, message);
     });
@@ -88,6 +95,7 @@ void AppController::ConnectMenus()
     connect(main, &TformMain::helpRequested, formHelp_.get(), &QWidget::show);
     connect(main, &TformMain::showPanelsRequested, this, &AppController::OnShowPanels);
     connect(main, &TformMain::toggleCommandWindowRequested, this, &AppController::OnToggleCommandWindow);
+    main->SetCloseGuard([this] { return MayQuit(); });
     connect(main, &TformMain::closing, this, &AppController::OnClosing);
 
     Connection& connection = session_->connection;
@@ -315,17 +323,81 @@ void AppController::OnToggleCommandWindow()
 
 void AppController::OnShowPanels()
 {
+    // A minimised panel must come back too: show() alone leaves it minimised.
     for (auto& [type, panel] : panels_) {
-        if (panel != nullptr)
-            panel->show();
+        if (panel == nullptr)
+            continue;
+        panel->setWindowState(panel->windowState() & ~Qt::WindowMinimized);
+        panel->show();
+        panel->raise();
+        panel->activateWindow();
     }
+}
+
+QStringList AppController::RunningJobs() const
+{
+    QStringList jobs;
+    for (const auto& [type, panel] : panels_) {
+        if (panel != nullptr)
+            jobs << panel->RunningJobs();
+    }
+    for (const auto& [type, editor] : editors_) {
+        if (editor != nullptr)
+            jobs << editor->RunningJobs();
+    }
+    jobs << formDebug_->RunningJobs();
+    if (formUpgrade_->Controller().Busy())
+        jobs << QStringLiteral("A firmware upgrade command");
+    return jobs;
+}
+
+bool AppController::MayQuit()
+{
+    if (quitting_)
+        return true;
+    const QStringList jobs = RunningJobs();
+    if (!jobs.isEmpty()) {
+        const QString question =
+            QStringLiteral("%1 %2 still running. Stop %3 and quit?")
+                .arg(jobs.join(QStringLiteral(", ")), jobs.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+                     jobs.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+        if (MessageBoxes::Show(formMain_.get(), BoxKind::Confirmation, question, true) != BoxAnswer::Ok)
+            return false;
+    }
+    // Every editor's script is lost with the program, also one kept while
+    // its editor is hidden. The questions wait for the user: a board that
+    // goes meanwhile takes its editor along (QPointer).
+    std::vector<QPointer<ScriptEditorWindow>> editors;
+    for (const auto& [type, editor] : editors_)
+        editors.push_back(editor);
+    for (const QPointer<ScriptEditorWindow>& editor : editors) {
+        if (editor != nullptr && !editor->ConfirmDiscard(QStringLiteral("quitting")))
+            return false;
+    }
+    return true;
 }
 
 void AppController::OnClosing()
 {
+    quitting_ = true;
+    session_->connection.SetAppState(AppStateKind::Closing);
+    // The panels first: each ends what it started and disconnects its board
+    // (the user has answered for their editors' scripts already).
+    for (auto& [type, panel] : panels_) {
+        if (panel != nullptr)
+            panel->close();
+    }
+    for (auto& [type, editor] : editors_) {
+        if (editor != nullptr)
+            editor->close();
+    }
+    for (QWidget* window : std::initializer_list<QWidget*>{dlgComSetup_.get(), formUpgrade_.get(), formLP55xx_.get(),
+                                                           formHelp_.get(), formDebug_.get()})
+        window->hide();
     session_->connection.Shutdown();
     log_.Close();
     data_.Close();
+    emit quitRequested();
 }
 
 }  // namespace qz::ui

@@ -74,6 +74,9 @@ public:
     void SetClock(std::function<QDateTime()> clock) { context_->clock = std::move(clock); }
     QString LogPath() const { return log_.Path(); }
     QString HexFileDir() const { return settings_.Values().HexFileDir; }
+    // The board jobs still running in any window ("Store Script", "Set
+    // Time", a firmware command), by name.
+    QStringList RunningJobs() const;
     // Stores the folder of a newly chosen HEX file in the settings file (the
     // upgrade window's Open); returns an error text, empty when stored.
     QString WriteHEXFileDir(const QString& dir);
@@ -97,6 +100,11 @@ public:
     void DisplayLPStatus() override;
     void DisplayScript() override;
 
+signals:
+    // The main window closed: every window is closed, the running jobs
+    // ended and the files closed; the program's event loop should end.
+    void quitRequested();
+
 private:
     void OnCheckMark(MenuMark mark, bool checked);
     void ConnectMenus();
@@ -106,6 +114,9 @@ private:
     void OnNonUsbDevice();
     void OnToggleCommandWindow();
     void OnShowPanels();
+    // Before the main window closes: asks whether running jobs may be
+    // stopped and about unsaved scripts; false keeps the program running.
+    bool MayQuit();
     void OnClosing();
     void ShowNotice(const UserNotice& notice);
 
@@ -124,6 +135,7 @@ private:
     // One panel and one script editor per model while its board is connected.
     std::map<TFixtureType, QPointer<ControlPanelWindow>> panels_;
     std::map<TFixtureType, QPointer<ScriptEditorWindow>> editors_;
+    bool quitting_ = false;
 };
 
 }  // namespace qz::ui

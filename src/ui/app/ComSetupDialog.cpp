@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -70,8 +71,26 @@ TdlgComSetup::TdlgComSetup(SerialLink& link, QWidget* parent)
     cboxSerialPorts_ = new QComboBox(this);
     cboxSerialPorts_->setObjectName(QStringLiteral("cboxSerialPorts"));
     cboxSerialPorts_->setMinimumContentsLength(24);
+    // A port the system does not list (a /dev/serial/by-id link, an adapter
+    // with an unusual name, a socat pty) can be typed; it is opened as it
+    // stands. No completer: it would turn a typed /dev/ttyUSB1 into a listed
+    // /dev/ttyUSB10.
+    cboxSerialPorts_->setEditable(true);
+    cboxSerialPorts_->setInsertPolicy(QComboBox::NoInsert);
+    cboxSerialPorts_->setCompleter(nullptr);
+    cboxSerialPorts_->lineEdit()->setPlaceholderText(QStringLiteral("or type a device path"));
+    cboxSerialPorts_->setToolTip(QStringLiteral("Pick a listed port, or type the port's name or device path "
+                                                "(for example /dev/serial/by-id/...)"));
     cboxSerialPorts_->installEventFilter(this);
     connect(cboxSerialPorts_, &QComboBox::activated, this, [this](int) { ListCheck(); });
+    connect(cboxSerialPorts_->lineEdit(), &QLineEdit::textEdited, this,
+            [this] { btnOK_->setEnabled(cboxSerialPorts_->count() > 0 || !TypedPort().isEmpty()); });
+    // The combo box hands its keys to the field, so one Return can arrive
+    // twice; only the first, while the dialog is open, counts.
+    connect(cboxSerialPorts_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (isVisible() && btnOK_->isEnabled())
+            OnOK();
+    });
 
     auto* baudGroup = new QGroupBox(QStringLiteral("Baud Rate"), this);
     baudGroup->setObjectName(QStringLiteral("rgroupBaudRate"));
@@ -124,6 +143,7 @@ void TdlgComSetup::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     btnOK_->setEnabled(false);
+    portOpened_ = false;
     link_.BaudRate = DEFAULT_SERIAL_BAUD;
     cboxSerialPorts_->clear();
     const int item = ItemForBaud(link_.BaudRate);
@@ -150,9 +170,24 @@ void TdlgComSetup::LoadSerialPorts()
     cboxSerialPorts_->setCurrentIndex(-1);
 }
 
+QString TdlgComSetup::TypedPort() const
+{
+    return cboxSerialPorts_->currentText().trimmed();
+}
+
+QString TdlgComSetup::ChosenPort() const
+{
+    const QString text = TypedPort();
+    if (text.isEmpty())
+        return {};
+    // A listed entry reads "name - description"; its name is its data.
+    const int listed = cboxSerialPorts_->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    return listed >= 0 ? cboxSerialPorts_->itemData(listed).toString() : text;
+}
+
 void TdlgComSetup::ListCheck()
 {
-    if (cboxSerialPorts_->count() > 0) {
+    if (cboxSerialPorts_->count() > 0 || !TypedPort().isEmpty()) {
         btnOK_->setEnabled(true);
         return;
     }
@@ -173,8 +208,7 @@ bool TdlgComSetup::eventFilter(QObject* watched, QEvent* event)
 
 void TdlgComSetup::OnOK()
 {
-    const int index = cboxSerialPorts_->currentIndex();
-    link_.SelectPort(index >= 0 ? cboxSerialPorts_->itemData(index).toString() : QString());
+    link_.SelectPort(ChosenPort());
     link_.BaudRate = BaudForItem(rgroupBaudRate_->checkedId());
     link_.DataBits = 8;
     link_.StopBits = 1;
@@ -185,6 +219,7 @@ void TdlgComSetup::OnOK()
         errorBox_(this, error);
         return;
     }
+    portOpened_ = true;
     close();
     link_.SetSerialDeviceActive(true);
     emit rs232DeviceConnectRequested();
@@ -193,7 +228,8 @@ void TdlgComSetup::OnOK()
 void TdlgComSetup::done(int result)
 {
     QDialog::done(result);
-    if (cboxSerialPorts_->count() == 0) {
+    // A typed port that opened is a connection, listed ports or not.
+    if (cboxSerialPorts_->count() == 0 && !portOpened_) {
         link_.SetSerialDeviceActive(false);
         emit disconnectDeviceRequested();
     }

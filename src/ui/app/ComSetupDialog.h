@@ -1,7 +1,8 @@
 #pragma once
 
-// "Serial Port Setup": lists the serial ports, lets the user pick one and a
-// baud rate, and opens the port on the serial link. Shown without being
+// "Serial Port Setup": lists the serial ports, lets the user pick one (or
+// type a port the system does not list) and a baud rate, and opens the port
+// on the serial link. Shown without being
 // modal from the main window's "Non USB Device" item, which then calls
 // FinishSetup.
 
@@ -61,6 +62,11 @@ protected:
 private:
     void OnOK();
     void ShowStatus(const QString& text);
+    // What the port field holds, trimmed.
+    QString TypedPort() const;
+    // The port to open: a listed entry's port name, or the typed text as it
+    // stands; empty when the field is empty.
+    QString ChosenPort() const;
 
     SerialLink& link_;
     ErrorBox errorBox_;
@@ -69,6 +75,8 @@ private:
     QButtonGroup* rgroupBaudRate_ = nullptr;
     QPushButton* btnOK_ = nullptr;
     QStatusBar* sbarSerial_ = nullptr;
+    // OK opened a port since the dialog was shown.
+    bool portOpened_ = false;
 };
 
 }  // namespace qz

@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include "app/ElidedLabel.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -50,16 +52,24 @@ TformMain::TformMain(DeviceStatus& status, QWidget* parent) : QMainWindow(parent
     layout->addWidget(panelStatus_, 1);
     setCentralWidget(central);
 
-    singleText_ = new QLabel(statusBar());
+    // Status texts are elided with the whole text as tooltip: the window has
+    // a fixed width and some texts (a port's path, a failure's reason) are long.
+    singleText_ = new ElidedLabel(statusBar());
     singleText_->setObjectName(QStringLiteral("sbarInfoText"));
     statusBar()->setObjectName(QStringLiteral("sbarInfo"));
     statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(singleText_, 1);
     for (std::size_t i = 0; i < panelTexts_.size(); ++i) {
-        panelTexts_[i] = new QLabel(statusBar());
+        panelTexts_[i] = new ElidedLabel(statusBar());
+        panelTexts_[i]->setObjectName(QStringLiteral("sbarInfoPanel%1").arg(i));
         panelTexts_[i]->setFrameShape(QFrame::Panel);
         panelTexts_[i]->setFrameShadow(QFrame::Sunken);
-        panelTexts_[i]->setFixedWidth(i == 0 ? 260 : 50);
+        // The second panel carries the board's answers ("S/N: …", "Script
+        // stored", "Motor Auto Start is ENABLED"): it takes the rest of the bar.
+        if (i == 0)
+            panelTexts_[i]->setFixedWidth(kFirstPanelWidth);
+        else
+            panelTexts_[i]->setMinimumWidth(kSecondPanelMinWidth);
         statusBar()->addWidget(panelTexts_[i], i == 0 ? 0 : 1);
         panelTexts_[i]->hide();
     }
@@ -160,10 +170,8 @@ void TformMain::RefreshModel(TFixtureType type)
 
 void TformMain::SbarInfoMsg(const QString& text, int panel)
 {
-    if (panel < 0)
-        (twoPanels_ ? panelTexts_[0] : singleText_)->setText(text);
-    else if (panel < static_cast<int>(panelTexts_.size()))
-        panelTexts_[static_cast<std::size_t>(panel)]->setText(text);
+    if (ElidedLabel* label = StatusLabel(panel))
+        label->SetFullText(text);
     emit consoleLine(text);
 }
 
@@ -175,12 +183,22 @@ void TformMain::SetStatusBarTwoPanels(bool twoPanels)
         label->setVisible(twoPanels);
 }
 
-QString TformMain::StatusText(int panel) const
+ElidedLabel* TformMain::StatusLabel(int panel) const
 {
     if (panel < 0)
-        return twoPanels_ ? panelTexts_[0]->text() : singleText_->text();
-    return panel < static_cast<int>(panelTexts_.size()) ? panelTexts_[static_cast<std::size_t>(panel)]->text()
-                                                        : QString();
+        return twoPanels_ ? panelTexts_[0] : singleText_;
+    return panel < static_cast<int>(panelTexts_.size()) ? panelTexts_[static_cast<std::size_t>(panel)] : nullptr;
+}
+
+QString TformMain::StatusText(int panel) const
+{
+    const ElidedLabel* label = StatusLabel(panel);
+    return label != nullptr ? label->FullText() : QString();
+}
+
+void TformMain::ClearBoardStatusText()
+{
+    panelTexts_[1]->SetFullText(QString());
 }
 
 void TformMain::ShowBoardArea(bool shown)
@@ -248,6 +266,10 @@ bool TformMain::eventFilter(QObject* watched, QEvent* event)
 
 void TformMain::closeEvent(QCloseEvent* event)
 {
+    if (mayClose_ && !mayClose_()) {
+        event->ignore();
+        return;
+    }
     emit closing();
     QMainWindow::closeEvent(event);
 }

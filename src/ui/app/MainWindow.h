@@ -10,6 +10,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -20,12 +21,16 @@ class QRadioButton;
 
 namespace qz::ui {
 
+class ElidedLabel;
+
 class TformMain : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr int kWidth = 480;
     static constexpr int kHeightNoBoard = 124;
     static constexpr int kHeightBoard = 360;
+    static constexpr int kFirstPanelWidth = 260;
+    static constexpr int kSecondPanelMinWidth = 50;
 
     explicit TformMain(DeviceStatus& status, QWidget* parent = nullptr);
 
@@ -35,7 +40,12 @@ public:
     void SbarInfoMsg(const QString& text, int panel);
     void SetStatusBarTwoPanels(bool twoPanels);
     bool StatusBarTwoPanels() const { return twoPanels_; }
+    // The whole text (a text too wide for its panel is elided on screen
+    // and shown whole as the panel's tooltip).
     QString StatusText(int panel) const;
+    ElidedLabel* StatusLabel(int panel) const;
+    // The board has gone: the second panel's texts were about it.
+    void ClearBoardStatusText();
 
     // No board: 124 pixels high, identity hidden. Board found: 360, shown.
     void ShowBoardArea(bool shown);
@@ -54,6 +64,10 @@ public:
     QAction* ActionNonUsbDevice() const { return actionNonUsb_; }
     QAction* ActionTest() const { return actionTest_; }
 
+    // Asked before the window closes (the program ends with it); false
+    // keeps it open.
+    void SetCloseGuard(std::function<bool()> mayClose) { mayClose_ = std::move(mayClose); }
+
 signals:
     void consoleLine(const QString& text);
     void apiLevelRequested();
@@ -64,6 +78,7 @@ signals:
     void helpRequested();                 // F1
     void showPanelsRequested();           // F10
     void toggleCommandWindowRequested();  // F12
+    // The window closes: the program ends.
     void closing();
 
 protected:
@@ -86,9 +101,10 @@ private:
     std::array<QRadioButton*, 5> modelItems_{};
     QCheckBox* chkboxMP3Device_ = nullptr;
     QCheckBox* chkboxFlashDrive_ = nullptr;
-    QLabel* singleText_ = nullptr;
-    std::array<QLabel*, 2> panelTexts_{};
+    ElidedLabel* singleText_ = nullptr;
+    std::array<ElidedLabel*, 2> panelTexts_{};
     bool twoPanels_ = false;
+    std::function<bool()> mayClose_;
     QAction* actionApiLevel_ = nullptr;
     QAction* actionFactoryReset_ = nullptr;
     QAction* actionFirmwareUpgrade_ = nullptr;

@@ -119,6 +119,9 @@ int main(int argc, char** argv)
     options.hidBackend = hid.get();
 
     qz::ui::AppController controller(std::move(options));
+    // Closing the main window ends the program, whatever else is open
+    // (a minimised panel would otherwise keep it running unseen).
+    QObject::connect(&controller, &qz::ui::AppController::quitRequested, &app, [] { QCoreApplication::exit(0); });
     controller.Start();
     return app.exec();
 }

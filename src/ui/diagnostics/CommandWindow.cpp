@@ -3,7 +3,6 @@
 #include "app/MessageBoxes.h"
 #include "app/OperationNotices.h"
 #include "connection/Session.h"
-#include "diagnostics/ConsoleColours.h"
 #include "diagnostics/DebugCommands.h"
 #include "diagnostics/MemoryDumpRequest.h"
 #include "diagnostics/ScriptListing.h"
@@ -11,6 +10,7 @@
 #include "diagnostics/SerialNumberText.h"
 #include "diagnostics/SerialNumberWriteOperation.h"
 #include "scripts/TestScript.h"
+#include "widgets/ConsoleEdit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -22,12 +22,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTextBlock>
-#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 namespace qz::ui {
@@ -68,10 +65,8 @@ TformDebug::TformDebug(QWidget* parent)
     groups->addWidget(BuildControlsGroup());
     layout->addLayout(groups);
 
-    memoConsole_ = new QPlainTextEdit(this);
+    memoConsole_ = new ConsoleEdit(this, kConsoleLineLimit);
     memoConsole_->setObjectName(QStringLiteral("memoConsole"));
-    memoConsole_->setReadOnly(true);
-    memoConsole_->setMaximumBlockCount(kConsoleLineLimit);
     memoConsole_->setLineWrapMode(QPlainTextEdit::NoWrap);
     memoConsole_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoConsole_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -204,24 +199,12 @@ void TformDebug::Attach(CommandWindowSetup setup)
 
 void TformDebug::AddConsoleLine(const QString& text, ConsoleColour colour)
 {
-    // Ordinary lines keep the console's own text colour, so they follow the
-    // desktop's palette; blue and red are picked to read on its background.
-    QTextCharFormat format;
-    if (colour != ConsoleColour::Black)
-        format.setForeground(ConsoleTextColour(colour, memoConsole_->palette()));
-    QTextCursor cursor(memoConsole_->document());
-    cursor.movePosition(QTextCursor::End);
-    if (!memoConsole_->document()->isEmpty())
-        cursor.insertBlock();
-    cursor.insertText(text, format);
-    memoConsole_->ensureCursorVisible();
+    memoConsole_->AddLine(text, colour);
 }
 
 QStringList TformDebug::ConsoleLines() const
 {
-    if (memoConsole_->document()->isEmpty())
-        return {};
-    return memoConsole_->toPlainText().split(QLatin1Char('\n'));
+    return memoConsole_->Lines();
 }
 
 void TformDebug::DisplayScript()
@@ -238,7 +221,7 @@ bool TformDebug::MotorMask_ON() const
 bool TformDebug::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == memoConsole_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        memoConsole_->clear();
+        memoConsole_->ClearLines();
         if (clearHandler_)
             clearHandler_();
         return true;
@@ -285,7 +268,13 @@ void TformDebug::OnSetSN()
     connect(operation, &Operation::finished, btnSetSN_,
             [this] { btnSetSN_->setEnabled(cboxGetSNfmDB_->isChecked() || SerialNumberFormatOk(editSetSN_->text())); });
     WatchOperation(operation, this, setup_->mainWindow != nullptr ? setup_->mainWindow : this);
+    setSN_ = operation;
     operation->Start();
+}
+
+QStringList TformDebug::RunningJobs() const
+{
+    return setSN_ != nullptr && setSN_->IsRunning() ? QStringList{setSN_->Name()} : QStringList{};
 }
 
 void TformDebug::OnFlashTest()

@@ -10,6 +10,7 @@
 #include "common/Console.h"
 #include "diagnostics/FileDialogs.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -18,13 +19,13 @@
 class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 
 namespace qz {
 class DebugCommands;
 class LogFile;
+class Operation;
 class Session;
 }  // namespace qz
 
@@ -43,6 +44,8 @@ struct CommandWindowSetup {
     // Where the boxes of an operation that outlives this window stand.
     QWidget* mainWindow = nullptr;
 };
+
+class ConsoleEdit;
 
 class TformDebug : public QWidget, public Console {
     Q_OBJECT
@@ -65,6 +68,8 @@ public:
     // A script dump has its 80 bytes: show them as script entries.
     void DisplayScript();
     bool MotorMask_ON() const;
+    // "Set S/N" while its write to the board runs (quitting asks first).
+    QStringList RunningJobs() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,7 +90,7 @@ private:
     void OnShowScript();
     void OnLP5569();
 
-    QPlainTextEdit* memoConsole_ = nullptr;
+    ConsoleEdit* memoConsole_ = nullptr;
     QLineEdit* editSetSN_ = nullptr;
     QPushButton* btnSetSN_ = nullptr;
     QCheckBox* cboxGetSNfmDB_ = nullptr;
@@ -96,6 +101,7 @@ private:
     FileDialogFunction fileDialog_ = ShowFileDialog;
     std::unique_ptr<CommandWindowSetup> setup_;
     std::unique_ptr<DebugCommands> commands_;
+    QPointer<Operation> setSN_;
 };
 
 }  // namespace qz::ui

@@ -64,6 +64,10 @@ QWidget* TformLP55xx::BuildGroup(LP55xxGroup group)
         auto* label = new QLabel(box);
         label->setObjectName(QLatin1String(info.name));
         label->setFont(registers);
+        // Room for the 40 characters a filled label holds from the start, so
+        // the window does not jump wider when the first status arrives.
+        label->setText(QString(LP55XX_VALUES_END_AT, QLatin1Char('0')));
+        label->setMinimumWidth(label->sizeHint().width());
         layout->addWidget(label);
         labels_[static_cast<std::size_t>(info.label)] = label;
     }

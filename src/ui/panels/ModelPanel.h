@@ -45,6 +45,7 @@ public:
     void UpdateLEDDisplay(const TLED_Data& led) override;
     void SetMenuCheck(MenuMark mark, bool checked) override;
     void BoardGone() override;
+    QStringList RunningJobs() const override { return board_->RunningNames(); }
 
     // ---- PanelView ---------------------------------------------------------
     void ShowMotorLatched(int motor, bool latched) override;

@@ -104,7 +104,7 @@ void ControlPanelWindow::closeEvent(QCloseEvent* event)
         // The editor goes with the panel: it asks about an unsaved script,
         // and the panel stays open when the user keeps it.
         const DialogScope scope(*this);
-        if (!editor_->ConfirmDiscard() ||
+        if (!editor_->ConfirmDiscard(QStringLiteral("closing the editor")) ||
             (type_ != TFixtureType::ftyQuarn1 && editor_->isVisible() && !editor_->close())) {
             event->ignore();
             return;

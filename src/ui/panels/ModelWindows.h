@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -49,6 +50,9 @@ public:
     };
 
     bool DialogOpen() const { return dialogs_ > 0; }
+    // The names of the board jobs this window started that still run
+    // ("Store Script", "Set Time"), so quitting can ask before it stops them.
+    virtual QStringList RunningJobs() const { return {}; }
 
 protected:
     bool event(QEvent* event) override;
@@ -68,9 +72,14 @@ public:
     // The board went away: the windows close without asking, and what the
     // editor started on the board ends with the reason.
     virtual void BoardGone() {}
-    // The editor is about to be closed for good (its panel closes): asks
-    // about an unsaved script; false when the user keeps it.
-    virtual bool ConfirmDiscard() { return true; }
+    // The editor is about to be closed for good (its panel closes, or the
+    // program ends): asks about an unsaved script, naming `what` would lose
+    // it; false when the user keeps it.
+    virtual bool ConfirmDiscard(const QString& what)
+    {
+        (void)what;
+        return true;
+    }
 
     // Words of a script retrieved from the board.
     virtual void AddScriptWord32(std::uint32_t word) { (void)word; }

@@ -41,6 +41,16 @@ int PanelBoardActions::Running() const
     return running;
 }
 
+QStringList PanelBoardActions::RunningNames() const
+{
+    QStringList names;
+    for (const QPointer<BoardOperation>& operation : running_) {
+        if (operation != nullptr && operation->IsRunning())
+            names << operation->Name();
+    }
+    return names;
+}
+
 void PanelBoardActions::Start(BoardOperation* operation, bool tellSuccess)
 {
     running_.removeAll(nullptr);

@@ -44,6 +44,7 @@ public:
     // The running "Set Time", if any.
     SetTimeOperation* RunningSetTime() const;
     int Running() const;
+    QStringList RunningNames() const;
     void EndForClosedWindow();
 
 private:

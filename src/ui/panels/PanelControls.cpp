@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QStatusBar>
 
 namespace qz::ui {
@@ -31,6 +32,22 @@ QSpinBox* PercentSpinner(QWidget* parent, const QString& name, int step, int ini
     // The board hears the value the user settles on, not each typed digit.
     spin->setKeyboardTracking(false);
     return spin;
+}
+
+// The Glenk Controller II list ends in an empty tenth entry: style 9
+// (LED_STYLE_ON_OFF), which has no label. It stays so that a board
+// reporting style 9 shows a blank entry rather than another style, but it
+// cannot be chosen: an unnamed entry would send a style the user cannot know.
+void DisableEmptyEntries(QComboBox* list)
+{
+    auto* model = qobject_cast<QStandardItemModel*>(list->model());
+    if (model == nullptr)
+        return;
+    for (int i = 0; i < list->count(); ++i) {
+        QStandardItem* item = model->item(i);
+        if (item != nullptr && list->itemText(i).isEmpty())
+            item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+    }
 }
 
 }  // namespace
@@ -93,6 +110,7 @@ void PanelControls::AddLed(const PanelProfile& profile, const PanelLedInfo& ledI
     l.style->setObjectName(QStringLiteral("rzcboxLED_") + ledInfo.mark);
     l.style->setEditable(false);
     l.style->addItems(profile.styleLabels.mid(0, ledInfo.styleItems));
+    DisableEmptyEntries(l.style);
     l.style->setCurrentIndex(0);
     l.style->setGeometry(CONTROL_LEFT, 20, width, 24);
 

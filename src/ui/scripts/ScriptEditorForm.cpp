@@ -218,7 +218,7 @@ void ScriptEditorForm::closeEvent(QCloseEvent* event)
     const bool losesScript = document_->Profile().lineBudget == 0;
     if (!boardLost_ && losesScript) {
         // A question already open (the user closing twice) keeps the window.
-        if (DialogOpen() || !ConfirmDiscard()) {
+        if (DialogOpen() || !ConfirmDiscard(QStringLiteral("closing the editor"))) {
             event->ignore();
             return;
         }
@@ -228,11 +228,11 @@ void ScriptEditorForm::closeEvent(QCloseEvent* event)
     ScriptEditorWindow::closeEvent(event);
 }
 
-bool ScriptEditorForm::ConfirmDiscard()
+bool ScriptEditorForm::ConfirmDiscard(const QString& what)
 {
     if (boardLost_ || discardConfirmed_)
         return true;
-    discardConfirmed_ = MayDiscardScript(QStringLiteral("closing the editor"));
+    discardConfirmed_ = MayDiscardScript(what);
     return discardConfirmed_;
 }
 
@@ -240,6 +240,11 @@ void ScriptEditorForm::BoardGone()
 {
     boardLost_ = true;
     board_->EndForClosedWindow();
+}
+
+QStringList ScriptEditorForm::RunningJobs() const
+{
+    return board_->Running() ? QStringList{board_->Current()->Name()} : QStringList{};
 }
 
 bool ScriptEditorForm::HasUnsavedScript() const

@@ -56,7 +56,8 @@ public:
     void AddScriptWord64(std::uint64_t word) override;
     void SetMenuCheck(MenuMark mark, bool checked) override;
     void BoardGone() override;
-    bool ConfirmDiscard() override;
+    bool ConfirmDiscard(const QString& what) override;
+    QStringList RunningJobs() const override;
 
     // ---- ScriptMessageSink: the document's problems as error boxes
     void ShowScriptError(const QString& text) override;

@@ -1,13 +1,9 @@
 #pragma once
 
-// The one way this tool waits for a board: a local event loop that ends when
-// the awaited condition holds or when the bound passes. Timers, received
-// reports and queued calls keep running inside the wait, so the window stays
-// responsive. Every wait has a bound; the caller says on the console when a
-// wait ended by time-out.
-//
-// Anything that may vanish during a wait (a window, a device) must be held
-// through QPointer and checked after the wait returns.
+// Test helper: spins a local event loop until a condition holds or a bound
+// passes, so a test can wait for what the program does on its own event loop
+// (a reply, a timer, a queued call). The program itself never waits this way:
+// its long jobs are operations (common/Operation.h).
 
 #include <QObject>
 #include <QPointer>

@@ -1,0 +1,104 @@
+// The main window's status bar: every text readable, and what it shows of a
+// board gone with the board.
+
+#include "PanelDriver.h"
+
+#include "app/ElidedLabel.h"
+
+#include <gmock/gmock.h>
+
+#include <QPointer>
+
+using namespace qz;
+using namespace qz::test;
+
+namespace {
+
+// Laid out, the label has the room its whole text asks for.
+bool ShownWhole(AppFixture& f, int panel)
+{
+    ui::ElidedLabel* label = f.Main()->StatusLabel(panel);
+    return f.WaitFor([label] { return label->isVisible() && label->width() >= label->sizeHint().width(); }, 2000) &&
+           !label->Elided() && label->text() == label->FullText();
+}
+
+}  // namespace
+
+TEST(StatusBarE2E, BoardAnswersInTheSecondPanelAreShownWhole)
+{
+    UsbPanel u(TFixtureType::ftyQuarn2);
+    ASSERT_TRUE(u.connected);
+    ui::TformMain* main = u.f.Main();
+    ASSERT_TRUE(main->StatusBarTwoPanels());
+    EXPECT_EQ(main->StatusText(1), QStringLiteral("S/N: SIM00001"));
+    EXPECT_TRUE(ShownWhole(u.f, 1)) << "S/N";
+
+    // The longest confirmations the panel's menus bring.
+    u.driver.Menu("menuMotors_AutoStart")->trigger();
+    EXPECT_THAT(main->StatusText(1).toStdString(), ::testing::StartsWith("Motor Auto Start is "));
+    EXPECT_TRUE(ShownWhole(u.f, 1)) << main->StatusText(1).toStdString();
+    u.driver.Menu("menuLEDs_AutoStart")->trigger();
+    EXPECT_THAT(main->StatusText(1).toStdString(), ::testing::StartsWith("LED"));
+    EXPECT_TRUE(ShownWhole(u.f, 1)) << main->StatusText(1).toStdString();
+    EXPECT_TRUE(ShownWhole(u.f, 0)) << main->StatusText(0).toStdString();
+    EXPECT_EQ(main->width(), ui::TformMain::kWidth);
+}
+
+TEST(StatusBarE2E, TextTooLongForTheWindowIsElidedWithTheWholeTextAsTooltip)
+{
+    AppFixture f;
+    f.Start();
+    const QString text = QStringLiteral("Cannot open serial port /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-"
+                                        "if00-port0: the port does not exist (is the device plugged in?)");
+    f.app->SbarInfoMsg(text, -1);
+    ui::ElidedLabel* label = f.Main()->StatusLabel(-1);
+    ASSERT_TRUE(f.WaitFor([label] { return label->isVisible() && label->Elided(); }, 2000));
+    EXPECT_EQ(f.Main()->width(), ui::TformMain::kWidth) << "a long text does not widen the window";
+    EXPECT_TRUE(label->text().endsWith(QStringLiteral("…"))) << label->text().toStdString();
+    EXPECT_TRUE(text.startsWith(label->text().chopped(1)));
+    EXPECT_EQ(label->toolTip(), text);
+    EXPECT_EQ(f.Main()->StatusText(-1), text);
+    EXPECT_TRUE(f.Console().contains(text));
+
+    // A short text afterwards is whole and needs no tooltip.
+    f.app->SbarInfoMsg(QStringLiteral("Connection complete"), -1);
+    EXPECT_TRUE(ShownWhole(f, -1));
+    EXPECT_TRUE(label->toolTip().isEmpty());
+}
+
+TEST(StatusBarE2E, WhatTheWindowShowsOfABoardGoesWithIt)
+{
+    // Unplugged, or its panel closed (the user disconnects).
+    for (const bool unplug : {true, false}) {
+        SCOPED_TRACE(unplug ? "unplugged" : "panel closed");
+        AppFixture f;
+        SimBoard* board = f.PlugUsb(DefaultSimConfig(TFixtureType::ftyQuarn2));
+        f.Start();
+        ASSERT_TRUE(f.WaitConnected());
+        EXPECT_EQ(f.Main()->StatusText(1), QStringLiteral("S/N: SIM00001"));
+        EXPECT_EQ(f.Main()->DeviceLabel(5), QStringLiteral("S/N: SIM00001"));
+        EXPECT_THAT(f.Main()->DeviceLabel(2).toStdString(), ::testing::StartsWith("Firmware Ver: "));
+        EXPECT_NE(f.Main()->DeviceLabel(2), QStringLiteral("Firmware Ver:"));
+
+        if (unplug) {
+            board->Unplug();
+        } else {
+            QPointer<ui::ControlPanelWindow> panel = f.app->Panel(TFixtureType::ftyQuarn2);
+            ASSERT_NE(panel, nullptr);
+            panel->close();
+        }
+        ASSERT_TRUE(f.WaitFor([&f] { return f.Status().FixtureType() == TFixtureType::ftyNONE; }));
+
+        EXPECT_EQ(f.Main()->StatusText(1), QString());
+        const QStringList captions = {QStringLiteral("API Level:"),    QStringLiteral("BTLE API Level:"),
+                                      QStringLiteral("Firmware Ver:"), QStringLiteral("Firmware Date:"),
+                                      QStringLiteral("Build Number:"), QStringLiteral("S/N:")};
+        for (int row = 0; row < captions.size(); ++row)
+            EXPECT_EQ(f.Main()->DeviceLabel(row), captions[row]) << row;
+        // The serial dialog shows the board area again: nothing of the old board in it.
+        f.Main()->ActionNonUsbDevice()->trigger();
+        EXPECT_TRUE(f.Main()->BoardAreaShown());
+        EXPECT_EQ(f.Main()->DeviceLabel(5), QStringLiteral("S/N:"));
+        f.app->ComSetupDialog()->close();
+    }
+}
