@@ -360,11 +360,8 @@ CliCommand ProvisionCommand()
     spec.name = QStringLiteral("provision");
     spec.usage = QStringLiteral("provision --serial-list FILE --record FILE [--hex FILE.hex] [--set-time] "
                                 "[--script FILE] [--store-leds] [--store-motors] [--repeat] [BOARD] [--json]");
-    spec.summary = QStringLiteral(
-        "a production station: wait for a board (or take the one attached), flash and verify the HEX file, write "
-        "the next serial number from the shared list, set the clock, store a script and the LED/motor settings, "
-        "read the identity back, and append one JSON line per board to the record file; stops at the first "
-        "failed step (exit 1); --repeat goes on with the next board until interrupted");
+    spec.summary = QStringLiteral("a production station: flash, serial number from the shared list, clock, "
+                                  "script and settings, identity read back, one JSON line per board in the record");
     spec.options = [](CommandLine& line) {
         line.Value(QStringLiteral("serial-list"), QStringLiteral("FILE"),
                    QStringLiteral("the shared serial-number list (SerialNumberList.INI)"));
