@@ -67,6 +67,18 @@ public:
         }
         return QStringLiteral("absent");
     }
+    // A two-line script for the Quarn Controller II, built as the editor saves it.
+    QString Script()
+    {
+        QFile json(Path("in.json"));
+        EXPECT_TRUE(json.open(QIODevice::WriteOnly));
+        json.write(R"({"model":"quarn2","lines":[{"instruction":"EB","time_tenths":5,)"
+                   R"("motors":[{"motor":1,"state":1,"speed":10}]},{"instruction":"80","time_tenths":30}]})");
+        json.close();
+        const CliRun build({"script", "build", "--model", "quarn2", "--json", Path("in.json"), "--out", Path("s.spt")});
+        EXPECT_EQ(build.code, cli::EXIT_OK) << build.errText.toStdString();
+        return Path("s.spt");
+    }
     QStringList Base() const { return {"provision", "--serial-list", list, "--record", record}; }
 
     QString list = Path("SerialNumberList.INI");
@@ -178,6 +190,22 @@ TEST_F(Provision, ANumberThatNeverReachedTheBoardIsRecordedSpoiledAndNotReused)
     EXPECT_EQ(lines.front().value("serial_number_state").toString(), "spoiled");
     EXPECT_EQ(StepResult(lines.front(), "verify"), "failed");
     EXPECT_THAT(ListText().toStdString(), HasSubstr("Next = 90002"));
+}
+
+TEST_F(Provision, StopsAtTheFirstFailedStepAndSaysWhichOne)
+{
+    AddUsb(TFixtureType::ftyQuarn2, [](SimConfig& c) { c.faults.nakAll = true; });
+    const CliRun run(Base() << "--script" << Script() << "--store-leds");
+    EXPECT_EQ(run.code, cli::EXIT_FAILED);
+    EXPECT_THAT(run.errText.toStdString(), HasSubstr("zorvel provision: step \"script\" failed: "));
+    const std::vector<QJsonObject> lines = Records();
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_EQ(StepResult(lines.front(), "script"), "failed");
+    EXPECT_EQ(StepResult(lines.front(), "leds"), "absent");
+    EXPECT_EQ(StepResult(lines.front(), "verify"), "absent");
+    // The number went out before the failure: it is on record, not reused.
+    EXPECT_EQ(lines.front().value("serial_number").toString(), "VN090001");
+    EXPECT_EQ(lines.front().value("serial_number_state").toString(), "sent");
 }
 
 TEST_F(Provision, RepeatTakesBoardAfterBoardUntilInterrupted)
