@@ -96,10 +96,15 @@ complete_words() {
     run env PATH="$DEST/bin:$PATH" bash -c "$COMPLETE" complete "$DEST/share/bash-completion/completions/zorvel" "$@"
 }
 commands=$(complete_words zorvel "")
-for c in script hex flash udev-rules; do
+for c in list info led motor settings autostart status-led script time serial-number dump monitor provision hex \
+    flash udev-rules; do
     case " $commands " in *" $c "*) ;; *) fail "completion of commands lacks $c (got: $commands)" ;; esac
 done
-[ "$(complete_words zorvel script "")" = "show build" ] || fail "completion of script's words"
+[ "$(complete_words zorvel script "")" = "show build store retrieve start halt reset" ] ||
+    fail "completion of script's words"
+[ "$(complete_words zorvel time "")" = "set get" ] || fail "completion of time's words"
+[ "$(complete_words zorvel provision --re)" = "--record --repeat" ] || fail "completion of provision's options"
+[ "$(complete_words zorvel dump --source "")" = "PIC SST EEPROM SCRIPT" ] || fail "completion of dump's sources"
 [ "$(complete_words zorvel udev-rules --s)" = "--settings" ] || fail "completion of udev-rules' options"
 
 if [ "$failures" -ne 0 ]; then

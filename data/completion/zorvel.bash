@@ -54,6 +54,10 @@ _zorvel()
         mapfile -t COMPREPLY < <(compgen -W "quarn1 quarn2 quarn3 glenk1 glenk2" -- "$cur")
         return 0
         ;;
+    --source)
+        mapfile -t COMPREPLY < <(compgen -W "PIC SST EEPROM SCRIPT" -- "$cur")
+        return 0
+        ;;
     esac
     if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$(_zorvel_command_options "$program" "$command") --help" -- "$cur")

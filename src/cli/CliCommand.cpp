@@ -26,8 +26,15 @@ void PrintHelp(const std::vector<CliCommand>& commands, QTextStream& out)
         for (const QString& line : c.usage.split(QLatin1Char('\n')))
             out << "  zorvel " << line << "\n";
     }
-    out << "\nExit codes: 0 success, 1 the operation failed, 2 wrong command line, 3 no board (or not the one "
-           "selected).\n"
+    out << "\nBoard selection (every board command):\n"
+           "  --usb SLOT            the USB board in slot 1, 2 or 3\n"
+           "  --port PATH [--baud N]  the serial board on this port (230400 baud unless given)\n"
+           "  --simulate MODEL      an in-process simulated board (quarn1 quarn2 quarn3 glenk1 glenk2)\n"
+           "  With none, the one USB board attached is used; several attached is an error that lists them.\n"
+           "\n--json: one JSON document on stdout (the result, or {\"error\": ..., \"exit\": N}); progress and\n"
+           "messages go to stderr.\n"
+           "\nExit codes: 0 success, 1 the operation failed, 2 wrong command line (or a value the board does\n"
+           "not have, or several boards and none chosen), 3 no board, or not the one selected.\n"
            "\nFiles:\n"
            "  The settings file QuarnController.INI (section Setup) is read beside the program, else in the\n"
            "  per-user folder (~/.config/QuarnZorvel/ on Linux), else, when installed, the shipped one in\n"
@@ -67,7 +74,13 @@ int RunCli(const QStringList& args, CliStreams& io)
         if (c.name != first)
             continue;
         const QStringList rest = args.mid(1);
-        if (rest.contains(QLatin1String("--help"))) {
+        const qsizetype end = rest.indexOf(QLatin1String("--"));
+        const QStringList options = end < 0 ? rest : rest.mid(0, end);
+        if (options.contains(QLatin1String("--help")) || options.contains(QLatin1String("-h"))) {
+            if (c.help) {
+                io.out << c.help();
+                return EXIT_OK;
+            }
             for (const QString& line : c.usage.split(QLatin1Char('\n')))
                 io.out << "Usage: zorvel " << line << "\n";
             io.out << c.summary << "\n";

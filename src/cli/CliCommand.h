@@ -18,6 +18,8 @@ inline constexpr int EXIT_FAILED = 1;    // the operation ran and failed
 inline constexpr int EXIT_USAGE = 2;     // the command line was wrong
 inline constexpr int EXIT_NO_BOARD = 3;  // no board, or not the one selected
 
+class BoardHost;
+
 struct CliStreams {
     QTextStream& out;
     QTextStream& err;
@@ -29,6 +31,11 @@ struct CliCommand {
     QString summary;  // one line for `zorvel --help`
     // Runs with the words after the command name; returns an exit code.
     std::function<int(const QStringList& args, CliStreams& io)> run;
+    // The whole `zorvel NAME --help` text; empty: usage and summary.
+    std::function<QString()> help;
+    // A board command's work on a board already in service, with the words
+    // after the command name (provision runs its steps through these).
+    std::function<int(BoardHost& host, const QStringList& args, CliStreams& io)> onHost;
     // Whether it needs the application object (an event loop, application
     // folders); the commands that only read and write files start faster
     // without one.

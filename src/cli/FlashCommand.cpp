@@ -139,10 +139,21 @@ std::unique_ptr<FlashTarget> DefaultTarget(const FlashRequest& request, FlashPro
     return target;
 }
 
-// The whole file is read and checked before any board is touched.
-bool CheckHexFile(QByteArray& contents, QTextStream& err)
+}  // namespace
+
+bool ReadHexFile(const QString& path, const QString& command, QByteArray* contents, QTextStream& err)
 {
-    QBuffer buffer(&contents);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << "zorvel " << command << ": cannot open " << path << ": " << file.errorString() << "\n";
+        return false;
+    }
+    *contents = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        err << "zorvel " << command << ": cannot read " << path << ": " << file.errorString() << "\n";
+        return false;
+    }
+    QBuffer buffer(contents);
     buffer.open(QIODevice::ReadOnly);
     UpgradeData scratch;
     CliUpgradeConsole console(err, false);
@@ -151,13 +162,12 @@ bool CheckHexFile(QByteArray& contents, QTextStream& err)
         return true;
     const HexImporter::Summary& read = checker.LastImport();
     if (read.badLine > 0)
-        err << "zorvel flash: the HEX file was rejected at line " << read.badLine << "; no board was touched.\n";
+        err << "zorvel " << command << ": the HEX file was rejected at line " << read.badLine
+            << "; no board was touched.\n";
     else
-        err << "zorvel flash: the HEX file holds no data; no board was touched.\n";
+        err << "zorvel " << command << ": the HEX file holds no data; no board was touched.\n";
     return false;
 }
-
-}  // namespace
 
 int RunFlash(const QStringList& args, CliStreams& io, const FlashTargetFactory& makeTarget)
 {
@@ -167,17 +177,8 @@ int RunFlash(const QStringList& args, CliStreams& io, const FlashTargetFactory& 
         io.err << "zorvel flash: " << usage << "; see zorvel flash --help\n";
         return EXIT_USAGE;
     }
-    QFile file(o->file);
-    if (!file.open(QIODevice::ReadOnly)) {
-        io.err << "zorvel flash: cannot open " << o->file << ": " << file.errorString() << "\n";
-        return EXIT_FAILED;
-    }
-    QByteArray contents = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        io.err << "zorvel flash: cannot read " << o->file << ": " << file.errorString() << "\n";
-        return EXIT_FAILED;
-    }
-    if (!CheckHexFile(contents, io.err))
+    QByteArray contents;
+    if (!ReadHexFile(o->file, QStringLiteral("flash"), &contents, io.err))
         return EXIT_FAILED;
 
     FlashProblem problem;

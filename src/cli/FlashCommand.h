@@ -54,6 +54,10 @@ struct FlashProblem {
 using FlashTargetFactory =
     std::function<std::unique_ptr<FlashTarget>(const FlashRequest& request, FlashProblem* problem)>;
 
+// Reads the whole HEX file and checks it (syntax, checksums, records); false
+// with the reason on `err` as "zorvel COMMAND: …".
+bool ReadHexFile(const QString& path, const QString& command, QByteArray* contents, QTextStream& err);
+
 CliCommand FlashCommand();
 // The command with another way of finding the board (tests use a fake).
 int RunFlash(const QStringList& args, CliStreams& io, const FlashTargetFactory& makeTarget);

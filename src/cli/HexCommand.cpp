@@ -130,8 +130,13 @@ int RunHex(const QStringList& args, CliStreams& io)
 
 CliCommand HexCommand()
 {
-    return {QStringLiteral("hex"), QStringLiteral("hex FILE --range START:END [--range START:END ...] --out IMAGE.bin"),
-            QStringLiteral("import an Intel HEX file as the upgrade does and write its memory image"), &RunHex, false};
+    CliCommand command;
+    command.name = QStringLiteral("hex");
+    command.usage = QStringLiteral("hex FILE --range START:END [--range START:END ...] --out IMAGE.bin");
+    command.summary = QStringLiteral("import an Intel HEX file as the upgrade does and write its memory image");
+    command.run = &RunHex;
+    command.needsApplication = false;  // reads and writes files only
+    return command;
 }
 
 }  // namespace qz::cli

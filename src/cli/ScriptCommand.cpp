@@ -5,6 +5,8 @@
 // through the same script document.
 #include "ScriptCommand.h"
 
+#include "BoardCommands.h"
+#include "CommandLine.h"
 #include "ScriptJson.h"
 
 #include "common/Console.h"
@@ -61,37 +63,34 @@ QString ParseOptions(const QStringList& args, Options& o)
     if (o.sub != QLatin1String("show") && o.sub != QLatin1String("build"))
         return QStringLiteral("unknown script command \"%1\"").arg(o.sub);
     const bool build = o.sub == QLatin1String("build");
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        auto value = [&args, &i, &a](QString& into) {
-            if (i + 1 >= args.size())
-                return QStringLiteral("%1 needs a value").arg(a);
-            into = args[++i];
-            return QString();
-        };
-        QString problem;
-        if (a == QLatin1String("--model")) {
-            problem = value(o.model);
-        } else if (a == QLatin1String("--out") && build) {
-            problem = value(o.out);
-        } else if (a == QLatin1String("--json") && build) {
-            problem = value(o.json);
-        } else if (a == QLatin1String("--json")) {
-            o.asJson = true;
-        } else if (a == QLatin1String("--memory")) {
-            QString text;
-            problem = value(text);
-            bool ok = false;
-            o.memory = text.toInt(&ok);
-            if (problem.isEmpty() && (!ok || o.memory < 0 || o.memory > kDefaultMemory))
-                problem = QStringLiteral("--memory takes a number of words from 0 to %1").arg(kDefaultMemory);
-        } else if (a.startsWith(QLatin1String("--")) || build || !o.file.isEmpty()) {
-            problem = QStringLiteral("unexpected \"%1\"").arg(a);
-        } else {
-            o.file = a;
-        }
-        if (!problem.isEmpty())
-            return problem;
+    CommandLine line(QStringLiteral("script"), QString(), QString());
+    line.Value(QStringLiteral("model"), QStringLiteral("MODEL"), QString());
+    line.Value(QStringLiteral("memory"), QStringLiteral("WORDS"), QString());
+    if (build) {
+        line.Value(QStringLiteral("json"), QStringLiteral("FILE.json"), QString());
+        line.Value(QStringLiteral("out"), QStringLiteral("FILE.spt"), QString());
+    } else {
+        line.Flag(QStringLiteral("json"), QString());
+    }
+    if (!line.Parse(args.mid(1)))
+        return line.Problem();
+    const QStringList words = line.Positional();
+    if (build && !words.isEmpty())
+        return QStringLiteral("unexpected \"%1\"").arg(words.first());
+    if (!build && words.size() > 1)
+        return QStringLiteral("unexpected \"%1\"").arg(words.at(1));
+    o.file = words.value(0);
+    o.model = line.Get(QStringLiteral("model"));
+    if (build) {
+        o.json = line.Get(QStringLiteral("json"));
+        o.out = line.Get(QStringLiteral("out"));
+    } else {
+        o.asJson = line.Has(QStringLiteral("json"));
+    }
+    if (line.Has(QStringLiteral("memory"))) {
+        if (!line.Number(QStringLiteral("memory"), 0, kDefaultMemory))
+            return QStringLiteral("--memory takes a number of words from 0 to %1").arg(kDefaultMemory);
+        o.memory = line.Get(QStringLiteral("memory")).toInt();
     }
     if (o.model.isEmpty())
         return QStringLiteral("--model is missing");
@@ -355,6 +354,8 @@ int Build(const Options& o, CliStreams& io)
 
 int Run(const QStringList& args, CliStreams& io)
 {
+    if (!args.isEmpty() && QStringList{"store", "retrieve", "start", "halt", "reset"}.contains(args.first()))
+        return RunBoardScript(args, io);
     Options options;
     const QString problem = ParseOptions(args, options);
     if (!problem.isEmpty())
@@ -369,9 +370,14 @@ CliCommand ScriptCommand()
     CliCommand command;
     command.name = QStringLiteral("script");
     command.usage = QStringLiteral("script show FILE --model MODEL [--json] [--memory WORDS]\n"
-                                   "script build --model MODEL --json FILE.json --out FILE.spt [--memory WORDS]");
+                                   "script build --model MODEL --json FILE.json --out FILE.spt [--memory WORDS]\n"
+                                   "script store FILE [BOARD] [--json]\n"
+                                   "script retrieve --out FILE [BOARD] [--json]\n"
+                                   "script start|halt|reset [BOARD] [--json]");
     command.summary = QStringLiteral("show a script file's lines, or build one from JSON lines "
-                                     "(MODEL: quarn1 quarn2 quarn3 glenk1 glenk2)");
+                                     "(MODEL: quarn1 quarn2 quarn3 glenk1 glenk2); store, retrieve, start, "
+                                     "halt or reset the board's script (BOARD: --usb SLOT, --port PATH [--baud N], "
+                                     "--simulate MODEL)");
     command.run = &Run;
     command.needsApplication = false;
     return command;

@@ -1,11 +1,12 @@
 #include "UdevRulesCommand.h"
 
+#include "CommandLine.h"
+
 #include "common/ProgramPlaces.h"
 #include "common/Settings.h"
 #include "link/KnownDevices.h"
 #include "link/UdevRules.h"
 
-#include <QCommandLineParser>
 #include <QDir>
 #include <QSaveFile>
 
@@ -15,29 +16,29 @@ namespace {
 
 int Run(const QStringList& args, CliStreams& io)
 {
-    QCommandLineParser parser;
-    const QCommandLineOption settingsOption(QStringLiteral("settings"), QString(), QStringLiteral("FILE"));
-    const QCommandLineOption outOption(QStringLiteral("out"), QString(), QStringLiteral("FILE"));
-    parser.addOption(settingsOption);
-    parser.addOption(outOption);
-    if (!parser.parse(QStringList{QStringLiteral("zorvel")} + args) || !parser.positionalArguments().isEmpty()) {
-        const QString problem = parser.errorText().isEmpty()
-                                    ? QStringLiteral("unexpected \"%1\"").arg(parser.positionalArguments().first())
-                                    : parser.errorText();
+    CommandLine parser(QStringLiteral("udev-rules"), QString(), QString());
+    const QString settingsOption = QStringLiteral("settings");
+    const QString outOption = QStringLiteral("out");
+    parser.Value(settingsOption, QStringLiteral("FILE"), QString());
+    parser.Value(outOption, QStringLiteral("FILE"), QString());
+    if (!parser.Parse(args) || !parser.Positional().isEmpty()) {
+        const QString problem = parser.Problem().isEmpty()
+                                    ? QStringLiteral("unexpected \"%1\"").arg(parser.Positional().first())
+                                    : parser.Problem();
         io.err << "zorvel udev-rules: " << problem << "; see zorvel udev-rules --help\n";
         return EXIT_USAGE;
     }
 
     KnownDevices devices;
     Settings settings = [&]() {
-        if (parser.isSet(settingsOption))
-            return Settings::FromFile(parser.value(settingsOption));
+        if (parser.Has(settingsOption))
+            return Settings::FromFile(parser.Get(settingsOption));
         const ProgramPlaces places = ProgramPlaces::ForThisProgram();
         return Settings(places.ProgramDir(), places.UserConfigDir(), places.SharedSettingsDir());
     }();
     const QStringList problems = settings.LoadSettings(devices);
-    if (settings.LoadedPath().isEmpty() && parser.isSet(settingsOption)) {
-        io.err << "zorvel udev-rules: cannot read the settings file \"" << parser.value(settingsOption) << "\"\n";
+    if (settings.LoadedPath().isEmpty() && parser.Has(settingsOption)) {
+        io.err << "zorvel udev-rules: cannot read the settings file \"" << parser.Get(settingsOption) << "\"\n";
         return EXIT_FAILED;
     }
     for (const QString& problem : problems)
@@ -45,7 +46,7 @@ int Run(const QStringList& args, CliStreams& io)
     // The file as it was named (the package's rules name the shipped file,
     // not the folder it was built in).
     QString source =
-        QDir::toNativeSeparators(parser.isSet(settingsOption) ? parser.value(settingsOption) : settings.LoadedPath());
+        QDir::toNativeSeparators(parser.Has(settingsOption) ? parser.Get(settingsOption) : settings.LoadedPath());
     if (settings.LoadedPath().isEmpty()) {
         source = QStringLiteral("no settings file (the bootloader only)");
         io.err << "zorvel udev-rules: no settings file found, so only the bootloader is listed; see zorvel "
@@ -54,14 +55,13 @@ int Run(const QStringList& args, CliStreams& io)
     }
     const QString text = UdevRulesText(devices, source);
 
-    if (!parser.isSet(outOption)) {
+    if (!parser.Has(outOption)) {
         io.out << text;
         return EXIT_OK;
     }
-    QSaveFile out(parser.value(outOption));
+    QSaveFile out(parser.Get(outOption));
     if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit()) {
-        io.err << "zorvel udev-rules: cannot write \"" << parser.value(outOption) << "\": " << out.errorString()
-               << "\n";
+        io.err << "zorvel udev-rules: cannot write \"" << parser.Get(outOption) << "\": " << out.errorString() << "\n";
         return EXIT_FAILED;
     }
     return EXIT_OK;

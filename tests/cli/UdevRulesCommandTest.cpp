@@ -59,8 +59,8 @@ TEST_F(UdevRulesCommand, ErrorsSayWhatIsWrong)
         {{QStringLiteral("--settings"), dir.filePath(QStringLiteral("none.ini"))},
          EXIT_FAILED,
          "cannot read the settings file"},
-        {{QStringLiteral("--settings")}, EXIT_USAGE, "Missing value after '--settings'"},
-        {{QStringLiteral("--colour")}, EXIT_USAGE, "Unknown option 'colour'"},
+        {{QStringLiteral("--settings")}, EXIT_USAGE, "--settings needs a value"},
+        {{QStringLiteral("--colour")}, EXIT_USAGE, "unknown option --colour"},
         {{QStringLiteral("extra")}, EXIT_USAGE, "unexpected \"extra\""},
         {{QStringLiteral("--settings"), settings, QStringLiteral("--out"),
           dir.filePath(QStringLiteral("no/such/dir/f"))},
@@ -78,7 +78,7 @@ TEST_F(UdevRulesCommand, ErrorsSayWhatIsWrong)
 TEST(CliHelp, ListsUdevRulesAndWhereTheSettingsAreRead)
 {
     const CliRun help({QStringLiteral("--help")});
-    EXPECT_THAT(help.outText.toStdString(), HasSubstr("  udev-rules  print udev rules"));
+    EXPECT_THAT(help.outText.toStdString(), ::testing::ContainsRegex("  udev-rules +print udev rules"));
     EXPECT_THAT(help.outText.toStdString(), HasSubstr("zorvel udev-rules [--settings FILE] [--out FILE]"));
     EXPECT_THAT(help.outText.toStdString(), HasSubstr("~/.config/QuarnZorvel/"));
 }

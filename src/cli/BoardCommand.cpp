@@ -1,0 +1,90 @@
+#include "BoardCommand.h"
+
+#include "OperationRunner.h"
+
+namespace qz::cli {
+
+QString ModelName(TFixtureType model)
+{
+    switch (model) {
+    case TFixtureType::ftyQuarn1: return QStringLiteral("Quarn Controller I");
+    case TFixtureType::ftyQuarn2: return QStringLiteral("Quarn Controller II");
+    case TFixtureType::ftyQuarn3: return QStringLiteral("Quarn Controller III");
+    case TFixtureType::ftyGlenk1: return QStringLiteral("Glenk Controller I");
+    case TFixtureType::ftyGlenk2: return QStringLiteral("Glenk Controller II");
+    default: return QStringLiteral("none");
+    }
+}
+
+int RunBoardOperation(Operation& operation, CommandOutput& out, OperationResult* result)
+{
+    QObject::connect(&operation, &Operation::progress, &operation,
+                     [&out, &operation](qint64 done, qint64 total) { out.Progress(operation.Phase(), done, total); });
+    const OperationResult r = RunOperation(operation);
+    if (result != nullptr)
+        *result = r;
+    if (r.Succeeded())
+        return EXIT_OK;
+    return out.Fail(EXIT_FAILED, r.Cancelled() ? QStringLiteral("%1 was cancelled.").arg(operation.Name()) : r.message);
+}
+
+CliCommand MakeBoardCommand(BoardCommandSpec spec)
+{
+    auto shared = std::make_shared<BoardCommandSpec>(std::move(spec));
+    const auto makeLine = [shared] {
+        auto line = std::make_unique<CommandLine>(shared->name, shared->usage, shared->summary);
+        if (shared->options)
+            shared->options(*line);
+        AddBoardOptions(*line);
+        line->JsonFlag();
+        return line;
+    };
+    CliCommand command;
+    command.name = shared->name;
+    command.usage = shared->usage;
+    command.summary = shared->summary;
+    command.help = [makeLine] { return makeLine()->HelpText(); };
+    command.run = [shared, makeLine](const QStringList& args, CliStreams& io) {
+        const std::unique_ptr<CommandLine> line = makeLine();
+        const bool parsed = line->Parse(args);
+        CommandOutput out(io, shared->name, args.contains(QStringLiteral("--json")));
+        if (!parsed)
+            return out.Usage(line->Problem());
+        if (line->HelpAsked()) {
+            io.out << line->HelpText();
+            return EXIT_OK;
+        }
+        QString problem;
+        const std::optional<BoardSelection> selection = ReadBoardOptions(*line, &problem);
+        if (!selection)
+            return out.Usage(problem);
+        if (shared->check) {
+            problem = shared->check(*line);
+            if (!problem.isEmpty())
+                return out.Usage(problem);
+        }
+        if (shared->ownsBoard)
+            return shared->ownsBoard(*selection, *line, io, out);
+        BoardHost host(*selection, HostOptions());
+        HostProblem failure;
+        if (!host.Connect(&failure))
+            return out.Fail(failure.code, failure.message);
+        return shared->run(host, *line, out);
+    };
+    if (shared->run)
+        command.onHost = [shared, makeLine](BoardHost& host, const QStringList& args, CliStreams& io) {
+            const std::unique_ptr<CommandLine> line = makeLine();
+            CommandOutput out(io, shared->name, args.contains(QStringLiteral("--json")));
+            if (!line->Parse(args))
+                return out.Usage(line->Problem());
+            if (shared->check) {
+                const QString problem = shared->check(*line);
+                if (!problem.isEmpty())
+                    return out.Usage(problem);
+            }
+            return shared->run(host, *line, out);
+        };
+    return command;
+}
+
+}  // namespace qz::cli

@@ -1,0 +1,43 @@
+#pragma once
+
+// The shape every board command shares: its options plus the selectors and
+// --json, the command line checked before any board is touched, the board
+// connected, then the command's own work.
+
+#include "BoardHost.h"
+#include "CliCommand.h"
+#include "CommandLine.h"
+#include "CommandOutput.h"
+
+#include "common/Operation.h"
+
+#include <functional>
+
+namespace qz::cli {
+
+struct BoardCommandSpec {
+    QString name;
+    QString usage;
+    QString summary;
+    // Adds the command's own options.
+    std::function<void(CommandLine&)> options;
+    // Checks the words before a board is looked for; an empty text is fine.
+    std::function<QString(CommandLine&)> check;
+    // The work, with the board in service; returns the exit code.
+    std::function<int(BoardHost&, CommandLine&, CommandOutput&)> run;
+    // Instead of `run`: a command that finds and connects its boards itself.
+    std::function<int(const BoardSelection&, CommandLine&, CliStreams&, CommandOutput&)> ownsBoard;
+};
+
+CliCommand MakeBoardCommand(BoardCommandSpec spec);
+
+// Runs an operation to its end, its progress on stderr; the exit code of
+// its result (a failure is told through `out`).
+int RunBoardOperation(Operation& operation, CommandOutput& out, OperationResult* result = nullptr);
+
+// The model's name as the windows show it ("Quarn Controller II").
+QString ModelName(TFixtureType model);
+// Model, serial number and firmware as the handshake read them.
+QJsonObject IdentityJson(const DeviceStatus& status);
+
+}  // namespace qz::cli

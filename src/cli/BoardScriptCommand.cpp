@@ -1,0 +1,174 @@
+// zorvel script store FILE | retrieve --out FILE | start | halt | reset
+//
+// Through the connected model's script document: the file is read as its
+// editor reads it, the store is the editor's "Store Script" with its honest
+// result, a retrieval is saved as the editor saves it.
+#include "BoardCommand.h"
+#include "BoardCommands.h"
+
+#include "common/Console.h"
+#include "scripts/ScriptDocumentFactory.h"
+#include "scripts/ScriptRequestOperation.h"
+#include "scripts/ScriptRetrieveOperation.h"
+#include "scripts/ScriptStoreOperation.h"
+#include "scripts/ScriptWord.h"
+
+namespace qz::cli {
+
+namespace {
+
+class QuietConsole : public Console {
+public:
+    void AddConsoleLine(const QString&, ConsoleColour) override {}
+};
+
+class Messages : public ScriptMessageSink {
+public:
+    void ShowScriptError(const QString& text) override { texts << text; }
+    QStringList texts;
+};
+
+// The model's editor without its window.
+struct Editor {
+    explicit Editor(BoardHost& host)
+        : doc(CreateScriptDocument(ScriptProfileFor(host.Model()), host.session().data, console, messages))
+    {
+        doc->SetLocale(QLocale::c());
+        doc->ShowEditor(host.session().status.ScriptMemory());
+    }
+    QuietConsole console;
+    Messages messages;
+    std::unique_ptr<ScriptDocument> doc;
+};
+
+// Retrieved words go to the document and tell the retrieval.
+class RetrievedWords : public ReplySink {
+public:
+    RetrievedWords(ScriptDocument& doc, ScriptRetrieveOperation& op) : doc_(doc), op_(op) {}
+    void AddScriptWord32(std::uint32_t word) override { Take(WordBytes32(word, WordPlace::Retrieve)); }
+    void AddScriptWord40(TFixtureType, const Uint40& word) override { Take(WordBytes40(word, WordPlace::Retrieve)); }
+    void AddScriptWord64(TFixtureType, std::uint64_t word) override { Take(WordBytes64(word, WordPlace::Retrieve)); }
+
+private:
+    template <std::size_t N>
+    void Take(const std::array<std::uint8_t, N>& bytes)
+    {
+        op_.WordArrived(doc_.AddReceivedWord(std::span<const std::uint8_t>(bytes.data(), bytes.size())));
+    }
+    ScriptDocument& doc_;
+    ScriptRetrieveOperation& op_;
+};
+
+int Store(BoardHost& host, const QString& file, CommandOutput& out)
+{
+    Editor editor(host);
+    const ScriptEditOutcome loaded = editor.doc->LoadFile(file);
+    if (!loaded.done)
+        return out.Fail(EXIT_FAILED, editor.messages.texts.join(QLatin1Char(' ')).isEmpty()
+                                         ? QStringLiteral("cannot load %1").arg(file)
+                                         : editor.messages.texts.join(QLatin1Char(' ')));
+    for (const QString& t : editor.messages.texts)
+        out.Note(QStringLiteral("zorvel script: %1").arg(t));
+    ScriptStoreOperation op(host.Context(), editor.doc->Profile().form, editor.doc->WordRecords(WordPlace::Store));
+    op.SetTimings(host.Options().store);
+    OperationResult result;
+    if (const int code = RunBoardOperation(op, out, &result); code != EXIT_OK)
+        return code;
+    const QJsonObject r{{QStringLiteral("model"), ModelName(host.Model())},
+                        {QStringLiteral("words"), op.Total()},
+                        {QStringLiteral("stored"), op.Stored()},
+                        {QStringLiteral("passes"), op.Passes()},
+                        {QStringLiteral("message"), result.message}};
+    return out.Done(r, result.message.isEmpty() ? QStringLiteral("Script stored") : result.message);
+}
+
+int Retrieve(BoardHost& host, const QString& file, CommandOutput& out)
+{
+    Editor editor(host);
+    ScriptRetrieveOperation op(host.Context());
+    op.SetQuietBound(host.Options().quietTimeout);
+    editor.doc->BeginRetrieve();
+    editor.doc->BeginReceiving();
+    RetrievedWords words(*editor.doc, op);
+    host.session().connection.SetWindowSink(&words);
+    OperationResult result;
+    const int code = RunBoardOperation(op, out, &result);
+    host.session().connection.SetWindowSink(nullptr);
+    editor.doc->EndReceiving();
+    if (code != EXIT_OK)
+        return code;
+    for (const QString& t : editor.messages.texts)
+        out.Note(QStringLiteral("zorvel script: %1").arg(t));
+    if (!editor.doc->SaveFile(file))
+        return out.Fail(EXIT_FAILED, QStringLiteral("cannot write %1").arg(file));
+    const QJsonObject r{{QStringLiteral("model"), ModelName(host.Model())},
+                        {QStringLiteral("words"), op.Words()},
+                        {QStringLiteral("dropped"), editor.doc->DroppedWords()},
+                        {QStringLiteral("file"), file}};
+    return out.Done(r, QStringLiteral("%1 words retrieved into %2").arg(op.Words()).arg(file));
+}
+
+const QString kUsage = QStringLiteral("script store FILE [BOARD] [--json]\n"
+                                      "script retrieve --out FILE [BOARD] [--json]\n"
+                                      "script start|halt|reset [BOARD] [--json]");
+
+CliCommand Command()
+{
+    BoardCommandSpec spec;
+    spec.name = QStringLiteral("script");
+    spec.usage = kUsage;
+    spec.summary = QStringLiteral("store a script file on the board, retrieve the board's script into a file, "
+                                  "start, halt or reset the board's script");
+    spec.options = [](CommandLine& line) {
+        line.Value(QStringLiteral("out"), QStringLiteral("FILE"), QStringLiteral("where retrieve saves the script"));
+    };
+    spec.check = [](CommandLine& line) -> QString {
+        const QStringList w = line.Positional();
+        const QString sub = w.value(0);
+        if (sub == QLatin1String("store"))
+            return w.size() == 2 ? QString() : QStringLiteral("say script store FILE");
+        if (sub == QLatin1String("retrieve"))
+            return w.size() == 1 && !line.Get(QStringLiteral("out")).isEmpty()
+                       ? QString()
+                       : QStringLiteral("say script retrieve --out FILE");
+        if (QStringList{"start", "halt", "reset"}.contains(sub))
+            return w.size() == 1 ? QString() : QStringLiteral("unexpected \"%1\"").arg(w.value(1));
+        return QStringLiteral("unknown script command \"%1\"").arg(sub);
+    };
+    spec.run = [](BoardHost& host, CommandLine& line, CommandOutput& out) {
+        const QString sub = line.Positional().first();
+        if (sub == QLatin1String("store"))
+            return Store(host, line.Positional().at(1), out);
+        if (sub == QLatin1String("retrieve"))
+            return Retrieve(host, line.Get(QStringLiteral("out")), out);
+        const ScriptRequest request = sub == QLatin1String("start")  ? ScriptRequest::Start
+                                      : sub == QLatin1String("halt") ? ScriptRequest::Stop
+                                                                     : ScriptRequest::Reset;
+        ScriptRequestOperation op(host.Context(), request);
+        if (const int code = RunBoardOperation(op, out); code != EXIT_OK)
+            return code;
+        return out.Done(
+            QJsonObject{{QStringLiteral("model"), ModelName(host.Model())}, {QStringLiteral("script"), sub}},
+            QStringLiteral("Script %1 sent").arg(sub));
+    };
+    return MakeBoardCommand(std::move(spec));
+}
+
+}  // namespace
+
+int RunBoardScript(const QStringList& args, CliStreams& io)
+{
+    return Command().run(args, io);
+}
+
+int RunBoardScriptOn(BoardHost& host, const QStringList& args, CliStreams& io)
+{
+    return Command().onHost(host, args, io);
+}
+
+QString BoardScriptHelp()
+{
+    return Command().help();
+}
+
+}  // namespace qz::cli

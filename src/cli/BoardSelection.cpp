@@ -1,0 +1,79 @@
+#include "BoardSelection.h"
+
+#include "CommandLine.h"
+#include "link/KnownDevices.h"
+#include "sim/SimModels.h"
+
+#include <algorithm>
+#include <array>
+
+namespace qz::cli {
+
+namespace {
+
+// The rates the port dialog offers.
+constexpr std::array<int, 6> kBauds = {9600, 19200, 38400, 115200, 230400, 460800};
+
+}  // namespace
+
+void AddBoardOptions(CommandLine& line)
+{
+    line.Value(QStringLiteral("usb"), QStringLiteral("SLOT"),
+               QStringLiteral("the USB board in this slot (1 Quarn Controller I, 2 Quarn Controller II, 3 Glenk "
+                              "Controller I)"));
+    line.Value(QStringLiteral("port"), QStringLiteral("PATH"),
+               QStringLiteral("the serial board (Quarn Controller III, Glenk Controller II) on this port"));
+    line.Value(QStringLiteral("baud"), QStringLiteral("N"), QStringLiteral("the serial port's rate (230400)"));
+    line.Value(QStringLiteral("simulate"), QStringLiteral("MODEL"),
+               QStringLiteral("an in-process simulated board: quarn1, quarn2, quarn3, glenk1 or glenk2"));
+}
+
+std::optional<BoardSelection> ReadBoardOptions(CommandLine& line, QString* problem)
+{
+    BoardSelection s;
+    const int chosen = int(line.Has(QStringLiteral("usb"))) + int(line.Has(QStringLiteral("port"))) +
+                       int(line.Has(QStringLiteral("simulate")));
+    if (chosen > 1) {
+        *problem = QStringLiteral("choose one board: --usb, --port or --simulate");
+        return std::nullopt;
+    }
+    if (line.Has(QStringLiteral("usb"))) {
+        const std::optional<int> slot = line.Number(QStringLiteral("usb"), 1, MAX_HID_SLOTS);
+        if (!slot) {
+            *problem = line.Problem();
+            return std::nullopt;
+        }
+        s.usbSlot = *slot;
+    }
+    if (line.Has(QStringLiteral("port"))) {
+        s.port = line.Get(QStringLiteral("port"));
+        if (s.port.isEmpty()) {
+            *problem = QStringLiteral("--port needs a value");
+            return std::nullopt;
+        }
+    }
+    if (line.Has(QStringLiteral("baud"))) {
+        bool ok = false;
+        s.baud = line.Get(QStringLiteral("baud")).toInt(&ok);
+        if (!ok || std::find(kBauds.begin(), kBauds.end(), s.baud) == kBauds.end()) {
+            *problem = QStringLiteral("--baud takes 9600, 19200, 38400, 115200, 230400 or 460800, not \"%1\"")
+                           .arg(line.Get(QStringLiteral("baud")));
+            return std::nullopt;
+        }
+        if (s.port.isEmpty()) {
+            *problem = QStringLiteral("--baud goes with --port");
+            return std::nullopt;
+        }
+    }
+    if (line.Has(QStringLiteral("simulate"))) {
+        s.simulate = SimModelFromName(line.Get(QStringLiteral("simulate")));
+        if (!s.simulate) {
+            *problem = QStringLiteral("unknown model \"%1\"; use quarn1, quarn2, quarn3, glenk1 or glenk2")
+                           .arg(line.Get(QStringLiteral("simulate")));
+            return std::nullopt;
+        }
+    }
+    return s;
+}
+
+}  // namespace qz::cli

@@ -1,0 +1,91 @@
+#include "BoardCommand.h"
+#include "BoardCommands.h"
+
+#include "OperationRunner.h"
+#include "scripts/GetTimeOperation.h"
+
+#include <QTextStream>
+
+#include <QJsonArray>
+
+namespace qz::cli {
+
+namespace {
+
+QString Plain(const QString& text, const QString& label)
+{
+    return text.startsWith(label) ? text.mid(label.size()).trimmed() : text;
+}
+
+}  // namespace
+
+QJsonObject IdentityJson(const DeviceStatus& status)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("model"), ModelName(status.FixtureType()));
+    o.insert(QStringLiteral("serial_number"), Plain(status.SerialNumberStr(), QStringLiteral("S/N:")));
+    o.insert(QStringLiteral("firmware"), Plain(status.FirmwareVerStr(), QStringLiteral("Firmware Ver=")));
+    o.insert(QStringLiteral("firmware_date"), status.FirmwareDate().toString(Qt::ISODate));
+    o.insert(QStringLiteral("build"), status.BuildNumberStr());
+    return o;
+}
+
+CliCommand InfoCommand()
+{
+    BoardCommandSpec spec;
+    spec.name = QStringLiteral("info");
+    spec.usage = QStringLiteral("info [BOARD] [--json]");
+    spec.summary = QStringLiteral("the board's identity and status: model, serial number, firmware, API levels, "
+                                  "options, start-up flags, script memory, clock");
+    spec.run = [](BoardHost& host, CommandLine&, CommandOutput& out) {
+        const DeviceStatus& s = host.session().status;
+        QJsonObject o = IdentityJson(s);
+        o.insert(QStringLiteral("connection"),
+                 s.Kind() == ConnectionKind::Serial ? QStringLiteral("serial") : QStringLiteral("usb"));
+        o.insert(QStringLiteral("api_level"), s.APILevel_FW());
+        o.insert(QStringLiteral("btle_api_level"), s.APILevel_BTLE());
+        o.insert(QStringLiteral("config_one"), s.ConfigONE());
+        o.insert(QStringLiteral("config_two"), s.ConfigTWO());
+        const QJsonObject flags{{QStringLiteral("script_present"), s.ScriptPresent()},
+                                {QStringLiteral("script_auto_start"), s.ScriptAutoStart()},
+                                {QStringLiteral("status_led"), s.StatusLED()},
+                                {QStringLiteral("leds_auto_start"), s.LEDsAutoStart()},
+                                {QStringLiteral("btle_present"), s.BTLEPresent()},
+                                {QStringLiteral("motor_auto_start"), s.MotorAutoStart()},
+                                {QStringLiteral("flash_drive_present"), s.FlashDrivePresent()},
+                                {QStringLiteral("mp3_present"), s.MP3Present()}};
+        o.insert(QStringLiteral("flags"), flags);
+        o.insert(QStringLiteral("script_memory"), s.ScriptMemory());
+        // The clock is part of the status; a board that does not answer
+        // leaves it out rather than failing the rest.
+        GetTimeOperation clock(host.Context());
+        clock.SetReplyBound(host.Options().replyTimeout);
+        const OperationResult time = RunOperation(clock);
+        const QString clockText = time.Succeeded() ? Plain(time.message, QStringLiteral("Board time:")) : QString();
+        o.insert(QStringLiteral("clock"), time.Succeeded() ? QJsonValue(clockText) : QJsonValue());
+        if (!time.Succeeded())
+            out.Note(QStringLiteral("zorvel info: %1").arg(time.message));
+
+        QString text;
+        QTextStream t(&text);
+        t << "Model: " << o[QStringLiteral("model")].toString() << "\n"
+          << "Serial number: " << o[QStringLiteral("serial_number")].toString() << "\n"
+          << "Firmware: " << o[QStringLiteral("firmware")].toString() << "\n"
+          << "Firmware date: " << o[QStringLiteral("firmware_date")].toString() << "\n"
+          << "Build: " << s.BuildNumberStr() << "\n"
+          << "API level: " << s.APILevel_FW() << "\n"
+          << "BTLE API level: "
+          << (s.APILevel_BTLE() == 0 ? QStringLiteral("No Bluetooth") : QString::number(s.APILevel_BTLE())) << "\n"
+          << "Config bytes: " << QString::number(s.ConfigONE(), 16).toUpper().rightJustified(2, QLatin1Char('0')) << " "
+          << QString::number(s.ConfigTWO(), 16).toUpper().rightJustified(2, QLatin1Char('0')) << "\n";
+        for (auto it = flags.begin(); it != flags.end(); ++it)
+            t << "  " << it.key() << ": " << (it.value().toBool() ? "yes" : "no") << "\n";
+        t << "Script memory: " << s.ScriptMemory() << " words\n"
+          << "Clock: " << (clockText.isEmpty() ? QStringLiteral("(no answer)") : clockText) << "\n";
+        t.flush();
+        return out.Done(o, text);
+    };
+    return MakeBoardCommand(std::move(spec));
+}
+
+}  // namespace qz::cli

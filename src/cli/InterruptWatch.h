@@ -1,0 +1,30 @@
+#pragma once
+
+// Ctrl-C and SIGTERM for a command that runs until interrupted: the signal
+// only writes to a pipe, and `interrupted` runs on the event loop.
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class QSocketNotifier;
+
+namespace qz::cli {
+
+class InterruptWatch {
+public:
+    explicit InterruptWatch(std::function<void()> interrupted);
+    ~InterruptWatch();
+    InterruptWatch(const InterruptWatch&) = delete;
+    InterruptWatch& operator=(const InterruptWatch&) = delete;
+
+    bool Interrupted() const { return interrupted_; }
+
+private:
+    std::function<void()> onInterrupt_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    bool interrupted_ = false;
+};
+
+}  // namespace qz::cli

@@ -1,0 +1,407 @@
+#include "PanelCommands.h"
+
+#include "BoardCommand.h"
+
+#include "panels/PanelLeds.h"
+#include "panels/PanelMotors.h"
+#include "panels/PanelProfile.h"
+#include "panels/PanelView.h"
+#include "panels/SessionPanelPorts.h"
+#include "panels/SettingsRequestOperation.h"
+#include "panels/StoredSettings.h"
+#include "scripts/ScriptRequestOperation.h"
+
+#include <QJsonArray>
+
+namespace qz::cli {
+
+namespace {
+
+class NoPanelView : public PanelView {
+public:
+    void ShowMotorLatched(int, bool) override {}
+    void ShowLED(int, int, int, const QString&) override {}
+};
+
+// The feature names the check list shows, and shorter ones for typing.
+struct FeatureName {
+    const char* shown;
+    const char* word;
+    std::uint16_t bit;
+};
+constexpr std::array<FeatureName, 4> kFeatures = {{{"Always ON", "always", FEATURE_ALWAYS_ON},
+                                                   {"Repeat ON", "repeat", FEATURE_REPEAT},
+                                                   {"Sawtooth", "sawtooth", FEATURE_SAWTOOTH},
+                                                   {"Triangle", "triangle", FEATURE_TRIANGLE}}};
+
+std::optional<std::uint16_t> FeatureBit(const QString& text)
+{
+    for (const FeatureName& f : kFeatures) {
+        if (text.compare(QLatin1String(f.shown), Qt::CaseInsensitive) == 0 ||
+            text.compare(QLatin1String(f.word), Qt::CaseInsensitive) == 0)
+            return f.bit;
+    }
+    return std::nullopt;
+}
+
+QStringList ShownFeatures(std::uint16_t word)
+{
+    QStringList names;
+    for (const FeatureName& f : kFeatures) {
+        if ((word & f.bit) != 0)
+            names << QLatin1String(f.shown);
+    }
+    return names;
+}
+
+// The panel's parts for the connected model.
+struct PanelParts {
+    explicit PanelParts(BoardHost& host)
+        : profile(PanelProfileFor(host.Model()))
+        , ports(host.session())
+        , leds(profile, host.session().data, ports, view)
+        , motors(profile, host.session().data, ports, view)
+    {
+        leds.Init();
+        motors.Init();
+    }
+    const PanelProfile& profile;
+    SessionPanelPorts ports;
+    NoPanelView view;
+    PanelLeds leds;
+    PanelMotors motors;
+};
+
+// A single request the board does not answer: sent, or failed saying why.
+int SendRequest(BoardHost& host, CommandOutput& out, const QString& name, std::function<bool()> send,
+                const QJsonObject& result, const QString& human, int awaited = 0)
+{
+    SettingsRequestOperation op(name, host.Context(), std::move(send), awaited);
+    op.SetReportBound(host.Options().replyTimeout);
+    if (const int code = RunBoardOperation(op, out); code != EXIT_OK)
+        return code;
+    QJsonObject r = result;
+    r.insert(QStringLiteral("model"), ModelName(host.Model()));
+    if (awaited > 0)
+        r.insert(QStringLiteral("reports"), op.Reports());
+    return out.Done(r, human);
+}
+
+int Model(BoardHost& host, CommandOutput& out, bool needMotors)
+{
+    if (needMotors && PanelProfileFor(host.Model()).motorCount == 0)
+        return out.Fail(EXIT_USAGE, QStringLiteral("The %1 has no motors.").arg(ModelName(host.Model())));
+    return EXIT_OK;
+}
+
+bool OnOff(const QString& word, bool* on)
+{
+    if (word == QLatin1String("on") || word == QLatin1String("off")) {
+        *on = word == QLatin1String("on");
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+CliCommand LedCommand()
+{
+    BoardCommandSpec spec;
+    spec.name = QStringLiteral("led");
+    spec.usage = QStringLiteral("led N [--style S] [--brightness P] [--features F...] [BOARD] [--json]");
+    spec.summary = QStringLiteral("set LED N's style, brightness (percent) and features, as its panel does");
+    spec.options = [](CommandLine& line) {
+        line.Value(QStringLiteral("style"), QStringLiteral("S"),
+                   QStringLiteral("a style as the panel lists it (OFF, Steady, Burst1, Cycle1, Pulse1, Burst2, "
+                                  "Cycle2, Pulse2, RGBW; Burst, Cycle, Pulse on the Quarn Controller I)"));
+        line.Value(QStringLiteral("brightness"), QStringLiteral("P"), QStringLiteral("brightness in percent, 0-100"));
+        line.Value(QStringLiteral("features"), QStringLiteral("F"),
+                   QStringLiteral("features, comma-separated or repeated: \"Always ON\", \"Repeat ON\", Sawtooth, "
+                                  "Triangle (or always, repeat, sawtooth, triangle; none for none)"));
+    };
+    spec.check = [](CommandLine& line) -> QString {
+        if (line.Positional().size() != 1)
+            return QStringLiteral("say which LED: led N");
+        if (line.Has(QStringLiteral("brightness")) && !line.Number(QStringLiteral("brightness"), 0, 100))
+            return line.Problem();
+        return {};
+    };
+    spec.run = [](BoardHost& host, CommandLine& line, CommandOutput& out) {
+        PanelParts panel(host);
+        bool ok = false;
+        const int n = line.Positional().first().toInt(&ok);
+        if (!ok || !panel.profile.HasLED(n))
+            return out.Fail(EXIT_USAGE, QStringLiteral("The %1 has no LED \"%2\" (LEDs 1 to %3).")
+                                            .arg(ModelName(host.Model()), line.Positional().first())
+                                            .arg(panel.profile.leds.size()));
+        int style = static_cast<int>(TLED_Styles::LED_STYLE_STEADY);
+        if (line.Has(QStringLiteral("style"))) {
+            style = static_cast<int>(panel.profile.styleLabels.indexOf(line.Get(QStringLiteral("style")), 0));
+            for (int i = 0; style < 0 && i < panel.profile.styleLabels.size(); ++i) {
+                if (panel.profile.styleLabels[i].compare(line.Get(QStringLiteral("style")), Qt::CaseInsensitive) == 0)
+                    style = i;
+            }
+            if (style < 0)
+                return out.Fail(EXIT_USAGE, QStringLiteral("The %1 has no style \"%2\" (%3).")
+                                                .arg(ModelName(host.Model()), line.Get(QStringLiteral("style")),
+                                                     panel.profile.styleLabels.join(QStringLiteral(", "))));
+        }
+        const auto ledStyle = static_cast<TLED_Styles>(style);
+        std::uint16_t word = DefaultFeatureSet(ledStyle);
+        QStringList given;
+        for (const QString& v : line.Values(QStringLiteral("features")))
+            given << v.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString& raw : given) {
+            const QString f = raw.trimmed();
+            if (f.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
+                continue;
+            const std::optional<std::uint16_t> bit = FeatureBit(f);
+            if (!bit)
+                return out.Fail(EXIT_USAGE, QStringLiteral("unknown feature \"%1\" (Always ON, Repeat ON, Sawtooth, "
+                                                           "Triangle)")
+                                                .arg(f));
+            if ((word & (*bit << 8)) == 0)
+                return out.Fail(
+                    EXIT_USAGE,
+                    QStringLiteral("The style %1 does not allow %2.").arg(panel.profile.styleLabels.value(style), f));
+            word |= *bit;
+        }
+        const PanelLedInfo* info = panel.profile.Led(n);
+        int percent = line.Has(QStringLiteral("brightness")) ? line.Get(QStringLiteral("brightness")).toInt() : 100;
+        if (!panel.profile.brightnessSpinners || info->limited)
+            percent = 100;  // the board fixes it; the panel shows no spinner
+        const auto model = host.Model();
+        bool sent = true;
+        const QString name = QStringLiteral("LED %1").arg(n);
+        SettingsRequestOperation op(name, host.Context(), [&] {
+            panel.leds.SetLEDid_Focus(static_cast<std::uint8_t>(n));
+            panel.leds.SetLEDStyles_LEDs(ledStyle);
+            panel.leds.SetFeatureSet_LEDs(word);
+            panel.leds.Update_LEDDataArray(static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(percent), word,
+                                           ledStyle);
+            return sent && host.session().status.FixtureType() == model;
+        });
+        if (const int code = RunBoardOperation(op, out); code != EXIT_OK)
+            return code;
+        const TLED_Data& led = host.session().data.LEDDataArray[n];
+        const QJsonObject r{{QStringLiteral("model"), ModelName(model)},
+                            {QStringLiteral("led"), n},
+                            {QStringLiteral("style"), panel.profile.styleLabels.value(style)},
+                            {QStringLiteral("brightness"), led.LED_PWM},
+                            {QStringLiteral("features"), QJsonArray::fromStringList(ShownFeatures(led.LED_Feature))}};
+        return out.Done(r, QStringLiteral("LED %1: %2, %3%, features %4")
+                               .arg(n)
+                               .arg(panel.profile.styleLabels.value(style))
+                               .arg(led.LED_PWM)
+                               .arg(ShownFeatures(led.LED_Feature).join(QStringLiteral(", ")).isEmpty()
+                                        ? QStringLiteral("none")
+                                        : ShownFeatures(led.LED_Feature).join(QStringLiteral(", "))));
+    };
+    return MakeBoardCommand(std::move(spec));
+}
+
+CliCommand MotorCommand()
+{
+    BoardCommandSpec spec;
+    spec.name = QStringLiteral("motor");
+    spec.usage = QStringLiteral("motor N --on|--off|--forward|--reverse [--speed P] [BOARD] [--json]");
+    spec.summary = QStringLiteral("switch motor N on (in its last direction) or off, or run it forward or in "
+                                  "reverse, at a speed in percent");
+    spec.options = [](CommandLine& line) {
+        line.Flag(QStringLiteral("on"), QStringLiteral("run in the direction it last ran (forward at first)"));
+        line.Flag(QStringLiteral("off"), QStringLiteral("stop"));
+        line.Flag(QStringLiteral("forward"), QStringLiteral("run forward"));
+        line.Flag(QStringLiteral("reverse"), QStringLiteral("run in reverse"));
+        line.Value(QStringLiteral("speed"), QStringLiteral("P"), QStringLiteral("speed in percent, 0-100 (100)"));
+    };
+    spec.check = [](CommandLine& line) -> QString {
+        if (line.Positional().size() != 1)
+            return QStringLiteral("say which motor: motor N");
+        int actions = 0;
+        for (const char* a : {"on", "off", "forward", "reverse"})
+            actions += line.Has(QLatin1String(a)) ? 1 : 0;
+        if (actions != 1)
+            return QStringLiteral("say one of --on, --off, --forward, --reverse");
+        if (line.Has(QStringLiteral("speed")) && !line.Number(QStringLiteral("speed"), 0, 100))
+            return line.Problem();
+        return {};
+    };
+    spec.run = [](BoardHost& host, CommandLine& line, CommandOutput& out) {
+        if (const int code = Model(host, out, true); code != EXIT_OK)
+            return code;
+        PanelParts panel(host);
+        bool ok = false;
+        const int n = line.Positional().first().toInt(&ok);
+        if (!ok || !panel.profile.HasMotor(n))
+            return out.Fail(EXIT_USAGE, QStringLiteral("The %1 has no motor \"%2\" (motors 1 to %3).")
+                                            .arg(ModelName(host.Model()), line.Positional().first())
+                                            .arg(panel.profile.motorCount));
+        const int speed = line.Has(QStringLiteral("speed")) ? line.Get(QStringLiteral("speed")).toInt() : 100;
+        TMOTOR_STATES state = TMOTOR_STATES::PWM_MOTOR_FWD;
+        QString word = QStringLiteral("forward");
+        if (line.Has(QStringLiteral("off"))) {
+            state = TMOTOR_STATES::PWM_MOTOR_OFF;
+            word = QStringLiteral("off");
+        } else if (line.Has(QStringLiteral("reverse"))) {
+            state = TMOTOR_STATES::PWM_MOTOR_RVS;
+            word = QStringLiteral("reverse");
+        } else if (line.Has(QStringLiteral("on"))) {
+            // A fresh run knows no earlier direction: forward, as the panel starts.
+            state = host.session().data.MotorDataArray[n].Motor_State_Previous == TMOTOR_STATES::PWM_MOTOR_RVS
+                        ? TMOTOR_STATES::PWM_MOTOR_RVS
+                        : TMOTOR_STATES::PWM_MOTOR_FWD;
+            word = state == TMOTOR_STATES::PWM_MOTOR_RVS ? QStringLiteral("reverse") : QStringLiteral("forward");
+        }
+        const int pwm = state == TMOTOR_STATES::PWM_MOTOR_OFF ? 0 : speed;
+        const auto model = host.Model();
+        const QString human =
+            QStringLiteral("Motor %1: %2%3")
+                .arg(n)
+                .arg(word)
+                .arg(pwm > 0 || state != TMOTOR_STATES::PWM_MOTOR_OFF ? QStringLiteral(" at %1%").arg(pwm) : QString());
+        return SendRequest(
+            host, out, QStringLiteral("Motor %1").arg(n),
+            [&] {
+                panel.motors.Update_MotorDataArray(static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(pwm), state,
+                                                   state == TMOTOR_STATES::PWM_MOTOR_OFF ? TMOTOR_STATES::PWM_MOTOR_FWD
+                                                                                         : state);
+                return host.session().status.FixtureType() == model;
+            },
+            QJsonObject{{QStringLiteral("motor"), n}, {QStringLiteral("state"), word}, {QStringLiteral("speed"), pwm}},
+            human);
+    };
+    return MakeBoardCommand(std::move(spec));
+}
+
+CliCommand SettingsCommand()
+{
+    BoardCommandSpec spec;
+    spec.name = QStringLiteral("settings");
+    spec.usage = QStringLiteral("settings store|retrieve|reset --leds|--motors [BOARD] [--json]");
+    spec.summary = QStringLiteral("have the board store or report back its LED or motor settings; reset sends "
+                                  "the defaults (LEDs off, motors stopped)");
+    spec.options = [](CommandLine& line) {
+        line.Flag(QStringLiteral("leds"), QStringLiteral("the LED settings"));
+        line.Flag(QStringLiteral("motors"), QStringLiteral("the motor settings"));
+    };
+    spec.check = [](CommandLine& line) -> QString {
+        const QStringList words = line.Positional();
+        if (words.size() != 1 || !QStringList{"store", "retrieve", "reset"}.contains(words.first()))
+            return QStringLiteral("say store, retrieve or reset");
+        if (line.Has(QStringLiteral("leds")) == line.Has(QStringLiteral("motors")))
+            return QStringLiteral("say --leds or --motors");
+        return {};
+    };
+    spec.run = [](BoardHost& host, CommandLine& line, CommandOutput& out) {
+        const bool leds = line.Has(QStringLiteral("leds"));
+        if (const int code = Model(host, out, !leds); code != EXIT_OK)
+            return code;
+        const QString action = line.Positional().first();
+        PanelParts panel(host);
+        StoredSettings stored(host.Model(), panel.ports);
+        const QString what = leds ? QStringLiteral("LEDs") : QStringLiteral("Motors");
+        const QJsonObject r{{QStringLiteral("action"), action}, {QStringLiteral("settings"), what.toLower()}};
+        if (action == QLatin1String("store"))
+            return SendRequest(
+                host, out, QStringLiteral("Store %1").arg(what),
+                [&] { return leds ? stored.StoreLEDs() : stored.StoreMotors(); }, r,
+                QStringLiteral("%1 settings stored in the board").arg(what));
+        if (action == QLatin1String("reset")) {
+            const auto model = host.Model();
+            return SendRequest(
+                host, out, QStringLiteral("Reset %1").arg(what),
+                [&] {
+                    if (leds)
+                        panel.leds.ResetLEDs();
+                    else
+                        panel.motors.SetMotors();  // every motor stopped, as a fresh panel holds them
+                    return host.session().status.FixtureType() == model;
+                },
+                r, QStringLiteral("%1 reset").arg(what));
+        }
+        // A retrieval of LEDs brings one report per LED of the panel.
+        const int awaited = leds ? static_cast<int>(panel.profile.leds.size()) : 0;
+        return SendRequest(
+            host, out, QStringLiteral("Retrieve %1").arg(what),
+            [&] { return leds ? stored.RetrieveLEDs() : stored.RetrieveMotors(); }, r,
+            QStringLiteral("%1 settings retrieved").arg(what), awaited);
+    };
+    return MakeBoardCommand(std::move(spec));
+}
+
+CliCommand AutostartCommand()
+{
+    BoardCommandSpec spec;
+    spec.name = QStringLiteral("autostart");
+    spec.usage = QStringLiteral("autostart --leds|--motors|--script on|off [BOARD] [--json]");
+    spec.summary = QStringLiteral("whether the board starts its stored LED or motor settings, or its script, "
+                                  "when it is powered");
+    spec.options = [](CommandLine& line) {
+        line.Flag(QStringLiteral("leds"), QStringLiteral("the stored LED settings"));
+        line.Flag(QStringLiteral("motors"), QStringLiteral("the stored motor settings"));
+        line.Flag(QStringLiteral("script"), QStringLiteral("the stored script"));
+    };
+    spec.check = [](CommandLine& line) -> QString {
+        bool on = false;
+        if (line.Positional().size() != 1 || !OnOff(line.Positional().first(), &on))
+            return QStringLiteral("say on or off");
+        const int n = int(line.Has(QStringLiteral("leds"))) + int(line.Has(QStringLiteral("motors"))) +
+                      int(line.Has(QStringLiteral("script")));
+        if (n != 1)
+            return QStringLiteral("say one of --leds, --motors, --script");
+        return {};
+    };
+    spec.run = [](BoardHost& host, CommandLine& line, CommandOutput& out) {
+        bool on = false;
+        OnOff(line.Positional().first(), &on);
+        const QString what = line.Has(QStringLiteral("leds"))     ? QStringLiteral("leds")
+                             : line.Has(QStringLiteral("motors")) ? QStringLiteral("motors")
+                                                                  : QStringLiteral("script");
+        if (const int code = Model(host, out, what == QLatin1String("motors")); code != EXIT_OK)
+            return code;
+        const QJsonObject r{{QStringLiteral("model"), ModelName(host.Model())},
+                            {QStringLiteral("autostart"), what},
+                            {QStringLiteral("on"), on}};
+        const QString human = QStringLiteral("Auto start of the %1 %2").arg(what, on ? "on" : "off");
+        if (what == QLatin1String("script")) {
+            ScriptRequestOperation op(host.Context(), ScriptRequest::AutoStart, on);
+            if (const int code = RunBoardOperation(op, out); code != EXIT_OK)
+                return code;
+            return out.Done(r, human);
+        }
+        PanelParts panel(host);
+        StoredSettings stored(host.Model(), panel.ports);
+        return SendRequest(
+            host, out, QStringLiteral("Auto Start"),
+            [&] { return what == QLatin1String("leds") ? stored.LEDsAutoStart(on) : stored.MotorAutoStart(on); }, r,
+            human);
+    };
+    return MakeBoardCommand(std::move(spec));
+}
+
+CliCommand StatusLedCommand()
+{
+    BoardCommandSpec spec;
+    spec.name = QStringLiteral("status-led");
+    spec.usage = QStringLiteral("status-led on|off [BOARD] [--json]");
+    spec.summary = QStringLiteral("switch the board's status LED on or off");
+    spec.check = [](CommandLine& line) -> QString {
+        bool on = false;
+        if (line.Positional().size() != 1 || !OnOff(line.Positional().first(), &on))
+            return QStringLiteral("say on or off");
+        return {};
+    };
+    spec.run = [](BoardHost& host, CommandLine& line, CommandOutput& out) {
+        bool on = false;
+        OnOff(line.Positional().first(), &on);
+        PanelParts panel(host);
+        StoredSettings stored(host.Model(), panel.ports);
+        return SendRequest(
+            host, out, QStringLiteral("Status LED"), [&] { return stored.StatusLED(on); },
+            QJsonObject{{QStringLiteral("status_led"), on}}, QStringLiteral("Status LED %1").arg(on ? "on" : "off"));
+    };
+    return MakeBoardCommand(std::move(spec));
+}
+
+}  // namespace qz::cli

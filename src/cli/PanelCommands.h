@@ -1,0 +1,15 @@
+#pragma once
+
+// led, motor, settings, autostart, status-led: what the control panels do.
+
+#include "CliCommand.h"
+
+namespace qz::cli {
+
+CliCommand LedCommand();
+CliCommand MotorCommand();
+CliCommand SettingsCommand();
+CliCommand AutostartCommand();
+CliCommand StatusLedCommand();
+
+}  // namespace qz::cli
