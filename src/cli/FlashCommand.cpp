@@ -1,6 +1,7 @@
 #include "FlashCommand.h"
 
 #include "CliUpgradeConsole.h"
+#include "CommandLine.h"
 #include "OperationRunner.h"
 #include "UsbFlashTarget.h"
 #include "common/ProgramPlaces.h"
@@ -33,44 +34,54 @@ struct FlashOptions {
     bool verbose = false;
 };
 
+const QString kFlashUsage =
+    QStringLiteral("flash FILE.hex [--verify-only] [--usb SLOT] [--simulate MODEL] [--verbose]");
+const QString kFlashSummary =
+    QStringLiteral("upgrade a USB board's firmware (check the file, erase, program, verify); with several "
+                   "boards attached choose one with --usb SLOT (0: a board in its bootloader)");
+
+// The command's options; `line` is made with kFlashUsage and kFlashSummary.
+void AddFlashOptions(CommandLine& line)
+{
+    line.Flag(QStringLiteral("verify-only"), QStringLiteral("only compare the board's memory with the file"));
+    line.Value(QStringLiteral("usb"), QStringLiteral("SLOT"),
+               QStringLiteral("the board in this USB slot (0: a board already in its bootloader)"));
+    line.Value(QStringLiteral("simulate"), QStringLiteral("MODEL"), QStringLiteral("flash a simulated board"));
+    line.Flag(QStringLiteral("verbose"), QStringLiteral("also show the bootloader's detail lines"));
+}
+
 std::optional<FlashOptions> ParseOptions(const QStringList& args, QString* problem)
 {
-    FlashOptions o;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == QLatin1String("--verify-only")) {
-            o.verifyOnly = true;
-        } else if (a == QLatin1String("--verbose")) {
-            o.verbose = true;
-        } else if (a == QLatin1String("--simulate") || a == QLatin1String("--usb")) {
-            if (!hasValue) {
-                *problem = QStringLiteral("%1 needs a value").arg(a);
-                return std::nullopt;
-            }
-            const QString value = args[++i];
-            if (a == QLatin1String("--simulate")) {
-                o.simulate = value;
-                continue;
-            }
-            bool number = false;
-            o.usbSlot = value.toInt(&number);
-            if (!number || o.usbSlot < 0 || o.usbSlot > MAX_HID_SLOTS) {
-                *problem = QStringLiteral("--usb takes a slot from 0 (a board in its bootloader) to %1, not \"%2\"")
-                               .arg(MAX_HID_SLOTS)
-                               .arg(value);
-                return std::nullopt;
-            }
-        } else if (!a.startsWith(QLatin1String("--")) && o.file.isEmpty()) {
-            o.file = a;
-        } else {
-            *problem = QStringLiteral("unexpected \"%1\"").arg(a);
-            return std::nullopt;
-        }
+    CommandLine line(QStringLiteral("flash"), kFlashUsage, kFlashSummary);
+    AddFlashOptions(line);
+    if (!line.Parse(args)) {
+        *problem = line.Problem();
+        return std::nullopt;
     }
-    if (o.file.isEmpty()) {
+    FlashOptions o;
+    const QStringList files = line.Positional();
+    if (files.size() > 1) {
+        *problem = QStringLiteral("unexpected \"%1\"").arg(files[1]);
+        return std::nullopt;
+    }
+    if (files.isEmpty()) {
         *problem = QStringLiteral("a HEX file is needed");
         return std::nullopt;
+    }
+    o.file = files.first();
+    o.verifyOnly = line.Has(QStringLiteral("verify-only"));
+    o.verbose = line.Has(QStringLiteral("verbose"));
+    o.simulate = line.Get(QStringLiteral("simulate"));
+    if (line.Has(QStringLiteral("usb"))) {
+        bool number = false;
+        const QString value = line.Get(QStringLiteral("usb"));
+        o.usbSlot = value.toInt(&number);
+        if (!number || o.usbSlot < 0 || o.usbSlot > MAX_HID_SLOTS) {
+            *problem = QStringLiteral("--usb takes a slot from 0 (a board in its bootloader) to %1, not \"%2\"")
+                           .arg(MAX_HID_SLOTS)
+                           .arg(value);
+            return std::nullopt;
+        }
     }
     if (!o.simulate.isEmpty() && !SimModelFromName(o.simulate)) {
         *problem = QStringLiteral("unknown model \"%1\"; use quarn1, quarn2 or glenk1").arg(o.simulate);
@@ -220,11 +231,17 @@ int RunFlash(const QStringList& args, CliStreams& io, const FlashTargetFactory& 
 
 CliCommand FlashCommand()
 {
-    return {QStringLiteral("flash"),
-            QStringLiteral("flash FILE.hex [--verify-only] [--usb SLOT] [--simulate MODEL] [--verbose]"),
-            QStringLiteral("upgrade a USB board's firmware (check the file, erase, program, verify); with several "
-                           "boards attached choose one with --usb SLOT (0: a board in its bootloader)"),
-            [](const QStringList& args, CliStreams& io) { return RunFlash(args, io, &DefaultTarget); }};
+    CliCommand command;
+    command.name = QStringLiteral("flash");
+    command.usage = kFlashUsage;
+    command.summary = kFlashSummary;
+    command.run = [](const QStringList& args, CliStreams& io) { return RunFlash(args, io, &DefaultTarget); };
+    command.help = [] {
+        CommandLine line(QStringLiteral("flash"), kFlashUsage, kFlashSummary);
+        AddFlashOptions(line);
+        return line.HelpText();
+    };
+    return command;
 }
 
 }  // namespace qz::cli

@@ -1,6 +1,7 @@
 #include "HexCommand.h"
 
 #include "CliUpgradeConsole.h"
+#include "CommandLine.h"
 #include "common/SaveFileLeftovers.h"
 #include "firmware/HexImport.h"
 #include "firmware/UpgradeData.h"
@@ -45,32 +46,45 @@ bool ParseRange(const QString& text, std::pair<std::uint32_t, std::uint32_t>* ra
     return true;
 }
 
+const QString kHexUsage = QStringLiteral("hex FILE --range START:END [--range START:END ...] --out IMAGE.bin");
+const QString kHexSummary = QStringLiteral("import an Intel HEX file as the upgrade does and write its memory image");
+
+// The command's options; `line` is made with kHexUsage and kHexSummary.
+void AddHexOptions(CommandLine& line)
+{
+    line.Value(QStringLiteral("range"), QStringLiteral("START:END"),
+               QStringLiteral("program memory to import, in hexadecimal (may be given several times)"));
+    line.Value(QStringLiteral("out"), QStringLiteral("IMAGE.bin"), QStringLiteral("the image file to write"));
+}
+
 // The options, or a message saying what is wrong with them.
 std::optional<HexOptions> ParseOptions(const QStringList& args, QString* problem)
 {
+    CommandLine line(QStringLiteral("hex"), kHexUsage, kHexSummary);
+    AddHexOptions(line);
+    if (!line.Parse(args)) {
+        *problem = line.Problem();
+        return std::nullopt;
+    }
     HexOptions o;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == QLatin1String("--range") && hasValue) {
-            std::pair<std::uint32_t, std::uint32_t> range;
-            if (!ParseRange(args[++i], &range)) {
-                *problem = QStringLiteral("bad range \"%1\": START:END in hexadecimal, START below END, "
-                                          "END at most %2")
-                               .arg(args[i])
-                               .arg(MAX_IMAGE_BYTES - kSpareBytes, 0, 16);
-                return std::nullopt;
-            }
-            o.ranges.push_back(range);
-        } else if (a == QLatin1String("--out") && hasValue) {
-            o.out = args[++i];
-        } else if (!a.startsWith(QLatin1String("--")) && o.file.isEmpty()) {
-            o.file = a;
-        } else {
-            *problem = QStringLiteral("unexpected \"%1\"").arg(a);
+    const QStringList files = line.Positional();
+    if (files.size() > 1) {
+        *problem = QStringLiteral("unexpected \"%1\"").arg(files[1]);
+        return std::nullopt;
+    }
+    for (const QString& text : line.Values(QStringLiteral("range"))) {
+        std::pair<std::uint32_t, std::uint32_t> range;
+        if (!ParseRange(text, &range)) {
+            *problem = QStringLiteral("bad range \"%1\": START:END in hexadecimal, START below END, "
+                                      "END at most %2")
+                           .arg(text)
+                           .arg(MAX_IMAGE_BYTES - kSpareBytes, 0, 16);
             return std::nullopt;
         }
+        o.ranges.push_back(range);
     }
+    o.file = files.value(0);
+    o.out = line.Get(QStringLiteral("out"));
     if (o.file.isEmpty() || o.out.isEmpty() || o.ranges.empty()) {
         *problem = QStringLiteral("a HEX file, at least one --range and --out are needed");
         return std::nullopt;
@@ -132,9 +146,14 @@ CliCommand HexCommand()
 {
     CliCommand command;
     command.name = QStringLiteral("hex");
-    command.usage = QStringLiteral("hex FILE --range START:END [--range START:END ...] --out IMAGE.bin");
-    command.summary = QStringLiteral("import an Intel HEX file as the upgrade does and write its memory image");
+    command.usage = kHexUsage;
+    command.summary = kHexSummary;
     command.run = &RunHex;
+    command.help = [] {
+        CommandLine line(QStringLiteral("hex"), kHexUsage, kHexSummary);
+        AddHexOptions(line);
+        return line.HelpText();
+    };
     command.needsApplication = false;  // reads and writes files only
     return command;
 }

@@ -71,8 +71,12 @@ int Run(const QStringList& args, CliStreams& io)
 
 CliCommand UdevRulesCommand()
 {
-    return {QStringLiteral("udev-rules"), QStringLiteral("udev-rules [--settings FILE] [--out FILE]"),
-            QStringLiteral("print udev rules granting the desktop user access to the configured boards"), Run};
+    CliCommand command;
+    command.name = QStringLiteral("udev-rules");
+    command.usage = QStringLiteral("udev-rules [--settings FILE] [--out FILE]");
+    command.summary = QStringLiteral("print udev rules granting the desktop user access to the configured boards");
+    command.run = Run;
+    return command;
 }
 
 }  // namespace qz::cli

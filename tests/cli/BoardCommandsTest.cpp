@@ -70,8 +70,9 @@ TEST_F(BoardCommands, MainPathsAgainstSimulatedBoards)
         EXPECT_EQ(run.code, EXIT_OK) << run.errText.toStdString();
         const QJsonObject json = Json(run);
         ASSERT_TRUE(json.contains(QLatin1String(c.key))) << run.outText.toStdString();
-        if (*c.value != 0)
+        if (*c.value != 0) {
             EXPECT_EQ(json.value(QLatin1String(c.key)).toVariant().toString(), QString::fromUtf8(c.value));
+        }
     }
 }
 

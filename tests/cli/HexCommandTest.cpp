@@ -52,6 +52,12 @@ TEST_F(HexCommandTest, WritesTheImageFromTheLowestStartToTheHighestEnd)
     expected[2] = 3;
     expected[0x1008] = 9;
     EXPECT_EQ(Read(out), expected);
+
+    // The same command line spelled with --opt=value and a file after --.
+    const QString other = dir.filePath("other.bin");
+    const CliRun spelled({"hex", "--range=1000:1100", "--out=" + other, "--range=0x2000:0x2010", "--", hex});
+    EXPECT_EQ(spelled.code, EXIT_OK) << spelled.errText.toStdString();
+    EXPECT_EQ(Read(other), expected);
 }
 
 TEST_F(HexCommandTest, NoImageWhenTheImportFails)

@@ -155,8 +155,9 @@ TEST_P(ProvisionRefused, FailsCleanlyAndConsumesNothing)
     const QByteArray before = board->Model().SerialNumber();
     WriteList(GetParam().list);
     QLockFile other(list + ".lock");
-    if (GetParam().lockHeld)
+    if (GetParam().lockHeld) {
         ASSERT_TRUE(other.tryLock(0));
+    }
     const CliRun run(Base());
     EXPECT_EQ(run.code, cli::EXIT_FAILED);
     EXPECT_THAT(run.errText.toStdString(), HasSubstr("step \"serial-number\" failed"));
