@@ -28,9 +28,9 @@ int RunBoardOperation(Operation& operation, CommandOutput& out, OperationResult*
     return out.Fail(EXIT_FAILED, r.Cancelled() ? QStringLiteral("%1 was cancelled.").arg(operation.Name()) : r.message);
 }
 
-CliCommand MakeBoardCommand(BoardCommandSpec spec)
+CliCommand MakeBoardCommand(BoardCommandDefinition definition)
 {
-    auto shared = std::make_shared<BoardCommandSpec>(std::move(spec));
+    auto shared = std::make_shared<BoardCommandDefinition>(std::move(definition));
     const auto makeLine = [shared] {
         auto line = std::make_unique<CommandLine>(shared->name, shared->usage, shared->summary);
         if (shared->options)

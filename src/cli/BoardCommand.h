@@ -15,7 +15,7 @@
 
 namespace qz::cli {
 
-struct BoardCommandSpec {
+struct BoardCommandDefinition {
     QString name;
     QString usage;
     QString summary;
@@ -29,7 +29,7 @@ struct BoardCommandSpec {
     std::function<int(const BoardSelection&, CommandLine&, CliStreams&, CommandOutput&)> ownsBoard;
 };
 
-CliCommand MakeBoardCommand(BoardCommandSpec spec);
+CliCommand MakeBoardCommand(BoardCommandDefinition definition);
 
 // Runs an operation to its end, its progress on stderr; the exit code of
 // its result (a failure is told through `out`).

@@ -114,15 +114,15 @@ const QString kUsage = QStringLiteral("script store FILE [BOARD] [--json]\n"
 
 CliCommand Command()
 {
-    BoardCommandSpec spec;
-    spec.name = QStringLiteral("script");
-    spec.usage = kUsage;
-    spec.summary = QStringLiteral("store a script file on the board, retrieve the board's script into a file, "
-                                  "start, halt or reset the board's script");
-    spec.options = [](CommandLine& line) {
+    BoardCommandDefinition definition;
+    definition.name = QStringLiteral("script");
+    definition.usage = kUsage;
+    definition.summary = QStringLiteral("store a script file on the board, retrieve the board's script into a file, "
+                                        "start, halt or reset the board's script");
+    definition.options = [](CommandLine& line) {
         line.Value(QStringLiteral("out"), QStringLiteral("FILE"), QStringLiteral("where retrieve saves the script"));
     };
-    spec.check = [](CommandLine& line) -> QString {
+    definition.check = [](CommandLine& line) -> QString {
         const QStringList w = line.Positional();
         const QString sub = w.value(0);
         if (sub == QLatin1String("store"))
@@ -135,7 +135,7 @@ CliCommand Command()
             return w.size() == 1 ? QString() : QStringLiteral("unexpected \"%1\"").arg(w.value(1));
         return QStringLiteral("unknown script command \"%1\"").arg(sub);
     };
-    spec.run = [](BoardHost& host, CommandLine& line, CommandOutput& out) {
+    definition.run = [](BoardHost& host, CommandLine& line, CommandOutput& out) {
         const QString sub = line.Positional().first();
         if (sub == QLatin1String("store"))
             return Store(host, line.Positional().at(1), out);
@@ -151,7 +151,7 @@ CliCommand Command()
             QJsonObject{{QStringLiteral("model"), ModelName(host.Model())}, {QStringLiteral("script"), sub}},
             QStringLiteral("Script %1 sent").arg(sub));
     };
-    return MakeBoardCommand(std::move(spec));
+    return MakeBoardCommand(std::move(definition));
 }
 
 }  // namespace

@@ -32,12 +32,12 @@ QJsonObject IdentityJson(const DeviceStatus& status)
 
 CliCommand InfoCommand()
 {
-    BoardCommandSpec spec;
-    spec.name = QStringLiteral("info");
-    spec.usage = QStringLiteral("info [BOARD] [--json]");
-    spec.summary = QStringLiteral("the board's identity and status: model, serial number, firmware, API levels, "
-                                  "options, start-up flags, script memory, clock");
-    spec.run = [](BoardHost& host, CommandLine&, CommandOutput& out) {
+    BoardCommandDefinition definition;
+    definition.name = QStringLiteral("info");
+    definition.usage = QStringLiteral("info [BOARD] [--json]");
+    definition.summary = QStringLiteral("the board's identity and status: model, serial number, firmware, API levels, "
+                                        "options, start-up flags, script memory, clock");
+    definition.run = [](BoardHost& host, CommandLine&, CommandOutput& out) {
         const DeviceStatus& s = host.session().status;
         QJsonObject o = IdentityJson(s);
         o.insert(QStringLiteral("connection"),
@@ -85,7 +85,7 @@ CliCommand InfoCommand()
         t.flush();
         return out.Done(o, text);
     };
-    return MakeBoardCommand(std::move(spec));
+    return MakeBoardCommand(std::move(definition));
 }
 
 }  // namespace qz::cli

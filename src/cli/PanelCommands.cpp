@@ -107,11 +107,11 @@ bool OnOff(const QString& word, bool* on)
 
 CliCommand LedCommand()
 {
-    BoardCommandSpec spec;
-    spec.name = QStringLiteral("led");
-    spec.usage = QStringLiteral("led N [--style S] [--brightness P] [--features F...] [BOARD] [--json]");
-    spec.summary = QStringLiteral("set LED N's style, brightness (percent) and features, as its panel does");
-    spec.options = [](CommandLine& line) {
+    BoardCommandDefinition definition;
+    definition.name = QStringLiteral("led");
+    definition.usage = QStringLiteral("led N [--style S] [--brightness P] [--features F...] [BOARD] [--json]");
+    definition.summary = QStringLiteral("set LED N's style, brightness (percent) and features, as its panel does");
+    definition.options = [](CommandLine& line) {
         line.Value(QStringLiteral("style"), QStringLiteral("S"),
                    QStringLiteral("a style as the panel lists it (OFF, Steady, Burst1, Cycle1, Pulse1, Burst2, "
                                   "Cycle2, Pulse2, RGBW; Burst, Cycle, Pulse on the Quarn Controller I)"));
@@ -120,14 +120,14 @@ CliCommand LedCommand()
                    QStringLiteral("features, comma-separated or repeated: \"Always ON\", \"Repeat ON\", Sawtooth, "
                                   "Triangle (or always, repeat, sawtooth, triangle; none for none)"));
     };
-    spec.check = [](CommandLine& line) -> QString {
+    definition.check = [](CommandLine& line) -> QString {
         if (line.Positional().size() != 1)
             return QStringLiteral("say which LED: led N");
         if (line.Has(QStringLiteral("brightness")) && !line.Number(QStringLiteral("brightness"), 0, 100))
             return line.Problem();
         return {};
     };
-    spec.run = [](BoardHost& host, CommandLine& line, CommandOutput& out) {
+    definition.run = [](BoardHost& host, CommandLine& line, CommandOutput& out) {
         PanelParts panel(host);
         bool ok = false;
         const int n = line.Positional().first().toInt(&ok);
@@ -198,24 +198,24 @@ CliCommand LedCommand()
                                         ? QStringLiteral("none")
                                         : ShownFeatures(led.LED_Feature).join(QStringLiteral(", "))));
     };
-    return MakeBoardCommand(std::move(spec));
+    return MakeBoardCommand(std::move(definition));
 }
 
 CliCommand MotorCommand()
 {
-    BoardCommandSpec spec;
-    spec.name = QStringLiteral("motor");
-    spec.usage = QStringLiteral("motor N --on|--off|--forward|--reverse [--speed P] [BOARD] [--json]");
-    spec.summary = QStringLiteral("switch motor N on (in its last direction) or off, or run it forward or in "
-                                  "reverse, at a speed in percent");
-    spec.options = [](CommandLine& line) {
+    BoardCommandDefinition definition;
+    definition.name = QStringLiteral("motor");
+    definition.usage = QStringLiteral("motor N --on|--off|--forward|--reverse [--speed P] [BOARD] [--json]");
+    definition.summary = QStringLiteral("switch motor N on (in its last direction) or off, or run it forward or in "
+                                        "reverse, at a speed in percent");
+    definition.options = [](CommandLine& line) {
         line.Flag(QStringLiteral("on"), QStringLiteral("run in the direction it last ran (forward at first)"));
         line.Flag(QStringLiteral("off"), QStringLiteral("stop"));
         line.Flag(QStringLiteral("forward"), QStringLiteral("run forward"));
         line.Flag(QStringLiteral("reverse"), QStringLiteral("run in reverse"));
         line.Value(QStringLiteral("speed"), QStringLiteral("P"), QStringLiteral("speed in percent, 0-100 (100)"));
     };
-    spec.check = [](CommandLine& line) -> QString {
+    definition.check = [](CommandLine& line) -> QString {
         if (line.Positional().size() != 1)
             return QStringLiteral("say which motor: motor N");
         int actions = 0;
@@ -227,7 +227,7 @@ CliCommand MotorCommand()
             return line.Problem();
         return {};
     };
-    spec.run = [](BoardHost& host, CommandLine& line, CommandOutput& out) {
+    definition.run = [](BoardHost& host, CommandLine& line, CommandOutput& out) {
         if (const int code = Model(host, out, true); code != EXIT_OK)
             return code;
         PanelParts panel(host);
@@ -271,21 +271,21 @@ CliCommand MotorCommand()
             QJsonObject{{QStringLiteral("motor"), n}, {QStringLiteral("state"), word}, {QStringLiteral("speed"), pwm}},
             human);
     };
-    return MakeBoardCommand(std::move(spec));
+    return MakeBoardCommand(std::move(definition));
 }
 
 CliCommand SettingsCommand()
 {
-    BoardCommandSpec spec;
-    spec.name = QStringLiteral("settings");
-    spec.usage = QStringLiteral("settings store|retrieve|reset --leds|--motors [BOARD] [--json]");
-    spec.summary = QStringLiteral("have the board store or report back its LED or motor settings; reset sends "
-                                  "the defaults (LEDs off, motors stopped)");
-    spec.options = [](CommandLine& line) {
+    BoardCommandDefinition definition;
+    definition.name = QStringLiteral("settings");
+    definition.usage = QStringLiteral("settings store|retrieve|reset --leds|--motors [BOARD] [--json]");
+    definition.summary = QStringLiteral("have the board store or report back its LED or motor settings; reset sends "
+                                        "the defaults (LEDs off, motors stopped)");
+    definition.options = [](CommandLine& line) {
         line.Flag(QStringLiteral("leds"), QStringLiteral("the LED settings"));
         line.Flag(QStringLiteral("motors"), QStringLiteral("the motor settings"));
     };
-    spec.check = [](CommandLine& line) -> QString {
+    definition.check = [](CommandLine& line) -> QString {
         const QStringList words = line.Positional();
         if (words.size() != 1 || !QStringList{"store", "retrieve", "reset"}.contains(words.first()))
             return QStringLiteral("say store, retrieve or reset");
@@ -293,7 +293,7 @@ CliCommand SettingsCommand()
             return QStringLiteral("say --leds or --motors");
         return {};
     };
-    spec.run = [](BoardHost& host, CommandLine& line, CommandOutput& out) {
+    definition.run = [](BoardHost& host, CommandLine& line, CommandOutput& out) {
         const bool leds = line.Has(QStringLiteral("leds"));
         if (const int code = Model(host, out, !leds); code != EXIT_OK)
             return code;
@@ -327,22 +327,22 @@ CliCommand SettingsCommand()
             [&] { return leds ? stored.RetrieveLEDs() : stored.RetrieveMotors(); }, r,
             QStringLiteral("%1 settings retrieved").arg(what), awaited);
     };
-    return MakeBoardCommand(std::move(spec));
+    return MakeBoardCommand(std::move(definition));
 }
 
 CliCommand AutostartCommand()
 {
-    BoardCommandSpec spec;
-    spec.name = QStringLiteral("autostart");
-    spec.usage = QStringLiteral("autostart --leds|--motors|--script on|off [BOARD] [--json]");
-    spec.summary = QStringLiteral("whether the board starts its stored LED or motor settings, or its script, "
-                                  "when it is powered");
-    spec.options = [](CommandLine& line) {
+    BoardCommandDefinition definition;
+    definition.name = QStringLiteral("autostart");
+    definition.usage = QStringLiteral("autostart --leds|--motors|--script on|off [BOARD] [--json]");
+    definition.summary = QStringLiteral("whether the board starts its stored LED or motor settings, or its script, "
+                                        "when it is powered");
+    definition.options = [](CommandLine& line) {
         line.Flag(QStringLiteral("leds"), QStringLiteral("the stored LED settings"));
         line.Flag(QStringLiteral("motors"), QStringLiteral("the stored motor settings"));
         line.Flag(QStringLiteral("script"), QStringLiteral("the stored script"));
     };
-    spec.check = [](CommandLine& line) -> QString {
+    definition.check = [](CommandLine& line) -> QString {
         bool on = false;
         if (line.Positional().size() != 1 || !OnOff(line.Positional().first(), &on))
             return QStringLiteral("say on or off");
@@ -352,7 +352,7 @@ CliCommand AutostartCommand()
             return QStringLiteral("say one of --leds, --motors, --script");
         return {};
     };
-    spec.run = [](BoardHost& host, CommandLine& line, CommandOutput& out) {
+    definition.run = [](BoardHost& host, CommandLine& line, CommandOutput& out) {
         bool on = false;
         OnOff(line.Positional().first(), &on);
         const QString what = line.Has(QStringLiteral("leds"))     ? QStringLiteral("leds")
@@ -377,22 +377,22 @@ CliCommand AutostartCommand()
             [&] { return what == QLatin1String("leds") ? stored.LEDsAutoStart(on) : stored.MotorAutoStart(on); }, r,
             human);
     };
-    return MakeBoardCommand(std::move(spec));
+    return MakeBoardCommand(std::move(definition));
 }
 
 CliCommand StatusLedCommand()
 {
-    BoardCommandSpec spec;
-    spec.name = QStringLiteral("status-led");
-    spec.usage = QStringLiteral("status-led on|off [BOARD] [--json]");
-    spec.summary = QStringLiteral("switch the board's status LED on or off");
-    spec.check = [](CommandLine& line) -> QString {
+    BoardCommandDefinition definition;
+    definition.name = QStringLiteral("status-led");
+    definition.usage = QStringLiteral("status-led on|off [BOARD] [--json]");
+    definition.summary = QStringLiteral("switch the board's status LED on or off");
+    definition.check = [](CommandLine& line) -> QString {
         bool on = false;
         if (line.Positional().size() != 1 || !OnOff(line.Positional().first(), &on))
             return QStringLiteral("say on or off");
         return {};
     };
-    spec.run = [](BoardHost& host, CommandLine& line, CommandOutput& out) {
+    definition.run = [](BoardHost& host, CommandLine& line, CommandOutput& out) {
         bool on = false;
         OnOff(line.Positional().first(), &on);
         PanelParts panel(host);
@@ -401,7 +401,7 @@ CliCommand StatusLedCommand()
             host, out, QStringLiteral("Status LED"), [&] { return stored.StatusLED(on); },
             QJsonObject{{QStringLiteral("status_led"), on}}, QStringLiteral("Status LED %1").arg(on ? "on" : "off"));
     };
-    return MakeBoardCommand(std::move(spec));
+    return MakeBoardCommand(std::move(definition));
 }
 
 }  // namespace qz::cli

@@ -356,13 +356,14 @@ private:
 
 CliCommand ProvisionCommand()
 {
-    BoardCommandSpec spec;
-    spec.name = QStringLiteral("provision");
-    spec.usage = QStringLiteral("provision --serial-list FILE --record FILE [--hex FILE.hex] [--set-time] "
-                                "[--script FILE] [--store-leds] [--store-motors] [--repeat] [BOARD] [--json]");
-    spec.summary = QStringLiteral("a production station: flash, serial number from the shared list, clock, "
-                                  "script and settings, identity read back, one JSON line per board in the record");
-    spec.options = [](CommandLine& line) {
+    BoardCommandDefinition definition;
+    definition.name = QStringLiteral("provision");
+    definition.usage = QStringLiteral("provision --serial-list FILE --record FILE [--hex FILE.hex] [--set-time] "
+                                      "[--script FILE] [--store-leds] [--store-motors] [--repeat] [BOARD] [--json]");
+    definition.summary =
+        QStringLiteral("a production station: flash, serial number from the shared list, clock, "
+                       "script and settings, identity read back, one JSON line per board in the record");
+    definition.options = [](CommandLine& line) {
         line.Value(QStringLiteral("serial-list"), QStringLiteral("FILE"),
                    QStringLiteral("the shared serial-number list (SerialNumberList.INI)"));
         line.Value(QStringLiteral("record"), QStringLiteral("FILE"),
@@ -374,7 +375,7 @@ CliCommand ProvisionCommand()
         line.Flag(QStringLiteral("store-motors"), QStringLiteral("have the board store its motor settings"));
         line.Flag(QStringLiteral("repeat"), QStringLiteral("go on with the next board until interrupted"));
     };
-    spec.check = [](CommandLine& line) -> QString {
+    definition.check = [](CommandLine& line) -> QString {
         if (!line.Positional().isEmpty())
             return QStringLiteral("unexpected \"%1\"").arg(line.Positional().first());
         if (line.Get(QStringLiteral("serial-list")).isEmpty())
@@ -389,7 +390,7 @@ CliCommand ProvisionCommand()
         return {};
     };
     // provision waits for its board itself, and reconnects after a flash.
-    spec.ownsBoard = [](const BoardSelection& selection, CommandLine& line, CliStreams& io, CommandOutput& out) {
+    definition.ownsBoard = [](const BoardSelection& selection, CommandLine& line, CliStreams& io, CommandOutput& out) {
         // A bad HEX file is found before any board is touched or any number drawn.
         if (line.Has(QStringLiteral("hex"))) {
             QByteArray contents;
@@ -414,7 +415,7 @@ CliCommand ProvisionCommand()
         Station station(std::move(plan), io, out, record);
         return station.Run();
     };
-    return MakeBoardCommand(std::move(spec));
+    return MakeBoardCommand(std::move(definition));
 }
 
 }  // namespace qz::cli

@@ -95,17 +95,17 @@ private:
 
 CliCommand TimeCommand()
 {
-    BoardCommandSpec spec;
-    spec.name = QStringLiteral("time");
-    spec.usage = QStringLiteral("time set|get [BOARD] [--json]");
-    spec.summary = QStringLiteral("set the board's clock to the PC's at the next minute, or read it");
-    spec.check = [](CommandLine& line) -> QString {
+    BoardCommandDefinition definition;
+    definition.name = QStringLiteral("time");
+    definition.usage = QStringLiteral("time set|get [BOARD] [--json]");
+    definition.summary = QStringLiteral("set the board's clock to the PC's at the next minute, or read it");
+    definition.check = [](CommandLine& line) -> QString {
         const QStringList w = line.Positional();
         return w.size() == 1 && (w.first() == QLatin1String("set") || w.first() == QLatin1String("get"))
                    ? QString()
                    : QStringLiteral("say set or get");
     };
-    spec.run = [](BoardHost& host, CommandLine& line, CommandOutput& out) {
+    definition.run = [](BoardHost& host, CommandLine& line, CommandOutput& out) {
         OperationResult result;
         if (line.Positional().first() == QLatin1String("set")) {
             SetTimeOperation op(host.Context());
@@ -130,21 +130,21 @@ CliCommand TimeCommand()
         }
         return out.Done(o, result.message);
     };
-    return MakeBoardCommand(std::move(spec));
+    return MakeBoardCommand(std::move(definition));
 }
 
 CliCommand SerialNumberCommand()
 {
-    BoardCommandSpec spec;
-    spec.name = QStringLiteral("serial-number");
-    spec.usage = QStringLiteral("serial-number set SN [BOARD] [--json]\n"
-                                "serial-number draw --list FILE [BOARD] [--json]");
-    spec.summary = QStringLiteral("write a serial number (eight characters) to the board, or draw the next one "
-                                  "from the shared list (SerialNumberList.INI, locked while used)");
-    spec.options = [](CommandLine& line) {
+    BoardCommandDefinition definition;
+    definition.name = QStringLiteral("serial-number");
+    definition.usage = QStringLiteral("serial-number set SN [BOARD] [--json]\n"
+                                      "serial-number draw --list FILE [BOARD] [--json]");
+    definition.summary = QStringLiteral("write a serial number (eight characters) to the board, or draw the next one "
+                                        "from the shared list (SerialNumberList.INI, locked while used)");
+    definition.options = [](CommandLine& line) {
         line.Value(QStringLiteral("list"), QStringLiteral("FILE"), QStringLiteral("the serial-number list"));
     };
-    spec.check = [](CommandLine& line) -> QString {
+    definition.check = [](CommandLine& line) -> QString {
         const QStringList w = line.Positional();
         if (w.value(0) == QLatin1String("set"))
             return w.size() == 2 ? QString() : QStringLiteral("say serial-number set SN");
@@ -154,7 +154,7 @@ CliCommand SerialNumberCommand()
                        : QStringLiteral("say serial-number draw --list FILE");
         return QStringLiteral("say set or draw");
     };
-    spec.run = [](BoardHost& host, CommandLine& line, CommandOutput& out) {
+    definition.run = [](BoardHost& host, CommandLine& line, CommandOutput& out) {
         const bool draw = line.Positional().first() == QLatin1String("draw");
         std::unique_ptr<SerialNumberWriteOperation> op;
         if (draw) {
@@ -171,22 +171,23 @@ CliCommand SerialNumberCommand()
                                     {QStringLiteral("drawn"), draw}},
                         result.message);
     };
-    return MakeBoardCommand(std::move(spec));
+    return MakeBoardCommand(std::move(definition));
 }
 
 CliCommand DumpCommand()
 {
-    BoardCommandSpec spec;
-    spec.name = QStringLiteral("dump");
-    spec.usage = QStringLiteral("dump --source PIC|SST|EEPROM|SCRIPT [--address N] [--count N] [BOARD] [--json]");
-    spec.summary = QStringLiteral("dump the board's memory as the command window does (address: index from the "
-                                  "source's start, decimal or 0x hex; count: bytes, 64 by default, at most 4096)");
-    spec.options = [](CommandLine& line) {
+    BoardCommandDefinition definition;
+    definition.name = QStringLiteral("dump");
+    definition.usage = QStringLiteral("dump --source PIC|SST|EEPROM|SCRIPT [--address N] [--count N] [BOARD] [--json]");
+    definition.summary =
+        QStringLiteral("dump the board's memory as the command window does (address: index from the "
+                       "source's start, decimal or 0x hex; count: bytes, 64 by default, at most 4096)");
+    definition.options = [](CommandLine& line) {
         line.Value(QStringLiteral("source"), QStringLiteral("S"), QStringLiteral("PIC, SST, EEPROM or SCRIPT"));
         line.Value(QStringLiteral("address"), QStringLiteral("N"), QStringLiteral("where the dump starts (0)"));
         line.Value(QStringLiteral("count"), QStringLiteral("N"), QStringLiteral("bytes to dump (64)"));
     };
-    spec.check = [](CommandLine& line) -> QString {
+    definition.check = [](CommandLine& line) -> QString {
         bool found = false;
         for (const char* c : MEMORY_DUMP_SOURCE_CAPTIONS)
             found = found || line.Get(QStringLiteral("source")).compare(QLatin1String(c), Qt::CaseInsensitive) == 0;
@@ -201,7 +202,7 @@ CliCommand DumpCommand()
             return line.Problem();
         return {};
     };
-    spec.run = [](BoardHost& host, CommandLine& line, CommandOutput& out) {
+    definition.run = [](BoardHost& host, CommandLine& line, CommandOutput& out) {
         int source = 0;
         for (int i = 0; i < int(MEMORY_DUMP_SOURCE_CAPTIONS.size()); ++i) {
             if (line.Get(QStringLiteral("source"))
@@ -233,17 +234,17 @@ CliCommand DumpCommand()
                                     {QStringLiteral("bytes"), hex}},
                         text);
     };
-    return MakeBoardCommand(std::move(spec));
+    return MakeBoardCommand(std::move(definition));
 }
 
 CliCommand MonitorCommand()
 {
-    BoardCommandSpec spec;
-    spec.name = QStringLiteral("monitor");
-    spec.usage = QStringLiteral("monitor [BOARD] [--json]");
-    spec.summary = QStringLiteral("show the board's console lines and status texts live until interrupted (with "
-                                  "--json one JSON line each, the error last)");
-    spec.run = [](BoardHost& host, CommandLine&, CommandOutput& out) {
+    BoardCommandDefinition definition;
+    definition.name = QStringLiteral("monitor");
+    definition.usage = QStringLiteral("monitor [BOARD] [--json]");
+    definition.summary = QStringLiteral("show the board's console lines and status texts live until interrupted (with "
+                                        "--json one JSON line each, the error last)");
+    definition.run = [](BoardHost& host, CommandLine&, CommandOutput& out) {
         CliStreams& io = out.Io();
         const bool json = out.Json();
         host.SetLineSink([&io, json](const QString& line) {
@@ -273,7 +274,7 @@ CliCommand MonitorCommand()
             return out.Fail(EXIT_NO_BOARD, QStringLiteral("The board went away: %1").arg(reason));
         return EXIT_OK;
     };
-    return MakeBoardCommand(std::move(spec));
+    return MakeBoardCommand(std::move(definition));
 }
 
 }  // namespace qz::cli
