@@ -138,11 +138,11 @@ private:
     }
 
     // Fails the step: the record and the line that names it.
-    int StepFailed(ProvisionRecord& rec, const QString& step, const QString& message, int code = EXIT_FAILED)
+    int StepFailed(ProvisionRecord& rec, const QString& step, const QString& message)
     {
         rec.AddStep(step, false, message);
         failure_ = QStringLiteral("step \"%1\" failed: %2").arg(step, message);
-        return code;
+        return EXIT_FAILED;
     }
 
     int ProvisionOne(ProvisionRecord& rec)
@@ -284,8 +284,10 @@ private:
     int StepDone(ProvisionRecord& rec, const QString& step, int code, const QString& answer)
     {
         const QJsonObject o = QJsonDocument::fromJson(answer.toUtf8()).object();
+        // A failed step is the station's failure (exit 1), whatever the
+        // command alone would have answered (a board gone is 3 there).
         if (code != EXIT_OK)
-            return StepFailed(rec, step, o.value(QStringLiteral("error")).toString(), code);
+            return StepFailed(rec, step, o.value(QStringLiteral("error")).toString());
         rec.AddStep(step, true, o.value(QStringLiteral("message")).toString());
         return EXIT_OK;
     }
