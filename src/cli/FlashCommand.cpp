@@ -2,6 +2,7 @@
 
 #include "CliUpgradeConsole.h"
 #include "CommandLine.h"
+#include "InterruptWatch.h"
 #include "OperationRunner.h"
 #include "UsbFlashTarget.h"
 #include "common/ProgramPlaces.h"
@@ -223,6 +224,9 @@ int RunFlash(const QStringList& args, CliStreams& io, const FlashTargetFactory& 
     QObject::connect(&upgrade, &Operation::progress, &upgrade,
                      [&printer](qint64 done, qint64 total) { printer.Progress(done, total); });
 
+    // Ctrl-C or SIGTERM cancels between packets, so the last line says where
+    // the board was left (restarted untouched, or waiting in its bootloader).
+    const InterruptWatch interrupt([&upgrade] { upgrade.Cancel(); });
     const OperationResult result = RunOperation(upgrade);
     target->OnBootloaderLeft({});
     io.err << "zorvel flash: " << result.message << "\n";

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
+
 #include <gmock/gmock.h>
 
 using namespace qz;
@@ -98,6 +100,25 @@ TEST_F(FlashCommandTest, UpgradesAndPrintsPhasesAndProgress)
         EXPECT_THAT(text, HasSubstr(line));
     EXPECT_THAT(text, Not(HasSubstr("Sending Get Data Command...")));
     EXPECT_TRUE(err.endsWith("zorvel flash: Verify passed; the board runs its new firmware.\n"));
+}
+
+TEST_F(FlashCommandTest, InterruptDuringProgramCancelsAndSaysTheBoardWaitsInItsBootloader)
+{
+    setUp = [](FakeBootDevice& d) {
+        d.onWrite = [raised = false](const BootReport& report) mutable {
+            if (report[0] == BOOT_PROGRAM && !raised) {
+                raised = true;
+                std::raise(SIGINT);
+            }
+        };
+    };
+    QString err;
+    EXPECT_EQ(Flash({hex, "--simulate", "quarn2"}, &err), EXIT_FAILED);
+    const std::string text = err.toStdString();
+    EXPECT_THAT(text, HasSubstr("The board stays in its bootloader; run the upgrade again."));
+    EXPECT_THAT(text, Not(HasSubstr("Program Complete!")));
+    EXPECT_THAT(text, Not(HasSubstr("Verify")));
+    EXPECT_TRUE(err.endsWith("cancelled during program.\n")) << text;
 }
 
 TEST_F(FlashCommandTest, VerifyOnlyComparesWithoutWriting)

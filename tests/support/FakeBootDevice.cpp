@@ -69,6 +69,8 @@ bool FakeBootDevice::WriteBootReport(const BootReport& report)
     }
     if (static_cast<int>(writes.size()) == failWrite)
         return false;
+    if (onWrite)
+        onWrite(report);
     Handle(report);
     return true;
 }

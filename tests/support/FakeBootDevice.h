@@ -11,6 +11,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -58,6 +59,8 @@ public:
     int replyDelayMs = 0;    // replies come this late
     bool answer = true;      // replies are sent
     bool answerQueryAfterErase = true;
+    // Called with every report the device takes in (after the faults above).
+    std::function<void(const BootReport&)> onWrite;
     std::optional<int> getDataReplySize;         // n given in get-data replies instead of the size asked
     std::optional<std::uint32_t> flipOnProgram;  // this flash byte is stored inverted
 
