@@ -2,6 +2,7 @@
 // "Connected" with the board's panel shown, with the program's own timings
 // (the 1 s connection poll, 2 s per awaited reply): the whole program
 // offscreen, the board on the virtual USB bus.
+#include "BenchMain.h"
 #include "app/AppController.h"
 #include "app/MainWindow.h"
 #include "panels/ModelWindows.h"
@@ -76,11 +77,5 @@ BENCHMARK(BM_PlugToConnected)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qz::bench::RunBenchmarks<QApplication>(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The HEX import on a file of several MiB held in memory, and how many
 // reports Program sends for a 128 KiB image with blank gaps against the
 // fewest possible (one per packet with data, one Program complete per run).
+#include "BenchMain.h"
 #include "HexGenerator.h"
 
 #include "firmware/BootTransport.h"
@@ -124,12 +125,8 @@ BENCHMARK(BM_ProgramReports)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// Program runs on the event loop.
 int main(int argc, char** argv)
 {
-    // Program runs on the event loop.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qz::bench::RunBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // USB link: a Quarn Controller II on the virtual bus, restarted into its
 // bootloader, and ReadBack of 0x1000..0x20000 (about 2200 Get data
 // request/reply round trips, each woken by its reply).
+#include "BenchMain.h"
 #include "UsbFlashTarget.h"
 #include "firmware/Bootloader.h"
 #include "firmware/ReadBack.h"
@@ -95,9 +96,5 @@ BENCHMARK(BM_ReadBackWholeProgramMemory)->Unit(benchmark::kMillisecond)->Iterati
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qz::bench::RunBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -3,6 +3,7 @@
 // motor and wait lines, one word each, then a stop line), and `script show
 // --json` of the file built. Linear work: the 65,535-line time is about four
 // times the 16,384-line time.
+#include "BenchMain.h"
 #include "CliCommand.h"
 
 #include <benchmark/benchmark.h>
@@ -107,9 +108,5 @@ BENCHMARK(BM_ScriptShowJson)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qz::bench::RunBenchmarks<QCoreApplication>(argc, argv);
 }

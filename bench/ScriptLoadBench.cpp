@@ -5,6 +5,7 @@
 // and a paint. The difference divided by the "lines" counter is the
 // console's cost per line. Also the cost of one echo line when the command
 // window is hidden, and when it is shown.
+#include "BenchMain.h"
 #include "diagnostics/CommandWindow.h"
 #include "link/CommandCodes.h"
 #include "scripts/ScriptDocumentFactory.h"
@@ -143,11 +144,5 @@ BENCHMARK(BM_EchoLine)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qz::bench::RunBenchmarks<QApplication>(argc, argv);
 }

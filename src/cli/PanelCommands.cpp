@@ -190,13 +190,12 @@ CliCommand LedCommand()
                             {QStringLiteral("style"), panel.profile.styleLabels.value(style)},
                             {QStringLiteral("brightness"), led.LED_PWM},
                             {QStringLiteral("features"), QJsonArray::fromStringList(ShownFeatures(led.LED_Feature))}};
+        const QString features = ShownFeatures(led.LED_Feature).join(QStringLiteral(", "));
         return out.Done(r, QStringLiteral("LED %1: %2, %3%, features %4")
                                .arg(n)
                                .arg(panel.profile.styleLabels.value(style))
                                .arg(led.LED_PWM)
-                               .arg(ShownFeatures(led.LED_Feature).join(QStringLiteral(", ")).isEmpty()
-                                        ? QStringLiteral("none")
-                                        : ShownFeatures(led.LED_Feature).join(QStringLiteral(", "))));
+                               .arg(features.isEmpty() ? QStringLiteral("none") : features));
     };
     return MakeBoardCommand(std::move(definition));
 }
