@@ -76,7 +76,10 @@ TEST_P(ScriptEditorRoundTrip, StoredScriptIsRetrievedAsTheSameLines)
     ASSERT_TRUE(f.WaitFor([&doc, &composed] { return doc.Lines() == composed; }));
     EXPECT_EQ(d.Label("lblLineNumber"), QStringLiteral("Line Number: 1"));
     EXPECT_EQ(d.Label("lblTotalLines"), QStringLiteral("Total Lines: %1").arg(c.lines));
-    ASSERT_TRUE(f.WaitFor([this] { return !editor->Board().Running(); }));
+    // The retrieval's result is announced a turn after its last word; the
+    // board items come back with it.
+    ASSERT_TRUE(f.WaitFor([this] { return d.Item("menuScript_RetrieveScript")->isEnabled(); }));
+    EXPECT_FALSE(editor->Board().Running());
     EXPECT_FALSE(editor->HasUnsavedScript());
     EXPECT_EQ(f.Console().filter(QStringLiteral("Add ScriptCMD->")).size(), WordCount(composed));
     EXPECT_TRUE(f.boxes.isEmpty());
