@@ -3,9 +3,9 @@
 // (the 1 s connection poll, 2 s per awaited reply): the whole program
 // offscreen, the board on the virtual USB bus.
 #include "BenchMain.h"
-#include "app/AppController.h"
-#include "app/MainWindow.h"
-#include "panels/ModelWindows.h"
+#include "ui/app/AppController.h"
+#include "ui/app/MainWindow.h"
+#include "ui/common/ModelWindows.h"
 #include "sim/SimConfig.h"
 #include "sim/SimKnownDevices.h"
 #include "sim/VirtualHidBackend.h"

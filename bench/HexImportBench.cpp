@@ -4,14 +4,14 @@
 #include "BenchMain.h"
 #include "HexGenerator.h"
 
-#include "firmware/BootTransport.h"
-#include "firmware/Bootloader.h"
-#include "firmware/HexImport.h"
-#include "firmware/ProgramRegion.h"
-#include "firmware/UpgradeConsole.h"
-#include "firmware/UpgradeData.h"
-#include "link/CommandCodes.h"
-#include "link/RxRing.h"
+#include "core/firmware/BootTransport.h"
+#include "core/firmware/Bootloader.h"
+#include "core/firmware/HexImport.h"
+#include "core/firmware/ProgramRegion.h"
+#include "core/firmware/UpgradeConsole.h"
+#include "core/firmware/UpgradeData.h"
+#include "core/link/CommandCodes.h"
+#include "core/link/RxRing.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,12 +3,12 @@
 // bootloader, and ReadBack of 0x1000..0x20000 (about 2200 Get data
 // request/reply round trips, each woken by its reply).
 #include "BenchMain.h"
-#include "UsbFlashTarget.h"
-#include "firmware/Bootloader.h"
-#include "firmware/ReadBack.h"
-#include "firmware/UpgradeCommands.h"
-#include "firmware/UpgradeConsole.h"
-#include "firmware/UpgradeData.h"
+#include "cli/UsbFlashTarget.h"
+#include "core/firmware/Bootloader.h"
+#include "core/firmware/ReadBack.h"
+#include "core/firmware/UpgradeCommands.h"
+#include "core/firmware/UpgradeConsole.h"
+#include "core/firmware/UpgradeData.h"
 #include "sim/SimConfig.h"
 #include "sim/SimKnownDevices.h"
 #include "sim/VirtualHidBackend.h"

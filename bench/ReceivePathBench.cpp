@@ -2,10 +2,10 @@
 // small frame padded with zeros, appended to the ring and parsed, with an
 // interpreter that consumes the payload. Run with the ring dumps off and
 // with them on (written to a real log file in the temporary folder).
-#include "common/LogFile.h"
-#include "link/PacketFrame.h"
-#include "link/PacketParser.h"
-#include "link/RxRing.h"
+#include "core/common/LogFile.h"
+#include "core/link/PacketFrame.h"
+#include "core/link/PacketParser.h"
+#include "core/link/RxRing.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // --json` of the file built. Linear work: the 65,535-line time is about four
 // times the 16,384-line time.
 #include "BenchMain.h"
-#include "CliCommand.h"
+#include "cli/CliCommand.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,12 +6,12 @@
 // console's cost per line. Also the cost of one echo line when the command
 // window is hidden, and when it is shown.
 #include "BenchMain.h"
-#include "diagnostics/CommandWindow.h"
-#include "link/CommandCodes.h"
-#include "scripts/ScriptDocumentFactory.h"
-#include "scripts/ScriptWord.h"
-#include "scripts/ScriptWord40.h"
-#include "widgets/ConsoleEdit.h"
+#include "ui/diagnostics/CommandWindow.h"
+#include "core/link/CommandCodes.h"
+#include "core/scripts/ScriptDocumentFactory.h"
+#include "core/scripts/ScriptWord.h"
+#include "core/scripts/ScriptWord40.h"
+#include "ui/widgets/ConsoleEdit.h"
 
 #include <benchmark/benchmark.h>
 

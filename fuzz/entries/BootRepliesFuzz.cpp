@@ -5,12 +5,12 @@
 #include "FuzzCheck.h"
 #include "FuzzTargets.h"
 
-#include "firmware/BootReports.h"
-#include "firmware/DeviceDataFill.h"
-#include "firmware/DeviceInfoText.h"
-#include "firmware/HexImport.h"
-#include "firmware/UpgradeConsole.h"
-#include "firmware/UpgradeData.h"
+#include "core/firmware/BootReports.h"
+#include "core/firmware/DeviceDataFill.h"
+#include "core/firmware/DeviceInfoText.h"
+#include "core/firmware/HexImport.h"
+#include "core/firmware/UpgradeConsole.h"
+#include "core/firmware/UpgradeData.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,11 +6,11 @@
 #include "FuzzCheck.h"
 #include "FuzzTargets.h"
 
-#include "firmware/BootReports.h"
-#include "firmware/DeviceDataFill.h"
-#include "firmware/HexImport.h"
-#include "firmware/UpgradeConsole.h"
-#include "firmware/UpgradeData.h"
+#include "core/firmware/BootReports.h"
+#include "core/firmware/DeviceDataFill.h"
+#include "core/firmware/HexImport.h"
+#include "core/firmware/UpgradeConsole.h"
+#include "core/firmware/UpgradeData.h"
 
 #include <QBuffer>
 #include <QStringList>

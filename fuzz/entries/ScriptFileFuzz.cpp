@@ -8,11 +8,11 @@
 #include "FuzzScratch.h"
 #include "FuzzTargets.h"
 
-#include "common/Console.h"
-#include "common/ProgramData.h"
-#include "scripts/ScriptDocumentFactory.h"
-#include "scripts/ScriptEditorProfile.h"
-#include "scripts/ScriptWideForm.h"
+#include "core/common/Console.h"
+#include "core/common/ProgramData.h"
+#include "core/scripts/ScriptDocumentFactory.h"
+#include "core/scripts/ScriptEditorProfile.h"
+#include "core/scripts/ScriptWideForm.h"
 
 #include <QLocale>
 #include <QStringList>

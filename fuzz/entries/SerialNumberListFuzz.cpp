@@ -8,10 +8,10 @@
 #include "FuzzScratch.h"
 #include "FuzzTargets.h"
 
-#include "common/DeviceStatus.h"
-#include "common/IniReadBack.h"
-#include "diagnostics/SerialNumberList.h"
-#include "diagnostics/SerialNumberText.h"
+#include "core/common/DeviceStatus.h"
+#include "core/common/IniReadBack.h"
+#include "core/diagnostics/SerialNumberList.h"
+#include "core/diagnostics/SerialNumberText.h"
 
 #include <QFile>
 

@@ -6,8 +6,8 @@
 #include "FuzzScratch.h"
 #include "FuzzTargets.h"
 
-#include "common/Settings.h"
-#include "link/KnownDevices.h"
+#include "core/common/Settings.h"
+#include "core/common/KnownDevices.h"
 
 #include <QDir>
 #include <QFile>

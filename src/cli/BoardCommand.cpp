@@ -1,6 +1,6 @@
-#include "BoardCommand.h"
+#include "cli/BoardCommand.h"
 
-#include "OperationRunner.h"
+#include "cli/OperationRunner.h"
 
 namespace qz::cli {
 

@@ -4,12 +4,12 @@
 // --json, the command line checked before any board is touched, the board
 // connected, then the command's own work.
 
-#include "BoardHost.h"
-#include "CliCommand.h"
-#include "CommandLine.h"
-#include "CommandOutput.h"
+#include "cli/BoardHost.h"
+#include "cli/CliCommand.h"
+#include "cli/CommandLine.h"
+#include "cli/CommandOutput.h"
 
-#include "common/Operation.h"
+#include "core/common/Operation.h"
 
 #include <functional>
 

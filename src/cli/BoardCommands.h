@@ -2,7 +2,7 @@
 
 // info, time, serial-number, dump, monitor and the board side of script.
 
-#include "CliCommand.h"
+#include "cli/CliCommand.h"
 
 namespace qz::cli {
 

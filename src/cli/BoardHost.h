@@ -5,15 +5,15 @@
 // handshake. Commands then run the same core objects and operations the
 // windows use, through Context().
 
-#include "BoardSelection.h"
-#include "CliCommand.h"
-#include "common/Operation.h"
-#include "connection/ConnectionHost.h"
-#include "connection/Session.h"
-#include "diagnostics/SerialNumberList.h"
-#include "firmware/FirmwareUpgrade.h"
-#include "scripts/BoardRequestContext.h"
-#include "scripts/ScriptStoreOperation.h"
+#include "cli/BoardSelection.h"
+#include "cli/CliCommand.h"
+#include "core/common/Operation.h"
+#include "core/connection/ConnectionHost.h"
+#include "core/connection/Session.h"
+#include "core/diagnostics/SerialNumberList.h"
+#include "core/firmware/FirmwareUpgrade.h"
+#include "core/scripts/BoardRequestContext.h"
+#include "core/scripts/ScriptStoreOperation.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "BoardReadyWait.h"
+#include "cli/BoardReadyWait.h"
 
 namespace qz::cli {
 

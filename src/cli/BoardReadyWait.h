@@ -3,7 +3,7 @@
 // Waits, bounded, until the board `zorvel flash` is to upgrade is ready: its
 // connection handshake answered, or its bootloader attached.
 
-#include "common/Operation.h"
+#include "core/common/Operation.h"
 
 #include <chrono>
 #include <functional>

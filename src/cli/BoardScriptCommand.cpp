@@ -3,15 +3,15 @@
 // Through the connected model's script document: the file is read as its
 // editor reads it, the store is the editor's "Store Script" with its honest
 // result, a retrieval is saved as the editor saves it.
-#include "BoardCommand.h"
-#include "BoardCommands.h"
+#include "cli/BoardCommand.h"
+#include "cli/BoardCommands.h"
 
-#include "common/Console.h"
-#include "scripts/ScriptDocumentFactory.h"
-#include "scripts/ScriptRequestOperation.h"
-#include "scripts/ScriptRetrieveOperation.h"
-#include "scripts/ScriptStoreOperation.h"
-#include "scripts/ScriptWord.h"
+#include "core/common/Console.h"
+#include "core/scripts/ScriptDocumentFactory.h"
+#include "core/scripts/ScriptRequestOperation.h"
+#include "core/scripts/ScriptRetrieveOperation.h"
+#include "core/scripts/ScriptStoreOperation.h"
+#include "core/scripts/ScriptWord.h"
 
 namespace qz::cli {
 

@@ -1,7 +1,7 @@
-#include "BoardSelection.h"
+#include "cli/BoardSelection.h"
 
-#include "CommandLine.h"
-#include "link/KnownDevices.h"
+#include "cli/CommandLine.h"
+#include "core/common/KnownDevices.h"
 #include "sim/SimModels.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // Which board a command talks to: `--usb SLOT`, `--port PATH [--baud N]`,
 // `--simulate MODEL`, or, with none of them, the one board present.
 
-#include "common/DeviceStatus.h"
+#include "core/common/DeviceStatus.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "CliCommand.h"
+#include "cli/CliCommand.h"
 
-#include "common/Version.h"
+#include "core/common/Version.h"
 
 #include <algorithm>
 

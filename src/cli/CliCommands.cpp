@@ -1,11 +1,11 @@
 // The one place where the tool's commands are listed.
-#include "BoardCommands.h"
-#include "CliCommand.h"
-#include "FlashCommand.h"
-#include "HexCommand.h"
-#include "PanelCommands.h"
-#include "ScriptCommand.h"
-#include "UdevRulesCommand.h"
+#include "cli/BoardCommands.h"
+#include "cli/CliCommand.h"
+#include "cli/FlashCommand.h"
+#include "cli/HexCommand.h"
+#include "cli/PanelCommands.h"
+#include "cli/ScriptCommand.h"
+#include "cli/UdevRulesCommand.h"
 
 namespace qz::cli {
 

@@ -4,7 +4,7 @@
 // packet-by-packet lines and the details (every differing byte of a failed
 // verify) only when asked for.
 
-#include "firmware/UpgradeConsole.h"
+#include "core/firmware/UpgradeConsole.h"
 
 #include <QTextStream>
 

@@ -1,4 +1,4 @@
-#include "CommandOutput.h"
+#include "cli/CommandOutput.h"
 
 #include <QJsonDocument>
 

@@ -4,7 +4,7 @@
 // JSON document there (the result, or {"error": …}); problems and progress
 // always on stderr, progress as a bar when stderr is a terminal.
 
-#include "CliCommand.h"
+#include "cli/CliCommand.h"
 
 #include <QJsonObject>
 #include <QString>

@@ -5,9 +5,9 @@
 // simulated one) through the whole firmware upgrade, phases and progress on
 // stderr, one last line that says where the board stands.
 
-#include "CliCommand.h"
-#include "common/Operation.h"
-#include "firmware/FirmwareUpgrade.h"
+#include "cli/CliCommand.h"
+#include "core/common/Operation.h"
+#include "core/firmware/FirmwareUpgrade.h"
 
 #include <functional>
 #include <memory>

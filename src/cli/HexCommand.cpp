@@ -1,10 +1,10 @@
-#include "HexCommand.h"
+#include "cli/HexCommand.h"
 
-#include "CliUpgradeConsole.h"
-#include "CommandLine.h"
-#include "common/SaveFileLeftovers.h"
-#include "firmware/HexImport.h"
-#include "firmware/UpgradeData.h"
+#include "cli/CliUpgradeConsole.h"
+#include "cli/CommandLine.h"
+#include "core/common/SaveFileLeftovers.h"
+#include "core/firmware/HexImport.h"
+#include "core/firmware/UpgradeData.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -4,7 +4,7 @@
 // HEX file the way the upgrade window does, with the ranges given as program
 // memory, and writes the image from the lowest start to the highest end.
 
-#include "CliCommand.h"
+#include "cli/CliCommand.h"
 
 namespace qz::cli {
 

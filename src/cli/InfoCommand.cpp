@@ -1,8 +1,8 @@
-#include "BoardCommand.h"
-#include "BoardCommands.h"
+#include "cli/BoardCommand.h"
+#include "cli/BoardCommands.h"
 
-#include "OperationRunner.h"
-#include "scripts/GetTimeOperation.h"
+#include "cli/OperationRunner.h"
+#include "core/scripts/GetTimeOperation.h"
 
 #include <QTextStream>
 

@@ -1,11 +1,11 @@
 // zorvel list: the USB boards (each identified by its handshake), a board
 // in its bootloader, and the serial ports a serial board could be on.
-#include "BoardCommand.h"
-#include "BoardCommands.h"
-#include "BoardReadyWait.h"
-#include "OperationRunner.h"
+#include "cli/BoardCommand.h"
+#include "cli/BoardCommands.h"
+#include "cli/BoardReadyWait.h"
+#include "cli/OperationRunner.h"
 
-#include "link/SerialPortBackend.h"
+#include "core/link/SerialPortBackend.h"
 #include "sim/SimModels.h"
 
 #include <QJsonArray>

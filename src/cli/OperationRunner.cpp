@@ -1,4 +1,4 @@
-#include "OperationRunner.h"
+#include "cli/OperationRunner.h"
 
 #include <QCoreApplication>
 #include <QThread>

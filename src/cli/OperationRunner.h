@@ -4,7 +4,7 @@
 // job: the application's event loop turns until the operation announces its
 // result. Nothing waits inside a step.
 
-#include "common/Operation.h"
+#include "core/common/Operation.h"
 
 namespace qz::cli {
 

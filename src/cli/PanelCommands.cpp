@@ -1,15 +1,15 @@
-#include "PanelCommands.h"
+#include "cli/PanelCommands.h"
 
-#include "BoardCommand.h"
+#include "cli/BoardCommand.h"
 
-#include "panels/PanelLeds.h"
-#include "panels/PanelMotors.h"
-#include "panels/PanelProfile.h"
-#include "panels/PanelView.h"
-#include "panels/SessionPanelPorts.h"
-#include "panels/SettingsRequestOperation.h"
-#include "panels/StoredSettings.h"
-#include "scripts/ScriptRequestOperation.h"
+#include "core/panels/PanelLeds.h"
+#include "core/panels/PanelMotors.h"
+#include "core/panels/PanelProfile.h"
+#include "core/panels/PanelView.h"
+#include "core/panels/SessionPanelPorts.h"
+#include "core/panels/SettingsRequestOperation.h"
+#include "core/panels/StoredSettings.h"
+#include "core/scripts/ScriptRequestOperation.h"
 
 #include <QJsonArray>
 

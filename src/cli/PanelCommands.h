@@ -2,7 +2,7 @@
 
 // led, motor, settings, autostart, status-led: what the control panels do.
 
-#include "CliCommand.h"
+#include "cli/CliCommand.h"
 
 namespace qz::cli {
 

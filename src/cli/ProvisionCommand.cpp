@@ -2,16 +2,16 @@
 // after board with --repeat. Every step is the same work the other commands
 // (and the windows) do; what is added is the order, the record and the
 // bookkeeping of the serial number drawn.
-#include "BoardCommand.h"
-#include "BoardCommands.h"
-#include "BoardReadyWait.h"
-#include "InterruptWatch.h"
-#include "OperationRunner.h"
-#include "PanelCommands.h"
-#include "ProvisionRecord.h"
-#include "UsbFlashTarget.h"
+#include "cli/BoardCommand.h"
+#include "cli/BoardCommands.h"
+#include "cli/BoardReadyWait.h"
+#include "cli/InterruptWatch.h"
+#include "cli/OperationRunner.h"
+#include "cli/PanelCommands.h"
+#include "cli/ProvisionRecord.h"
+#include "cli/UsbFlashTarget.h"
 
-#include "diagnostics/SerialNumberWriteOperation.h"
+#include "core/diagnostics/SerialNumberWriteOperation.h"
 #include "sim/SimKnownDevices.h"
 #include "sim/SimModels.h"
 

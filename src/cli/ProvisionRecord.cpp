@@ -1,6 +1,6 @@
-#include "ProvisionRecord.h"
+#include "cli/ProvisionRecord.h"
 
-#include "BoardCommand.h"
+#include "cli/BoardCommand.h"
 
 namespace qz::cli {
 

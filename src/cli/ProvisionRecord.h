@@ -3,7 +3,7 @@
 // What provision records of one board: when, which board, the serial
 // number drawn and what became of it, and every step's result.
 
-#include "common/DeviceStatus.h"
+#include "core/common/DeviceStatus.h"
 
 #include <QDateTime>
 #include <QJsonArray>

@@ -3,16 +3,16 @@
 //
 // Both load and make scripts exactly as the model's script editor does,
 // through the same script document.
-#include "ScriptCommand.h"
+#include "cli/ScriptCommand.h"
 
-#include "BoardCommands.h"
-#include "CommandLine.h"
-#include "ScriptJson.h"
+#include "cli/BoardCommands.h"
+#include "cli/CommandLine.h"
+#include "cli/ScriptJson.h"
 
-#include "common/Console.h"
-#include "common/HexText.h"
-#include "link/CommandCodes.h"
-#include "scripts/ScriptDocumentFactory.h"
+#include "core/common/Console.h"
+#include "core/common/HexText.h"
+#include "core/link/CommandCodes.h"
+#include "core/scripts/ScriptDocumentFactory.h"
 
 #include <QFile>
 #include <QJsonParseError>

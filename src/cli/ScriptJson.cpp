@@ -1,8 +1,8 @@
-#include "ScriptJson.h"
+#include "cli/ScriptJson.h"
 
-#include "common/HexText.h"
-#include "link/CommandCodes.h"
-#include "scripts/ScriptWord.h"
+#include "core/common/HexText.h"
+#include "core/link/CommandCodes.h"
+#include "core/scripts/ScriptWord.h"
 
 #include <QJsonArray>
 

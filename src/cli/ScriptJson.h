@@ -9,8 +9,8 @@
 //     "motors": [{"motor": 1, "state": 1, "speed": 255, "sensor": false, "action": 0}],
 //     "wait_event": 0}]}
 
-#include "scripts/ScriptEditorProfile.h"
-#include "scripts/ScriptLineInfo.h"
+#include "core/scripts/ScriptEditorProfile.h"
+#include "core/scripts/ScriptLineInfo.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

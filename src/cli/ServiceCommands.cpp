@@ -1,18 +1,18 @@
 // time, serial-number, dump, monitor: the board's clock and the command
 // window's service work.
-#include "BoardCommand.h"
-#include "BoardCommands.h"
-#include "InterruptWatch.h"
+#include "cli/BoardCommand.h"
+#include "cli/BoardCommands.h"
+#include "cli/InterruptWatch.h"
 
-#include "common/Console.h"
-#include "common/HexText.h"
-#include "diagnostics/DebugCommands.h"
-#include "diagnostics/MemoryDumpRequest.h"
-#include "diagnostics/SerialNumberList.h"
-#include "diagnostics/SerialNumberWriteOperation.h"
-#include "scripts/BoardOperation.h"
-#include "scripts/GetTimeOperation.h"
-#include "scripts/SetTimeOperation.h"
+#include "core/common/Console.h"
+#include "core/common/HexText.h"
+#include "core/diagnostics/DebugCommands.h"
+#include "core/diagnostics/MemoryDumpRequest.h"
+#include "core/diagnostics/SerialNumberList.h"
+#include "core/diagnostics/SerialNumberWriteOperation.h"
+#include "core/scripts/BoardOperation.h"
+#include "core/scripts/GetTimeOperation.h"
+#include "core/scripts/SetTimeOperation.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

@@ -1,11 +1,11 @@
-#include "UdevRulesCommand.h"
+#include "cli/UdevRulesCommand.h"
 
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 
-#include "common/ProgramPlaces.h"
-#include "common/Settings.h"
-#include "link/KnownDevices.h"
-#include "link/UdevRules.h"
+#include "core/common/ProgramPlaces.h"
+#include "core/common/Settings.h"
+#include "core/common/KnownDevices.h"
+#include "core/link/UdevRules.h"
 
 #include <QDir>
 #include <QSaveFile>

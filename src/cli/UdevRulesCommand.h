@@ -4,7 +4,7 @@
 // the user at the desktop open the bootloader and the boards the settings
 // file configures (the settings the tool itself reads, or FILE).
 
-#include "CliCommand.h"
+#include "cli/CliCommand.h"
 
 namespace qz::cli {
 

@@ -1,7 +1,7 @@
-#include "UsbFlashTarget.h"
+#include "cli/UsbFlashTarget.h"
 
-#include "BoardReadyWait.h"
-#include "common/Settings.h"
+#include "cli/BoardReadyWait.h"
+#include "core/common/Settings.h"
 
 namespace qz::cli {
 

@@ -5,10 +5,10 @@
 // for), the choice of the board among those attached, and the upgrade's view
 // of its link.
 
-#include "FlashCommand.h"
-#include "connection/ConnectionHost.h"
-#include "connection/Session.h"
-#include "firmware/HidUpgradeLink.h"
+#include "cli/FlashCommand.h"
+#include "core/connection/ConnectionHost.h"
+#include "core/connection/Session.h"
+#include "core/firmware/HidUpgradeLink.h"
 
 #include <QTextStream>
 

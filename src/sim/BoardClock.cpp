@@ -1,6 +1,6 @@
 #include "sim/BoardClock.h"
 
-#include "link/CommandCodes.h"
+#include "core/link/CommandCodes.h"
 
 namespace qz {
 

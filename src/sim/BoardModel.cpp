@@ -1,8 +1,8 @@
 #include "sim/BoardModel.h"
 
-#include "common/HexText.h"
-#include "link/CommandCodes.h"
-#include "link/PacketFrame.h"
+#include "core/common/HexText.h"
+#include "core/link/CommandCodes.h"
+#include "core/link/PacketFrame.h"
 
 #include <algorithm>
 #include <span>

@@ -1,7 +1,7 @@
 #include "sim/PicBootloader.h"
 
-#include "common/HexText.h"
-#include "link/CommandCodes.h"
+#include "core/common/HexText.h"
+#include "core/link/CommandCodes.h"
 
 #include <algorithm>
 

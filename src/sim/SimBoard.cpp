@@ -1,7 +1,7 @@
 #include "sim/SimBoard.h"
 
-#include "common/HexText.h"
-#include "link/CommandCodes.h"
+#include "core/common/HexText.h"
+#include "core/link/CommandCodes.h"
 
 namespace qz {
 

@@ -4,7 +4,7 @@
 // USB bootloader looks, and which faults it shows. DefaultSimConfig gives a
 // well-behaved board of each model.
 
-#include "common/DeviceStatus.h"
+#include "core/common/DeviceStatus.h"
 #include "sim/SimModels.h"
 
 #include <QByteArray>

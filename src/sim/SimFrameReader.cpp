@@ -1,6 +1,6 @@
 #include "sim/SimFrameReader.h"
 
-#include "link/PacketFrame.h"
+#include "core/link/PacketFrame.h"
 
 namespace qz {
 

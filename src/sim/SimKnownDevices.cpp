@@ -1,7 +1,7 @@
-#include "SimKnownDevices.h"
+#include "sim/SimKnownDevices.h"
 
-#include "SimModels.h"
-#include "link/KnownDevices.h"
+#include "sim/SimModels.h"
+#include "core/common/KnownDevices.h"
 
 #include <algorithm>
 

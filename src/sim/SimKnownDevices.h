@@ -4,7 +4,7 @@
 // known-device table gets the simulator's identifiers, as a settings file
 // naming them would.
 
-#include "common/DeviceStatus.h"
+#include "core/common/DeviceStatus.h"
 
 namespace qz {
 

@@ -2,8 +2,8 @@
 // serial path can talk to it. Prints the terminal's path on stdout (one
 // line) and serves until SIGINT or SIGTERM.
 
-#include "common/Version.h"
-#include "link/PublishedPorts.h"
+#include "core/common/Version.h"
+#include "core/link/PublishedPorts.h"
 #include "sim/PtyPort.h"
 #include "sim/QuitOnSignal.h"
 #include "sim/SimBoard.h"

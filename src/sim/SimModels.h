@@ -4,7 +4,7 @@
 // command line, how they attach, how many LEDs and motors they drive, the
 // form of their script words and where those words sit in flash.
 
-#include "common/DeviceStatus.h"
+#include "core/common/DeviceStatus.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "sim/SimOutput.h"
 
-#include "common/Console.h"
-#include "common/HexText.h"
+#include "core/common/Console.h"
+#include "core/common/HexText.h"
 
 namespace qz {
 

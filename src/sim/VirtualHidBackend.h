@@ -6,7 +6,7 @@
 // loop). Each appearance of a board gets its own path, as a re-enumerated
 // device does on a real bus.
 
-#include "link/HidBackend.h"
+#include "core/link/HidBackend.h"
 #include "sim/SimBoard.h"
 
 #include <QList>

@@ -6,7 +6,7 @@
 // appearance of the board on the bus: once the board leaves (unplugged,
 // restarting in its bootloader), writes fail and no reports arrive.
 
-#include "link/HidBackend.h"
+#include "core/link/HidBackend.h"
 #include "sim/SimBoard.h"
 
 #include <QPointer>

@@ -5,7 +5,7 @@
 // ways, with the board's replies arriving on the event loop. Any model can
 // sit behind a port; AddSerialModels offers the two serial models.
 
-#include "link/SerialPortBackend.h"
+#include "core/link/SerialPortBackend.h"
 #include "sim/SimBoard.h"
 
 #include <QList>

@@ -3,7 +3,7 @@
 // Board commands run in-process against simulated boards on buses the test
 // holds, with short bounds; the command's own options are restored after.
 
-#include "BoardHost.h"
+#include "cli/BoardHost.h"
 #include "CliRun.h"
 
 #include "sim/SimConfig.h"

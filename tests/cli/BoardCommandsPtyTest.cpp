@@ -2,7 +2,7 @@
 #include "BoardCommandFixture.h"
 #include "support/SimProcess.h"
 
-#include "link/QtSerialPortBackend.h"
+#include "core/link/QtSerialPortBackend.h"
 
 #include <gmock/gmock.h>
 

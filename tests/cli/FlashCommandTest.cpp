@@ -1,8 +1,8 @@
-#include "FlashCommand.h"
+#include "cli/FlashCommand.h"
 #include "CliRun.h"
 
-#include "link/CommandCodes.h"
-#include "link/RxRing.h"
+#include "core/link/CommandCodes.h"
+#include "core/link/RxRing.h"
 #include "support/FakeBootDevice.h"
 #include "support/HexRecords.h"
 #include "support/QtPrinters.h"

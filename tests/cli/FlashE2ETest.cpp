@@ -2,12 +2,12 @@
 // upgrade operation against simulated boards on the virtual USB bus,
 // restarting into the PIC bootloader and back, with the bootloader's faults.
 
-#include "CliCommand.h"
-#include "FlashCommand.h"
-#include "UsbFlashTarget.h"
+#include "cli/CliCommand.h"
+#include "cli/FlashCommand.h"
+#include "cli/UsbFlashTarget.h"
 
-#include "common/HexText.h"
-#include "link/CommandCodes.h"
+#include "core/common/HexText.h"
+#include "core/link/CommandCodes.h"
 #include "sim/SimBoard.h"
 #include "sim/SimConfig.h"
 #include "sim/SimKnownDevices.h"

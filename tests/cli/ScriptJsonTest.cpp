@@ -1,6 +1,6 @@
 // `script show --json` writes its text line by line; it must be exactly the
 // text the whole QJsonDocument gives, so readers see no difference.
-#include "ScriptJson.h"
+#include "cli/ScriptJson.h"
 
 #include <QJsonArray>
 

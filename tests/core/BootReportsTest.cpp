@@ -1,7 +1,7 @@
-#include "firmware/BootReports.h"
-#include "firmware/DeviceDataFill.h"
-#include "firmware/UpgradeData.h"
-#include "link/CommandCodes.h"
+#include "core/firmware/BootReports.h"
+#include "core/firmware/DeviceDataFill.h"
+#include "core/firmware/UpgradeData.h"
+#include "core/link/CommandCodes.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
-#include "firmware/Bootloader.h"
-#include "firmware/UpgradeData.h"
-#include "link/CommandCodes.h"
-#include "link/RxRing.h"
+#include "core/firmware/Bootloader.h"
+#include "core/firmware/UpgradeData.h"
+#include "core/link/CommandCodes.h"
+#include "core/link/RxRing.h"
 
 #include "support/BootloaderRig.h"
 

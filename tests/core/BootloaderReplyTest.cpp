@@ -1,11 +1,11 @@
 // Requests and replies of the bootloader, and ReadBack (GetData): where
 // replies are stored, which are dropped, and how a read-back ends.
 
-#include "firmware/BootJob.h"
-#include "firmware/Bootloader.h"
-#include "firmware/UpgradeData.h"
-#include "link/CommandCodes.h"
-#include "link/RxRing.h"
+#include "core/firmware/BootJob.h"
+#include "core/firmware/Bootloader.h"
+#include "core/firmware/UpgradeData.h"
+#include "core/link/CommandCodes.h"
+#include "core/link/RxRing.h"
 
 #include "support/BootloaderRig.h"
 

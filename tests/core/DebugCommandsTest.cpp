@@ -1,7 +1,7 @@
-#include "diagnostics/DebugCommands.h"
+#include "core/diagnostics/DebugCommands.h"
 
-#include "diagnostics/MemoryDumpRequest.h"
-#include "link/CommandCodes.h"
+#include "core/diagnostics/MemoryDumpRequest.h"
+#include "core/link/CommandCodes.h"
 
 #include "support/FakeConsole.h"
 #include "support/ReceivePath.h"

@@ -1,8 +1,8 @@
-#include "firmware/FirmwareUpgrade.h"
-#include "firmware/Bootloader.h"
-#include "firmware/UpgradeData.h"
-#include "link/CommandCodes.h"
-#include "link/RxRing.h"
+#include "core/firmware/FirmwareUpgrade.h"
+#include "core/firmware/Bootloader.h"
+#include "core/firmware/UpgradeData.h"
+#include "core/link/CommandCodes.h"
+#include "core/link/RxRing.h"
 
 #include "support/BootloaderRig.h"
 #include "support/HexRecords.h"

@@ -1,9 +1,9 @@
 // The handshake operation against a scripted board: what it sends to its
 // own board, what it ignores, its retries and its ends.
 
-#include "connection/Handshake.h"
-#include "connection/ReplyFlags.h"
-#include "link/CommandCodes.h"
+#include "core/connection/Handshake.h"
+#include "core/link/ReplyFlags.h"
+#include "core/link/CommandCodes.h"
 #include "support/RunOperation.h"
 
 #include <gmock/gmock.h>

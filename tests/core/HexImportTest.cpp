@@ -1,5 +1,5 @@
-#include "firmware/HexImport.h"
-#include "firmware/UpgradeData.h"
+#include "core/firmware/HexImport.h"
+#include "core/firmware/UpgradeData.h"
 
 #include "support/FakeUpgradeConsole.h"
 #include "support/HexRecords.h"

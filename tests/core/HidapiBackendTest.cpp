@@ -1,5 +1,5 @@
 // The hidapi backend on this machine: it must work with no board attached.
-#include "link/HidapiBackend.h"
+#include "core/link/HidapiBackend.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
-#include "diagnostics/LedDriverDisplay.h"
+#include "core/diagnostics/LedDriverDisplay.h"
 
-#include "link/CommandCodes.h"
+#include "core/link/CommandCodes.h"
 
 #include "support/ReceivePath.h"
 

@@ -1,4 +1,4 @@
-#include "common/LedScriptInfo.h"
+#include "core/common/LedScriptInfo.h"
 
 #include <gmock/gmock.h>
 

@@ -1,5 +1,5 @@
-#include "common/LogFile.h"
-#include "common/Version.h"
+#include "core/common/LogFile.h"
+#include "core/common/Version.h"
 
 #include <gmock/gmock.h>
 

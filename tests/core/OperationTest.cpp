@@ -1,4 +1,4 @@
-#include "common/Operation.h"
+#include "core/common/Operation.h"
 #include "support/RunOperation.h"
 
 #include <gmock/gmock.h>

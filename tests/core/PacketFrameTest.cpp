@@ -1,4 +1,4 @@
-#include "link/PacketFrame.h"
+#include "core/link/PacketFrame.h"
 
 #include <gmock/gmock.h>
 

@@ -1,5 +1,5 @@
-#include "link/PacketParser.h"
-#include "link/RxRing.h"
+#include "core/link/PacketParser.h"
+#include "core/link/RxRing.h"
 
 #include "support/FakeConsole.h"
 #include "support/FakeInterpreter.h"

@@ -1,6 +1,6 @@
 // The LED feature check list on a control panel's LEDs.
 
-#include "link/CommandCodes.h"
+#include "core/link/CommandCodes.h"
 #include "support/PanelRig.h"
 
 #include <gmock/gmock.h>

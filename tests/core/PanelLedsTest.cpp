@@ -1,7 +1,7 @@
 // LEDs of the control panels: style and brightness changes, the LED command,
 // console and log lines per model, and the display of an LED record.
 
-#include "link/CommandCodes.h"
+#include "core/link/CommandCodes.h"
 #include "support/PanelRig.h"
 
 #include <gmock/gmock.h>

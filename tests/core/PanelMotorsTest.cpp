@@ -1,7 +1,7 @@
 // Motors of the control panels: the on/off latch, the buttons held for
 // forward and reverse, the speed spinner and the motor command.
 
-#include "link/CommandCodes.h"
+#include "core/link/CommandCodes.h"
 #include "support/PanelRig.h"
 
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "common/ProgramPlaces.h"
+#include "core/common/ProgramPlaces.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "link/PublishedPorts.h"
+#include "core/link/PublishedPorts.h"
 
 #include <gmock/gmock.h>
 

@@ -2,12 +2,12 @@
 // publishes is listed, and bytes travel both ways through QSerialPort.
 #if defined(__unix__) || defined(__APPLE__)
 
-#include "link/QtSerialPortBackend.h"
+#include "core/link/QtSerialPortBackend.h"
 #include "support/Wait.h"
-#include "link/PacketFrame.h"
-#include "link/PublishedPorts.h"
-#include "link/RxRing.h"
-#include "link/SerialLink.h"
+#include "core/link/PacketFrame.h"
+#include "core/link/PublishedPorts.h"
+#include "core/link/RxRing.h"
+#include "core/link/SerialLink.h"
 
 #include "support/TempLog.h"
 

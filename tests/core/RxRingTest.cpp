@@ -1,4 +1,4 @@
-#include "link/RxRing.h"
+#include "core/link/RxRing.h"
 
 #include "support/TempLog.h"
 

@@ -1,13 +1,13 @@
 // Copies left behind by saves that were killed before their rename are
 // removed at the next save of the file, and at start for the settings file;
 // files of the user's beside it stay.
-#include "common/SaveFileLeftovers.h"
+#include "core/common/SaveFileLeftovers.h"
 
-#include "common/Settings.h"
-#include "diagnostics/SerialNumberList.h"
-#include "diagnostics/SerialNumberText.h"
-#include "link/KnownDevices.h"
-#include "scripts/ScriptFile.h"
+#include "core/common/Settings.h"
+#include "core/diagnostics/SerialNumberList.h"
+#include "core/diagnostics/SerialNumberText.h"
+#include "core/common/KnownDevices.h"
+#include "core/scripts/ScriptFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The Quarn Controller II editor's own word layout and line handling.
 #include "support/ScriptBench.h"
 
-#include "scripts/ScriptWord64.h"
-#include "scripts/ScriptWordQZ2.h"
+#include "core/scripts/ScriptWord64.h"
+#include "core/scripts/ScriptWordQZ2.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // Saving and loading script files, and words retrieved from the board.
 #include "support/ScriptBench.h"
 
-#include "scripts/ScriptWord.h"
-#include "scripts/ScriptWord40.h"
-#include "scripts/TestScript.h"
+#include "core/scripts/ScriptWord.h"
+#include "core/scripts/ScriptWord40.h"
+#include "core/scripts/TestScript.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // words, sensor words, braking, rebuilding an edited line.
 #include "support/ScriptBench.h"
 
-#include "scripts/ScriptWord32.h"
-#include "scripts/ScriptWord64.h"
+#include "core/scripts/ScriptWord32.h"
+#include "core/scripts/ScriptWord64.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "diagnostics/ScriptListing.h"
+#include "core/diagnostics/ScriptListing.h"
 
 #include <gmock/gmock.h>
 

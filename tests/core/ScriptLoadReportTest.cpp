@@ -3,8 +3,8 @@
 // reported once, with the places of the words; everything else is saved back.
 #include "support/ScriptBench.h"
 
-#include "scripts/ScriptFile.h"
-#include "scripts/ScriptWord.h"
+#include "core/scripts/ScriptFile.h"
+#include "core/scripts/ScriptWord.h"
 
 #include <QFile>
 #include <QTemporaryDir>

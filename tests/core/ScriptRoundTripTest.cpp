@@ -2,11 +2,11 @@
 // the same lines, words and times.
 #include "support/ScriptBench.h"
 
-#include "scripts/ScriptDocumentQZ2.h"
-#include "scripts/ScriptForm32.h"
-#include "scripts/ScriptWideForm.h"
-#include "scripts/ScriptWordQZ2.h"
-#include "scripts/WordFormDocument.h"
+#include "core/scripts/ScriptDocumentQZ2.h"
+#include "core/scripts/ScriptForm32.h"
+#include "core/scripts/ScriptWideForm.h"
+#include "core/scripts/ScriptWordQZ2.h"
+#include "core/scripts/WordFormDocument.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 // Word layouts, times, byte orders, decoding and echo lines of the three
 // script word forms.
-#include "scripts/ScriptWord.h"
-#include "link/CommandCodes.h"
-#include "scripts/ScriptWord32.h"
-#include "scripts/ScriptWord40.h"
-#include "scripts/ScriptWord64.h"
+#include "core/scripts/ScriptWord.h"
+#include "core/link/CommandCodes.h"
+#include "core/scripts/ScriptWord32.h"
+#include "core/scripts/ScriptWord40.h"
+#include "core/scripts/ScriptWord64.h"
 #include "support/FakeConsole.h"
 
 #include <gmock/gmock.h>

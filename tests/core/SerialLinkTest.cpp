@@ -1,7 +1,7 @@
-#include "link/SerialLink.h"
-#include "link/PacketFrame.h"
-#include "link/RxRing.h"
-#include "link/SerialPortBackend.h"
+#include "core/link/SerialLink.h"
+#include "core/link/PacketFrame.h"
+#include "core/link/RxRing.h"
+#include "core/link/SerialPortBackend.h"
 
 #include "support/FakeSerialPortBackend.h"
 #include "support/TempLog.h"

@@ -1,10 +1,10 @@
-#include "diagnostics/SerialNumberList.h"
+#include "core/diagnostics/SerialNumberList.h"
 
-#include "common/Settings.h"
-#include "diagnostics/DebugCommands.h"
-#include "diagnostics/SerialNumberText.h"
-#include "link/CommandCodes.h"
-#include "link/KnownDevices.h"
+#include "core/common/Settings.h"
+#include "core/diagnostics/DebugCommands.h"
+#include "core/diagnostics/SerialNumberText.h"
+#include "core/link/CommandCodes.h"
+#include "core/common/KnownDevices.h"
 
 #include "support/FakeConsole.h"
 

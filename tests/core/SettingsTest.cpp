@@ -1,5 +1,5 @@
-#include "common/Settings.h"
-#include "link/KnownDevices.h"
+#include "core/common/Settings.h"
+#include "core/common/KnownDevices.h"
 
 #include <gmock/gmock.h>
 

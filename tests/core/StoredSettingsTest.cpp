@@ -1,6 +1,6 @@
 // The settings a board keeps, through the panels' menus.
 
-#include "link/CommandCodes.h"
+#include "core/link/CommandCodes.h"
 #include "support/PanelRig.h"
 
 #include <gmock/gmock.h>

@@ -1,5 +1,5 @@
-#include "link/UdevRules.h"
-#include "link/KnownDevices.h"
+#include "core/link/UdevRules.h"
+#include "core/common/KnownDevices.h"
 #include "support/SettingsText.h"
 
 #include <gmock/gmock.h>

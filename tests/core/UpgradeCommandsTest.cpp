@@ -1,11 +1,11 @@
 // The upgrade window's commands as operations against a fake bootloader:
 // connecting, Program, Verify and what each says when the board misbehaves.
 
-#include "firmware/UpgradeCommands.h"
-#include "firmware/Bootloader.h"
-#include "firmware/UpgradeData.h"
-#include "link/CommandCodes.h"
-#include "link/RxRing.h"
+#include "core/firmware/UpgradeCommands.h"
+#include "core/firmware/Bootloader.h"
+#include "core/firmware/UpgradeData.h"
+#include "core/link/CommandCodes.h"
+#include "core/link/RxRing.h"
 
 #include "support/BootloaderRig.h"
 #include "support/HexRecords.h"

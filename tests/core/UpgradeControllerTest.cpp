@@ -1,11 +1,11 @@
 // The upgrade window's commands without the window: device information
 // texts, Open, one command at a time, cancelling, a bootloader that leaves.
 
-#include "firmware/UpgradeController.h"
-#include "firmware/BootReports.h"
-#include "firmware/DeviceInfoText.h"
-#include "link/CommandCodes.h"
-#include "link/RxRing.h"
+#include "core/firmware/UpgradeController.h"
+#include "core/firmware/BootReports.h"
+#include "core/firmware/DeviceInfoText.h"
+#include "core/link/CommandCodes.h"
+#include "core/link/RxRing.h"
 
 #include "support/FakeBootDevice.h"
 #include "support/FakeUpgradeConsole.h"

@@ -2,7 +2,7 @@
 // follow the commands the board receives.
 
 #include "SimTestSupport.h"
-#include "link/CommandCodes.h"
+#include "core/link/CommandCodes.h"
 #include "sim/BoardModel.h"
 
 #include <gmock/gmock.h>

@@ -2,7 +2,7 @@
 // simulated board, straight through its model.
 
 #include "SimTestSupport.h"
-#include "link/CommandCodes.h"
+#include "core/link/CommandCodes.h"
 #include "sim/BoardModel.h"
 
 #include <gmock/gmock.h>

@@ -4,8 +4,8 @@
 
 #include "ScriptOpsSimFixture.h"
 #include "SimTestSupport.h"
-#include "scripts/GetTimeOperation.h"
-#include "scripts/SetTimeOperation.h"
+#include "core/scripts/GetTimeOperation.h"
+#include "core/scripts/SetTimeOperation.h"
 
 #include <QSignalSpy>
 #include <QTimer>

@@ -4,7 +4,7 @@
 
 #include "ConnectionSimFixture.h"
 
-#include "link/CommandCodes.h"
+#include "core/link/CommandCodes.h"
 
 #include <gmock/gmock.h>
 

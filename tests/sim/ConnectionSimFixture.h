@@ -5,8 +5,8 @@
 // serial ports, short bounds and a poll so slow that nothing may wait for it.
 
 #include "support/Wait.h"
-#include "connection/ConnectionHost.h"
-#include "connection/Session.h"
+#include "core/connection/ConnectionHost.h"
+#include "core/connection/Session.h"
 #include "sim/SimConfig.h"
 #include "sim/SimKnownDevices.h"
 #include "sim/VirtualHidBackend.h"

@@ -4,7 +4,7 @@
 
 #include "SimHidLinkFixture.h"
 #include "SimTestSupport.h"
-#include "link/CommandCodes.h"
+#include "core/link/CommandCodes.h"
 
 #include <QSignalSpy>
 

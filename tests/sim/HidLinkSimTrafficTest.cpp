@@ -5,7 +5,7 @@
 
 #include "SimHidLinkFixture.h"
 #include "SimTestSupport.h"
-#include "link/CommandCodes.h"
+#include "core/link/CommandCodes.h"
 #include "sim/VirtualHidDevice.h"
 
 #include <QSignalSpy>

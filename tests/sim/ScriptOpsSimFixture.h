@@ -5,8 +5,8 @@
 // board's model. What the board received is read from its trace.
 
 #include "SimHidLinkFixture.h"
-#include "common/HexText.h"
-#include "scripts/ScriptBoardOps.h"
+#include "core/common/HexText.h"
+#include "core/scripts/ScriptBoardOps.h"
 #include "sim/VirtualSerialBackend.h"
 #include "support/RunOperation.h"
 

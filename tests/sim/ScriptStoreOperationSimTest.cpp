@@ -4,11 +4,11 @@
 
 #include "ScriptOpsSimFixture.h"
 #include "SimTestSupport.h"
-#include "scripts/ScriptRequestOperation.h"
-#include "scripts/ScriptRetrieveOperation.h"
-#include "scripts/ScriptStoreOperation.h"
-#include "scripts/ScriptWord.h"
-#include "scripts/ScriptWord40.h"
+#include "core/scripts/ScriptRequestOperation.h"
+#include "core/scripts/ScriptRetrieveOperation.h"
+#include "core/scripts/ScriptStoreOperation.h"
+#include "core/scripts/ScriptWord.h"
+#include "core/scripts/ScriptWord40.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

@@ -5,8 +5,8 @@
 
 #include "SimPcSide.h"
 #include "SimTestSupport.h"
-#include "link/PacketFrame.h"
-#include "link/QtSerialPortBackend.h"
+#include "core/link/PacketFrame.h"
+#include "core/link/QtSerialPortBackend.h"
 #include "sim/VirtualSerialBackend.h"
 #include "support/SimProcess.h"
 

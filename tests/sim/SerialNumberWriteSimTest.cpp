@@ -4,8 +4,8 @@
 
 #include "ScriptOpsSimFixture.h"
 #include "SimTestSupport.h"
-#include "diagnostics/SerialNumberText.h"
-#include "diagnostics/SerialNumberWriteOperation.h"
+#include "core/diagnostics/SerialNumberText.h"
+#include "core/diagnostics/SerialNumberWriteOperation.h"
 
 #include <QLockFile>
 #include <QTemporaryDir>

@@ -3,8 +3,8 @@
 
 #include "SimTestSupport.h"
 #include "support/Wait.h"
-#include "link/CommandCodes.h"
-#include "link/PublishedPorts.h"
+#include "core/link/CommandCodes.h"
+#include "core/link/PublishedPorts.h"
 #include "sim/SimOptions.h"
 #include "support/SimProcess.h"
 

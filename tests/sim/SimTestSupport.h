@@ -3,9 +3,9 @@
 // Helpers of the simulator tests: requests framed as the PC frames them,
 // and the PC's own receive path (ring, parser) to read what a board sends.
 
-#include "link/PacketFrame.h"
-#include "link/PacketParser.h"
-#include "link/RxRing.h"
+#include "core/link/PacketFrame.h"
+#include "core/link/PacketParser.h"
+#include "core/link/RxRing.h"
 #include "sim/SimFrameReader.h"
 #include "support/FakeConsole.h"
 #include "support/FakeInterpreter.h"

@@ -4,7 +4,7 @@
 
 #include "SimTestSupport.h"
 #include "support/Wait.h"
-#include "link/CommandCodes.h"
+#include "core/link/CommandCodes.h"
 #include "sim/VirtualHidBackend.h"
 
 #include <gmock/gmock.h>

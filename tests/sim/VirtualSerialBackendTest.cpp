@@ -4,7 +4,7 @@
 #include "sim/VirtualSerialBackend.h"
 #include "SimTestSupport.h"
 #include "support/Wait.h"
-#include "link/CommandCodes.h"
+#include "core/link/CommandCodes.h"
 
 #include <QSignalSpy>
 

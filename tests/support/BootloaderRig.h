@@ -7,11 +7,11 @@
 #include "FakeBootDevice.h"
 #include "FakeUpgradeConsole.h"
 #include "RunOperation.h"
-#include "firmware/Bootloader.h"
-#include "firmware/ProgramRegion.h"
-#include "firmware/ReadBack.h"
-#include "firmware/UpgradeData.h"
-#include "link/RxRing.h"
+#include "core/firmware/Bootloader.h"
+#include "core/firmware/ProgramRegion.h"
+#include "core/firmware/ReadBack.h"
+#include "core/firmware/UpgradeData.h"
+#include "core/link/RxRing.h"
 
 #include <chrono>
 #include <memory>

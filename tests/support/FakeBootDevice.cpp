@@ -1,8 +1,8 @@
 #include "FakeBootDevice.h"
 
-#include "firmware/Bootloader.h"
-#include "link/CommandCodes.h"
-#include "link/RxRing.h"
+#include "core/firmware/Bootloader.h"
+#include "core/link/CommandCodes.h"
+#include "core/link/RxRing.h"
 
 #include <QTimer>
 

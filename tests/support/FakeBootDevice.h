@@ -5,8 +5,8 @@
 // ring, keeps a flash image that Erase and Program change, and can be told
 // to misbehave (drop replies, short replies, vanish at a given write).
 
-#include "firmware/BootReports.h"
-#include "firmware/UpgradeLink.h"
+#include "core/firmware/BootReports.h"
+#include "core/firmware/UpgradeLink.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Console.h"
+#include "core/common/Console.h"
 
 #include <QList>
 #include <QString>

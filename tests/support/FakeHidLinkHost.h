@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/HidLinkHost.h"
+#include "core/link/HidLinkHost.h"
 
 #include <QStringList>
 

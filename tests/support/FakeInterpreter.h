@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/PacketParser.h"
-#include "link/RxRing.h"
+#include "core/link/PacketParser.h"
+#include "core/link/RxRing.h"
 
 #include <QList>
 

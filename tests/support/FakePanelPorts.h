@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/PanelPorts.h"
+#include "core/panels/PanelPorts.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/PanelView.h"
+#include "core/panels/PanelView.h"
 
 #include <QString>
 

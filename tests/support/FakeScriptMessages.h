@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scripts/ScriptMessages.h"
+#include "core/scripts/ScriptMessages.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/SerialPortBackend.h"
+#include "core/link/SerialPortBackend.h"
 
 #include <QHash>
 

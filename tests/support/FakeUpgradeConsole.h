@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QtPrinters.h"
-#include "firmware/UpgradeConsole.h"
+#include "core/firmware/UpgradeConsole.h"
 
 #include <QStringList>
 

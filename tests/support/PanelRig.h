@@ -2,8 +2,8 @@
 
 // One panel's logic for a model, opened, with recording ports and view.
 
-#include "common/ProgramData.h"
-#include "panels/ControlPanel.h"
+#include "core/common/ProgramData.h"
+#include "core/panels/ControlPanel.h"
 #include "support/FakePanelPorts.h"
 #include "support/FakePanelView.h"
 

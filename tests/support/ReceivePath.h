@@ -1,14 +1,14 @@
 #pragma once
 
-#include "common/DeviceStatus.h"
-#include "common/ProgramData.h"
-#include "connection/ReplyFlags.h"
-#include "diagnostics/LedDriverStatus.h"
-#include "diagnostics/MemoryDump.h"
-#include "link/KnownDevices.h"
-#include "link/PacketParser.h"
-#include "link/ReplyInterpreter.h"
-#include "link/RxRing.h"
+#include "core/common/DeviceStatus.h"
+#include "core/common/ProgramData.h"
+#include "core/link/ReplyFlags.h"
+#include "core/link/LedDriverStatus.h"
+#include "core/link/MemoryDump.h"
+#include "core/common/KnownDevices.h"
+#include "core/link/PacketParser.h"
+#include "core/link/ReplyInterpreter.h"
+#include "core/link/RxRing.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/ReplyInterpreter.h"
+#include "core/link/ReplyInterpreter.h"
 
 #include <QStringList>
 

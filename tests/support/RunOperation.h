@@ -3,7 +3,7 @@
 // Test helper: spins the event loop until an operation has announced its
 // result (or the bound passes), the way the command-line tool runs one.
 
-#include "common/Operation.h"
+#include "core/common/Operation.h"
 
 #include <QEventLoop>
 #include <QTimer>

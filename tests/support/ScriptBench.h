@@ -6,8 +6,8 @@
 #include "support/FakeConsole.h"
 #include "support/FakeScriptMessages.h"
 
-#include "link/CommandCodes.h"
-#include "scripts/ScriptDocumentFactory.h"
+#include "core/link/CommandCodes.h"
+#include "core/scripts/ScriptDocumentFactory.h"
 
 #include <QLocale>
 #include <QString>

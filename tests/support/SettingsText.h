@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/Settings.h"
-#include "link/KnownDevices.h"
+#include "core/common/Settings.h"
+#include "core/common/KnownDevices.h"
 
 #include <QByteArray>
 #include <QDir>

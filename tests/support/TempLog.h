@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/LogFile.h"
+#include "core/common/LogFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,12 +3,12 @@
 // The whole program, offscreen, against in-process simulated boards, with
 // short time-outs. Message boxes are answered by the test and recorded.
 
-#include "app/AppController.h"
-#include "app/ComSetupDialog.h"
-#include "app/MainWindow.h"
-#include "app/MessageBoxes.h"
+#include "ui/app/AppController.h"
+#include "ui/app/ComSetupDialog.h"
+#include "ui/app/MainWindow.h"
+#include "ui/common/MessageBoxes.h"
 #include "support/Wait.h"
-#include "diagnostics/CommandWindow.h"
+#include "ui/diagnostics/CommandWindow.h"
 #include "sim/SimBoard.h"
 #include "sim/SimConfig.h"
 #include "sim/SimKnownDevices.h"

@@ -8,8 +8,8 @@
 #include "AppFixture.h"
 #include "EditorOnBoard.h"
 
-#include "link/CommandCodes.h"
-#include "panels/ModelPanel.h"
+#include "core/link/CommandCodes.h"
+#include "ui/panels/ModelPanel.h"
 
 #include <gmock/gmock.h>
 

@@ -7,12 +7,12 @@
 #include "AppFixture.h"
 #include "EditorOnBoard.h"
 
-#include "diagnostics/LedDriverWindow.h"
-#include "link/CommandCodes.h"
-#include "panels/ModelPanel.h"
-#include "scripts/ScriptLedPanel.h"
-#include "scripts/ScriptWord40.h"
-#include "scripts/ScriptWord64.h"
+#include "ui/diagnostics/LedDriverWindow.h"
+#include "core/link/CommandCodes.h"
+#include "ui/panels/ModelPanel.h"
+#include "ui/scripts/ScriptLedPanel.h"
+#include "core/scripts/ScriptWord40.h"
+#include "core/scripts/ScriptWord64.h"
 
 #include <gmock/gmock.h>
 

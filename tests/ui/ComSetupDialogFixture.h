@@ -3,9 +3,9 @@
 // The serial port dialog on a serial link of its own, with error boxes
 // answered by the test and the controls found by their names.
 
-#include "app/ComSetupDialog.h"
-#include "link/RxRing.h"
-#include "link/SerialLink.h"
+#include "ui/app/ComSetupDialog.h"
+#include "core/link/RxRing.h"
+#include "core/link/SerialLink.h"
 
 #include <gmock/gmock.h>
 

@@ -3,9 +3,9 @@
 
 #include "ComSetupDialogFixture.h"
 #include "support/Wait.h"
-#include "link/CommandCodes.h"
-#include "link/PacketFrame.h"
-#include "link/QtSerialPortBackend.h"
+#include "core/link/CommandCodes.h"
+#include "core/link/PacketFrame.h"
+#include "core/link/QtSerialPortBackend.h"
 #include "sim/VirtualSerialBackend.h"
 
 #include "support/SimProcess.h"

@@ -3,7 +3,7 @@
 
 #include "AppFixture.h"
 
-#include "panels/ModelWindows.h"
+#include "ui/common/ModelWindows.h"
 
 #include <gmock/gmock.h>
 

@@ -1,8 +1,8 @@
 // The consoles take lines in batches: queued at once, shown at most every
 // 50 ms and only while visible, the newest kept under a line limit, colours
 // and order as added.
-#include "widgets/ConsoleEdit.h"
-#include "diagnostics/ConsoleColours.h"
+#include "ui/widgets/ConsoleEdit.h"
+#include "ui/common/ConsoleColours.h"
 
 #include <QCoreApplication>
 #include <QScrollBar>

@@ -2,12 +2,12 @@
 // console stays readable (no light palette of our own, no fixed colours).
 
 #include "AppFixture.h"
-#include "app/HelpWindow.h"
-#include "diagnostics/ConsoleColours.h"
-#include "diagnostics/LedDriverWindow.h"
-#include "firmware/UpgradeWindow.h"
-#include "panels/ModelWindows.h"
-#include "widgets/ConsoleEdit.h"
+#include "ui/app/HelpWindow.h"
+#include "ui/common/ConsoleColours.h"
+#include "ui/diagnostics/LedDriverWindow.h"
+#include "ui/firmware/UpgradeWindow.h"
+#include "ui/common/ModelWindows.h"
+#include "ui/widgets/ConsoleEdit.h"
 
 #include <gmock/gmock.h>
 

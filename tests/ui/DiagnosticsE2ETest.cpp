@@ -3,9 +3,9 @@
 
 #include "AppFixture.h"
 
-#include "diagnostics/LedDriverWindow.h"
-#include "diagnostics/SerialNumberText.h"
-#include "link/CommandCodes.h"
+#include "ui/diagnostics/LedDriverWindow.h"
+#include "core/diagnostics/SerialNumberText.h"
+#include "core/link/CommandCodes.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 // The "New HEX File" dialog: title, folder, and HEX files listed whatever
 // the case of their extension.
 
-#include "firmware/HexFileDialog.h"
+#include "ui/firmware/HexFileDialog.h"
 #include "support/Wait.h"
 
 #include <QAbstractItemView>

@@ -2,8 +2,8 @@
 
 #include "AppFixture.h"
 
-#include "app/HelpWindow.h"
-#include "panels/ModelWindows.h"
+#include "ui/app/HelpWindow.h"
+#include "ui/common/ModelWindows.h"
 
 #include <gmock/gmock.h>
 

@@ -2,7 +2,7 @@
 
 #include "PanelDriver.h"
 
-#include "link/CommandCodes.h"
+#include "core/link/CommandCodes.h"
 
 #include <gmock/gmock.h>
 

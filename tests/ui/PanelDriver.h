@@ -4,8 +4,8 @@
 
 #include "AppFixture.h"
 
-#include "panels/FeatureCheckList.h"
-#include "panels/ModelPanel.h"
+#include "ui/widgets/FeatureCheckList.h"
+#include "ui/panels/ModelPanel.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 
 #include "PanelDriver.h"
 
-#include "app/HelpWindow.h"
-#include "app/WindowContext.h"
-#include "link/CommandCodes.h"
-#include "panels/PanelFactory.h"
+#include "ui/app/HelpWindow.h"
+#include "ui/common/WindowContext.h"
+#include "core/link/CommandCodes.h"
+#include "ui/panels/PanelFactory.h"
 
 #include <gmock/gmock.h>
 

@@ -4,9 +4,9 @@
 
 #include "EditorOnBoard.h"
 
-#include "app/HelpWindow.h"
-#include "diagnostics/LedDriverWindow.h"
-#include "panels/ModelPanel.h"
+#include "ui/app/HelpWindow.h"
+#include "ui/diagnostics/LedDriverWindow.h"
+#include "ui/panels/ModelPanel.h"
 
 #include <gmock/gmock.h>
 

@@ -4,9 +4,9 @@
 // list entries, setting LEDs and motors, typing the time, pressing buttons
 // and menu items.
 
-#include "panels/FeatureCheckList.h"
-#include "panels/FeatureField.h"
-#include "scripts/ScriptEditorForm.h"
+#include "ui/widgets/FeatureCheckList.h"
+#include "ui/widgets/FeatureField.h"
+#include "ui/scripts/ScriptEditorForm.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "EditorOnBoard.h"
 #include "ScriptEditorDriver.h"
 
-#include "link/CommandCodes.h"
+#include "core/link/CommandCodes.h"
 
 #include <gmock/gmock.h>
 

@@ -3,10 +3,10 @@
 
 #include "AppFixture.h"
 
-#include "app/ComSetupDialog.h"
-#include "firmware/UpgradeWindow.h"
-#include "link/QtSerialPortBackend.h"
-#include "panels/ModelWindows.h"
+#include "ui/app/ComSetupDialog.h"
+#include "ui/firmware/UpgradeWindow.h"
+#include "core/link/QtSerialPortBackend.h"
+#include "ui/common/ModelWindows.h"
 
 #include "support/SimProcess.h"
 

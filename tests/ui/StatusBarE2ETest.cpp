@@ -3,7 +3,7 @@
 
 #include "PanelDriver.h"
 
-#include "app/ElidedLabel.h"
+#include "ui/app/ElidedLabel.h"
 
 #include <gmock/gmock.h>
 

@@ -5,7 +5,7 @@
 
 #include "UpgradeWindowFixture.h"
 
-#include "link/KnownDevices.h"
+#include "core/common/KnownDevices.h"
 
 #include <QMenu>
 #include <QPlainTextEdit>

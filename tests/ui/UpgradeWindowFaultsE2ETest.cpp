@@ -6,8 +6,8 @@
 
 #include "UpgradeWindowFixture.h"
 
-#include "app/MainWindow.h"
-#include "link/CommandCodes.h"
+#include "ui/app/MainWindow.h"
+#include "core/link/CommandCodes.h"
 
 #include <gmock/gmock.h>
 #include <ostream>

@@ -7,8 +7,8 @@
 
 #include "AppFixture.h"
 
-#include "common/HexText.h"
-#include "firmware/UpgradeWindow.h"
+#include "core/common/HexText.h"
+#include "ui/firmware/UpgradeWindow.h"
 #include "support/HexRecords.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "common/DeviceStatus.h"
+#include "core/common/DeviceStatus.h"
 
 namespace qz {
 

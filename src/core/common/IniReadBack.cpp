@@ -1,4 +1,4 @@
-#include "common/IniReadBack.h"
+#include "core/common/IniReadBack.h"
 
 namespace qz {
 

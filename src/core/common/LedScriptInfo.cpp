@@ -1,4 +1,4 @@
-#include "common/LedScriptInfo.h"
+#include "core/common/LedScriptInfo.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "common/LogFile.h"
+#include "core/common/LogFile.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "common/Operation.h"
+#include "core/common/Operation.h"
 
 namespace qz {
 

@@ -4,7 +4,7 @@
 // and the packet interpreter share while one board is connected. One
 // instance is owned by the application and handed to whoever needs it.
 
-#include "common/LedScriptInfo.h"
+#include "core/common/LedScriptInfo.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "common/ProgramPlaces.h"
+#include "core/common/ProgramPlaces.h"
 
-#include "common/Settings.h"
+#include "core/common/Settings.h"
 
-#include "InstallDirs.h"
+#include "generated/InstallDirs.h"
 
 #include <QCoreApplication>
 #include <QDir>

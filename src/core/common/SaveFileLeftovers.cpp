@@ -1,4 +1,4 @@
-#include "common/SaveFileLeftovers.h"
+#include "core/common/SaveFileLeftovers.h"
 
 #include <QDir>
 #include <QFile>

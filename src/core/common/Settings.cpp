@@ -1,8 +1,8 @@
-#include "common/Settings.h"
+#include "core/common/Settings.h"
 
-#include "common/IniReadBack.h"
-#include "common/SaveFileLeftovers.h"
-#include "link/KnownDevices.h"
+#include "core/common/IniReadBack.h"
+#include "core/common/SaveFileLeftovers.h"
+#include "core/common/KnownDevices.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "common/Version.h"
+#include "core/common/Version.h"
 
-#include "BuildVersion.h"
+#include "generated/BuildVersion.h"
 
 namespace qz {
 

@@ -1,15 +1,15 @@
-#include "connection/Connection.h"
+#include "core/connection/Connection.h"
 
-#include "common/HexText.h"
-#include "common/LogFile.h"
-#include "connection/ConnectionHost.h"
-#include "connection/ReplyFlags.h"
-#include "link/BoardLink.h"
-#include "link/CommandCodes.h"
-#include "link/HidLink.h"
-#include "link/KnownDevices.h"
-#include "link/PacketParser.h"
-#include "link/SerialLink.h"
+#include "core/common/HexText.h"
+#include "core/common/LogFile.h"
+#include "core/connection/ConnectionHost.h"
+#include "core/link/ReplyFlags.h"
+#include "core/link/BoardLink.h"
+#include "core/link/CommandCodes.h"
+#include "core/link/HidLink.h"
+#include "core/common/KnownDevices.h"
+#include "core/link/PacketParser.h"
+#include "core/link/SerialLink.h"
 
 namespace qz {
 

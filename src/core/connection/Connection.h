@@ -7,11 +7,11 @@
 // main window (or the command-line tool) hosts it and only shows what it
 // reports; what happens to boards is also announced as signals.
 
-#include "common/DeviceStatus.h"
-#include "connection/Handshake.h"
-#include "connection/HandshakeQueue.h"
-#include "link/HidLinkHost.h"
-#include "link/ReplyInterpreter.h"
+#include "core/common/DeviceStatus.h"
+#include "core/connection/Handshake.h"
+#include "core/connection/HandshakeQueue.h"
+#include "core/link/HidLinkHost.h"
+#include "core/link/ReplyInterpreter.h"
 
 #include <QObject>
 #include <QTimer>

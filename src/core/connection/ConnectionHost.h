@@ -3,7 +3,7 @@
 // What the connection life cycle asks of the windows that host it: the main
 // window in the program, a small stand-in in the command-line tool and tests.
 
-#include "common/DeviceStatus.h"
+#include "core/common/DeviceStatus.h"
 
 #include <QString>
 

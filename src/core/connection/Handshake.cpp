@@ -1,7 +1,7 @@
-#include "connection/Handshake.h"
+#include "core/connection/Handshake.h"
 
-#include "connection/ReplyFlags.h"
-#include "link/CommandCodes.h"
+#include "core/link/ReplyFlags.h"
+#include "core/link/CommandCodes.h"
 
 namespace qz {
 

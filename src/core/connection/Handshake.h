@@ -13,9 +13,9 @@
 // OnFollowUp. A follow-up the exchange is not waiting for (a late or
 // repeated board-type reply, another board's reply) sends nothing.
 
-#include "common/DeviceStatus.h"
-#include "common/Operation.h"
-#include "link/ReplyInterpreter.h"
+#include "core/common/DeviceStatus.h"
+#include "core/common/Operation.h"
+#include "core/link/ReplyInterpreter.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "connection/HandshakeQueue.h"
+#include "core/connection/HandshakeQueue.h"
 
-#include "connection/Handshake.h"
+#include "core/connection/Handshake.h"
 
 #include <algorithm>
 

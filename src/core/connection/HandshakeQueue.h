@@ -4,8 +4,8 @@
 // the running handshake (a board already running or queued is not queued
 // twice), and the next one starts once the last one's end has been handled.
 
-#include "common/DeviceStatus.h"
-#include "common/Operation.h"
+#include "core/common/DeviceStatus.h"
+#include "core/common/Operation.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,10 +1,10 @@
-#include "connection/MainMenuCommands.h"
+#include "core/connection/MainMenuCommands.h"
 
-#include "common/DeviceStatus.h"
-#include "link/BoardLink.h"
-#include "link/CommandCodes.h"
-#include "link/HidLink.h"
-#include "link/ReplyInterpreter.h"
+#include "core/common/DeviceStatus.h"
+#include "core/link/BoardLink.h"
+#include "core/link/CommandCodes.h"
+#include "core/link/HidLink.h"
+#include "core/link/ReplyInterpreter.h"
 
 namespace qz {
 

@@ -1,7 +1,7 @@
-#include "connection/Session.h"
+#include "core/connection/Session.h"
 
-#include "common/LogFile.h"
-#include "common/Settings.h"
+#include "core/common/LogFile.h"
+#include "core/common/Settings.h"
 
 namespace qz {
 

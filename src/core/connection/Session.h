@@ -5,20 +5,20 @@
 // connection life cycle and the main window's menu commands. The main window
 // and the command-line tool each own one Session and host it.
 
-#include "common/DeviceStatus.h"
-#include "common/ProgramData.h"
-#include "connection/Connection.h"
-#include "connection/MainMenuCommands.h"
-#include "connection/ReplyFlags.h"
-#include "diagnostics/LedDriverStatus.h"
-#include "diagnostics/MemoryDump.h"
-#include "link/BoardLink.h"
-#include "link/HidLink.h"
-#include "link/KnownDevices.h"
-#include "link/PacketParser.h"
-#include "link/ReplyInterpreter.h"
-#include "link/RxRing.h"
-#include "link/SerialLink.h"
+#include "core/common/DeviceStatus.h"
+#include "core/common/ProgramData.h"
+#include "core/connection/Connection.h"
+#include "core/connection/MainMenuCommands.h"
+#include "core/link/ReplyFlags.h"
+#include "core/link/LedDriverStatus.h"
+#include "core/link/MemoryDump.h"
+#include "core/link/BoardLink.h"
+#include "core/link/HidLink.h"
+#include "core/common/KnownDevices.h"
+#include "core/link/PacketParser.h"
+#include "core/link/ReplyInterpreter.h"
+#include "core/link/RxRing.h"
+#include "core/link/SerialLink.h"
 
 #include <QStringList>
 

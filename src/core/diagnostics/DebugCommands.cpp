@@ -1,11 +1,11 @@
-#include "diagnostics/DebugCommands.h"
+#include "core/diagnostics/DebugCommands.h"
 
-#include "common/LogFile.h"
-#include "diagnostics/MemoryDumpRequest.h"
-#include "diagnostics/SerialNumberList.h"
-#include "diagnostics/SerialNumberText.h"
-#include "link/BoardLink.h"
-#include "link/CommandCodes.h"
+#include "core/common/LogFile.h"
+#include "core/diagnostics/MemoryDumpRequest.h"
+#include "core/diagnostics/SerialNumberList.h"
+#include "core/diagnostics/SerialNumberText.h"
+#include "core/link/BoardLink.h"
+#include "core/link/CommandCodes.h"
 
 #include <algorithm>
 

@@ -6,9 +6,9 @@
 // list). Commands go to the connected board by the board link's rules; no
 // reply is awaited.
 
-#include "common/Console.h"
-#include "common/DeviceStatus.h"
-#include "diagnostics/MemoryDump.h"
+#include "core/common/Console.h"
+#include "core/common/DeviceStatus.h"
+#include "core/link/MemoryDump.h"
 
 #include <QDateTime>
 #include <QLocale>

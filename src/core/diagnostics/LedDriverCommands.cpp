@@ -1,8 +1,8 @@
-#include "diagnostics/LedDriverCommands.h"
+#include "core/diagnostics/LedDriverCommands.h"
 
-#include "link/BoardLink.h"
-#include "link/CommandCodes.h"
-#include "link/HidLink.h"
+#include "core/link/BoardLink.h"
+#include "core/link/CommandCodes.h"
+#include "core/link/HidLink.h"
 
 namespace qz {
 

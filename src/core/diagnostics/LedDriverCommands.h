@@ -4,7 +4,7 @@
 // whose panel is open (the connected slot) and nowhere else: a serial board
 // or no board gets nothing.
 
-#include "common/DeviceStatus.h"
+#include "core/common/DeviceStatus.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "diagnostics/LedDriverDisplay.h"
+#include "core/diagnostics/LedDriverDisplay.h"
 
-#include "common/HexText.h"
+#include "core/common/HexText.h"
 
 #include <algorithm>
 

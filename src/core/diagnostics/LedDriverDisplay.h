@@ -4,7 +4,7 @@
 // reported: the chip caption, which labels are enabled, and each label's
 // register bytes in hexadecimal, ending at character 40.
 
-#include "diagnostics/LedDriverStatus.h"
+#include "core/link/LedDriverStatus.h"
 
 #include <QString>
 

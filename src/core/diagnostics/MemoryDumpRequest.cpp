@@ -1,7 +1,7 @@
-#include "diagnostics/MemoryDumpRequest.h"
+#include "core/diagnostics/MemoryDumpRequest.h"
 
-#include "common/HexText.h"
-#include "link/CommandCodes.h"
+#include "core/common/HexText.h"
+#include "core/link/CommandCodes.h"
 
 namespace qz {
 

@@ -4,8 +4,8 @@
 // code and base address per dump source and model, the "FlashIndex = " line,
 // the F9 payload, and the "Entry " lines of a script area dump.
 
-#include "common/DeviceStatus.h"
-#include "diagnostics/MemoryDump.h"
+#include "core/common/DeviceStatus.h"
+#include "core/link/MemoryDump.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "diagnostics/ScriptListing.h"
+#include "core/diagnostics/ScriptListing.h"
 
-#include "common/HexText.h"
-#include "scripts/ScriptFile.h"
+#include "core/common/HexText.h"
+#include "core/scripts/ScriptFile.h"
 
 namespace qz {
 

@@ -1,8 +1,8 @@
-#include "diagnostics/SerialNumberList.h"
+#include "core/diagnostics/SerialNumberList.h"
 
-#include "common/IniReadBack.h"
-#include "common/SaveFileLeftovers.h"
-#include "diagnostics/SerialNumberText.h"
+#include "core/common/IniReadBack.h"
+#include "core/common/SaveFileLeftovers.h"
+#include "core/diagnostics/SerialNumberText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "diagnostics/SerialNumberText.h"
+#include "core/diagnostics/SerialNumberText.h"
 
-#include "common/ProgramPlaces.h"
+#include "core/common/ProgramPlaces.h"
 
 #include <QDir>
 #include <QStandardPaths>

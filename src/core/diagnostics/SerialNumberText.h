@@ -4,7 +4,7 @@
 // the "Set S/N" edit, the eight payload bytes, the assignment record kept in
 // the list, and where the list lives.
 
-#include "common/DeviceStatus.h"
+#include "core/common/DeviceStatus.h"
 
 #include <QDateTime>
 #include <QLocale>

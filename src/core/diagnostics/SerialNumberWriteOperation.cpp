@@ -1,7 +1,7 @@
-#include "diagnostics/SerialNumberWriteOperation.h"
+#include "core/diagnostics/SerialNumberWriteOperation.h"
 
-#include "diagnostics/SerialNumberText.h"
-#include "link/CommandCodes.h"
+#include "core/diagnostics/SerialNumberText.h"
+#include "core/link/CommandCodes.h"
 
 namespace qz {
 

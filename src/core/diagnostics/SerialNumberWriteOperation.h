@@ -7,8 +7,8 @@
 // does not answer. A number drawn is used up whether or not it reaches the
 // board, as the list has always worked.
 
-#include "diagnostics/SerialNumberList.h"
-#include "scripts/BoardOperation.h"
+#include "core/diagnostics/SerialNumberList.h"
+#include "core/scripts/BoardOperation.h"
 
 #include <QDateTime>
 #include <QLocale>

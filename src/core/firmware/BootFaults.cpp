@@ -1,8 +1,8 @@
-#include "firmware/BootFaults.h"
+#include "core/firmware/BootFaults.h"
 
-#include "common/HexText.h"
-#include "firmware/BootReports.h"
-#include "firmware/Bootloader.h"
+#include "core/common/HexText.h"
+#include "core/firmware/BootReports.h"
+#include "core/firmware/Bootloader.h"
 
 namespace qz {
 

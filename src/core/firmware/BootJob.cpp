@@ -1,8 +1,8 @@
-#include "firmware/BootJob.h"
+#include "core/firmware/BootJob.h"
 
-#include "firmware/BootFaults.h"
-#include "firmware/Bootloader.h"
-#include "link/CommandCodes.h"
+#include "core/firmware/BootFaults.h"
+#include "core/firmware/Bootloader.h"
+#include "core/link/CommandCodes.h"
 
 namespace qz {
 

@@ -9,7 +9,7 @@
 // Steps capture the job by reference: they run only while it runs (the base
 // drops pending steps when it ends or is destroyed).
 
-#include "common/Operation.h"
+#include "core/common/Operation.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "firmware/BootReports.h"
+#include "core/firmware/BootReports.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 // and the fields of the replies it reads. No 0xFF 0xFF frame here: every
 // request and every reply is one bare report.
 
-#include "firmware/FirmwareTypes.h"
-#include "link/BoardLink.h"
+#include "core/firmware/FirmwareTypes.h"
+#include "core/link/BoardLink.h"
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // sent as an output report with report id 0 (the USB link pads it to the
 // device's report length). Backed by the USB link, the simulator or a fake.
 
-#include "firmware/BootReports.h"
+#include "core/firmware/BootReports.h"
 
 namespace qz {
 

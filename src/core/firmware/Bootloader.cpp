@@ -1,11 +1,11 @@
-#include "firmware/Bootloader.h"
+#include "core/firmware/Bootloader.h"
 
-#include "common/HexText.h"
-#include "firmware/BootTransport.h"
-#include "firmware/UpgradeConsole.h"
-#include "firmware/UpgradeData.h"
-#include "link/CommandCodes.h"
-#include "link/RxRing.h"
+#include "core/common/HexText.h"
+#include "core/firmware/BootTransport.h"
+#include "core/firmware/UpgradeConsole.h"
+#include "core/firmware/UpgradeData.h"
+#include "core/link/CommandCodes.h"
+#include "core/link/RxRing.h"
 
 namespace qz {
 

@@ -11,7 +11,7 @@
 // bootloader, whoever receives its input reports appends them to the ring and
 // calls OnBootPacketRx, which takes them out in 64-byte blocks.
 
-#include "firmware/BootReports.h"
+#include "core/firmware/BootReports.h"
 
 #include <QObject>
 #include <QString>

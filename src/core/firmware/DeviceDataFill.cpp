@@ -1,7 +1,7 @@
-#include "firmware/DeviceDataFill.h"
+#include "core/firmware/DeviceDataFill.h"
 
-#include "firmware/BootReports.h"
-#include "firmware/UpgradeData.h"
+#include "core/firmware/BootReports.h"
+#include "core/firmware/UpgradeData.h"
 
 #include <algorithm>
 

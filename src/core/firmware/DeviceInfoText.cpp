@@ -1,7 +1,7 @@
-#include "firmware/DeviceInfoText.h"
+#include "core/firmware/DeviceInfoText.h"
 
-#include "common/HexText.h"
-#include "firmware/BootReports.h"
+#include "core/common/HexText.h"
+#include "core/firmware/BootReports.h"
 
 namespace qz {
 

@@ -1,4 +1,4 @@
-#include "firmware/FirmwareTypes.h"
+#include "core/firmware/FirmwareTypes.h"
 
 namespace qz {
 

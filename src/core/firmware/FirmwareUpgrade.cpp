@@ -1,11 +1,11 @@
-#include "firmware/FirmwareUpgrade.h"
+#include "core/firmware/FirmwareUpgrade.h"
 
-#include "firmware/BootFaults.h"
-#include "firmware/Bootloader.h"
-#include "firmware/HexImport.h"
-#include "firmware/UpgradeConsole.h"
-#include "firmware/UpgradeData.h"
-#include "firmware/UpgradeLink.h"
+#include "core/firmware/BootFaults.h"
+#include "core/firmware/Bootloader.h"
+#include "core/firmware/HexImport.h"
+#include "core/firmware/UpgradeConsole.h"
+#include "core/firmware/UpgradeData.h"
+#include "core/firmware/UpgradeLink.h"
 
 #include <QBuffer>
 

@@ -11,9 +11,9 @@
 // fails before anything was written, a board this run sent to its
 // bootloader is reset and the result says whether it was seen coming back.
 
-#include "common/Operation.h"
-#include "firmware/UpgradeCommands.h"
-#include "firmware/UpgradePhase.h"
+#include "core/common/Operation.h"
+#include "core/firmware/UpgradeCommands.h"
+#include "core/firmware/UpgradePhase.h"
 
 #include <QByteArray>
 

@@ -1,9 +1,9 @@
-#include "firmware/HexImport.h"
+#include "core/firmware/HexImport.h"
 
-#include "common/HexText.h"
-#include "firmware/HexLine.h"
-#include "firmware/UpgradeConsole.h"
-#include "firmware/UpgradeData.h"
+#include "core/common/HexText.h"
+#include "core/firmware/HexLine.h"
+#include "core/firmware/UpgradeConsole.h"
+#include "core/firmware/UpgradeData.h"
 
 #include <QIODevice>
 

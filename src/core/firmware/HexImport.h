@@ -8,7 +8,7 @@
 // in the block: no allocation per line, no text conversion, no regular
 // expressions. A multi-megabyte file imports at close to memory speed.
 
-#include "firmware/FirmwareTypes.h"
+#include "core/firmware/FirmwareTypes.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "firmware/HexLine.h"
+#include "core/firmware/HexLine.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,10 +1,10 @@
-#include "firmware/HidUpgradeLink.h"
+#include "core/firmware/HidUpgradeLink.h"
 
-#include "connection/Connection.h"
-#include "firmware/Bootloader.h"
-#include "link/BoardLink.h"
-#include "link/CommandCodes.h"
-#include "link/HidLink.h"
+#include "core/connection/Connection.h"
+#include "core/firmware/Bootloader.h"
+#include "core/link/BoardLink.h"
+#include "core/link/CommandCodes.h"
+#include "core/link/HidLink.h"
 
 namespace qz {
 

@@ -4,7 +4,7 @@
 // the bootloader device, BoardLink for every write and the connection's
 // bootloader hand-over and reply hook ($040D) for the replies.
 
-#include "firmware/UpgradeLink.h"
+#include "core/firmware/UpgradeLink.h"
 
 #include <bitset>
 

@@ -1,11 +1,11 @@
-#include "firmware/ProgramRegion.h"
+#include "core/firmware/ProgramRegion.h"
 
-#include "common/HexText.h"
-#include "firmware/BootFaults.h"
-#include "firmware/Bootloader.h"
-#include "firmware/UpgradeConsole.h"
-#include "firmware/UpgradeData.h"
-#include "link/CommandCodes.h"
+#include "core/common/HexText.h"
+#include "core/firmware/BootFaults.h"
+#include "core/firmware/Bootloader.h"
+#include "core/firmware/UpgradeConsole.h"
+#include "core/firmware/UpgradeData.h"
+#include "core/link/CommandCodes.h"
 
 #include <QPointer>
 

@@ -9,7 +9,7 @@
 // is still there is reported and the procedure goes on (the verify shows what
 // is missing); the device gone ends it at once.
 
-#include "common/Operation.h"
+#include "core/common/Operation.h"
 
 #include <array>
 #include <cstdint>

@@ -9,7 +9,7 @@
 // answers with a reply that cannot move the read on, or leaves the bus ends
 // it with a failure that says so.
 
-#include "common/Operation.h"
+#include "core/common/Operation.h"
 
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 // FirmwareUpgrade). Failed operations carry the sentence for the user; the
 // documented console lines are written as the steps run.
 
-#include "firmware/FirmwareTypes.h"
+#include "core/firmware/FirmwareTypes.h"
 
 #include <QString>
 

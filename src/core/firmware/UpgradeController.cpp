@@ -1,8 +1,8 @@
-#include "firmware/UpgradeController.h"
+#include "core/firmware/UpgradeController.h"
 
-#include "firmware/BootFaults.h"
-#include "firmware/UpgradeConsole.h"
-#include "firmware/UpgradeLink.h"
+#include "core/firmware/BootFaults.h"
+#include "core/firmware/UpgradeConsole.h"
+#include "core/firmware/UpgradeLink.h"
 
 #include <QFile>
 #include <QFileInfo>

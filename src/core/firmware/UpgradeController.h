@@ -10,10 +10,10 @@
 // A command ends early when the user cancels it, when the window closes
 // (cancelled) and when the bootloader leaves the bus (failed, saying so).
 
-#include "common/Operation.h"
-#include "firmware/Bootloader.h"
-#include "firmware/UpgradeCommands.h"
-#include "firmware/UpgradeData.h"
+#include "core/common/Operation.h"
+#include "core/firmware/Bootloader.h"
+#include "core/firmware/UpgradeCommands.h"
+#include "core/firmware/UpgradeData.h"
 
 #include <QObject>
 #include <QPointer>

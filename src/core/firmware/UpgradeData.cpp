@@ -1,4 +1,4 @@
-#include "firmware/UpgradeData.h"
+#include "core/firmware/UpgradeData.h"
 
 namespace qz {
 

@@ -5,7 +5,7 @@
 // as the upgrade window (or a command-line run) and is handed to the import,
 // the bootloader commands and the upgrade operation.
 
-#include "firmware/FirmwareTypes.h"
+#include "core/firmware/FirmwareTypes.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 // routing of its replies. The USB link implements it for real boards, the
 // simulator for simulated ones, tests with a fake.
 
-#include "firmware/BootTransport.h"
+#include "core/firmware/BootTransport.h"
 
 namespace qz {
 

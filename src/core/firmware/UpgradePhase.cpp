@@ -1,4 +1,4 @@
-#include "firmware/UpgradePhase.h"
+#include "core/firmware/UpgradePhase.h"
 
 namespace qz {
 

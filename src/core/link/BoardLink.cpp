@@ -1,8 +1,8 @@
-#include "link/BoardLink.h"
+#include "core/link/BoardLink.h"
 
-#include "link/HidLink.h"
-#include "link/PacketFrame.h"
-#include "link/SerialLink.h"
+#include "core/link/HidLink.h"
+#include "core/link/PacketFrame.h"
+#include "core/link/SerialLink.h"
 
 #include <algorithm>
 

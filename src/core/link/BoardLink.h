@@ -5,7 +5,7 @@
 // type), the serial link above that. Windows never build frames or pick a
 // transport themselves.
 
-#include "common/DeviceStatus.h"
+#include "core/common/DeviceStatus.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "link/CommandCodes.h"
+#include "core/link/CommandCodes.h"
 
 namespace qz {
 

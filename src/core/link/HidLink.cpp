@@ -1,12 +1,12 @@
-#include "link/HidLink.h"
+#include "core/link/HidLink.h"
 
-#include "common/Console.h"
-#include "common/DeviceStatus.h"
-#include "common/HexText.h"
-#include "common/LogFile.h"
-#include "link/HidLinkHost.h"
-#include "link/RxRing.h"
-#include "link/UdevRules.h"
+#include "core/common/Console.h"
+#include "core/common/DeviceStatus.h"
+#include "core/common/HexText.h"
+#include "core/common/LogFile.h"
+#include "core/link/HidLinkHost.h"
+#include "core/link/RxRing.h"
+#include "core/link/UdevRules.h"
 
 #include <algorithm>
 #include <utility>

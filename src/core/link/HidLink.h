@@ -15,8 +15,8 @@
 // through packetReceived / bootPacketReceived, which the host connects
 // queued, the way the board tools posted their window messages.
 
-#include "link/HidBackend.h"
-#include "link/KnownDevices.h"
+#include "core/link/HidBackend.h"
+#include "core/common/KnownDevices.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "link/HidapiBackend.h"
+#include "core/link/HidapiBackend.h"
 
-#include "link/HidapiDevice.h"
+#include "core/link/HidapiDevice.h"
 
 #include <hidapi/hidapi.h>
 

@@ -3,7 +3,7 @@
 // HidBackend on hidapi (the hidraw flavour on Linux). hidapi is initialised
 // while any backend or device lives and shut down after the last one.
 
-#include "link/HidBackend.h"
+#include "core/link/HidBackend.h"
 
 #include <memory>
 

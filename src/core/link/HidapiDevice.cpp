@@ -1,4 +1,4 @@
-#include "link/HidapiDevice.h"
+#include "core/link/HidapiDevice.h"
 
 #include <hidapi/hidapi.h>
 

@@ -5,7 +5,7 @@
 // the user-interface thread. Destroying the object stops the reader and
 // closes the device.
 
-#include "link/HidBackend.h"
+#include "core/link/HidBackend.h"
 
 #include <atomic>
 #include <chrono>

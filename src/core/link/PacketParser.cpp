@@ -1,10 +1,10 @@
-#include "link/PacketParser.h"
+#include "core/link/PacketParser.h"
 
-#include "common/Console.h"
-#include "common/HexText.h"
-#include "common/LogFile.h"
-#include "link/PacketFrame.h"
-#include "link/RxRing.h"
+#include "core/common/Console.h"
+#include "core/common/HexText.h"
+#include "core/common/LogFile.h"
+#include "core/link/PacketFrame.h"
+#include "core/link/RxRing.h"
 
 #include <QElapsedTimer>
 

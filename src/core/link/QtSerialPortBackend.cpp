@@ -1,6 +1,6 @@
-#include "link/QtSerialPortBackend.h"
+#include "core/link/QtSerialPortBackend.h"
 
-#include "link/PublishedPorts.h"
+#include "core/link/PublishedPorts.h"
 
 #include <QHash>
 #include <QSerialPortInfo>

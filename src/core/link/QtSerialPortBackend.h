@@ -4,7 +4,7 @@
 // names it uses: "COM7" on Windows, the device path elsewhere) and the
 // pseudo-terminals that running simulators publish.
 
-#include "link/SerialPortBackend.h"
+#include "core/link/SerialPortBackend.h"
 
 #include <QSerialPort>
 

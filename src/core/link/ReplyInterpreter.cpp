@@ -1,14 +1,14 @@
-#include "link/ReplyInterpreter.h"
+#include "core/link/ReplyInterpreter.h"
 
-#include "common/HexText.h"
-#include "common/LogFile.h"
-#include "common/ProgramData.h"
-#include "connection/ReplyFlags.h"
-#include "diagnostics/LedDriverStatus.h"
-#include "diagnostics/MemoryDump.h"
-#include "link/CommandCodes.h"
-#include "link/PacketFrame.h"
-#include "link/RxRing.h"
+#include "core/common/HexText.h"
+#include "core/common/LogFile.h"
+#include "core/common/ProgramData.h"
+#include "core/link/ReplyFlags.h"
+#include "core/link/LedDriverStatus.h"
+#include "core/link/MemoryDump.h"
+#include "core/link/CommandCodes.h"
+#include "core/link/PacketFrame.h"
+#include "core/link/RxRing.h"
 
 namespace qz {
 

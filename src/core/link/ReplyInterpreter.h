@@ -6,9 +6,9 @@
 // a window must show or do through a ReplySink. The next handshake request is
 // posted (queued), never sent from inside the interpreter.
 
-#include "common/DeviceStatus.h"
-#include "common/LedScriptInfo.h"
-#include "link/PacketParser.h"
+#include "core/common/DeviceStatus.h"
+#include "core/common/LedScriptInfo.h"
+#include "core/link/PacketParser.h"
 
 #include <QLocale>
 #include <QString>

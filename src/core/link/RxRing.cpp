@@ -1,6 +1,6 @@
-#include "link/RxRing.h"
+#include "core/link/RxRing.h"
 
-#include "common/LogFile.h"
+#include "core/common/LogFile.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "link/SerialLink.h"
+#include "core/link/SerialLink.h"
 
-#include "common/HexText.h"
-#include "common/LogFile.h"
-#include "link/RxRing.h"
-#include "link/SerialPortBackend.h"
+#include "core/common/HexText.h"
+#include "core/common/LogFile.h"
+#include "core/link/RxRing.h"
+#include "core/link/SerialPortBackend.h"
 
 #include <QRegularExpression>
 

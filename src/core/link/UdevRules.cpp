@@ -1,7 +1,7 @@
-#include "link/UdevRules.h"
+#include "core/link/UdevRules.h"
 
-#include "common/HexText.h"
-#include "link/KnownDevices.h"
+#include "core/common/HexText.h"
+#include "core/common/KnownDevices.h"
 
 #include <QSet>
 #include <QStringList>

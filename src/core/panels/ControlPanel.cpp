@@ -1,6 +1,6 @@
-#include "panels/ControlPanel.h"
+#include "core/panels/ControlPanel.h"
 
-#include "common/DeviceStatus.h"
+#include "core/common/DeviceStatus.h"
 
 namespace qz {
 

@@ -5,10 +5,10 @@
 // driven by the model's profile. The window owns one, turns its controls'
 // events into these calls and implements PanelView to show what comes back.
 
-#include "panels/PanelLeds.h"
-#include "panels/PanelMotors.h"
-#include "panels/PanelProfile.h"
-#include "panels/StoredSettings.h"
+#include "core/panels/PanelLeds.h"
+#include "core/panels/PanelMotors.h"
+#include "core/panels/PanelProfile.h"
+#include "core/panels/StoredSettings.h"
 
 #include <utility>
 #include <vector>

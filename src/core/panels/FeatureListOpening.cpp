@@ -1,4 +1,4 @@
-#include "panels/FeatureListOpening.h"
+#include "core/panels/FeatureListOpening.h"
 
 namespace qz {
 

@@ -5,7 +5,7 @@
 // for that LED, a second click on the same field closes it, and a click on
 // another LED's field moves it there at once.
 
-#include "scripts/ScriptLedSettings.h"
+#include "core/scripts/ScriptLedSettings.h"
 
 #include <array>
 #include <cstdint>

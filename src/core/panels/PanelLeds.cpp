@@ -1,10 +1,10 @@
-#include "panels/PanelLeds.h"
+#include "core/panels/PanelLeds.h"
 
-#include "common/HexText.h"
-#include "link/CommandCodes.h"
-#include "panels/PanelPorts.h"
-#include "panels/PanelProfile.h"
-#include "panels/PanelView.h"
+#include "core/common/HexText.h"
+#include "core/link/CommandCodes.h"
+#include "core/panels/PanelPorts.h"
+#include "core/panels/PanelProfile.h"
+#include "core/panels/PanelView.h"
 
 namespace qz {
 

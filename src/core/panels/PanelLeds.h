@@ -5,9 +5,9 @@
 // display of an LED record (the panel's own or one the board reported), the
 // feature check list on LEDDataArray, and "Set LEDs" / "Reset LEDs".
 
-#include "common/LedScriptInfo.h"
-#include "common/ProgramData.h"
-#include "panels/FeatureListOpening.h"
+#include "core/common/LedScriptInfo.h"
+#include "core/common/ProgramData.h"
+#include "core/panels/FeatureListOpening.h"
 
 #include <QPoint>
 

@@ -4,8 +4,8 @@
 // running direction it restores, the forward and reverse buttons that run a
 // motor while held, the speed spinner, and the motor command 0x20.
 
-#include "common/LedScriptInfo.h"
-#include "common/ProgramData.h"
+#include "core/common/LedScriptInfo.h"
+#include "core/common/ProgramData.h"
 
 #include <array>
 #include <cstdint>

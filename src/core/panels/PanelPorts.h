@@ -4,7 +4,7 @@
 // board link), the command window's console, the main window's status bar
 // and the log file. The program wires it to its Session; tests record.
 
-#include "common/DeviceStatus.h"
+#include "core/common/DeviceStatus.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "panels/PanelProfile.h"
+#include "core/panels/PanelProfile.h"
 
 #include <array>
 

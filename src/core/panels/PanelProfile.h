@@ -6,8 +6,8 @@
 // LED reports refresh, and the menus. The panels are one family built from
 // this table; nothing else in them depends on the model.
 
-#include "common/DeviceStatus.h"
-#include "common/LedScriptInfo.h"
+#include "core/common/DeviceStatus.h"
+#include "core/common/LedScriptInfo.h"
 
 #include <QPoint>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "panels/SessionPanelPorts.h"
+#include "core/panels/SessionPanelPorts.h"
 
-#include "common/LogFile.h"
-#include "connection/Session.h"
+#include "core/common/LogFile.h"
+#include "core/connection/Session.h"
 
 namespace qz {
 

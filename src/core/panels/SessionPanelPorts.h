@@ -4,7 +4,7 @@
 // BoardLink, echoes and status texts through its Connection, log lines to
 // the session's log file.
 
-#include "panels/PanelPorts.h"
+#include "core/panels/PanelPorts.h"
 
 namespace qz {
 

@@ -1,6 +1,6 @@
-#include "panels/SettingsRequestOperation.h"
+#include "core/panels/SettingsRequestOperation.h"
 
-#include "connection/ReplyFlags.h"
+#include "core/link/ReplyFlags.h"
 
 namespace qz {
 

@@ -6,7 +6,7 @@
 // bound of the one before. A board that sends none, or stops early, fails
 // the retrieval with what arrived.
 
-#include "scripts/BoardOperation.h"
+#include "core/scripts/BoardOperation.h"
 
 #include <chrono>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "panels/StoredSettings.h"
+#include "core/panels/StoredSettings.h"
 
-#include "link/CommandCodes.h"
-#include "panels/PanelPorts.h"
+#include "core/link/CommandCodes.h"
+#include "core/panels/PanelPorts.h"
 
 #include <array>
 

@@ -6,7 +6,7 @@
 // when it went out; nothing here waits (SettingsRequestOperation waits for
 // the reports a retrieval brings).
 
-#include "common/DeviceStatus.h"
+#include "core/common/DeviceStatus.h"
 
 namespace qz {
 

@@ -1,10 +1,10 @@
-#include "scripts/BoardOperation.h"
+#include "core/scripts/BoardOperation.h"
 
-#include "connection/Connection.h"
-#include "link/BoardLink.h"
-#include "link/HidLink.h"
-#include "link/ReplyInterpreter.h"
-#include "link/SerialLink.h"
+#include "core/connection/Connection.h"
+#include "core/link/BoardLink.h"
+#include "core/link/HidLink.h"
+#include "core/link/ReplyInterpreter.h"
+#include "core/link/SerialLink.h"
 
 namespace qz {
 

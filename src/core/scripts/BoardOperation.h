@@ -6,9 +6,9 @@
 // board in its place). A reply it waits for wakes it as soon as the reply
 // interpreter has read it.
 
-#include "common/DeviceStatus.h"
-#include "common/Operation.h"
-#include "scripts/BoardRequestContext.h"
+#include "core/common/DeviceStatus.h"
+#include "core/common/Operation.h"
+#include "core/scripts/BoardRequestContext.h"
 
 #include <QString>
 

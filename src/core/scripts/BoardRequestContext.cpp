@@ -1,6 +1,6 @@
-#include "scripts/BoardRequestContext.h"
+#include "core/scripts/BoardRequestContext.h"
 
-#include "connection/Session.h"
+#include "core/connection/Session.h"
 
 namespace qz {
 

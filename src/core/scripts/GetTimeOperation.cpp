@@ -1,7 +1,7 @@
-#include "scripts/GetTimeOperation.h"
+#include "core/scripts/GetTimeOperation.h"
 
-#include "connection/ReplyFlags.h"
-#include "link/CommandCodes.h"
+#include "core/link/ReplyFlags.h"
+#include "core/link/CommandCodes.h"
 
 #include <QDate>
 #include <QLocale>

@@ -4,7 +4,7 @@
 // answer, which the reply interpreter also writes to the console. The result
 // names the board's time (and date, where the board keeps one).
 
-#include "scripts/BoardOperation.h"
+#include "core/scripts/BoardOperation.h"
 
 #include <chrono>
 

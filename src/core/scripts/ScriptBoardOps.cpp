@@ -1,13 +1,13 @@
-#include "scripts/ScriptBoardOps.h"
+#include "core/scripts/ScriptBoardOps.h"
 
-#include "common/ProgramData.h"
-#include "link/BoardLink.h"
-#include "link/CommandCodes.h"
-#include "scripts/BoardOperation.h"
-#include "scripts/ScriptWord.h"
-#include "scripts/ScriptWord32.h"
-#include "scripts/ScriptWord40.h"
-#include "scripts/ScriptWord64.h"
+#include "core/common/ProgramData.h"
+#include "core/link/BoardLink.h"
+#include "core/link/CommandCodes.h"
+#include "core/scripts/BoardOperation.h"
+#include "core/scripts/ScriptWord.h"
+#include "core/scripts/ScriptWord32.h"
+#include "core/scripts/ScriptWord40.h"
+#include "core/scripts/ScriptWord64.h"
 
 #include <span>
 

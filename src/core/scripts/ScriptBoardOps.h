@@ -7,9 +7,9 @@
 // above); nothing here waits. The operations that wait (storing,
 // retrieving, the clock) are built on these.
 
-#include "scripts/BoardRequestContext.h"
-#include "scripts/ScriptEditorProfile.h"
-#include "scripts/SinkConsole.h"
+#include "core/scripts/BoardRequestContext.h"
+#include "core/scripts/ScriptEditorProfile.h"
+#include "core/scripts/SinkConsole.h"
 
 #include <QByteArray>
 #include <QString>

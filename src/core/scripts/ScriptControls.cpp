@@ -1,4 +1,4 @@
-#include "scripts/ScriptControls.h"
+#include "core/scripts/ScriptControls.h"
 
 namespace qz {
 

@@ -5,8 +5,8 @@
 // show when a line is shown. LED settings live in ScriptLEDDataArray (the
 // document's LED operations write them); a view carries a copy.
 
-#include "common/LedScriptInfo.h"
-#include "common/ProgramData.h"
+#include "core/common/LedScriptInfo.h"
+#include "core/common/ProgramData.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "scripts/ScriptDocument.h"
-#include "scripts/ScriptFile.h"
+#include "core/scripts/ScriptDocument.h"
+#include "core/scripts/ScriptFile.h"
 
-#include "link/CommandCodes.h"
+#include "core/link/CommandCodes.h"
 
 #include <QDir>
 #include <QFileInfo>

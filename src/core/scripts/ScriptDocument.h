@@ -6,15 +6,15 @@
 // an operation and shows the view that comes back; problems arrive at the
 // message sink as the texts of its error boxes.
 
-#include "common/Console.h"
-#include "common/ProgramData.h"
-#include "scripts/ScriptControls.h"
-#include "scripts/ScriptEditorProfile.h"
-#include "scripts/ScriptLedSettings.h"
-#include "scripts/ScriptLineInfo.h"
-#include "scripts/ScriptLoadReport.h"
-#include "scripts/ScriptMessages.h"
-#include "scripts/ScriptWord.h"
+#include "core/common/Console.h"
+#include "core/common/ProgramData.h"
+#include "core/scripts/ScriptControls.h"
+#include "core/scripts/ScriptEditorProfile.h"
+#include "core/scripts/ScriptLedSettings.h"
+#include "core/scripts/ScriptLineInfo.h"
+#include "core/scripts/ScriptLoadReport.h"
+#include "core/scripts/ScriptMessages.h"
+#include "core/scripts/ScriptWord.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,9 +1,9 @@
-#include "scripts/ScriptDocumentFactory.h"
+#include "core/scripts/ScriptDocumentFactory.h"
 
-#include "scripts/ScriptDocumentQZ2.h"
-#include "scripts/ScriptForm32.h"
-#include "scripts/ScriptWideForm.h"
-#include "scripts/WordFormDocument.h"
+#include "core/scripts/ScriptDocumentQZ2.h"
+#include "core/scripts/ScriptForm32.h"
+#include "core/scripts/ScriptWideForm.h"
+#include "core/scripts/WordFormDocument.h"
 
 namespace qz {
 

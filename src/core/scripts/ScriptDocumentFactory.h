@@ -2,7 +2,7 @@
 
 // The script document of a board model's editor.
 
-#include "scripts/ScriptDocument.h"
+#include "core/scripts/ScriptDocument.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
-#include "scripts/ScriptDocumentQZ2.h"
+#include "core/scripts/ScriptDocumentQZ2.h"
 
-#include "common/HexText.h"
-#include "link/CommandCodes.h"
-#include "scripts/ScriptFile.h"
-#include "scripts/ScriptWord64.h"
-#include "scripts/ScriptWordQZ2.h"
+#include "core/common/HexText.h"
+#include "core/link/CommandCodes.h"
+#include "core/scripts/ScriptFile.h"
+#include "core/scripts/ScriptWord64.h"
+#include "core/scripts/ScriptWordQZ2.h"
 
 #include <QDir>
 

@@ -4,8 +4,8 @@
 // its own layout per line, 100 line records held by the editor itself, a
 // budget of 95 lines. It does not use ScriptState.
 
-#include "scripts/ScriptDocument.h"
-#include "scripts/ScriptLineList.h"
+#include "core/scripts/ScriptDocument.h"
+#include "core/scripts/ScriptLineList.h"
 
 #include <cstdint>
 #include <vector>

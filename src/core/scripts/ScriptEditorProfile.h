@@ -3,7 +3,7 @@
 // What sets the five script editors apart: word form, LEDs and motors served,
 // the instruction and wait-event lists, and the memory rule.
 
-#include "common/DeviceStatus.h"
+#include "core/common/DeviceStatus.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "scripts/ScriptFile.h"
+#include "core/scripts/ScriptFile.h"
 
-#include "common/SaveFileLeftovers.h"
+#include "core/common/SaveFileLeftovers.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,12 +4,12 @@
 // Its editor keeps the current motor and LED settings in entries 1 to 4 of
 // ScriptMotorDataArray and ScriptLEDDataArray; lines are built from there.
 
-#include "common/Console.h"
-#include "common/ProgramData.h"
-#include "scripts/ScriptControls.h"
-#include "scripts/ScriptEditorProfile.h"
-#include "scripts/ScriptLineInfo.h"
-#include "scripts/ScriptWord.h"
+#include "core/common/Console.h"
+#include "core/common/ProgramData.h"
+#include "core/scripts/ScriptControls.h"
+#include "core/scripts/ScriptEditorProfile.h"
+#include "core/scripts/ScriptLineInfo.h"
+#include "core/scripts/ScriptWord.h"
 
 #include <QByteArray>
 #include <QString>

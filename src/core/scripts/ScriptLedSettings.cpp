@@ -1,4 +1,4 @@
-#include "scripts/ScriptLedSettings.h"
+#include "core/scripts/ScriptLedSettings.h"
 
 namespace qz {
 

@@ -4,8 +4,8 @@
 // ScriptLEDDataArray, without the widgets: the window passes what the user
 // chose and shows what comes back.
 
-#include "common/LedScriptInfo.h"
-#include "common/ProgramData.h"
+#include "core/common/LedScriptInfo.h"
+#include "core/common/ProgramData.h"
 
 #include <QString>
 

@@ -9,7 +9,7 @@
 // instead of being counted again at every line, and the records are made
 // as lines are added: a list sized for 65,535 words is 15 MB of records.
 
-#include "link/CommandCodes.h"
+#include "core/link/CommandCodes.h"
 
 #include <algorithm>
 #include <climits>

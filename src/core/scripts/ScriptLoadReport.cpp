@@ -1,6 +1,6 @@
-#include "scripts/ScriptLoadReport.h"
+#include "core/scripts/ScriptLoadReport.h"
 
-#include "scripts/ScriptEditorProfile.h"
+#include "core/scripts/ScriptEditorProfile.h"
 
 namespace qz {
 

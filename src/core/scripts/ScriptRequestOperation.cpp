@@ -1,6 +1,6 @@
-#include "scripts/ScriptRequestOperation.h"
+#include "core/scripts/ScriptRequestOperation.h"
 
-#include "scripts/ScriptBoardOps.h"
+#include "core/scripts/ScriptBoardOps.h"
 
 namespace qz {
 

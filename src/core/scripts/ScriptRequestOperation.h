@@ -5,7 +5,7 @@
 // them, so the operation ends once they are sent; it fails, saying why, when
 // the board cannot be reached.
 
-#include "scripts/BoardOperation.h"
+#include "core/scripts/BoardOperation.h"
 
 namespace qz {
 

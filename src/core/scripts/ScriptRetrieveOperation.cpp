@@ -1,7 +1,7 @@
-#include "scripts/ScriptRetrieveOperation.h"
+#include "core/scripts/ScriptRetrieveOperation.h"
 
-#include "link/CommandCodes.h"
-#include "scripts/ScriptBoardOps.h"
+#include "core/link/CommandCodes.h"
+#include "core/scripts/ScriptBoardOps.h"
 
 namespace qz {
 

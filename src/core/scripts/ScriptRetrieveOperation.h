@@ -6,7 +6,7 @@
 // for a while (3 s) and says how far it got. Whoever receives the words (the
 // editor, the command-line tool) reports each with WordArrived.
 
-#include "scripts/BoardOperation.h"
+#include "core/scripts/BoardOperation.h"
 
 #include <chrono>
 

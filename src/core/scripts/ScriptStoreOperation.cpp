@@ -1,7 +1,7 @@
-#include "scripts/ScriptStoreOperation.h"
+#include "core/scripts/ScriptStoreOperation.h"
 
-#include "connection/ReplyFlags.h"
-#include "link/CommandCodes.h"
+#include "core/link/ReplyFlags.h"
+#include "core/link/CommandCodes.h"
 
 #include <span>
 

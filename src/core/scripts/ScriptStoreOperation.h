@@ -12,8 +12,8 @@
 // only after a pass in which every word was acknowledged at its first
 // attempt; a second pass that needs a resend fails the store.
 
-#include "scripts/BoardOperation.h"
-#include "scripts/ScriptBoardOps.h"
+#include "core/scripts/BoardOperation.h"
+#include "core/scripts/ScriptBoardOps.h"
 
 #include <QByteArray>
 #include <QList>

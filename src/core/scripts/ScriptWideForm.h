@@ -3,17 +3,17 @@
 // The 40-bit and 64-bit word forms as a script document uses them. They
 // share their record layout; the word type picks the codec.
 
-#include "common/Console.h"
-#include "common/HexText.h"
-#include "common/ProgramData.h"
-#include "link/CommandCodes.h"
-#include "scripts/ScriptControls.h"
-#include "scripts/ScriptEditorProfile.h"
-#include "scripts/ScriptLineInfo.h"
-#include "scripts/ScriptWideView.h"
-#include "scripts/ScriptWord.h"
-#include "scripts/ScriptWord40.h"
-#include "scripts/ScriptWord64.h"
+#include "core/common/Console.h"
+#include "core/common/HexText.h"
+#include "core/common/ProgramData.h"
+#include "core/link/CommandCodes.h"
+#include "core/scripts/ScriptControls.h"
+#include "core/scripts/ScriptEditorProfile.h"
+#include "core/scripts/ScriptLineInfo.h"
+#include "core/scripts/ScriptWideView.h"
+#include "core/scripts/ScriptWord.h"
+#include "core/scripts/ScriptWord40.h"
+#include "core/scripts/ScriptWord64.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,8 +3,8 @@
 // Steps the 40-bit and 64-bit forms share: both keep their LED arrays
 // indexed by the LED number itself and their motors at element m-1.
 
-#include "common/LedScriptInfo.h"
-#include "common/ProgramData.h"
+#include "core/common/LedScriptInfo.h"
+#include "core/common/ProgramData.h"
 
 #include <algorithm>
 #include <cstdint>

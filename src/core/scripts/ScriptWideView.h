@@ -3,13 +3,13 @@
 // Showing and describing a line of the 40-bit and 64-bit forms, which share
 // their record layout.
 
-#include "common/ProgramData.h"
-#include "link/CommandCodes.h"
-#include "scripts/ScriptControls.h"
-#include "scripts/ScriptEditorProfile.h"
-#include "scripts/ScriptLedSettings.h"
-#include "scripts/ScriptLineInfo.h"
-#include "scripts/ScriptWideRecord.h"
+#include "core/common/ProgramData.h"
+#include "core/link/CommandCodes.h"
+#include "core/scripts/ScriptControls.h"
+#include "core/scripts/ScriptEditorProfile.h"
+#include "core/scripts/ScriptLedSettings.h"
+#include "core/scripts/ScriptLineInfo.h"
+#include "core/scripts/ScriptWideRecord.h"
 
 #include <algorithm>
 

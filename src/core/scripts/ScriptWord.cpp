@@ -1,6 +1,6 @@
-#include "scripts/ScriptWord.h"
+#include "core/scripts/ScriptWord.h"
 
-#include "link/CommandCodes.h"
+#include "core/link/CommandCodes.h"
 
 namespace qz {
 

@@ -4,7 +4,7 @@
 // and the byte order of a word in each place it travels to (a script file,
 // a store request to the board, a retrieved word from the board).
 
-#include "common/LedScriptInfo.h"
+#include "core/common/LedScriptInfo.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "scripts/ScriptWord32.h"
+#include "core/scripts/ScriptWord32.h"
 
-#include "common/HexText.h"
-#include "link/CommandCodes.h"
-#include "scripts/ScriptWord.h"
+#include "core/common/HexText.h"
+#include "core/link/CommandCodes.h"
+#include "core/scripts/ScriptWord.h"
 
 namespace qz {
 

@@ -7,9 +7,9 @@
 // 27-24 with the time field, so such a word carries only the low eight bits
 // of its time (bits 23-16). Bits 15-0 hold the payload.
 
-#include "common/Console.h"
-#include "common/LedScriptInfo.h"
-#include "common/ProgramData.h"
+#include "core/common/Console.h"
+#include "core/common/LedScriptInfo.h"
+#include "core/common/ProgramData.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "scripts/ScriptWord40.h"
+#include "core/scripts/ScriptWord40.h"
 
-#include "common/HexText.h"
-#include "link/CommandCodes.h"
-#include "scripts/ScriptWideRecord.h"
-#include "scripts/ScriptWord.h"
+#include "core/common/HexText.h"
+#include "core/link/CommandCodes.h"
+#include "core/scripts/ScriptWideRecord.h"
+#include "core/scripts/ScriptWord.h"
 
 namespace qz {
 

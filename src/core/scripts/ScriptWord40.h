@@ -4,9 +4,9 @@
 // Controller II: CMD holds the instruction code; Data holds the time stamp in
 // bits 31-20 and the payload in bits 19-0.
 
-#include "common/Console.h"
-#include "common/LedScriptInfo.h"
-#include "common/ProgramData.h"
+#include "core/common/Console.h"
+#include "core/common/LedScriptInfo.h"
+#include "core/common/ProgramData.h"
 
 #include <QString>
 

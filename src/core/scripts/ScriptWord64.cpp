@@ -1,9 +1,9 @@
-#include "scripts/ScriptWord64.h"
+#include "core/scripts/ScriptWord64.h"
 
-#include "common/HexText.h"
-#include "link/CommandCodes.h"
-#include "scripts/ScriptWideRecord.h"
-#include "scripts/ScriptWord.h"
+#include "core/common/HexText.h"
+#include "core/link/CommandCodes.h"
+#include "core/scripts/ScriptWideRecord.h"
+#include "core/scripts/ScriptWord.h"
 
 namespace qz {
 

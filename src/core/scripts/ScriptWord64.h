@@ -4,9 +4,9 @@
 // stamp in bits 55-44, two LED slots (in-use bits 41 and 40, LED numbers in
 // bits 39-36 and 35-32) and the payload in bits 31-0.
 
-#include "common/Console.h"
-#include "common/LedScriptInfo.h"
-#include "common/ProgramData.h"
+#include "core/common/Console.h"
+#include "core/common/LedScriptInfo.h"
+#include "core/common/ProgramData.h"
 
 #include <QString>
 

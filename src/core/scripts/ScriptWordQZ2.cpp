@@ -1,8 +1,8 @@
-#include "scripts/ScriptWordQZ2.h"
+#include "core/scripts/ScriptWordQZ2.h"
 
-#include "link/CommandCodes.h"
-#include "scripts/ScriptWord.h"
-#include "scripts/ScriptWord64.h"
+#include "core/link/CommandCodes.h"
+#include "core/scripts/ScriptWord.h"
+#include "core/scripts/ScriptWord64.h"
 
 #include <algorithm>
 

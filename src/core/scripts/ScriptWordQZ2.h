@@ -11,7 +11,7 @@
 //         1, so words with LEDs 1 to 4 read as before).
 //   0xEC  bits 7-0: the wait event.
 
-#include "common/LedScriptInfo.h"
+#include "core/common/LedScriptInfo.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "scripts/SetTimeOperation.h"
+#include "core/scripts/SetTimeOperation.h"
 
-#include "link/CommandCodes.h"
+#include "core/link/CommandCodes.h"
 
 #include <span>
 

@@ -6,7 +6,7 @@
 // board does not answer. The wait shows its progress in seconds and can be
 // cancelled; nothing is sent unless the minute was reached.
 
-#include "scripts/BoardOperation.h"
+#include "core/scripts/BoardOperation.h"
 
 #include <QByteArray>
 #include <QDateTime>

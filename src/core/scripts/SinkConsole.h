@@ -3,8 +3,8 @@
 // A console whose lines go to a reply sink's console (the command window in
 // the program), so word echoes land where the status texts land.
 
-#include "common/Console.h"
-#include "link/ReplyInterpreter.h"
+#include "core/common/Console.h"
+#include "core/link/ReplyInterpreter.h"
 
 namespace qz {
 

@@ -1,9 +1,9 @@
-#include "scripts/TestScript.h"
+#include "core/scripts/TestScript.h"
 
-#include "link/CommandCodes.h"
-#include "scripts/ScriptFile.h"
-#include "scripts/ScriptWord.h"
-#include "scripts/ScriptWord40.h"
+#include "core/link/CommandCodes.h"
+#include "core/scripts/ScriptFile.h"
+#include "core/scripts/ScriptWord.h"
+#include "core/scripts/ScriptWord40.h"
 
 namespace qz {
 

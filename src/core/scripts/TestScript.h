@@ -3,9 +3,9 @@
 // The fixed three-word test script of the Quarn Controller III editor
 // (`GenerateScript`), which the command window writes for service work.
 
-#include "common/Console.h"
-#include "common/ProgramData.h"
-#include "scripts/ScriptMessages.h"
+#include "core/common/Console.h"
+#include "core/common/ProgramData.h"
+#include "core/scripts/ScriptMessages.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "scripts/WordFormDocument.h"
+#include "core/scripts/WordFormDocument.h"
 
-#include "link/CommandCodes.h"
-#include "scripts/ScriptFile.h"
-#include "scripts/ScriptForm32.h"
-#include "scripts/ScriptWideForm.h"
+#include "core/link/CommandCodes.h"
+#include "core/scripts/ScriptFile.h"
+#include "core/scripts/ScriptForm32.h"
+#include "core/scripts/ScriptWideForm.h"
 
 #include <QDir>
 

@@ -4,8 +4,8 @@
 // and words live in the program-wide lists of its form (ProgramData), its
 // counters in ScriptState.
 
-#include "scripts/ScriptDocument.h"
-#include "scripts/ScriptLineList.h"
+#include "core/scripts/ScriptDocument.h"
+#include "core/scripts/ScriptLineList.h"
 
 #include <array>
 #include <optional>

@@ -5,12 +5,12 @@
 // the connection (opening and closing windows, status texts) and turns the
 // main window's menus and keys into calls on core.
 
-#include "app/WindowContext.h"
-#include "common/LogFile.h"
-#include "common/Settings.h"
-#include "connection/Connection.h"
-#include "connection/ConnectionHost.h"
-#include "connection/Session.h"
+#include "ui/common/WindowContext.h"
+#include "core/common/LogFile.h"
+#include "core/common/Settings.h"
+#include "core/connection/Connection.h"
+#include "core/connection/ConnectionHost.h"
+#include "core/connection/Session.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "app/ComSetupDialog.h"
+#include "ui/app/ComSetupDialog.h"
 
-#include "link/SerialLink.h"
-#include "link/SerialPortBackend.h"
+#include "core/link/SerialLink.h"
+#include "core/link/SerialPortBackend.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "app/ElidedLabel.h"
+#include "ui/app/ElidedLabel.h"
 
 #include <QResizeEvent>
 

@@ -1,6 +1,6 @@
-#include "app/MainWindow.h"
+#include "ui/app/MainWindow.h"
 
-#include "app/ElidedLabel.h"
+#include "ui/app/ElidedLabel.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,7 +5,7 @@
 // It only shows what DeviceStatus and the connection report and turns its
 // menus and keys into signals; the decisions live in core.
 
-#include "common/DeviceStatus.h"
+#include "core/common/DeviceStatus.h"
 
 #include <QMainWindow>
 

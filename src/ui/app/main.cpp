@@ -1,11 +1,11 @@
 // quarnzorvel: the desktop tool. Without options it serves the boards
 // attached to this computer; `--simulate MODEL` attaches a simulated board.
 
-#include "app/AppController.h"
-#include "common/ProgramPlaces.h"
-#include "common/Version.h"
-#include "link/HidapiBackend.h"
-#include "link/QtSerialPortBackend.h"
+#include "ui/app/AppController.h"
+#include "core/common/ProgramPlaces.h"
+#include "core/common/Version.h"
+#include "core/link/HidapiBackend.h"
+#include "core/link/QtSerialPortBackend.h"
 
 #include "sim/SimConfig.h"
 #include "sim/SimKnownDevices.h"

@@ -1,16 +1,16 @@
-#include "diagnostics/CommandWindow.h"
+#include "ui/diagnostics/CommandWindow.h"
 
-#include "app/MessageBoxes.h"
-#include "app/OperationNotices.h"
-#include "connection/Session.h"
-#include "diagnostics/DebugCommands.h"
-#include "diagnostics/MemoryDumpRequest.h"
-#include "diagnostics/ScriptListing.h"
-#include "diagnostics/SerialNumberList.h"
-#include "diagnostics/SerialNumberText.h"
-#include "diagnostics/SerialNumberWriteOperation.h"
-#include "scripts/TestScript.h"
-#include "widgets/ConsoleEdit.h"
+#include "ui/common/MessageBoxes.h"
+#include "ui/common/OperationNotices.h"
+#include "core/connection/Session.h"
+#include "core/diagnostics/DebugCommands.h"
+#include "core/diagnostics/MemoryDumpRequest.h"
+#include "core/diagnostics/ScriptListing.h"
+#include "core/diagnostics/SerialNumberList.h"
+#include "core/diagnostics/SerialNumberText.h"
+#include "core/diagnostics/SerialNumberWriteOperation.h"
+#include "core/scripts/TestScript.h"
+#include "ui/widgets/ConsoleEdit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -7,8 +7,8 @@
 // file and write the test script. Double-clicking the console empties it and
 // the receive ring. What the buttons do lives in DebugCommands.
 
-#include "common/Console.h"
-#include "diagnostics/FileDialogs.h"
+#include "core/common/Console.h"
+#include "ui/common/FileDialogs.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,8 +1,8 @@
-#include "diagnostics/LedDriverWindow.h"
+#include "ui/diagnostics/LedDriverWindow.h"
 
-#include "app/MessageBoxes.h"
-#include "connection/Session.h"
-#include "diagnostics/LedDriverCommands.h"
+#include "ui/common/MessageBoxes.h"
+#include "core/connection/Session.h"
+#include "core/diagnostics/LedDriverCommands.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

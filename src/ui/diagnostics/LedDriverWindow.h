@@ -6,7 +6,7 @@
 // them, "LED Test" starts the board's LED test; both go to the USB board only.
 // What the labels show is decided by LedDriverView.
 
-#include "diagnostics/LedDriverDisplay.h"
+#include "core/diagnostics/LedDriverDisplay.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "firmware/HexFileDialog.h"
+#include "ui/firmware/HexFileDialog.h"
 
 #include <QFileDialog>
 

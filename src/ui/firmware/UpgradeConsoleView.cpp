@@ -1,6 +1,6 @@
-#include "firmware/UpgradeConsoleView.h"
+#include "ui/firmware/UpgradeConsoleView.h"
 
-#include "common/LogFile.h"
+#include "core/common/LogFile.h"
 
 #include <QFontDatabase>
 

@@ -5,8 +5,8 @@
 // font. Detail lines (every differing byte of a failed verify, a
 // bootloader's raw parameters) go to the log file instead, also in batches.
 
-#include "firmware/UpgradeConsole.h"
-#include "widgets/ConsoleEdit.h"
+#include "core/firmware/UpgradeConsole.h"
+#include "ui/widgets/ConsoleEdit.h"
 
 #include <QStringList>
 #include <QTimer>

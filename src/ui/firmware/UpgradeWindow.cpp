@@ -1,8 +1,8 @@
-#include "firmware/UpgradeWindow.h"
+#include "ui/firmware/UpgradeWindow.h"
 
-#include "app/MessageBoxes.h"
-#include "connection/Session.h"
-#include "firmware/UpgradeConsoleView.h"
+#include "ui/common/MessageBoxes.h"
+#include "core/connection/Session.h"
+#include "ui/firmware/UpgradeConsoleView.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -7,9 +7,9 @@
 // naming the running phase is shown with a Cancel button; Exit, Reset PIC
 // and closing the window ask before they stop it.
 
-#include "firmware/HexFileDialog.h"
-#include "firmware/HidUpgradeLink.h"
-#include "firmware/UpgradeController.h"
+#include "ui/firmware/HexFileDialog.h"
+#include "core/firmware/HidUpgradeLink.h"
+#include "core/firmware/UpgradeController.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "panels/HoldButton.h"
+#include "ui/panels/HoldButton.h"
 
 #include <QMouseEvent>
 

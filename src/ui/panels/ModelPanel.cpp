@@ -1,11 +1,10 @@
-#include "panels/ModelPanel.h"
+#include "ui/panels/ModelPanel.h"
 
-#include "app/WindowContext.h"
-#include "connection/Session.h"
-#include "diagnostics/CommandWindow.h"
-#include "panels/FeatureCheckList.h"
-#include "panels/FeatureField.h"
-#include "panels/HoldButton.h"
+#include "ui/common/WindowContext.h"
+#include "core/connection/Session.h"
+#include "ui/widgets/FeatureCheckList.h"
+#include "ui/widgets/FeatureField.h"
+#include "ui/panels/HoldButton.h"
 
 #include <QApplication>
 #include <QComboBox>

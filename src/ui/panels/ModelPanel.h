@@ -5,12 +5,12 @@
 // controls' events and menu items into calls on that logic and shows what
 // the logic reports. Showing a value never sends it back to the board.
 
-#include "panels/ControlPanel.h"
-#include "panels/ModelWindows.h"
-#include "panels/PanelBoardActions.h"
-#include "panels/PanelControls.h"
-#include "panels/PanelView.h"
-#include "panels/SessionPanelPorts.h"
+#include "core/panels/ControlPanel.h"
+#include "ui/common/ModelWindows.h"
+#include "ui/panels/PanelBoardActions.h"
+#include "ui/panels/PanelControls.h"
+#include "core/panels/PanelView.h"
+#include "core/panels/SessionPanelPorts.h"
 
 #include <QString>
 

@@ -1,13 +1,12 @@
-#include "panels/PanelBoardActions.h"
+#include "ui/panels/PanelBoardActions.h"
 
-#include "app/MainWindow.h"
-#include "app/OperationNotices.h"
-#include "app/WindowContext.h"
-#include "connection/Session.h"
-#include "panels/ControlPanel.h"
-#include "panels/SettingsRequestOperation.h"
-#include "scripts/GetTimeOperation.h"
-#include "scripts/SetTimeOperation.h"
+#include "ui/common/OperationNotices.h"
+#include "ui/common/WindowContext.h"
+#include "core/connection/Session.h"
+#include "core/panels/ControlPanel.h"
+#include "core/panels/SettingsRequestOperation.h"
+#include "core/scripts/GetTimeOperation.h"
+#include "core/scripts/SetTimeOperation.h"
 
 #include <QProgressDialog>
 

@@ -7,7 +7,7 @@
 // Cancel button, "Get Time" tells the board's time in a box, and every
 // failure is told in an error box. A panel that closes ends what it started.
 
-#include "panels/PanelProfile.h"
+#include "core/panels/PanelProfile.h"
 
 #include <QDateTime>
 #include <QList>

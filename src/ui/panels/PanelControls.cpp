@@ -1,8 +1,8 @@
-#include "panels/PanelControls.h"
+#include "ui/panels/PanelControls.h"
 
-#include "panels/FeatureCheckList.h"
-#include "panels/FeatureField.h"
-#include "panels/HoldButton.h"
+#include "ui/widgets/FeatureCheckList.h"
+#include "ui/widgets/FeatureField.h"
+#include "ui/panels/HoldButton.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -4,7 +4,7 @@
 // group per motor, one group per LED, the hidden feature check list and the
 // status bar, all inside the panel's client area.
 
-#include "panels/PanelProfile.h"
+#include "core/panels/PanelProfile.h"
 
 #include <map>
 

@@ -1,10 +1,10 @@
-#include "panels/PanelFactory.h"
+#include "ui/panels/PanelFactory.h"
 
-#include "panels/TformMainGZ.h"
-#include "panels/TformMainGZ2.h"
-#include "panels/TformMainQZ.h"
-#include "panels/TformMainQZ2.h"
-#include "panels/TformMainQZ3.h"
+#include "ui/panels/TformMainGZ.h"
+#include "ui/panels/TformMainGZ2.h"
+#include "ui/panels/TformMainQZ.h"
+#include "ui/panels/TformMainQZ2.h"
+#include "ui/panels/TformMainQZ3.h"
 
 namespace qz::ui {
 

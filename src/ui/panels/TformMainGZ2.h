@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/ModelPanel.h"
+#include "ui/panels/ModelPanel.h"
 
 namespace qz::ui {
 

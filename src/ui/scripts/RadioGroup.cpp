@@ -1,4 +1,4 @@
-#include "scripts/RadioGroup.h"
+#include "ui/scripts/RadioGroup.h"
 
 #include <QRadioButton>
 #include <QVBoxLayout>

@@ -1,11 +1,10 @@
-#include "scripts/ScriptBoardActions.h"
+#include "ui/scripts/ScriptBoardActions.h"
 
-#include "app/MainWindow.h"
-#include "app/OperationNotices.h"
-#include "app/WindowContext.h"
-#include "connection/Session.h"
-#include "scripts/ScriptDocument.h"
-#include "scripts/ScriptRetrieveOperation.h"
+#include "ui/common/OperationNotices.h"
+#include "ui/common/WindowContext.h"
+#include "core/connection/Session.h"
+#include "core/scripts/ScriptDocument.h"
+#include "core/scripts/ScriptRetrieveOperation.h"
 
 #include <QProgressDialog>
 

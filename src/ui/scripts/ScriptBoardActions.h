@@ -8,8 +8,8 @@
 // operations belong to the session, so they end and announce their result
 // even after the editor is gone.
 
-#include "scripts/ScriptRequestOperation.h"
-#include "scripts/ScriptStoreOperation.h"
+#include "core/scripts/ScriptRequestOperation.h"
+#include "core/scripts/ScriptStoreOperation.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "scripts/ScriptEditorFactory.h"
+#include "ui/scripts/ScriptEditorFactory.h"
 
-#include "app/WindowContext.h"
-#include "scripts/ScriptEditorForms.h"
+#include "ui/common/WindowContext.h"
+#include "ui/scripts/ScriptEditorForms.h"
 
 namespace qz::ui {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/DeviceStatus.h"
+#include "core/common/DeviceStatus.h"
 
 namespace qz::ui {
 

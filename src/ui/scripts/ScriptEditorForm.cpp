@@ -1,15 +1,15 @@
-#include "scripts/ScriptEditorForm.h"
+#include "ui/scripts/ScriptEditorForm.h"
 
-#include "app/MessageBoxes.h"
-#include "app/WindowContext.h"
-#include "connection/Session.h"
-#include "panels/FeatureCheckList.h"
-#include "scripts/ScriptDocumentFactory.h"
-#include "scripts/ScriptEditorLayout.h"
-#include "scripts/ScriptLedPanel.h"
-#include "scripts/ScriptLinePanel.h"
-#include "scripts/ScriptMotorPanel.h"
-#include "scripts/ScriptWord.h"
+#include "ui/common/MessageBoxes.h"
+#include "ui/common/WindowContext.h"
+#include "core/connection/Session.h"
+#include "ui/widgets/FeatureCheckList.h"
+#include "core/scripts/ScriptDocumentFactory.h"
+#include "ui/scripts/ScriptEditorLayout.h"
+#include "ui/scripts/ScriptLedPanel.h"
+#include "ui/scripts/ScriptLinePanel.h"
+#include "ui/scripts/ScriptMotorPanel.h"
+#include "core/scripts/ScriptWord.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>

@@ -10,14 +10,14 @@
 // run under a DialogScope, so a board going away meanwhile never frees it
 // under them.
 
-#include "diagnostics/FileDialogs.h"
-#include "panels/FeatureListOpening.h"
-#include "panels/ModelWindows.h"
-#include "scripts/ScriptBoardActions.h"
-#include "scripts/ScriptControls.h"
-#include "scripts/ScriptDocument.h"
-#include "scripts/ScriptMessages.h"
-#include "scripts/SinkConsole.h"
+#include "ui/common/FileDialogs.h"
+#include "core/panels/FeatureListOpening.h"
+#include "ui/common/ModelWindows.h"
+#include "ui/scripts/ScriptBoardActions.h"
+#include "core/scripts/ScriptControls.h"
+#include "core/scripts/ScriptDocument.h"
+#include "core/scripts/ScriptMessages.h"
+#include "core/scripts/SinkConsole.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 // The five script editors: one family, each built from its model's profile
 // and layout by ScriptEditorForm.
 
-#include "scripts/ScriptEditorForm.h"
+#include "ui/scripts/ScriptEditorForm.h"
 
 namespace qz::ui {
 

@@ -1,6 +1,6 @@
-#include "scripts/ScriptEditorLayout.h"
+#include "ui/scripts/ScriptEditorLayout.h"
 
-#include "common/LedScriptInfo.h"
+#include "core/common/LedScriptInfo.h"
 
 #include <map>
 

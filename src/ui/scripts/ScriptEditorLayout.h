@@ -5,8 +5,8 @@
 // controls exist, and the texts of its lists. What the editors do is in the
 // model's ScriptEditorProfile; this is only their look.
 
-#include "common/DeviceStatus.h"
-#include "common/ProgramData.h"
+#include "core/common/DeviceStatus.h"
+#include "core/common/ProgramData.h"
 
 #include <QPoint>
 #include <QSize>

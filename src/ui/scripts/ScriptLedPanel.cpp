@@ -1,7 +1,7 @@
-#include "scripts/ScriptLedPanel.h"
+#include "ui/scripts/ScriptLedPanel.h"
 
-#include "panels/FeatureField.h"
-#include "scripts/ScriptEditorLayout.h"
+#include "ui/widgets/FeatureField.h"
+#include "ui/scripts/ScriptEditorLayout.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -5,9 +5,9 @@
 // model's feature list opens over them. It reports the user's changes and
 // shows the LEDs of a line view; the document stores them.
 
-#include "common/LedScriptInfo.h"
-#include "scripts/ScriptControls.h"
-#include "scripts/ScriptEditorProfile.h"
+#include "core/common/LedScriptInfo.h"
+#include "core/scripts/ScriptControls.h"
+#include "core/scripts/ScriptEditorProfile.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
-#include "scripts/ScriptLinePanel.h"
+#include "ui/scripts/ScriptLinePanel.h"
 
-#include "link/CommandCodes.h"
-#include "scripts/RadioGroup.h"
-#include "scripts/ScriptEditorLayout.h"
+#include "core/link/CommandCodes.h"
+#include "ui/scripts/RadioGroup.h"
+#include "ui/scripts/ScriptEditorLayout.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

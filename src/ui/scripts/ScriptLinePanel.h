@@ -3,7 +3,7 @@
 // panelButtons of a script editor: the instruction and wait-event lists, the
 // time field, the line buttons and the line, total and memory labels.
 
-#include "scripts/ScriptEditorProfile.h"
+#include "core/scripts/ScriptEditorProfile.h"
 
 #include <QWidget>
 

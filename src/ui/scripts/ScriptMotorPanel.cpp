@@ -1,7 +1,7 @@
-#include "scripts/ScriptMotorPanel.h"
+#include "ui/scripts/ScriptMotorPanel.h"
 
-#include "scripts/RadioGroup.h"
-#include "scripts/ScriptEditorLayout.h"
+#include "ui/scripts/RadioGroup.h"
+#include "ui/scripts/ScriptEditorLayout.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,8 +5,8 @@
 // model offers them. It reads and shows ScriptMotorSettings; the document
 // decides what they mean.
 
-#include "scripts/ScriptControls.h"
-#include "scripts/ScriptEditorProfile.h"
+#include "core/scripts/ScriptControls.h"
+#include "core/scripts/ScriptEditorProfile.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "widgets/ConsoleEdit.h"
+#include "ui/widgets/ConsoleEdit.h"
 
-#include "diagnostics/ConsoleColours.h"
+#include "ui/common/ConsoleColours.h"
 
 #include <QScrollBar>
 #include <QTextBlock>

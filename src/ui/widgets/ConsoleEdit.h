@@ -8,7 +8,7 @@
 // line. With a line limit, the newest lines are kept, queued ones too. The
 // view follows the newest line unless the user has scrolled up to read.
 
-#include "common/Console.h"
+#include "core/common/Console.h"
 
 #include <QPlainTextEdit>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "link/KnownDevices.h"
+#include "core/common/KnownDevices.h"
 
 #include <algorithm>
 

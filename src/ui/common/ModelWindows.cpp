@@ -1,4 +1,4 @@
-#include "panels/ModelWindows.h"
+#include "ui/common/ModelWindows.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "panels/FeatureField.h"
+#include "ui/widgets/FeatureField.h"
 
 #include <QMouseEvent>
 

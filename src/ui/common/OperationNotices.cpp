@@ -1,7 +1,7 @@
-#include "app/OperationNotices.h"
+#include "ui/common/OperationNotices.h"
 
-#include "app/MessageBoxes.h"
-#include "common/Operation.h"
+#include "ui/common/MessageBoxes.h"
+#include "core/common/Operation.h"
 
 namespace qz::ui {
 

@@ -1,4 +1,4 @@
-#include "diagnostics/ConsoleColours.h"
+#include "ui/common/ConsoleColours.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "diagnostics/FileDialogs.h"
+#include "ui/common/FileDialogs.h"
 
 #include <QFileDialog>
 

@@ -3,7 +3,7 @@
 // Colours of the console lines, taken from the palette the console is shown
 // with, so blue and red lines stay readable on light and dark desktops.
 
-#include "common/Console.h"
+#include "core/common/Console.h"
 
 #include <QColor>
 #include <QPalette>

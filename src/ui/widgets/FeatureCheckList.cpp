@@ -1,4 +1,4 @@
-#include "panels/FeatureCheckList.h"
+#include "ui/widgets/FeatureCheckList.h"
 
 #include <QFocusEvent>
 

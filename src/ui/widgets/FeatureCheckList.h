@@ -6,7 +6,7 @@
 // four ticks. It hides itself when it loses the focus or the pointer leaves
 // it. The control panels and the script editors use the same list.
 
-#include "panels/FeatureListOpening.h"
+#include "core/panels/FeatureListOpening.h"
 
 #include <QListWidget>
 #include <QPoint>

@@ -6,8 +6,8 @@
 // caption, fixed size, the hooks through which the board's replies and the
 // board's flags reach the open window, and the closing rule.
 
-#include "common/DeviceStatus.h"
-#include "common/LedScriptInfo.h"
+#include "core/common/DeviceStatus.h"
+#include "core/common/LedScriptInfo.h"
 
 #include <QPointer>
 #include <QSize>

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QWidget>
 
 #include <chrono>
 #include <functional>
@@ -15,9 +16,6 @@ class Session;
 }
 
 namespace qz::ui {
-
-class TformDebug;
-class TformMain;
 
 // The bounds of the board requests the windows start (tests shorten them).
 struct BoardRequestTimings {
@@ -30,9 +28,9 @@ struct BoardRequestTimings {
 
 struct WindowContext {
     Session& session;
-    TformMain* mainWindow = nullptr;
+    QWidget* mainWindow = nullptr;
     // The command window: its console takes the echo lines.
-    TformDebug* commandWindow = nullptr;
+    QWidget* commandWindow = nullptr;
     std::function<void()> showHelp;
     // The program's folder (initial folder of the script file dialogs).
     QString programDir;
