@@ -41,7 +41,7 @@ public:
 
 class CheckingSink : public ReplySink {
 public:
-    void SbarInfoMsg(const QString& text, int) override { Check(text); }
+    void SbarInfoMsg(const QString& text, StatusPanel) override { Check(text); }
     void AddConsoleLine(const QString& text) override { Check(text); }
     void AddScriptWord32(std::uint32_t) override { ++words; }
     void AddScriptWord40(TFixtureType, const Uint40&) override { ++words; }

@@ -74,8 +74,13 @@ BoardHost::BoardHost(const BoardSelection& selection, const BoardHostOptions& op
     , options_(options)
     , hidBackend_(std::move(buses.hid))
     , serialBackend_(std::move(buses.serial))
-    , session_(*hidBackend_, *this)
+    , session_(*hidBackend_)
 {
+    // No windows here: the texts go to whoever shows lines.
+    QObject::connect(&session_.connection, &Connection::statusText, &session_.connection,
+                     [this](const QString& text, StatusPanel) { ShowLine(text); });
+    QObject::connect(&session_.connection, &Connection::consoleLine, &session_.connection,
+                     [this](const QString& text) { ShowLine(text); });
     if (selection_.simulate) {
         simHid_ = static_cast<VirtualHidBackend*>(hidBackend_.get());
         simSerial_ = static_cast<VirtualSerialBackend*>(serialBackend_.get());
@@ -98,12 +103,7 @@ BoardRequestContext BoardHost::Context()
     return RequestContextOf(session_);
 }
 
-void BoardHost::SbarInfoMsg(const QString& text, int /*panel*/)
-{
-    AddConsoleLine(text);
-}
-
-void BoardHost::AddConsoleLine(const QString& text)
+void BoardHost::ShowLine(const QString& text)
 {
     if (sink_)
         sink_(text);
@@ -188,7 +188,7 @@ bool BoardHost::OpenPort(const QString& port, HostProblem* problem)
         return false;
     }
     serial.SetSerialDeviceActive(true);
-    session_.connection.OnRS232DeviceConnect(0, 1);
+    session_.connection.OnRS232DeviceConnect(SerialPortChoice::Confirmed);
     return true;
 }
 

@@ -8,7 +8,6 @@
 #include "cli/BoardSelection.h"
 #include "cli/CliCommand.h"
 #include "core/common/Operation.h"
-#include "core/connection/ConnectionHost.h"
 #include "core/connection/Session.h"
 #include "core/diagnostics/SerialNumberList.h"
 #include "core/firmware/FirmwareUpgrade.h"
@@ -84,11 +83,11 @@ struct HostProblem {
     QString message;
 };
 
-class BoardHost : public ConnectionHost {
+class BoardHost {
 public:
     BoardHost(const BoardSelection& selection, const BoardHostOptions& options);
     BoardHost(const BoardSelection& selection, const BoardHostOptions& options, BoardBuses buses);
-    ~BoardHost() override;
+    ~BoardHost();
 
     // Reads the settings and starts the links; no board is chosen yet.
     void StartLinks();
@@ -114,21 +113,11 @@ public:
     // Status texts and console lines of the session (monitor shows them).
     void SetLineSink(std::function<void(const QString&)> sink) { sink_ = std::move(sink); }
 
-    // ConnectionHost: no windows here.
-    void SbarInfoMsg(const QString& text, int panel) override;
-    void AddConsoleLine(const QString& text) override;
-    void SetStatusBarTwoPanels(bool) override {}
-    void ShowCommandWindow() override {}
-    void OpenModelWindows(int, TFixtureType) override {}
-    void CloseSlotWindows(int) override {}
-    void ShowUpgradeWindow() override {}
-    void CloseUpgradeWindow() override {}
-    void ShowNoBoard(const QString&) override {}
-
 private:
     bool ChooseUsb(int* slot, HostProblem* problem);
     bool OpenPort(const QString& port, HostProblem* problem);
     bool AwaitService(int slot, HostProblem* problem);
+    void ShowLine(const QString& text);
 
     BoardSelection selection_;
     BoardHostOptions options_;

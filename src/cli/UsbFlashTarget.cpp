@@ -16,9 +16,18 @@ UsbFlashTarget::UsbFlashTarget(std::shared_ptr<HidBackend> backend, QTextStream&
     : backend_(std::move(backend))
     , err_(err)
     , options_(std::move(options))
-    , session_(*backend_, *this)
+    , session_(*backend_)
     , link_(session_.hid, session_.board, session_.connection)
 {
+    Connection& connection = session_.connection;
+    QObject::connect(&connection, &Connection::statusText, &connection,
+                     [this](const QString& text, StatusPanel) { ShowStatusLine(text); });
+    QObject::connect(&connection, &Connection::consoleLine, &connection,
+                     [this](const QString& text) { ShowStatusLine(text); });
+    QObject::connect(&connection, &Connection::bootloaderLeft, &connection, [this] {
+        if (bootloaderLeft_)
+            bootloaderLeft_();
+    });
     session_.connection.SetTimings(options_.timings);
     session_.hid.SetHotplugInterval(options_.hotplugInterval);
 }
@@ -29,23 +38,12 @@ UsbFlashTarget::~UsbFlashTarget()
     session_.hid.Stop();
 }
 
-void UsbFlashTarget::SbarInfoMsg(const QString& text, int /*panel*/)
-{
-    AddConsoleLine(text);
-}
-
-void UsbFlashTarget::AddConsoleLine(const QString& text)
+void UsbFlashTarget::ShowStatusLine(const QString& text)
 {
     if (options_.statusLines) {
         err_ << "   status: " << text << '\n';
         err_.flush();
     }
-}
-
-void UsbFlashTarget::CloseUpgradeWindow()
-{
-    if (bootloaderLeft_)
-        bootloaderLeft_();
 }
 
 QStringList UsbFlashTarget::PresentBoards() const
@@ -64,7 +62,7 @@ bool UsbFlashTarget::Start(FlashProblem* problem)
 {
     Settings settings(options_.programDir, options_.userConfigDir, options_.sharedSettingsDir);
     for (const QString& line : session_.LoadSettings(settings))
-        AddConsoleLine(line);
+        ShowStatusLine(line);
     if (options_.afterSettings)
         options_.afterSettings(session_.known);
     session_.Start();

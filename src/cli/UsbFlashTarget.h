@@ -6,7 +6,6 @@
 // of its link.
 
 #include "cli/FlashCommand.h"
-#include "core/connection/ConnectionHost.h"
 #include "core/connection/Session.h"
 #include "core/firmware/HidUpgradeLink.h"
 
@@ -41,7 +40,7 @@ struct UsbFlashOptions {
     static ConnectionTimings FlashTimings();
 };
 
-class UsbFlashTarget : public FlashTarget, public ConnectionHost {
+class UsbFlashTarget : public FlashTarget {
 public:
     UsbFlashTarget(std::shared_ptr<HidBackend> backend, QTextStream& err, UsbFlashOptions options);
     ~UsbFlashTarget() override;
@@ -59,18 +58,10 @@ public:
     void OnBootloaderLeft(std::function<void()> left) override { bootloaderLeft_ = std::move(left); }
     UpgradeTimeouts Timeouts() const override { return options_.upgradeTimeouts; }
 
-    // ConnectionHost: no windows here.
-    void SbarInfoMsg(const QString& text, int panel) override;
-    void AddConsoleLine(const QString& text) override;
-    void SetStatusBarTwoPanels(bool) override {}
-    void ShowCommandWindow() override {}
-    void OpenModelWindows(int, TFixtureType) override {}
-    void CloseSlotWindows(int) override {}
-    void ShowUpgradeWindow() override {}
-    void CloseUpgradeWindow() override;
-    void ShowNoBoard(const QString&) override {}
-
 private:
+    // The connection's texts, on stderr when asked for.
+    void ShowStatusLine(const QString& text);
+
     // "slot 2 (Quarn Controller 2)", "the bootloader (slot 0)".
     QStringList PresentBoards() const;
     bool SlotInService(int slot) const;

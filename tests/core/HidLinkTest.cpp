@@ -189,9 +189,9 @@ TEST_F(HidLinkTest, UnplugClosesTheSlotAndForgetsTheBoard)
     backend.Unplug(QUARN2.path);
     ASSERT_TRUE(link.CheckDevices());
 
-    EXPECT_THAT(host.calls,
-                ElementsAre(QStringLiteral("clearFlags"), QStringLiteral("closeSlot:2"), QStringLiteral("twoPanels:0"),
-                            QStringLiteral("poll"), QStringLiteral("status:-1:Quarn Controller 2 unplugged")));
+    EXPECT_THAT(host.calls, ElementsAre(QStringLiteral("clearFlags"), QStringLiteral("slotLeft:2:Quarn Controller 2"),
+                                        QStringLiteral("twoPanels:0"), QStringLiteral("poll"),
+                                        QStringLiteral("status:-1:Quarn Controller 2 unplugged")));
     EXPECT_EQ(link.HidDevices(2), nullptr);
     EXPECT_FALSE(known.FindKnownDevice(VID, 200)->InitDone);
     EXPECT_EQ(link.ConnectedSlot(), 0);
@@ -229,7 +229,7 @@ TEST_F(HidLinkTest, BootloaderUnplugEndsBootloaderModeAndClosesTheUpgradeWindow)
     EXPECT_EQ(link.BootDevice(), nullptr);
     EXPECT_FALSE(link.BootloaderMode());
     EXPECT_FALSE(known.At(0).InitDone);
-    EXPECT_TRUE(host.calls.contains(QStringLiteral("closeUpgrade")));
+    EXPECT_TRUE(host.calls.contains(QStringLiteral("bootLeft")));
     EXPECT_FALSE(host.calls.contains(QStringLiteral("clearFlags")));
     EXPECT_EQ(host.statusTexts.last(), QStringLiteral("BOOT unplugged"));
 }

@@ -153,6 +153,12 @@ TEST_F(ConnectionSim, BootloaderPresenceIsAnnouncedAndItsWindowOpensAtOnce)
     board->Unplug();
     ASSERT_TRUE(Waited([&presence] { return presence.size() == 2; }));
     EXPECT_THAT(presence, ElementsAre(true, false));
+    // "Bootloader Started" is on the console when the upgrade's window opens;
+    // its leaving follows the presence change.
+    EXPECT_THAT(host.Events({"bootPresent", "bootStarted", "bootLeft"}),
+                ElementsAre("bootPresent:1", "bootStarted", "bootPresent:0", "bootLeft"));
+    const qsizetype started = host.events.indexOf(QStringLiteral("bootStarted"));
+    EXPECT_EQ(host.events.lastIndexOf(QStringLiteral("console:Bootloader Started"), started), started - 1);
 }
 
 }  // namespace

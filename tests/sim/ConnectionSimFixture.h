@@ -1,16 +1,16 @@
 #pragma once
 
-// The connection life cycle without windows: a whole Session hosted by a
+// The connection life cycle without windows: a whole Session observed by a
 // recorder, with simulated boards on the virtual USB bus and on virtual
 // serial ports, short bounds and a poll so slow that nothing may wait for it.
 
 #include "support/Wait.h"
-#include "core/connection/ConnectionHost.h"
 #include "core/connection/Session.h"
 #include "sim/SimConfig.h"
 #include "sim/SimKnownDevices.h"
 #include "sim/VirtualHidBackend.h"
 #include "sim/VirtualSerialBackend.h"
+#include "support/ConnectionRecorder.h"
 #include "support/TempLog.h"
 
 #include <gtest/gtest.h>
@@ -28,39 +28,6 @@ namespace qz::test {
 // The requests of a whole handshake, as the board's trace shows them.
 inline const QStringList HANDSHAKE_CODES = {"F7", "F5", "F4", "F3", "F2"};
 inline const QString UNABLE_TO_CONNECT = QStringLiteral("Unable to connect to device!");
-
-// What the connection asked of its windows, in order.
-class RecordingConnectionHost : public ConnectionHost {
-public:
-    void SbarInfoMsg(const QString& text, int panel) override
-    {
-        status << QStringLiteral("%1|%2").arg(panel).arg(text);
-    }
-    void AddConsoleLine(const QString& text) override { console << text; }
-    void SetStatusBarTwoPanels(bool) override {}
-    void ShowCommandWindow() override {}
-    void OpenModelWindows(int slot, TFixtureType type) override { opened.append({slot, type}); }
-    void CloseSlotWindows(int slot) override { closed.append(slot); }
-    void ShowUpgradeWindow() override { ++upgradeShown; }
-    void CloseUpgradeWindow() override {}
-    void ShowNoBoard(const QString&) override { ++noBoard; }
-
-    // The status texts without their panels.
-    QStringList Texts() const
-    {
-        QStringList texts;
-        for (const QString& s : status)
-            texts << s.section(QLatin1Char('|'), 1);
-        return texts;
-    }
-
-    QStringList status;
-    QStringList console;
-    QList<std::pair<int, TFixtureType>> opened;
-    QList<int> closed;
-    int upgradeShown = 0;
-    int noBoard = 0;
-};
 
 class ConnectionSim : public ::testing::Test {
 protected:
@@ -132,7 +99,7 @@ protected:
         QString error;
         ASSERT_TRUE(session.serial.ConfigurePort(&error)) << error.toStdString();
         session.serial.SetSerialDeviceActive(true);
-        session.connection.OnRS232DeviceConnect(0, 1);
+        session.connection.OnRS232DeviceConnect(SerialPortChoice::Confirmed);
     }
 
     static bool Waited(const std::function<bool()>& done, std::chrono::milliseconds bound = BOUND)
@@ -161,11 +128,11 @@ protected:
     }
     int Count(const QString& statusText) const { return static_cast<int>(host.Texts().count(statusText)); }
 
-    RecordingConnectionHost host;
     TempLog log;
     VirtualHidBackend usbBus;
     VirtualSerialBackend serialBus;
-    Session session{usbBus, host, &log.log};
+    Session session{usbBus, &log.log};
+    ConnectionRecorder host{session.connection};
     QList<TFixtureType> usbModels;
     QHash<const SimBoard*, QStringList> traces;
     QList<std::pair<TFixtureType, int>> inService;

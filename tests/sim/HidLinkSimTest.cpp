@@ -100,9 +100,9 @@ TEST_F(SimHidLink, UnplugForgetsTheBoardInServiceAndReplugFindsItAgain)
     simBoard->Unplug();
     ASSERT_TRUE(Waited([this]() { return hid.HidDevices(2) == nullptr; }));
 
-    EXPECT_THAT(host.calls,
-                ElementsAre(QStringLiteral("clearFlags"), QStringLiteral("closeSlot:2"), QStringLiteral("twoPanels:0"),
-                            QStringLiteral("poll"), QStringLiteral("status:-1:Quarn Controller 2 unplugged")));
+    EXPECT_THAT(host.calls, ElementsAre(QStringLiteral("clearFlags"), QStringLiteral("slotLeft:2:Quarn Controller 2"),
+                                        QStringLiteral("twoPanels:0"), QStringLiteral("poll"),
+                                        QStringLiteral("status:-1:Quarn Controller 2 unplugged")));
     EXPECT_FALSE(known.At(position).InitDone);
     EXPECT_EQ(hid.ConnectedSlot(), 0);
     EXPECT_EQ(hid.HidWriteTarget(), nullptr);

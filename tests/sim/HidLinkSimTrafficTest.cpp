@@ -122,7 +122,7 @@ TEST_F(SimHidLink, BoardRestartsInItsBootloaderWhoseRepliesAreBootPacketsAndCome
 
     EXPECT_EQ(hid.BootDevice(), nullptr);
     EXPECT_FALSE(hid.BootloaderMode()) << "the bootloader's departure ends bootloader mode";
-    EXPECT_TRUE(host.calls.contains(QStringLiteral("closeUpgrade")));
+    EXPECT_TRUE(host.calls.contains(QStringLiteral("bootLeft")));
     EXPECT_THAT(host.statusTexts.mid(2),
                 ElementsAre(QStringLiteral("BOOT unplugged"), QStringLiteral("Quarn Controller 1 plugged in")));
 }

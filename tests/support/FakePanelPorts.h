@@ -42,9 +42,9 @@ public:
         console << text;
         order << QStringLiteral("console");
     }
-    void SbarInfoMsg(const QString& text, int panel) override
+    void SbarInfoMsg(const QString& text, StatusPanel panel) override
     {
-        status.append({text, panel});
+        status.append({text, static_cast<int>(panel)});
         order << QStringLiteral("status");
     }
     void LogLine(const QString& text) override { log << text; }

@@ -16,9 +16,9 @@ struct RecordingReplySink : ReplySink {
         TFixtureType type;
         ConnectionKind kind;
     };
-    void SbarInfoMsg(const QString& text, int panel) override
+    void SbarInfoMsg(const QString& text, StatusPanel panel) override
     {
-        status << QStringLiteral("%1|%2").arg(panel).arg(text);
+        status << QStringLiteral("%1|%2").arg(static_cast<int>(panel)).arg(text);
     }
     void AddConsoleLine(const QString& text) override { console << text; }
     void StopConnectionPoll() override { ++pollStops; }

@@ -78,7 +78,8 @@ TEST_F(BoardOperationsE2E, SerialPortLostWhileAWordAwaitsItsAckFailsTheStoreSays
     EXPECT_EQ(f.boxes.last().kind, ui::BoxKind::Error);
     EXPECT_EQ(f.boxes.last().text,
               QStringLiteral("Store Script failed: the serial port was lost (SIM:quarn3: the device was unplugged)."));
-    EXPECT_EQ(f.Main()->StatusText(-1), QStringLiteral("Serial port lost: SIM:quarn3: the device was unplugged"));
+    EXPECT_EQ(f.Main()->StatusText(StatusPanel::Main),
+              QStringLiteral("Serial port lost: SIM:quarn3: the device was unplugged"));
     EXPECT_FALSE(f.Status().FixtureConnected());
     EXPECT_EQ(f.Received("23"), 2);
 
@@ -93,7 +94,8 @@ TEST_F(BoardOperationsE2E, SerialPortLostWhileAWordAwaitsItsAckFailsTheStoreSays
     d = ScriptEditorDriver(editor);
     ComposeThreeLines();
     d.Menu("menuScript_StoreScript");
-    ASSERT_TRUE(f.WaitFor([this] { return f.Main()->StatusText(1) == QStringLiteral("Script stored"); }));
+    ASSERT_TRUE(
+        f.WaitFor([this] { return f.Main()->StatusText(StatusPanel::Second) == QStringLiteral("Script stored"); }));
     EXPECT_EQ(board->Model().Script().Count(), editor->Document().WordRecords(WordPlace::Store).size());
 }
 
@@ -292,7 +294,7 @@ TEST_F(BoardOperationsE2E, GetTimeShowsTheBoardsTimeInABox)
     ASSERT_TRUE(f.WaitFor([this] { return !f.boxes.isEmpty(); }));
     EXPECT_EQ(f.boxes.last().kind, ui::BoxKind::Information);
     EXPECT_THAT(f.boxes.last().text.toStdString(), HasSubstr("Board time: 07:05:09, date: "));
-    EXPECT_THAT(f.Main()->StatusText(-1).toStdString(), HasSubstr("Board time: 07:05:09"));
+    EXPECT_THAT(f.Main()->StatusText(StatusPanel::Main).toStdString(), HasSubstr("Board time: 07:05:09"));
 }
 
 TEST_F(BoardOperationsE2E, SetTimeShowsItsMinuteWaitWithCancelAndThenItsCompletion)
@@ -318,7 +320,8 @@ TEST_F(BoardOperationsE2E, SetTimeShowsItsMinuteWaitWithCancelAndThenItsCompleti
     setTime->trigger();
     *now = QDateTime(QDate(2025, 6, 18), QTime(12, 35, 0));
     ASSERT_TRUE(f.WaitFor([this] { return f.Received("F8") == 1; }));
-    ASSERT_TRUE(f.WaitFor([this] { return f.Main()->StatusText(-1) == QStringLiteral("Board time set to 12:35:00"); }));
+    ASSERT_TRUE(f.WaitFor(
+        [this] { return f.Main()->StatusText(StatusPanel::Main) == QStringLiteral("Board time set to 12:35:00"); }));
     EXPECT_EQ(f.trace.filter(QStringLiteral(" RX F8")).join(QString()).section(QStringLiteral(": "), 1),
               QStringLiteral("FF FF F8 03 00 23 0C FE"));
     EXPECT_TRUE(f.boxes.isEmpty());

@@ -85,7 +85,7 @@ TEST(ConnectionE2E, BoardThatNeverAnswersTheDeviceStatusFailsAfterFourTimeOuts)
     EXPECT_EQ(f.Main()->DeviceLabel(5), QStringLiteral("S/N: SIM00001"));
     EXPECT_EQ(f.Main()->DeviceLabel(0), QStringLiteral("API Level: 3"));
     EXPECT_EQ(f.app->Panel(TFixtureType::ftyQuarn2), nullptr);
-    EXPECT_EQ(f.Main()->StatusText(-1), QStringLiteral("Unable to connect to device!"));
+    EXPECT_EQ(f.Main()->StatusText(StatusPanel::Main), QStringLiteral("Unable to connect to device!"));
 }
 
 TEST(ConnectionE2E, UnrecognisedBoardTypeIsReportedAndTheHandshakeFails)
@@ -97,7 +97,7 @@ TEST(ConnectionE2E, UnrecognisedBoardTypeIsReportedAndTheHandshakeFails)
     f.Start();
     ASSERT_TRUE(f.WaitFor([&f] { return f.Console().contains(QStringLiteral("Unable to connect to device!")); }));
     EXPECT_THAT(f.Console(), Contains(QStringLiteral("Unrecognized  system")));
-    EXPECT_EQ(f.Main()->StatusText(1), QStringLiteral("Unrecognized  system"));
+    EXPECT_EQ(f.Main()->StatusText(StatusPanel::Second), QStringLiteral("Unrecognized  system"));
     EXPECT_EQ(f.Received("F5"), 0);
     EXPECT_EQ(f.Status().FixtureType(), TFixtureType::ftyNONE);
 }
@@ -111,7 +111,8 @@ TEST(ConnectionE2E, UnpluggingClosesThePanelAndSaysSo)
     QPointer<ui::ControlPanelWindow> panel = f.app->Panel(TFixtureType::ftyQuarn2);
     ASSERT_NE(panel, nullptr);
     board->Unplug();
-    ASSERT_TRUE(f.WaitFor([&f] { return f.Main()->StatusText(-1) == QStringLiteral("Quarn Controller 2 unplugged"); }));
+    ASSERT_TRUE(f.WaitFor(
+        [&f] { return f.Main()->StatusText(StatusPanel::Main) == QStringLiteral("Quarn Controller 2 unplugged"); }));
     EXPECT_TRUE(panel == nullptr || !panel->isVisible());
     EXPECT_EQ(f.Main()->MainText(), QStringLiteral("Connect Zorvel Device to begin"));
     EXPECT_FALSE(f.Main()->BoardAreaShown());
@@ -141,7 +142,7 @@ TEST(ConnectionE2E, BoardPluggedInOpensItsPanelWhenTheHandshakeCompletesNotAtAPo
     EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(f.Status().FixtureConnected());
     EXPECT_EQ(f.Main()->CheckedModelItem(), 3);
-    EXPECT_EQ(f.Main()->StatusText(-1), QStringLiteral("Connection complete"));
+    EXPECT_EQ(f.Main()->StatusText(StatusPanel::Main), QStringLiteral("Connection complete"));
 }
 
 TEST(ConnectionE2E, TwoUsbBoardsEachOpenTheirOwnPanelAndHearOnlyTheirOwnRequests)

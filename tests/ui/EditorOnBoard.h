@@ -26,7 +26,7 @@ protected:
             QString error;
             EXPECT_TRUE(session.serial.ConfigurePort(&error)) << error.toStdString();
             session.serial.SetSerialDeviceActive(true);
-            session.connection.OnRS232DeviceConnect(0, 1);
+            session.connection.OnRS232DeviceConnect(SerialPortChoice::Confirmed);
         }
         const TFixtureType model = config.model;
         if (!f.WaitFor([this, model] { return f.app->Editor(model) != nullptr; }))

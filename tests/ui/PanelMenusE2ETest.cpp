@@ -74,17 +74,17 @@ TEST(PanelMenusE2E, AutoStartItemsTellTheBoardAndSaySo)
     leds->trigger();
     ASSERT_TRUE(f.WaitFor([board] { return board->Model().ConfigONE() & LEDS_AUTO_START_BIT; }));
     EXPECT_TRUE(leds->isChecked());
-    EXPECT_EQ(f.Main()->StatusText(1), QStringLiteral("LEDS Auto Start is ENABLED"));
+    EXPECT_EQ(f.Main()->StatusText(StatusPanel::Second), QStringLiteral("LEDS Auto Start is ENABLED"));
     EXPECT_TRUE(f.Console().contains(QStringLiteral("Auto Start LEDs request")));
     leds->trigger();
     ASSERT_TRUE(f.WaitFor([board] { return !(board->Model().ConfigONE() & LEDS_AUTO_START_BIT); }));
-    EXPECT_EQ(f.Main()->StatusText(1), QStringLiteral("LEDs Auto Start is DISABLED"));
+    EXPECT_EQ(f.Main()->StatusText(StatusPanel::Second), QStringLiteral("LEDs Auto Start is DISABLED"));
 
     QAction* motors = d.Menu("menuMotors_AutoStart");
     EXPECT_EQ(motors->text(), QStringLiteral("Auto Start"));
     motors->trigger();
     ASSERT_TRUE(f.WaitFor([board] { return board->Model().ConfigONE() & MOTOR_AUTO_START_BIT; }));
-    EXPECT_EQ(f.Main()->StatusText(1), QStringLiteral("Motor Auto Start is ENABLED"));
+    EXPECT_EQ(f.Main()->StatusText(StatusPanel::Second), QStringLiteral("Motor Auto Start is ENABLED"));
     EXPECT_TRUE(f.Console().contains(QStringLiteral("Auto Start Motor request")));
     // The main window's flags are the board's last report, not these clicks.
     EXPECT_FALSE(f.Status().MotorAutoStart());

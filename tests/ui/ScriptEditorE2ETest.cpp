@@ -60,7 +60,8 @@ TEST_P(ScriptEditorRoundTrip, StoredScriptIsRetrievedAsTheSameLines)
 
     d.Menu("menuScript_StoreScript");
 
-    ASSERT_TRUE(f.WaitFor([this] { return f.Main()->StatusText(1) == QStringLiteral("Script stored"); }));
+    ASSERT_TRUE(
+        f.WaitFor([this] { return f.Main()->StatusText(StatusPanel::Second) == QStringLiteral("Script stored"); }));
     EXPECT_EQ(board->Model().Script().Count(), WordCount(composed));
     EXPECT_EQ(f.Console().filter(QStringLiteral("STORED")).size(), WordCount(composed));
     EXPECT_EQ(f.Received("24"), 1);
@@ -71,8 +72,9 @@ TEST_P(ScriptEditorRoundTrip, StoredScriptIsRetrievedAsTheSameLines)
     d.Menu("menuScript_RetrieveScript");
     EXPECT_EQ(doc.TotalLines(), 1);  // cleared at once, rebuilt as the words arrive
     // The Quarn Controller I editor puts no text in the status bar here.
-    EXPECT_EQ(f.Main()->StatusText(1), c.model == TFixtureType::ftyQuarn1 ? QStringLiteral("Script stored")
-                                                                          : QStringLiteral("Script Retrieved"));
+    EXPECT_EQ(f.Main()->StatusText(StatusPanel::Second), c.model == TFixtureType::ftyQuarn1
+                                                             ? QStringLiteral("Script stored")
+                                                             : QStringLiteral("Script Retrieved"));
     ASSERT_TRUE(f.WaitFor([&doc, &composed] { return doc.Lines() == composed; }));
     EXPECT_EQ(d.Label("lblLineNumber"), QStringLiteral("Line Number: 1"));
     EXPECT_EQ(d.Label("lblTotalLines"), QStringLiteral("Total Lines: %1").arg(c.lines));
@@ -258,7 +260,7 @@ TEST_F(ScriptEditorBoardItems, StartSendsResetThenStartAndAutoStartFollowsTheBoa
     EXPECT_EQ(frames.mid(frames.size() - 5), (QStringList{"FF FF 24 01 00 FE", "FF FF 25 01 00 FE", "FF FF 2E 01 00 FE",
                                                           "FF FF 2E 01 01 FE", "FF FF 2A 01 00 FE"}));
     EXPECT_TRUE(autoStart->isChecked());
-    EXPECT_EQ(f.Main()->StatusText(1), QStringLiteral("Script Stopped"));
+    EXPECT_EQ(f.Main()->StatusText(StatusPanel::Second), QStringLiteral("Script Stopped"));
     EXPECT_THAT(f.Console(), Contains(QStringLiteral("Auto Start is DISABLED")));
 }
 
@@ -283,7 +285,7 @@ TEST_F(ScriptEditorBoardItems, BoardUnpluggedWhileStoringClosesTheEditorCleanly)
     EXPECT_EQ(f.Received("23"), 1);
     ASSERT_TRUE(f.WaitFor([this] { return !f.boxes.isEmpty(); }));
     EXPECT_EQ(f.boxes.last().text, QStringLiteral("Store Script failed: the board was unplugged."));
-    EXPECT_NE(f.Main()->StatusText(1), QStringLiteral("Script stored"));
+    EXPECT_NE(f.Main()->StatusText(StatusPanel::Second), QStringLiteral("Script stored"));
 }
 
 TEST_F(ScriptEditorBoardItems, QuarnControllerTwoEditorsBoardItemsAreDisabledAndSayWhy)

@@ -15,7 +15,7 @@ using namespace qz::test;
 namespace {
 
 // Laid out, the label has the room its whole text asks for.
-bool ShownWhole(AppFixture& f, int panel)
+bool ShownWhole(AppFixture& f, StatusPanel panel)
 {
     ui::ElidedLabel* label = f.Main()->StatusLabel(panel);
     return f.WaitFor([label] { return label->isVisible() && label->width() >= label->sizeHint().width(); }, 2000) &&
@@ -30,17 +30,17 @@ TEST(StatusBarE2E, BoardAnswersInTheSecondPanelAreShownWhole)
     ASSERT_TRUE(u.connected);
     ui::TformMain* main = u.f.Main();
     ASSERT_TRUE(main->StatusBarTwoPanels());
-    EXPECT_EQ(main->StatusText(1), QStringLiteral("S/N: SIM00001"));
-    EXPECT_TRUE(ShownWhole(u.f, 1)) << "S/N";
+    EXPECT_EQ(main->StatusText(StatusPanel::Second), QStringLiteral("S/N: SIM00001"));
+    EXPECT_TRUE(ShownWhole(u.f, StatusPanel::Second)) << "S/N";
 
     // The longest confirmations the panel's menus bring.
     u.driver.Menu("menuMotors_AutoStart")->trigger();
-    EXPECT_THAT(main->StatusText(1).toStdString(), ::testing::StartsWith("Motor Auto Start is "));
-    EXPECT_TRUE(ShownWhole(u.f, 1)) << main->StatusText(1).toStdString();
+    EXPECT_THAT(main->StatusText(StatusPanel::Second).toStdString(), ::testing::StartsWith("Motor Auto Start is "));
+    EXPECT_TRUE(ShownWhole(u.f, StatusPanel::Second)) << main->StatusText(StatusPanel::Second).toStdString();
     u.driver.Menu("menuLEDs_AutoStart")->trigger();
-    EXPECT_THAT(main->StatusText(1).toStdString(), ::testing::StartsWith("LED"));
-    EXPECT_TRUE(ShownWhole(u.f, 1)) << main->StatusText(1).toStdString();
-    EXPECT_TRUE(ShownWhole(u.f, 0)) << main->StatusText(0).toStdString();
+    EXPECT_THAT(main->StatusText(StatusPanel::Second).toStdString(), ::testing::StartsWith("LED"));
+    EXPECT_TRUE(ShownWhole(u.f, StatusPanel::Second)) << main->StatusText(StatusPanel::Second).toStdString();
+    EXPECT_TRUE(ShownWhole(u.f, StatusPanel::First)) << main->StatusText(StatusPanel::First).toStdString();
     EXPECT_EQ(main->width(), ui::TformMain::kWidth);
 }
 
@@ -50,19 +50,19 @@ TEST(StatusBarE2E, TextTooLongForTheWindowIsElidedWithTheWholeTextAsTooltip)
     f.Start();
     const QString text = QStringLiteral("Cannot open serial port /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-"
                                         "if00-port0: the port does not exist (is the device plugged in?)");
-    f.app->SbarInfoMsg(text, -1);
-    ui::ElidedLabel* label = f.Main()->StatusLabel(-1);
+    f.app->session().connection.SbarInfoMsg(text, StatusPanel::Main);
+    ui::ElidedLabel* label = f.Main()->StatusLabel(StatusPanel::Main);
     ASSERT_TRUE(f.WaitFor([label] { return label->isVisible() && label->Elided(); }, 2000));
     EXPECT_EQ(f.Main()->width(), ui::TformMain::kWidth) << "a long text does not widen the window";
     EXPECT_TRUE(label->text().endsWith(QStringLiteral("…"))) << label->text().toStdString();
     EXPECT_TRUE(text.startsWith(label->text().chopped(1)));
     EXPECT_EQ(label->toolTip(), text);
-    EXPECT_EQ(f.Main()->StatusText(-1), text);
+    EXPECT_EQ(f.Main()->StatusText(StatusPanel::Main), text);
     EXPECT_TRUE(f.Console().contains(text));
 
     // A short text afterwards is whole and needs no tooltip.
-    f.app->SbarInfoMsg(QStringLiteral("Connection complete"), -1);
-    EXPECT_TRUE(ShownWhole(f, -1));
+    f.app->session().connection.SbarInfoMsg(QStringLiteral("Connection complete"), StatusPanel::Main);
+    EXPECT_TRUE(ShownWhole(f, StatusPanel::Main));
     EXPECT_TRUE(label->toolTip().isEmpty());
 }
 
@@ -75,7 +75,7 @@ TEST(StatusBarE2E, WhatTheWindowShowsOfABoardGoesWithIt)
         SimBoard* board = f.PlugUsb(DefaultSimConfig(TFixtureType::ftyQuarn2));
         f.Start();
         ASSERT_TRUE(f.WaitConnected());
-        EXPECT_EQ(f.Main()->StatusText(1), QStringLiteral("S/N: SIM00001"));
+        EXPECT_EQ(f.Main()->StatusText(StatusPanel::Second), QStringLiteral("S/N: SIM00001"));
         EXPECT_EQ(f.Main()->DeviceLabel(5), QStringLiteral("S/N: SIM00001"));
         EXPECT_THAT(f.Main()->DeviceLabel(2).toStdString(), ::testing::StartsWith("Firmware Ver: "));
         EXPECT_NE(f.Main()->DeviceLabel(2), QStringLiteral("Firmware Ver:"));
@@ -89,7 +89,7 @@ TEST(StatusBarE2E, WhatTheWindowShowsOfABoardGoesWithIt)
         }
         ASSERT_TRUE(f.WaitFor([&f] { return f.Status().FixtureType() == TFixtureType::ftyNONE; }));
 
-        EXPECT_EQ(f.Main()->StatusText(1), QString());
+        EXPECT_EQ(f.Main()->StatusText(StatusPanel::Second), QString());
         const QStringList captions = {QStringLiteral("API Level:"),    QStringLiteral("BTLE API Level:"),
                                       QStringLiteral("Firmware Ver:"), QStringLiteral("Firmware Date:"),
                                       QStringLiteral("Build Number:"), QStringLiteral("S/N:")};

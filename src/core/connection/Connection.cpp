@@ -2,7 +2,6 @@
 
 #include "core/common/HexText.h"
 #include "core/common/LogFile.h"
-#include "core/connection/ConnectionHost.h"
 #include "core/link/ReplyFlags.h"
 #include "core/link/BoardLink.h"
 #include "core/link/CommandCodes.h"
@@ -31,22 +30,21 @@ std::uint8_t RequestCode(HandshakeRequest request)
 }  // namespace
 
 Connection::Connection(DeviceStatus& status, ReplyFlags& flags, KnownDevices& known, PacketParser& parser,
-                       ConnectionHost& host, QObject* parent)
+                       QObject* parent)
     : QObject(parent)
     , status_(status)
     , flags_(flags)
     , known_(known)
     , parser_(parser)
-    , host_(host)
     , handshakes_([this](ConnectionKind kind, int slot) { return MakeHandshake(kind, slot); })
 {
     connect(&handshakes_, &HandshakeQueue::started, this, &Connection::OnHandshakeStarted);
     connect(&handshakes_, &HandshakeQueue::ended, this, &Connection::OnHandshakeEnded);
     timerInterval_.setInterval(timings_.pollInterval);
     connect(&timerInterval_, &QTimer::timeout, this, &Connection::OnPollTick);
-    // A serial board's handshake ends by opening its panel and editor.
+    // A serial board's handshake ends with its identity known.
     connect(&status_, &DeviceStatus::serialConnectionReady, this,
-            [this] { host_.OpenModelWindows(0, status_.FixtureType()); });
+            [this] { emit boardIdentified(status_.FixtureType(), 0); });
 }
 
 void Connection::SetLinks(HidLink* hid, SerialLink* serial, BoardLink* board)
@@ -96,20 +94,18 @@ void Connection::OnBootPacketRx(int count)
 
 void Connection::OnHIDDeviceConnect(int slot)
 {
-    if (debugWindowAvailable_)
-        host_.ShowCommandWindow();
+    emit handshakeRequested(ConnectionKind::USB, slot);
     if (slot <= 0 || slot > MAX_HID_SLOTS || hid_ == nullptr || hid_->HidDevices(slot) == nullptr)
         return;
     timerInterval_.stop();
     handshakes_.Request(ConnectionKind::USB, slot);
 }
 
-void Connection::OnRS232DeviceConnect(int /*wParam*/, int lParam)
+void Connection::OnRS232DeviceConnect(SerialPortChoice choice)
 {
-    if (lParam == 0)
+    if (choice != SerialPortChoice::Confirmed)
         return;
-    if (debugWindowAvailable_)
-        host_.ShowCommandWindow();
+    emit handshakeRequested(ConnectionKind::Serial, 0);
     // The port chosen now replaces whatever the serial link talked to before.
     handshakes_.End([](ConnectionKind kind, int) { return kind == ConnectionKind::Serial; },
                     QStringLiteral("Another serial port was chosen."));
@@ -177,7 +173,7 @@ void Connection::OnHandshakeStarted(Handshake* handshake)
     // The identity that arrives belongs to this slot (API levels are kept per slot).
     if (handshake->Channel().kind == ConnectionKind::USB)
         status_.SetCurrentHIDIndex(static_cast<std::uint8_t>(handshake->Channel().slot));
-    SbarInfoMsg(kSentConnectionRequest, -1);
+    SbarInfoMsg(kSentConnectionRequest, StatusPanel::Main);
     Log(kSentConnectionRequest);
 }
 
@@ -198,7 +194,7 @@ void Connection::OnHandshakeEnded(Handshake* handshake, const OperationResult& r
         // Stopped from outside, the reason was shown where it happened (the
         // unplug, the lost port); it must not be covered by another text.
         if (!handshake->Stopped())
-            SbarInfoMsg(result.message, -1);
+            SbarInfoMsg(result.message, StatusPanel::Main);
         emit handshakeFailed(channel.kind, channel.slot, result.message);
     }
 }
@@ -221,10 +217,10 @@ void Connection::TakeIntoService(const Handshake& handshake)
         known_.SetInitDone(info.vendorId, info.productId, true);
     }
     status_.SetCurrentHIDIndex(static_cast<std::uint8_t>(slot));
-    host_.OpenModelWindows(slot, type);
+    emit boardIdentified(type, slot);
     hid_->SetConnectedSlot(slot);
     status_.SetFixtureConnected(true);
-    SbarInfoMsg(QStringLiteral("Connection complete"), -1);
+    SbarInfoMsg(QStringLiteral("Connection complete"), StatusPanel::Main);
     emit boardInService(type, slot);
 }
 
@@ -250,7 +246,7 @@ void Connection::OnBootLoader()
     known_.UpdateKnownDevice(boot);
     AddConsoleLine(QStringLiteral("Bootloader Started"));
     hid_->SetBootloaderMode(true);
-    host_.ShowUpgradeWindow();
+    emit bootloaderStarted();
     // The tick that finds the bootloader in service says so now.
     EnableConnectionPoll();
 }
@@ -279,7 +275,7 @@ void Connection::OnPollTick()
                 this, [this, slot] { OnHIDDeviceConnect(slot); }, Qt::QueuedConnection);
             continue;
         }
-        host_.OpenModelWindows(slot, static_cast<TFixtureType>(slot));
+        emit boardIdentified(static_cast<TFixtureType>(slot), slot);
         timerInterval_.stop();
         hid_->SetConnectedSlot(slot);
     }
@@ -287,45 +283,42 @@ void Connection::OnPollTick()
 
 void Connection::OnSlotDeviceUnplugged(int slot, const QString& name)
 {
-    const QString reason = QStringLiteral("%1 unplugged").arg(name);
     handshakes_.End([slot](ConnectionKind kind, int s) { return kind == ConnectionKind::USB && s == slot; },
                     QStringLiteral("%1 was unplugged during the connection handshake.").arg(name));
-    emit boardLost(static_cast<TFixtureType>(slot), reason);
 }
 
 void Connection::DisconnectDevice()
 {
     status_.SetFixtureType(TFixtureType::ftyNONE);
     status_.SetFixtureConnected(false);
-    host_.ShowNoBoard(QStringLiteral("Version: ") + version_);
+    emit noBoard(QStringLiteral("Version: ") + version_);
 }
 
 void Connection::OnSerialPortLost(const QString& message)
 {
-    SbarInfoMsg(message, -1);
+    SbarInfoMsg(message, StatusPanel::Main);
     if (serial_ != nullptr)
         serial_->SetSerialDeviceActive(false);
     // A handshake on that port ends now, with this reason.
     handshakes_.End([](ConnectionKind kind, int) { return kind == ConnectionKind::Serial; }, message);
-    emit boardLost(status_.Kind() == ConnectionKind::Serial ? status_.FixtureType() : TFixtureType::ftyNONE, message);
-    if (status_.Kind() != ConnectionKind::Serial)
-        return;
-    // Closing the panel disconnects; without a panel, disconnect here.
-    host_.CloseSlotWindows(Ord(status_.FixtureType()));
-    if (status_.FixtureType() != TFixtureType::ftyNONE)
+    const bool serialBoard = status_.Kind() == ConnectionKind::Serial;
+    // A serial board's windows close here, and closing its panel disconnects.
+    emit boardLost(serialBoard ? status_.FixtureType() : TFixtureType::ftyNONE, message);
+    // Without a panel, disconnect here.
+    if (serialBoard && status_.FixtureType() != TFixtureType::ftyNONE)
         DisconnectDevice();
 }
 
 // ---- HidLinkHost ----------------------------------------------------------------
 
-void Connection::SbarInfoMsg(const QString& text, int panel)
+void Connection::SbarInfoMsg(const QString& text, StatusPanel panel)
 {
-    host_.SbarInfoMsg(text, panel);
+    emit statusText(text, panel);
 }
 
 void Connection::SetStatusBarTwoPanels(bool twoPanels)
 {
-    host_.SetStatusBarTwoPanels(twoPanels);
+    emit statusBarPanelsChanged(twoPanels);
 }
 
 void Connection::EnableConnectionPoll()
@@ -356,14 +349,14 @@ void Connection::ClearHandshakeFlags()
     flags_.ClearOnUnplug();
 }
 
-void Connection::CloseSlotWindows(int slot)
+void Connection::SlotBoardLeft(int slot, const QString& name)
 {
-    host_.CloseSlotWindows(slot);
+    emit boardLost(static_cast<TFixtureType>(slot), QStringLiteral("%1 unplugged").arg(name));
 }
 
-void Connection::CloseUpgradeWindow()
+void Connection::BootloaderLeft()
 {
-    host_.CloseUpgradeWindow();
+    emit bootloaderLeft();
     // The bootloader has left: the upgrade is over, whether or not the
     // board comes back. Its own handshake will say "Connected" when it does.
     if (status_.MainText() == MAIN_TEXT_FIRMWARE_UPGRADE)
@@ -374,7 +367,7 @@ void Connection::CloseUpgradeWindow()
 
 void Connection::AddConsoleLine(const QString& text)
 {
-    host_.AddConsoleLine(text);
+    emit consoleLine(text);
 }
 
 void Connection::StopConnectionPoll()

@@ -3,11 +3,12 @@
 // The connection life cycle: the poll that finds boards, the USB and serial
 // handshakes (one board at a time, each a Handshake operation bound to its
 // own device), the follow-up requests the replies chain, the bootloader
-// hand-over, disconnection and the main window's own menu commands. The
-// main window (or the command-line tool) hosts it and only shows what it
-// reports; what happens to boards is also announced as signals.
+// hand-over and disconnection. What happens to boards, and the texts the
+// program shows, are announced as signals: the main window opens and closes
+// windows on them, the command-line tool waits on them.
 
 #include "core/common/DeviceStatus.h"
+#include "core/common/StatusPanel.h"
 #include "core/connection/Handshake.h"
 #include "core/connection/HandshakeQueue.h"
 #include "core/link/HidLinkHost.h"
@@ -22,7 +23,6 @@
 namespace qz {
 
 class BoardLink;
-class ConnectionHost;
 class HidLink;
 class KnownDevices;
 class LogFile;
@@ -31,6 +31,10 @@ class SerialLink;
 struct ReplyFlags;
 
 enum class AppStateKind { Creating = 0, Running = 1, Closing = 2 };
+
+// What the serial port setup dialog reports: only a confirmed port starts a
+// serial handshake.
+enum class SerialPortChoice { Cancelled = 0, Confirmed = 1 };
 
 struct ConnectionTimings {
     // The poll is the fallback: a device change starts a handshake at once.
@@ -44,7 +48,7 @@ struct ConnectionTimings {
 class Connection : public QObject, public HidLinkHost, public ReplySink {
     Q_OBJECT
 public:
-    Connection(DeviceStatus& status, ReplyFlags& flags, KnownDevices& known, PacketParser& parser, ConnectionHost& host,
+    Connection(DeviceStatus& status, ReplyFlags& flags, KnownDevices& known, PacketParser& parser,
                QObject* parent = nullptr);
 
     void SetLinks(HidLink* hid, SerialLink* serial, BoardLink* board);
@@ -77,9 +81,9 @@ public:
     // Queues the handshake with the board in the USB slot; it starts at once
     // when no other board is being handshaken.
     void OnHIDDeviceConnect(int slot);
-    // The port dialog confirmed a port: the serial handshake (a running one
-    // for the port chosen before is dropped).
-    void OnRS232DeviceConnect(int wParam, int lParam);
+    // The port dialog closed: a confirmed port gets the serial handshake (a
+    // running one for the port chosen before is dropped).
+    void OnRS232DeviceConnect(SerialPortChoice choice);
     // A reply's follow-up request: sent by the running handshake to its own
     // board, or not at all.
     void OnHandshakeRequest(HandshakeRequest request, TFixtureType type, ConnectionKind kind);
@@ -95,12 +99,12 @@ public:
     void OnSerialPortLost(const QString& message);
 
     // ---- HidLinkHost --------------------------------------------------------
-    void SbarInfoMsg(const QString& text, int panel) override;
+    void SbarInfoMsg(const QString& text, StatusPanel panel) override;
     void SetStatusBarTwoPanels(bool twoPanels) override;
     void EnableConnectionPoll() override;
     void ClearHandshakeFlags() override;
-    void CloseSlotWindows(int slot) override;
-    void CloseUpgradeWindow() override;
+    void SlotBoardLeft(int slot, const QString& name) override;
+    void BootloaderLeft() override;
 
     // ---- ReplySink ------------------------------------------------------------
     void AddConsoleLine(const QString& text) override;
@@ -115,19 +119,47 @@ public:
     void DisplayScript() override;
 
 signals:
-    // Every running operation ends when this fires.
-    void shuttingDown();
-    // A board finished its handshake: its identity is in DeviceStatus and its
-    // windows are open. `slot` is its USB slot, 0 for a serial board.
+    // ---- texts, in the order they happen -------------------------------------
+    // A status text for the main window's status bar (which also copies it
+    // to the command window's console).
+    void statusText(const QString& text, qz::StatusPanel panel);
+    // A plain console line ("Bootloader Started", "BoardID").
+    void consoleLine(const QString& text);
+    // The status bar's layout: two panels while a board or the bootloader is
+    // attached, else a single text.
+    void statusBarPanelsChanged(bool twoPanels);
+
+    // ---- boards; observers act at once (direct connections) --------------------
+    // A handshake was asked for (`slot` 0: the serial port). The program shows
+    // its command window here when the settings enable it.
+    void handshakeRequested(qz::ConnectionKind kind, int slot);
+    // A board's identity is known: its handshake is complete, or the poll
+    // found it still in service. Whoever shows boards shows this one now.
+    // `slot` is its USB slot, 0 for a serial board.
+    void boardIdentified(qz::TFixtureType type, int slot);
+    // A board finished its handshake and is in service (after
+    // boardIdentified and "Connection complete").
     void boardInService(qz::TFixtureType type, int slot);
     // A handshake ended without taking its board into service: "Unable to
     // connect to device!" after its attempts, or why it was stopped.
     void handshakeFailed(qz::ConnectionKind kind, int slot, const QString& reason);
     // A board left: its USB device was unplugged or its serial port was lost.
     // `type` is the model (ftyNONE for a serial board not identified yet).
+    // What shows the board closes at once, without asking.
     void boardLost(qz::TFixtureType type, const QString& reason);
+    // No board is in service any more (a panel closed, the port dialog
+    // closed without a port, a serial board lost); `idleText` is what the
+    // status bar shows meanwhile.
+    void noBoard(const QString& idleText);
     // The bootloader device appeared or went away.
     void bootloaderPresenceChanged(bool present);
+    // The bootloader was taken into service ("Bootloader Started"): the
+    // upgrade runs now.
+    void bootloaderStarted();
+    // The bootloader was unplugged: what runs against it ends.
+    void bootloaderLeft();
+    // Every running operation ends when this fires.
+    void shuttingDown();
     // Received bytes were run through the interpreter.
     void repliesInterpreted();
 
@@ -145,7 +177,6 @@ private:
     ReplyFlags& flags_;
     KnownDevices& known_;
     PacketParser& parser_;
-    ConnectionHost& host_;
     HidLink* hid_ = nullptr;
     SerialLink* serial_ = nullptr;
     BoardLink* board_ = nullptr;

@@ -5,10 +5,10 @@
 
 namespace qz {
 
-Session::Session(HidBackend& backend, ConnectionHost& host, LogFile* log)
+Session::Session(HidBackend& backend, LogFile* log)
     : ring(log)
     , parser(ring, log)
-    , connection(status, flags, known, parser, host)
+    , connection(status, flags, known, parser)
     , serial(ring)
     , hid(backend, known, ring, status, connection)
     , board(hid, serial, status)

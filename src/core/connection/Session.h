@@ -3,7 +3,8 @@
 // Everything the tool keeps while it runs, wired together once: the data
 // model, the receive ring and parser, the links, the reply interpreter, the
 // connection life cycle and the main window's menu commands. The main window
-// and the command-line tool each own one Session and host it.
+// and the command-line tool each own one Session and observe its
+// connection's signals.
 
 #include "core/common/DeviceStatus.h"
 #include "core/common/ProgramData.h"
@@ -31,7 +32,7 @@ class Settings;
 
 class Session {
 public:
-    Session(HidBackend& backend, ConnectionHost& host, LogFile* log = nullptr);
+    explicit Session(HidBackend& backend, LogFile* log = nullptr);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 

@@ -224,7 +224,7 @@ void HidLink::AnnounceBootPresence()
 void HidLink::JvHidCtrlArrival(const HidDeviceInfo& info)
 {
     if (const auto entry = known_.FindKnownDevice(info.vendorId, info.productId))
-        host_.SbarInfoMsg(entry->Info + QStringLiteral(" plugged in"), -1);
+        host_.SbarInfoMsg(entry->Info + QStringLiteral(" plugged in"), StatusPanel::Main);
 }
 
 void HidLink::JvHidCtrlDeviceUnplug(const HidDeviceInfo& info)
@@ -236,13 +236,13 @@ void HidLink::JvHidCtrlDeviceUnplug(const HidDeviceInfo& info)
         hidDevices_[static_cast<std::size_t>(slot)].reset();
         emit slotDeviceUnplugged(slot, entry->Info);
         host_.ClearHandshakeFlags();
-        host_.CloseSlotWindows(slot);
+        host_.SlotBoardLeft(slot, entry->Info);
     }
     if (entry->Info == BOOT_INFO) {
         bootDevice_.reset();
         bootloaderMode_ = false;
         AnnounceBootPresence();
-        host_.CloseUpgradeWindow();
+        host_.BootloaderLeft();
     }
     known_.SetInitDone(entry->VID, entry->PID, false);
     hidWriteTarget_ = nullptr;
@@ -251,7 +251,7 @@ void HidLink::JvHidCtrlDeviceUnplug(const HidDeviceInfo& info)
         status_.SetFixtureType(TFixtureType::ftyNONE);
     host_.SetStatusBarTwoPanels(false);
     host_.EnableConnectionPoll();
-    host_.SbarInfoMsg(entry->Info + QStringLiteral(" unplugged"), -1);
+    host_.SbarInfoMsg(entry->Info + QStringLiteral(" unplugged"), StatusPanel::Main);
 }
 
 void HidLink::JvHidCtrlDeviceData(const HidDeviceInfo& info, const QByteArray& data)
@@ -295,7 +295,7 @@ void HidLink::TellAccessDenied(const HidDeviceInfo& info, const THIDInfo& entry)
     host_.SbarInfoMsg(
         QStringLiteral("Access denied to %1 (%2) at %3: grant access with a udev rule (zorvel udev-rules)")
             .arg(entry.Info, IdText(info), info.path),
-        -1);
+        StatusPanel::Main);
     if (console_ == nullptr)
         return;
     console_->AddConsoleLine(

@@ -49,7 +49,7 @@ void ReplyInterpreter::InterpretPacket(RxRing& ring, std::uint8_t command, std::
     case REPLY_MEMORY_DUMP: MemoryDumpLine(ring); break;
     default:
         // The payload stays in the ring; resynchronisation drops it.
-        sink_.SbarInfoMsg(QStringLiteral("Unknown Packet Processed (UPP) ") + HexText(command, 2), 0);
+        sink_.SbarInfoMsg(QStringLiteral("Unknown Packet Processed (UPP) ") + HexText(command, 2), StatusPanel::First);
         break;
     }
 }
@@ -172,7 +172,7 @@ void ReplyInterpreter::Ack(RxRing& ring, bool nak)
 {
     ring.RxRead();
     ring.RxRead();
-    sink_.SbarInfoMsg(nak ? QStringLiteral("NAK Received") : QStringLiteral("ACK Received"), 0);
+    sink_.SbarInfoMsg(nak ? QStringLiteral("NAK Received") : QStringLiteral("ACK Received"), StatusPanel::First);
     ctx_.flags.LastReplyWasNak = nak;
     ctx_.flags.AckReceived = true;
     ++ctx_.flags.AckCount;
@@ -231,7 +231,7 @@ void ReplyInterpreter::SerialNumber(RxRing& ring, std::uint8_t length)
         if (b != FRAME_END && b >= '0' && b <= 'z')
             text += QLatin1Char(static_cast<char>(b));
     }
-    sink_.SbarInfoMsg(text, 1);
+    sink_.SbarInfoMsg(text, StatusPanel::Second);
     ring.RxRead();
     ctx_.flags.SerialNumberReceived = true;
     ctx_.status.SetSerialNumberStr(text);
@@ -250,14 +250,14 @@ void ReplyInterpreter::BoardType(RxRing& ring, std::uint8_t length)
             text += QLatin1Char(static_cast<char>(b));
     }
     ring.RxRead();
-    sink_.SbarInfoMsg(text, -1);
+    sink_.SbarInfoMsg(text, StatusPanel::Main);
 
     const TFixtureType type = FixtureTypeFromBoardText(text.mid(prefix.size(), 14));
     if (!sink_.AcceptBoardType(type))
         return;
     ctx_.status.SetFixtureType(type);
     if (type == TFixtureType::ftyNONE) {
-        sink_.SbarInfoMsg(QStringLiteral("Unrecognized  system"), 1);
+        sink_.SbarInfoMsg(QStringLiteral("Unrecognized  system"), StatusPanel::Second);
         return;
     }
     // The board is taken into service (its known-device entry marked) only

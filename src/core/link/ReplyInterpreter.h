@@ -8,6 +8,7 @@
 
 #include "core/common/DeviceStatus.h"
 #include "core/common/LedScriptInfo.h"
+#include "core/common/StatusPanel.h"
 #include "core/link/PacketParser.h"
 
 #include <QLocale>
@@ -40,8 +41,8 @@ class ReplySink {
 public:
     virtual ~ReplySink() = default;
 
-    // A status text; panel < 0 the single text or first panel, 0 the first, 1 the second.
-    virtual void SbarInfoMsg(const QString& text, int panel) { (void)text, (void)panel; }
+    // A status text on the main window's status bar (and the console).
+    virtual void SbarInfoMsg(const QString& text, StatusPanel panel) { (void)text, (void)panel; }
     // A plain line on the command window's console.
     virtual void AddConsoleLine(const QString& text) { (void)text; }
     // The connection poll stops while a board answers the handshake.

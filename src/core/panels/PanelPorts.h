@@ -5,6 +5,7 @@
 // and the log file. The program wires it to its Session; tests record.
 
 #include "core/common/DeviceStatus.h"
+#include "core/common/StatusPanel.h"
 
 #include <QString>
 
@@ -23,7 +24,7 @@ public:
     // By a given model's transport (a panel's motor commands take its own).
     virtual bool SendToFixture(TFixtureType type, std::uint8_t command, std::span<const std::uint8_t> payload) = 0;
     virtual void AddConsoleLine(const QString& text) = 0;
-    virtual void SbarInfoMsg(const QString& text, int panel) = 0;
+    virtual void SbarInfoMsg(const QString& text, StatusPanel panel) = 0;
     virtual void LogLine(const QString& text) = 0;
 };
 

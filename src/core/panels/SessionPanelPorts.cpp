@@ -20,7 +20,7 @@ void SessionPanelPorts::AddConsoleLine(const QString& text)
     session_.connection.AddConsoleLine(text);
 }
 
-void SessionPanelPorts::SbarInfoMsg(const QString& text, int panel)
+void SessionPanelPorts::SbarInfoMsg(const QString& text, StatusPanel panel)
 {
     session_.connection.SbarInfoMsg(text, panel);
 }

@@ -17,7 +17,7 @@ public:
     bool SendToBoard(std::uint8_t command, std::span<const std::uint8_t> payload) override;
     bool SendToFixture(TFixtureType type, std::uint8_t command, std::span<const std::uint8_t> payload) override;
     void AddConsoleLine(const QString& text) override;
-    void SbarInfoMsg(const QString& text, int panel) override;
+    void SbarInfoMsg(const QString& text, StatusPanel panel) override;
     void LogLine(const QString& text) override;
 
 private:

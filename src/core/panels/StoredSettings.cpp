@@ -9,7 +9,7 @@ namespace qz {
 
 namespace {
 
-constexpr int STATUS_PANEL = 1;
+constexpr StatusPanel STATUS_PANEL = StatusPanel::Second;
 
 std::array<std::uint8_t, 1> Flag(bool on)
 {

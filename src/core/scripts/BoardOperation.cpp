@@ -115,7 +115,7 @@ void BoardOperation::WaitForReply(std::function<bool()> condition, std::chrono::
             std::move(onTimeout));
 }
 
-void BoardOperation::Status(const QString& text, int panel)
+void BoardOperation::Status(const QString& text, StatusPanel panel)
 {
     ctx_.texts.SbarInfoMsg(text, panel);
 }

@@ -8,6 +8,7 @@
 
 #include "core/common/DeviceStatus.h"
 #include "core/common/Operation.h"
+#include "core/common/StatusPanel.h"
 #include "core/scripts/BoardRequestContext.h"
 
 #include <QString>
@@ -20,7 +21,7 @@
 namespace qz {
 
 // The status bar panel the board requests' texts go to.
-inline constexpr int BOARD_STATUS_PANEL = 1;
+inline constexpr StatusPanel BOARD_STATUS_PANEL = StatusPanel::Second;
 
 class BoardOperation : public Operation {
     Q_OBJECT
@@ -47,7 +48,7 @@ protected:
     // A bounded wait for a reply that also ends when the board goes away.
     void WaitForReply(std::function<bool()> condition, std::chrono::milliseconds bound, std::function<void()> next,
                       std::function<void()> onTimeout);
-    void Status(const QString& text, int panel = BOARD_STATUS_PANEL);
+    void Status(const QString& text, StatusPanel panel = BOARD_STATUS_PANEL);
     void Line(const QString& text);
     // "<name> failed: <reason>."
     QString FailureText(const QString& reason) const;

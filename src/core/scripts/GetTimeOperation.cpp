@@ -43,7 +43,7 @@ void GetTimeOperation::Answered()
     const QDate date(r.year, r.month, r.day);
     if (r.hasDate && date.isValid())
         text += QStringLiteral(", date: %1").arg(QLocale().toString(date, QLocale::ShortFormat));
-    Status(text, -1);
+    Status(text, StatusPanel::Main);
     Succeed(text);
 }
 

@@ -81,7 +81,7 @@ void SetTimeOperation::SendTime()
     ReportProgress(secondsToWait_, secondsToWait_);
     const QString text =
         QStringLiteral("Board time set to %1").arg(rollover_.time().toString(QStringLiteral("HH:mm:ss")));
-    Status(text, -1);
+    Status(text, StatusPanel::Main);
     Succeed(text);
 }
 

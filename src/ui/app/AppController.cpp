@@ -24,7 +24,7 @@ AppController::AppController(AppOptions options, QObject* parent)
     , settings_(options_.programDir, options_.userConfigDir, options_.sharedSettingsDir)
 {
     Q_ASSERT(options_.hidBackend != nullptr);
-    session_ = std::make_unique<Session>(*options_.hidBackend, *this, &log_);
+    session_ = std::make_unique<Session>(*options_.hidBackend, &log_);
     session_->connection.SetTimings(options_.timings);
     session_->hid.SetHotplugInterval(options_.hotplugInterval);
     session_->connection.SetWindowSink(this);
@@ -49,7 +49,7 @@ AppController::AppController(AppOptions options, QObject* parent)
     // A lost serial port's reason stays readable: the disconnect that
     // follows it puts the version text in its place.
     connect(&session_->serial, &SerialLink::portError, this, [this](const QString& message) {
-        formMain_->SbarInfoMsg(QStringLiteral("Serial port lost: %1").arg(message), -1);
+        formMain_->SbarInfoMsg(QStringLiteral("Serial port lost: %1").arg(message), StatusPanel::Main);
     });
     session_->SetConsole(formDebug_.get());
     formDebug_->Attach(CommandWindowSetup{*session_, &log_, [this] { return settings_.Values().SerialNumberList; },
@@ -72,6 +72,7 @@ AppController::AppController(AppOptions options, QObject* parent)
     connect(&session_->status, &DeviceStatus::apiLevelBelowMinimum, this, [this](int, const QString& message) {
         MessageBoxes::Notify(formMain_.get(), BoxKind::Confirmation, message);
     });
+    ObserveConnection();
     ConnectMenus();
 }
 
@@ -101,7 +102,7 @@ void AppController::ConnectMenus()
     Connection& connection = session_->connection;
     connect(
         dlgComSetup_.get(), &TdlgComSetup::rs232DeviceConnectRequested, &connection,
-        [&connection] { connection.OnRS232DeviceConnect(0, 1); }, Qt::QueuedConnection);
+        [&connection] { connection.OnRS232DeviceConnect(SerialPortChoice::Confirmed); }, Qt::QueuedConnection);
     connect(dlgComSetup_.get(), &TdlgComSetup::disconnectDeviceRequested, &connection, &Connection::DisconnectDevice);
 }
 
@@ -126,10 +127,10 @@ void AppController::Start()
     connection.SetVersionText(version);
 
     formMain_->SetStatusBarTwoPanels(false);
-    formMain_->SbarInfoMsg(QStringLiteral("Version: ") + version, -1);
+    formMain_->SbarInfoMsg(QStringLiteral("Version: ") + version, StatusPanel::Main);
     // A settings problem is worth more than the version line in the status bar.
     for (const QString& problem : problems)
-        formMain_->SbarInfoMsg(problem, -1);
+        formMain_->SbarInfoMsg(problem, StatusPanel::Main);
     formMain_->ShowBoardArea(false);
     session_->Start();
     formMain_->show();
@@ -153,29 +154,33 @@ ScriptEditorWindow* AppController::Editor(TFixtureType type) const
     return it == editors_.end() ? nullptr : it->second.data();
 }
 
-// ---- ConnectionHost ----------------------------------------------------------------
+// ---- the connection's signals --------------------------------------------------------
 
-void AppController::SbarInfoMsg(const QString& text, int panel)
+void AppController::ObserveConnection()
 {
-    formMain_->SbarInfoMsg(text, panel);
+    // Direct connections: windows open and close at the moment the connection
+    // says so, in order with its status texts and console lines.
+    Connection& connection = session_->connection;
+    TformMain* main = formMain_.get();
+    TformDebug* debug = formDebug_.get();
+    connect(&connection, &Connection::statusText, main, &TformMain::SbarInfoMsg);
+    connect(&connection, &Connection::consoleLine, debug, &TformDebug::AddLine);
+    connect(&connection, &Connection::statusBarPanelsChanged, main, &TformMain::SetStatusBarTwoPanels);
+    connect(&connection, &Connection::handshakeRequested, this, [this] {
+        if (session_->connection.DebugWindowAvailable())
+            formDebug_->show();
+    });
+    connect(&connection, &Connection::boardIdentified, this,
+            [this](TFixtureType type, int /*slot*/) { OpenModelWindows(type); });
+    connect(&connection, &Connection::boardLost, this,
+            [this](TFixtureType type, const QString& /*reason*/) { CloseModelWindows(type); });
+    connect(&connection, &Connection::noBoard, this, &AppController::ShowNoBoard);
+    connect(&connection, &Connection::bootloaderStarted, this, &AppController::ShowUpgradeWindow);
+    // The bootloader left the bus: what the window runs ends saying so.
+    connect(&connection, &Connection::bootloaderLeft, formUpgrade_.get(), &TformPICUpgrade::BootloaderLeft);
 }
 
-void AppController::AddConsoleLine(const QString& text)
-{
-    formDebug_->AddLine(text);
-}
-
-void AppController::SetStatusBarTwoPanels(bool twoPanels)
-{
-    formMain_->SetStatusBarTwoPanels(twoPanels);
-}
-
-void AppController::ShowCommandWindow()
-{
-    formDebug_->show();
-}
-
-void AppController::OpenModelWindows(int /*slot*/, TFixtureType type)
+void AppController::OpenModelWindows(TFixtureType type)
 {
     if (type == TFixtureType::ftyNONE || type == TFixtureType::ftyWendle1)
         return;
@@ -194,9 +199,8 @@ void AppController::OpenModelWindows(int /*slot*/, TFixtureType type)
     panel->raise();
 }
 
-void AppController::CloseSlotWindows(int slot)
+void AppController::CloseModelWindows(TFixtureType type)
 {
-    const auto type = static_cast<TFixtureType>(slot);
     // They close without asking, and what they started ends with the reason.
     if (ScriptEditorWindow* editor = Editor(type))
         editor->BoardGone();
@@ -214,16 +218,10 @@ void AppController::ShowUpgradeWindow()
     formUpgrade_->raise();
 }
 
-void AppController::CloseUpgradeWindow()
-{
-    // The bootloader left the bus: what the window runs ends saying so.
-    formUpgrade_->BootloaderLeft();
-}
-
 void AppController::ShowNoBoard(const QString& statusText)
 {
     formMain_->ShowBoardArea(false);
-    formMain_->SbarInfoMsg(statusText, -1);
+    formMain_->SbarInfoMsg(statusText, StatusPanel::Main);
 }
 
 // ---- ReplySink ----------------------------------------------------------------------

@@ -1,15 +1,14 @@
 #pragma once
 
 // Puts the program together: the core session, the six windows created in
-// their fixed order, and the per-model panels and script editors. It hosts
-// the connection (opening and closing windows, status texts) and turns the
-// main window's menus and keys into calls on core.
+// their fixed order, and the per-model panels and script editors. It opens
+// and closes windows as the connection's signals say, shows its texts, and
+// turns the main window's menus and keys into calls on core.
 
 #include "ui/common/WindowContext.h"
 #include "core/common/LogFile.h"
 #include "core/common/Settings.h"
 #include "core/connection/Connection.h"
-#include "core/connection/ConnectionHost.h"
 #include "core/connection/Session.h"
 
 #include <QObject>
@@ -52,7 +51,7 @@ struct AppOptions {
     std::function<void(KnownDevices&)> afterSettings;
 };
 
-class AppController : public QObject, public ConnectionHost, public ReplySink {
+class AppController : public QObject, public ReplySink {
     Q_OBJECT
 public:
     explicit AppController(AppOptions options, QObject* parent = nullptr);
@@ -81,17 +80,6 @@ public:
     // upgrade window's Open); returns an error text, empty when stored.
     QString WriteHEXFileDir(const QString& dir);
 
-    // ---- ConnectionHost ----------------------------------------------------
-    void SbarInfoMsg(const QString& text, int panel) override;
-    void AddConsoleLine(const QString& text) override;
-    void SetStatusBarTwoPanels(bool twoPanels) override;
-    void ShowCommandWindow() override;
-    void OpenModelWindows(int slot, TFixtureType type) override;
-    void CloseSlotWindows(int slot) override;
-    void ShowUpgradeWindow() override;
-    void CloseUpgradeWindow() override;
-    void ShowNoBoard(const QString& statusText) override;
-
     // ---- ReplySink: what the board's replies bring to the open windows ------
     void AddScriptWord32(std::uint32_t word) override;
     void AddScriptWord40(TFixtureType type, const Uint40& word) override;
@@ -106,6 +94,16 @@ signals:
     void quitRequested();
 
 private:
+    // ---- what the connection's signals do to the windows --------------------
+    void ObserveConnection();
+    // A recognised board: grow the main window, create the model's panel and
+    // script editor (once) and show the panel.
+    void OpenModelWindows(TFixtureType type);
+    // The board left: its panel and editor close without asking.
+    void CloseModelWindows(TFixtureType type);
+    void ShowUpgradeWindow();
+    void ShowNoBoard(const QString& statusText);
+
     void OnCheckMark(MenuMark mark, bool checked);
     void ConnectMenus();
     void OnApiLevel();

@@ -168,7 +168,7 @@ void TformMain::RefreshModel(TFixtureType type)
     }
 }
 
-void TformMain::SbarInfoMsg(const QString& text, int panel)
+void TformMain::SbarInfoMsg(const QString& text, StatusPanel panel)
 {
     if (ElidedLabel* label = StatusLabel(panel))
         label->SetFullText(text);
@@ -183,14 +183,17 @@ void TformMain::SetStatusBarTwoPanels(bool twoPanels)
         label->setVisible(twoPanels);
 }
 
-ElidedLabel* TformMain::StatusLabel(int panel) const
+ElidedLabel* TformMain::StatusLabel(StatusPanel panel) const
 {
-    if (panel < 0)
-        return twoPanels_ ? panelTexts_[0] : singleText_;
-    return panel < static_cast<int>(panelTexts_.size()) ? panelTexts_[static_cast<std::size_t>(panel)] : nullptr;
+    switch (panel) {
+    case StatusPanel::Main: return twoPanels_ ? panelTexts_[0] : singleText_;
+    case StatusPanel::First: return panelTexts_[0];
+    case StatusPanel::Second: return panelTexts_[1];
+    }
+    return nullptr;
 }
 
-QString TformMain::StatusText(int panel) const
+QString TformMain::StatusText(StatusPanel panel) const
 {
     const ElidedLabel* label = StatusLabel(panel);
     return label != nullptr ? label->FullText() : QString();

@@ -6,6 +6,7 @@
 // menus and keys into signals; the decisions live in core.
 
 #include "core/common/DeviceStatus.h"
+#include "core/common/StatusPanel.h"
 
 #include <QMainWindow>
 
@@ -34,16 +35,14 @@ public:
 
     explicit TformMain(DeviceStatus& status, QWidget* parent = nullptr);
 
-    // Status bar: panel < 0 the single text (or the first panel in
-    // two-panel mode), 0 the first panel, 1 the second. Every text is also
-    // handed on as a console line.
-    void SbarInfoMsg(const QString& text, int panel);
+    // Status bar text; every text is also handed on as a console line.
+    void SbarInfoMsg(const QString& text, StatusPanel panel);
     void SetStatusBarTwoPanels(bool twoPanels);
     bool StatusBarTwoPanels() const { return twoPanels_; }
     // The whole text (a text too wide for its panel is elided on screen
     // and shown whole as the panel's tooltip).
-    QString StatusText(int panel) const;
-    ElidedLabel* StatusLabel(int panel) const;
+    QString StatusText(StatusPanel panel) const;
+    ElidedLabel* StatusLabel(StatusPanel panel) const;
     // The board has gone: the second panel's texts were about it.
     void ClearBoardStatusText();
 

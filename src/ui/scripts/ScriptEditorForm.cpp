@@ -23,7 +23,7 @@ namespace qz::ui {
 namespace {
 
 // The status bar panel the script texts go to.
-constexpr int kStatusPanel = 1;
+constexpr StatusPanel kStatusPanel = StatusPanel::Second;
 
 // Why the Quarn Controller II editor's board items are disabled.
 const QString kNoBoardScriptsQZ2 =
