@@ -4,7 +4,7 @@
 // offscreen, the board on the virtual USB bus.
 #include "BenchMain.h"
 #include "ui/app/AppController.h"
-#include "ui/app/MainWindow.h"
+#include "ui/app/TformMain.h"
 #include "ui/common/ModelWindows.h"
 #include "sim/SimConfig.h"
 #include "sim/SimKnownDevices.h"
@@ -50,7 +50,7 @@ void BM_PlugToConnected(benchmark::State& state)
     app.Start();
     const auto connected = [&app] {
         const auto* panel = app.Panel(TFixtureType::ftyQuarn2);
-        return app.MainWindow()->MainText() == QStringLiteral("Connected") && panel != nullptr && panel->isVisible();
+        return app.FormMain()->MainText() == QStringLiteral("Connected") && panel != nullptr && panel->isVisible();
     };
 
     for (auto _ : state) {

@@ -6,7 +6,7 @@
 // console's cost per line. Also the cost of one echo line when the command
 // window is hidden, and when it is shown.
 #include "BenchMain.h"
-#include "ui/diagnostics/CommandWindow.h"
+#include "ui/diagnostics/TformDebug.h"
 #include "core/link/CommandCodes.h"
 #include "core/scripts/ScriptDocumentFactory.h"
 #include "core/scripts/ScriptWord.h"

@@ -4,11 +4,11 @@
 // short time-outs. Message boxes are answered by the test and recorded.
 
 #include "ui/app/AppController.h"
-#include "ui/app/ComSetupDialog.h"
-#include "ui/app/MainWindow.h"
+#include "ui/app/TdlgComSetup.h"
+#include "ui/app/TformMain.h"
 #include "ui/common/MessageBoxes.h"
 #include "support/Wait.h"
-#include "ui/diagnostics/CommandWindow.h"
+#include "ui/diagnostics/TformDebug.h"
 #include "sim/SimBoard.h"
 #include "sim/SimConfig.h"
 #include "sim/SimKnownDevices.h"
@@ -90,7 +90,7 @@ public:
     void ChoosePort(const QString& portName)
     {
         Main()->ActionNonUsbDevice()->trigger();
-        TdlgComSetup* dialog = app->ComSetupDialog();
+        TdlgComSetup* dialog = app->DlgComSetup();
         ASSERT_TRUE(dialog->isVisible());
         auto* ports = dialog->findChild<QComboBox*>(QStringLiteral("cboxSerialPorts"));
         ASSERT_NE(ports, nullptr);
@@ -110,14 +110,14 @@ public:
         return WaitFor([this] { return app->session().status.FixtureConnected(); }, ms);
     }
 
-    QStringList Console() const { return app->CommandWindow()->ConsoleLines(); }
+    QStringList Console() const { return app->FormDebug()->ConsoleLines(); }
     // Requests the board received, by code ("F7", "F2", …).
     int Received(const char* code) const
     {
         return static_cast<int>(trace.filter(QStringLiteral("RX %1").arg(QLatin1String(code))).size());
     }
     DeviceStatus& Status() { return app->session().status; }
-    ui::TformMain* Main() { return app->MainWindow(); }
+    ui::TformMain* Main() { return app->FormMain(); }
 
     QTemporaryDir dir;
     VirtualHidBackend hid;

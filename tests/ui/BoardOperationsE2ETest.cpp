@@ -7,7 +7,7 @@
 #include "AppFixture.h"
 #include "EditorOnBoard.h"
 
-#include "ui/diagnostics/LedDriverWindow.h"
+#include "ui/diagnostics/TformLP55xx.h"
 #include "core/link/CommandCodes.h"
 #include "ui/panels/ModelPanel.h"
 #include "ui/scripts/ScriptLedPanel.h"
@@ -330,7 +330,7 @@ TEST_F(BoardOperationsE2E, SetTimeShowsItsMinuteWaitWithCancelAndThenItsCompleti
 TEST_F(BoardOperationsE2E, UpdateStatusOnASerialBoardSaysWhyNothingHappens)
 {
     ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyQuarn3)));
-    ui::TformLP55xx* window = f.app->LedDriverWindow();
+    ui::TformLP55xx* window = f.app->FormLP55xx();
 
     window->findChild<QPushButton*>(QStringLiteral("btnUpdateLP55xxStatus"))->click();
 

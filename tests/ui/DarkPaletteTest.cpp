@@ -2,10 +2,10 @@
 // console stays readable (no light palette of our own, no fixed colours).
 
 #include "AppFixture.h"
-#include "ui/app/HelpWindow.h"
+#include "ui/app/TformHelp.h"
 #include "ui/common/ConsoleColours.h"
-#include "ui/diagnostics/LedDriverWindow.h"
-#include "ui/firmware/UpgradeWindow.h"
+#include "ui/diagnostics/TformLP55xx.h"
+#include "ui/firmware/TformPICUpgrade.h"
 #include "ui/common/ModelWindows.h"
 #include "ui/widgets/ConsoleEdit.h"
 
@@ -106,7 +106,7 @@ TEST(DarkPalette, WindowsConsoleAndHelpPageAreReadable)
         << "the program must not impose a palette of its own";
 
     // The command window's console: status lines, and the blue and red ones.
-    ui::TformDebug* commands = f.app->CommandWindow();
+    ui::TformDebug* commands = f.app->FormDebug();
     commands->AddConsoleLine(QStringLiteral("a blue line"), ConsoleColour::Blue);
     commands->AddConsoleLine(QStringLiteral("a red line"), ConsoleColour::Red);
     auto* console = commands->findChild<ui::ConsoleEdit*>(QStringLiteral("memoConsole"));
@@ -116,7 +116,7 @@ TEST(DarkPalette, WindowsConsoleAndHelpPageAreReadable)
     ExpectReadable(*console->document(), console->palette(), "console");
 
     // The help page, with its own style sheet.
-    ui::TformHelp* help = f.app->HelpWindow();
+    ui::TformHelp* help = f.app->FormHelp();
     help->SetHelpFolder(QStringLiteral(QZ_TEST_DATA_DIR));
     help->show();
     ASSERT_THAT(help->ShownText().toStdString(), ::testing::HasSubstr("Connecting a USB board"));
@@ -127,8 +127,8 @@ TEST(DarkPalette, WindowsConsoleAndHelpPageAreReadable)
     const QList<QWidget*> windows{f.Main(),
                                   commands,
                                   help,
-                                  f.app->UpgradeWindow(),
-                                  f.app->LedDriverWindow(),
+                                  f.app->FormPICUpgrade(),
+                                  f.app->FormLP55xx(),
                                   f.app->Panel(TFixtureType::ftyQuarn2),
                                   f.app->Editor(TFixtureType::ftyQuarn2)};
     int checked = 0;

@@ -3,7 +3,7 @@
 
 #include "AppFixture.h"
 
-#include "ui/diagnostics/LedDriverWindow.h"
+#include "ui/diagnostics/TformLP55xx.h"
 #include "core/diagnostics/SerialNumberText.h"
 #include "core/link/CommandCodes.h"
 
@@ -55,7 +55,7 @@ struct Connected {
         if (!usb)
             f.ChoosePort(f.serial.PortName(board));
         connected = f.WaitConnected();
-        window = f.app->CommandWindow();
+        window = f.app->FormDebug();
     }
     bool Ack()
     {
@@ -117,7 +117,7 @@ TEST(CommandWindowE2E, SetSerialNumberFromTheListChangesWhatTheBoardReports)
     SimBoard* board = f.PlugUsb(DefaultSimConfig(TFixtureType::ftyQuarn2));
     f.Start();
     ASSERT_TRUE(f.WaitConnected());
-    ui::TformDebug* window = f.app->CommandWindow();
+    ui::TformDebug* window = f.app->FormDebug();
 
     QPushButton* setSN = Button(window, "btnSetSN");
     EXPECT_FALSE(setSN->isEnabled());
@@ -143,7 +143,7 @@ TEST(CommandWindowE2E, LeavingTheSerialNumberEditChecksWhatTheUserTypedOnce)
 {
     AppFixture f;
     f.Start();
-    ui::TformDebug* window = f.app->CommandWindow();
+    ui::TformDebug* window = f.app->FormDebug();
     auto* edit = window->findChild<QLineEdit*>(QStringLiteral("editSetSN"));
     EXPECT_EQ(edit->text(), QStringLiteral("QC312345"));
     QPushButton* setSN = Button(window, "btnSetSN");
@@ -198,7 +198,7 @@ TEST(CommandWindowE2E, TestScriptIsWrittenAndListedBack)
 {
     AppFixture f;
     f.Start();
-    ui::TformDebug* window = f.app->CommandWindow();
+    ui::TformDebug* window = f.app->FormDebug();
     const QString path = f.dir.filePath(QStringLiteral("test.spt"));
     QList<ui::FileDialogRequest> asked;
     window->SetFileDialog([&asked, &path](QWidget*, const ui::FileDialogRequest& request) {
@@ -228,7 +228,7 @@ TEST(LedDriverWindowE2E, UpdateStatusFillsTheLabelsFromTheBoardsRegisters)
     Connected c(TFixtureType::ftyQuarn1);
     ASSERT_TRUE(c.connected);
     Button(c.window, "btnLEDDriverStatus")->click();
-    ui::TformLP55xx* window = c.f.app->LedDriverWindow();
+    ui::TformLP55xx* window = c.f.app->FormLP55xx();
     ASSERT_TRUE(window->isVisible());
     const int startWidth = window->width();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("LP5569 Status"));
@@ -258,7 +258,7 @@ TEST(LedDriverWindowE2E, LP55231BoardSwitchesTheCaption)
 {
     Connected c(TFixtureType::ftyGlenk1, LedDriverChip::LP55231);
     ASSERT_TRUE(c.connected);
-    ui::TformLP55xx* window = c.f.app->LedDriverWindow();
+    ui::TformLP55xx* window = c.f.app->FormLP55xx();
     Button(window, "btnUpdateLP55xxStatus")->click();
     ASSERT_TRUE(c.f.WaitFor([window] { return window->windowTitle() == QStringLiteral("LP55231 Status"); }));
     EXPECT_TRUE(window->Label(LP55xxLabel::EngCtrl)->text().endsWith(QStringLiteral(" 40 00")));
@@ -270,7 +270,7 @@ TEST(LedDriverWindowE2E, SerialBoardGetsNoStatusRequest)
 {
     Connected c(TFixtureType::ftyQuarn3);
     ASSERT_TRUE(c.connected);
-    ui::TformLP55xx* window = c.f.app->LedDriverWindow();
+    ui::TformLP55xx* window = c.f.app->FormLP55xx();
     Button(window, "btnUpdateLP55xxStatus")->click();
     Button(window, "btnLEDTest")->click();
     // The board answers in order: once the serial number comes back, any

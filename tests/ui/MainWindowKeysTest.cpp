@@ -2,7 +2,7 @@
 
 #include "AppFixture.h"
 
-#include "ui/app/HelpWindow.h"
+#include "ui/app/TformHelp.h"
 #include "ui/common/ModelWindows.h"
 
 #include <gmock/gmock.h>
@@ -20,7 +20,7 @@ TEST(MainWindowKeys, F1ShowsTheHelpPageFromTheProgramsFolder)
         QFile::copy(QStringLiteral(QZ_TEST_DATA_DIR "/Help.html"), f.dir.filePath(QStringLiteral("Help.html"))));
     f.Start();
     QTest::keyRelease(f.Main(), Qt::Key_F1);
-    ui::TformHelp* help = f.app->HelpWindow();
+    ui::TformHelp* help = f.app->FormHelp();
     ASSERT_TRUE(help->isVisible());
     EXPECT_EQ(help->windowTitle(), QStringLiteral("Quarn Controller Help"));
     EXPECT_TRUE(help->ShownText().contains(QStringLiteral("When a board is not found")));
@@ -31,7 +31,7 @@ TEST(MainWindowKeys, MissingHelpPageIsSaidPlainly)
     AppFixture f;
     f.Start();
     QTest::keyRelease(f.Main(), Qt::Key_F1);
-    EXPECT_TRUE(f.app->HelpWindow()->ShownText().contains(QStringLiteral("Help is not available")));
+    EXPECT_TRUE(f.app->FormHelp()->ShownText().contains(QStringLiteral("Help is not available")));
 }
 
 TEST(MainWindowKeys, F12TogglesTheCommandWindowOnlyWhenEnabled)
@@ -39,7 +39,7 @@ TEST(MainWindowKeys, F12TogglesTheCommandWindowOnlyWhenEnabled)
     AppFixture locked;
     locked.Start();
     QTest::keyRelease(locked.Main(), Qt::Key_F12);
-    EXPECT_FALSE(locked.app->CommandWindow()->isVisible());
+    EXPECT_FALSE(locked.app->FormDebug()->isVisible());
 
     AppFixture open;
     QFile settings(open.dir.filePath(QStringLiteral("QuarnController.INI")));
@@ -48,9 +48,9 @@ TEST(MainWindowKeys, F12TogglesTheCommandWindowOnlyWhenEnabled)
     settings.close();
     open.Start();
     QTest::keyRelease(open.Main(), Qt::Key_F12);
-    EXPECT_TRUE(open.app->CommandWindow()->isVisible());
+    EXPECT_TRUE(open.app->FormDebug()->isVisible());
     QTest::keyRelease(open.Main(), Qt::Key_F12);
-    EXPECT_FALSE(open.app->CommandWindow()->isVisible());
+    EXPECT_FALSE(open.app->FormDebug()->isVisible());
 }
 
 TEST(MainWindowKeys, F10BringsBackAHiddenOrMinimisedPanel)

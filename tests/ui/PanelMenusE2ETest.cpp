@@ -3,7 +3,7 @@
 
 #include "PanelDriver.h"
 
-#include "ui/app/HelpWindow.h"
+#include "ui/app/TformHelp.h"
 #include "ui/common/WindowContext.h"
 #include "core/link/CommandCodes.h"
 #include "ui/panels/PanelFactory.h"
@@ -149,13 +149,13 @@ TEST(PanelMenusE2E, ScriptHelpAndKeysOpenTheirWindows)
     d.Menu("menuScript")->trigger();
     EXPECT_TRUE(f.app->Editor(TFixtureType::ftyGlenk1)->isVisible());
     d.Menu("menuHelp")->trigger();
-    EXPECT_TRUE(f.app->HelpWindow()->isVisible());
-    f.app->HelpWindow()->hide();
+    EXPECT_TRUE(f.app->FormHelp()->isVisible());
+    f.app->FormHelp()->hide();
     QTest::keyRelease(d.Child<QWidget>("rzspinboxLED_3"), Qt::Key_F1);
-    EXPECT_TRUE(f.app->HelpWindow()->isVisible());
-    const bool before = f.app->CommandWindow()->isVisible();
+    EXPECT_TRUE(f.app->FormHelp()->isVisible());
+    const bool before = f.app->FormDebug()->isVisible();
     QTest::keyRelease(d.panel, Qt::Key_F12);
-    EXPECT_EQ(f.app->CommandWindow()->isVisible(), !before);
+    EXPECT_EQ(f.app->FormDebug()->isVisible(), !before);
 }
 
 TEST(PanelMenusE2E, ClosingThePanelClosesItsEditorAndDisconnects)
@@ -210,7 +210,7 @@ TEST(PanelMenusE2E, EachPanelIsBuiltFromItsModelsTable)
     };
     AppFixture f;
     f.Start();
-    ui::WindowContext context{f.app->session(), f.Main(), f.app->CommandWindow(), {}, {}};
+    ui::WindowContext context{f.app->session(), f.Main(), f.app->FormDebug(), {}, {}};
     for (const auto& c : cases) {
         std::unique_ptr<ui::ControlPanelWindow> window(ui::CreateControlPanel(c.model, context, nullptr));
         PanelDriver d(window.get());
@@ -228,7 +228,7 @@ TEST(PanelMenusE2E, EachPanelIsBuiltFromItsModelsTable)
         EXPECT_EQ(titles, c.menus) << c.className;
         EXPECT_EQ(d.panel->StatusBarText(), QStringLiteral("Version: "));
     }
-    ui::WindowContext again{f.app->session(), f.Main(), f.app->CommandWindow(), {}, {}};
+    ui::WindowContext again{f.app->session(), f.Main(), f.app->FormDebug(), {}, {}};
     std::unique_ptr<ui::ControlPanelWindow> gz(ui::CreateControlPanel(TFixtureType::ftyGlenk1, again, nullptr));
     PanelDriver g(gz.get());
     EXPECT_EQ(g.Child<QSpinBox>("rzspinboxLED_4")->value(), 90);

@@ -4,8 +4,8 @@
 
 #include "EditorOnBoard.h"
 
-#include "ui/app/HelpWindow.h"
-#include "ui/diagnostics/LedDriverWindow.h"
+#include "ui/app/TformHelp.h"
+#include "ui/diagnostics/TformLP55xx.h"
 #include "ui/panels/ModelPanel.h"
 
 #include <gmock/gmock.h>
@@ -52,9 +52,9 @@ TEST_P(QuitEveryWindow, ClosesWithTheMainWindowAndTheProgramEnds)
     ASSERT_TRUE(Open(DefaultSimConfig(model)));
     ui::ControlPanelWindow* panel = f.app->Panel(model);
     ASSERT_NE(panel, nullptr);
-    f.app->CommandWindow()->show();
-    f.app->HelpWindow()->show();
-    f.app->LedDriverWindow()->show();
+    f.app->FormDebug()->show();
+    f.app->FormHelp()->show();
+    f.app->FormLP55xx()->show();
     // Minimised, the panel was what kept the program running unseen.
     panel->showMinimized();
     ASSERT_TRUE(f.Main()->isVisible());

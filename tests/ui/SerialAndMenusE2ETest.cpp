@@ -3,8 +3,8 @@
 
 #include "AppFixture.h"
 
-#include "ui/app/ComSetupDialog.h"
-#include "ui/firmware/UpgradeWindow.h"
+#include "ui/app/TdlgComSetup.h"
+#include "ui/firmware/TformPICUpgrade.h"
 #include "core/link/QtSerialPortBackend.h"
 #include "ui/common/ModelWindows.h"
 
@@ -29,7 +29,7 @@ TEST(SerialE2E, QuarnControllerThreeConnectsThroughThePortDialog)
     f.Start();
     f.ChoosePort(f.serial.PortName(board));
     ASSERT_TRUE(f.WaitConnected());
-    EXPECT_FALSE(f.app->ComSetupDialog()->isVisible());
+    EXPECT_FALSE(f.app->DlgComSetup()->isVisible());
     EXPECT_EQ(f.Main()->CheckedModelItem(), 2);
     EXPECT_EQ(f.Main()->MainText(), QStringLiteral("Connected"));
     ui::ControlPanelWindow* panel = f.app->Panel(TFixtureType::ftyQuarn3);
@@ -98,7 +98,7 @@ TEST(SerialE2E, PortTheSystemDoesNotListIsTypedAndConnects)
     f.Start();
 
     f.Main()->ActionNonUsbDevice()->trigger();
-    TdlgComSetup* dialog = f.app->ComSetupDialog();
+    TdlgComSetup* dialog = f.app->DlgComSetup();
     auto* field = dialog->findChild<QComboBox*>(QStringLiteral("cboxSerialPorts"));
     ASSERT_NE(field, nullptr);
     EXPECT_LT(field->findData(terminal), 0) << "not listed";
@@ -120,10 +120,10 @@ TEST(SerialE2E, DialogWithNoPortsDropsTheConnection)
     f.options.serialBackends.clear();
     f.Start();
     f.Main()->ActionNonUsbDevice()->trigger();
-    f.app->ComSetupDialog()->ListCheck();
+    f.app->DlgComSetup()->ListCheck();
     ASSERT_EQ(f.boxes.size(), 1);
     EXPECT_EQ(f.boxes[0].text, QStringLiteral("No COM PORTS were found!"));
-    EXPECT_FALSE(f.app->ComSetupDialog()->isVisible());
+    EXPECT_FALSE(f.app->DlgComSetup()->isVisible());
     EXPECT_FALSE(f.Main()->BoardAreaShown());
     EXPECT_FALSE(f.app->session().serial.SerialDeviceActive());
 }
@@ -188,18 +188,18 @@ TEST(MenusE2E, FirmwareUpgradeSendsTheBoardToItsBootloaderAndOpensTheUpgradeWind
     EXPECT_EQ(f.Received("EC"), 0);
 
     f.Main()->ActionFirmwareUpgrade()->trigger();  // answered OK
-    ASSERT_TRUE(f.WaitFor([&f] { return f.app->UpgradeWindow()->isVisible(); }));
+    ASSERT_TRUE(f.WaitFor([&f] { return f.app->FormPICUpgrade()->isVisible(); }));
     EXPECT_TRUE(board->InBootloader());
     EXPECT_EQ(f.Received("EC"), 1);
     EXPECT_THAT(f.Console(), Contains(QStringLiteral("Bootloader Started")));
     EXPECT_TRUE(f.app->session().hid.BootloaderMode());
-    EXPECT_EQ(f.app->UpgradeWindow()->windowTitle(), QStringLiteral("Firmware Upgrade"));
+    EXPECT_EQ(f.app->FormPICUpgrade()->windowTitle(), QStringLiteral("Firmware Upgrade"));
     EXPECT_EQ(f.app->Panel(TFixtureType::ftyQuarn2), nullptr);  // the board left the bus
     EXPECT_TRUE(f.WaitFor([&f] { return f.Main()->MainText() == QStringLiteral("Firmware upgrade started"); }));
 
     // The bootloader leaves and nothing comes back: the upgrade is over.
     board->Unplug();
-    EXPECT_TRUE(f.WaitFor([&f] { return !f.app->UpgradeWindow()->isVisible(); }));
+    EXPECT_TRUE(f.WaitFor([&f] { return !f.app->FormPICUpgrade()->isVisible(); }));
     EXPECT_TRUE(f.WaitFor([&f] { return f.Main()->MainText() == QStringLiteral("Connect Zorvel Device to begin"); }));
 }
 

@@ -99,6 +99,6 @@ TEST(StatusBarE2E, WhatTheWindowShowsOfABoardGoesWithIt)
         f.Main()->ActionNonUsbDevice()->trigger();
         EXPECT_TRUE(f.Main()->BoardAreaShown());
         EXPECT_EQ(f.Main()->DeviceLabel(5), QStringLiteral("S/N:"));
-        f.app->ComSetupDialog()->close();
+        f.app->DlgComSetup()->close();
     }
 }

@@ -6,7 +6,7 @@
 
 #include "UpgradeWindowFixture.h"
 
-#include "ui/app/MainWindow.h"
+#include "ui/app/TformMain.h"
 #include "core/link/CommandCodes.h"
 
 #include <gmock/gmock.h>

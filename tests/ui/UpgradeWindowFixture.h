@@ -8,7 +8,7 @@
 #include "AppFixture.h"
 
 #include "core/common/HexText.h"
-#include "ui/firmware/UpgradeWindow.h"
+#include "ui/firmware/TformPICUpgrade.h"
 #include "support/HexRecords.h"
 
 #include <QAction>
@@ -69,7 +69,7 @@ public:
         });
     }
 
-    ui::TformPICUpgrade* Window() { return f.app->UpgradeWindow(); }
+    ui::TformPICUpgrade* Window() { return f.app->FormPICUpgrade(); }
     UpgradeController& Controller() { return Window()->Controller(); }
     QStringList Lines() { return Window()->ConsoleLines(); }
     QString LastLine()

@@ -61,12 +61,12 @@ public:
     void Start();
 
     Session& session() { return *session_; }
-    TformMain* MainWindow() const { return formMain_.get(); }
-    TformDebug* CommandWindow() const { return formDebug_.get(); }
-    TformHelp* HelpWindow() const { return formHelp_.get(); }
-    TformPICUpgrade* UpgradeWindow() const { return formUpgrade_.get(); }
-    TformLP55xx* LedDriverWindow() const { return formLP55xx_.get(); }
-    TdlgComSetup* ComSetupDialog() const { return dlgComSetup_.get(); }
+    TformMain* FormMain() const { return formMain_.get(); }
+    TformDebug* FormDebug() const { return formDebug_.get(); }
+    TformHelp* FormHelp() const { return formHelp_.get(); }
+    TformPICUpgrade* FormPICUpgrade() const { return formUpgrade_.get(); }
+    TformLP55xx* FormLP55xx() const { return formLP55xx_.get(); }
+    TdlgComSetup* DlgComSetup() const { return dlgComSetup_.get(); }
     ControlPanelWindow* Panel(TFixtureType type) const;
     ScriptEditorWindow* Editor(TFixtureType type) const;
     // The PC clock the panels' "Set Time" reads (tests give their own).

@@ -1,4 +1,4 @@
-#include "ui/app/HelpWindow.h"
+#include "ui/app/TformHelp.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "ui/firmware/UpgradeWindow.h"
+#include "ui/firmware/TformPICUpgrade.h"
 
 #include "ui/common/MessageBoxes.h"
 #include "core/connection/Session.h"

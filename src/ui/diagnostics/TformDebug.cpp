@@ -1,4 +1,4 @@
-#include "ui/diagnostics/CommandWindow.h"
+#include "ui/diagnostics/TformDebug.h"
 
 #include "ui/common/MessageBoxes.h"
 #include "ui/common/OperationNotices.h"

@@ -1,4 +1,4 @@
-#include "ui/app/MainWindow.h"
+#include "ui/app/TformMain.h"
 
 #include "ui/app/ElidedLabel.h"
 

@@ -1,4 +1,4 @@
-#include "ui/diagnostics/LedDriverWindow.h"
+#include "ui/diagnostics/TformLP55xx.h"
 
 #include "ui/common/MessageBoxes.h"
 #include "core/connection/Session.h"

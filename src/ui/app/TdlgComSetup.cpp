@@ -1,4 +1,4 @@
-#include "ui/app/ComSetupDialog.h"
+#include "ui/app/TdlgComSetup.h"
 
 #include "core/link/SerialLink.h"
 #include "core/link/SerialPortBackend.h"
