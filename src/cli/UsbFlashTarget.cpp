@@ -121,13 +121,18 @@ std::unique_ptr<Operation> UsbFlashTarget::Ready()
     // The board is taken into service first, as in the program: restarting
     // it in the middle of its handshake would leave that waiting.
     const int slot = slot_;
-    return std::make_unique<BoardReadyWait>(
+    auto wait = std::make_unique<BoardReadyWait>(
         [this, slot] {
             return slot == HidUpgradeLink::BOOTLOADER_SLOT ? session_.hid.BootDevice() != nullptr : SlotInService(slot);
         },
         options_.readyTimeout,
         QStringLiteral("The board did not answer its connection handshake within %1 ms.")
             .arg(options_.readyTimeout.count()));
+    // Re-tested when the connection says a board or the bootloader is there.
+    Connection& connection = session_.connection;
+    QObject::connect(&connection, &Connection::boardInService, wait.get(), &Operation::Wake);
+    QObject::connect(&connection, &Connection::bootloaderPresenceChanged, wait.get(), &Operation::Wake);
+    return wait;
 }
 
 }  // namespace qz::cli
