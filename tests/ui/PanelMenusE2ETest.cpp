@@ -6,9 +6,11 @@
 #include "core/link/CommandCodes.h"
 #include "core/models/ModelTraits.h"
 #include "ui/app/HelpWindow.h"
+#include "ui/common/WindowClasses.h"
 #include "ui/common/WindowContext.h"
 #include "ui/panels/PanelFactory.h"
 #include "ui/scripts/ScriptEditorFactory.h"
+#include "ui/scripts/TformScriptQZ1.h"
 
 #include <gmock/gmock.h>
 
@@ -288,6 +290,11 @@ TEST(PanelMenusE2E, EveryModelRowMakesItsNamedPanelAndEditor)
         EXPECT_EQ(panel->Editor(), editor.get());
         panel.reset();
     }
+    // A row whose class is not listed gets the family's window, named by the row.
+    std::unique_ptr<ui::ScriptEditorWindow> plain(ui::WindowClasses<ui::ScriptEditorForm, ui::TformScriptQZ1>::Create(
+        "TformScriptGZ2", TFixtureType::ftyGlenk2, context));
+    EXPECT_STREQ(plain->metaObject()->className(), "qz::ui::ScriptEditorForm");
+    EXPECT_EQ(plain->objectName(), QStringLiteral("TformScriptGZ2"));
     EXPECT_EQ(ui::CreateControlPanel(TFixtureType::ftyWendle1, context, nullptr), nullptr);
     EXPECT_EQ(ui::CreateScriptEditor(TFixtureType::ftyNONE, context), nullptr);
 }

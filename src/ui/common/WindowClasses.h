@@ -2,7 +2,9 @@
 
 // The per-model window classes of one kind (panels, editors), found by the
 // class name a model's row gives. Each class is a plain subclass of the
-// family's window named as the board documentation names it.
+// family's window named as the board documentation names it; a row whose
+// class is not listed gets the family's window itself (with the row's name
+// as object name), so a new model needs no class of its own.
 
 #include <QMetaObject>
 
@@ -11,19 +13,22 @@
 
 namespace qz::ui {
 
-template <class Base, class... Windows>
+template <class Family, class... Windows>
 class WindowClasses {
 public:
-    // A new window of the class named `className` ("TformMainQZ3"), or
-    // nullptr when none of the classes has that name.
+    // A new window of the class named `className` ("TformMainQZ3"), of the
+    // family's class when none is listed by that name, nullptr for no name
+    // (a type without a row).
     template <class... Args>
-    static Base* Create(const char* className, Args&&... args)
+    static Family* Create(const char* className, Args&&... args)
     {
-        Base* window = nullptr;
+        if (*className == '\0')
+            return nullptr;
+        Family* window = nullptr;
         ((window == nullptr && Named<Windows>(className) ? (window = new Windows(std::forward<Args>(args)...))
                                                          : nullptr),
          ...);
-        return window;
+        return window != nullptr ? window : new Family(std::forward<Args>(args)...);
     }
 
 private:

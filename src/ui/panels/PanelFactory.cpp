@@ -12,8 +12,7 @@ namespace qz::ui {
 
 namespace {
 
-using PanelClasses =
-    WindowClasses<ControlPanelWindow, TformMainQZ, TformMainQZ2, TformMainQZ3, TformMainGZ, TformMainGZ2>;
+using PanelClasses = WindowClasses<ModelPanel, TformMainQZ, TformMainQZ2, TformMainQZ3, TformMainGZ, TformMainGZ2>;
 
 }  // namespace
 

@@ -14,7 +14,7 @@ namespace qz::ui {
 namespace {
 
 using EditorClasses =
-    WindowClasses<ScriptEditorWindow, TformScriptQZ1, TformScriptQZ2, TformScriptQZ3, TformScriptGZ, TformScriptGZ2>;
+    WindowClasses<ScriptEditorForm, TformScriptQZ1, TformScriptQZ2, TformScriptQZ3, TformScriptGZ, TformScriptGZ2>;
 
 }  // namespace
 
