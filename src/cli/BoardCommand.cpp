@@ -1,19 +1,14 @@
 #include "cli/BoardCommand.h"
 
 #include "cli/OperationRunner.h"
+#include "core/models/ModelTraits.h"
 
 namespace qz::cli {
 
 QString ModelName(TFixtureType model)
 {
-    switch (model) {
-    case TFixtureType::ftyQuarn1: return QStringLiteral("Quarn Controller I");
-    case TFixtureType::ftyQuarn2: return QStringLiteral("Quarn Controller II");
-    case TFixtureType::ftyQuarn3: return QStringLiteral("Quarn Controller III");
-    case TFixtureType::ftyGlenk1: return QStringLiteral("Glenk Controller I");
-    case TFixtureType::ftyGlenk2: return QStringLiteral("Glenk Controller II");
-    default: return QStringLiteral("none");
-    }
+    const ModelTraits& row = ModelTraits::Of(model);
+    return row.Known() ? row.name : QStringLiteral("none");
 }
 
 int RunBoardOperation(Operation& operation, CommandOutput& out, OperationResult* result)

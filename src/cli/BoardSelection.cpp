@@ -18,14 +18,20 @@ constexpr std::array<int, 6> kBauds = {9600, 19200, 38400, 115200, 230400, 46080
 
 void AddBoardOptions(CommandLine& line)
 {
+    QStringList usb, serial;
+    for (const ModelTraits& row : ModelTraits::All()) {
+        if (row.IsUsb())
+            usb << QStringLiteral("%1 %2").arg(row.UsbSlot()).arg(row.name);
+        else
+            serial << row.name;
+    }
     line.Value(QStringLiteral("usb"), QStringLiteral("SLOT"),
-               QStringLiteral("the USB board in this slot (1 Quarn Controller I, 2 Quarn Controller II, 3 Glenk "
-                              "Controller I)"));
+               QStringLiteral("the USB board in this slot (%1)").arg(usb.join(QStringLiteral(", "))));
     line.Value(QStringLiteral("port"), QStringLiteral("PATH"),
-               QStringLiteral("the serial board (Quarn Controller III, Glenk Controller II) on this port"));
+               QStringLiteral("the serial board (%1) on this port").arg(serial.join(QStringLiteral(", "))));
     line.Value(QStringLiteral("baud"), QStringLiteral("N"), QStringLiteral("the serial port's rate (230400)"));
     line.Value(QStringLiteral("simulate"), QStringLiteral("MODEL"),
-               QStringLiteral("an in-process simulated board: quarn1, quarn2, quarn3, glenk1 or glenk2"));
+               QStringLiteral("an in-process simulated board: ") + ModelTraits::CliNames(", ", " or "));
 }
 
 std::optional<BoardSelection> ReadBoardOptions(CommandLine& line, QString* problem)
@@ -68,8 +74,8 @@ std::optional<BoardSelection> ReadBoardOptions(CommandLine& line, QString* probl
     if (line.Has(QStringLiteral("simulate"))) {
         s.simulate = SimModelFromName(line.Get(QStringLiteral("simulate")));
         if (!s.simulate) {
-            *problem = QStringLiteral("unknown model \"%1\"; use quarn1, quarn2, quarn3, glenk1 or glenk2")
-                           .arg(line.Get(QStringLiteral("simulate")));
+            *problem = QStringLiteral("unknown model \"%1\"; use %2")
+                           .arg(line.Get(QStringLiteral("simulate")), ModelTraits::CliNames(", ", " or "));
             return std::nullopt;
         }
     }

@@ -1,6 +1,7 @@
 #include "cli/CliCommand.h"
 
 #include "core/common/Version.h"
+#include "core/models/ModelTraits.h"
 
 #include <algorithm>
 
@@ -29,7 +30,8 @@ void PrintHelp(const std::vector<CliCommand>& commands, QTextStream& out)
     out << "\nBoard selection (every board command):\n"
            "  --usb SLOT            the USB board in slot 1, 2 or 3\n"
            "  --port PATH [--baud N]  the serial board on this port (230400 baud unless given)\n"
-           "  --simulate MODEL      an in-process simulated board (quarn1 quarn2 quarn3 glenk1 glenk2)\n"
+           "  --simulate MODEL      an in-process simulated board ("
+        << ModelTraits::CliNames(" ", " ") << ")\n"
            "  With none, the one USB board attached is used; several attached is an error that lists them.\n"
            "\n--json: one JSON document on stdout (the result, or {\"error\": ..., \"exit\": N}); progress and\n"
            "messages go to stderr.\n"

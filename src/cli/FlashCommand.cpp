@@ -85,7 +85,7 @@ std::optional<FlashOptions> ParseOptions(const QStringList& args, QString* probl
         }
     }
     if (!o.simulate.isEmpty() && !SimModelFromName(o.simulate)) {
-        *problem = QStringLiteral("unknown model \"%1\"; use quarn1, quarn2 or glenk1").arg(o.simulate);
+        *problem = QStringLiteral("unknown model \"%1\"; use %2").arg(o.simulate, ModelTraits::CliNames(", ", " or ", true));
         return std::nullopt;
     }
     return o;

@@ -8,6 +8,7 @@
 #include "cli/BoardCommands.h"
 #include "cli/CommandLine.h"
 #include "cli/ScriptJson.h"
+#include "core/models/ModelTraits.h"
 
 #include "core/common/Console.h"
 #include "core/common/HexText.h"
@@ -375,9 +376,10 @@ CliCommand ScriptCommand()
                                    "script retrieve --out FILE [BOARD] [--json]\n"
                                    "script start|halt|reset [BOARD] [--json]");
     command.summary = QStringLiteral("show a script file's lines, or build one from JSON lines "
-                                     "(MODEL: quarn1 quarn2 quarn3 glenk1 glenk2); store, retrieve, start, "
+                                     "(MODEL: %1); store, retrieve, start, "
                                      "halt or reset the board's script (BOARD: --usb SLOT, --port PATH [--baud N], "
-                                     "--simulate MODEL)");
+                                     "--simulate MODEL)")
+                          .arg(ModelTraits::CliNames(" ", " "));
     command.run = &Run;
     command.needsApplication = false;
     return command;

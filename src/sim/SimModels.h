@@ -1,23 +1,22 @@
 #pragma once
 
-// What differs between the five simulated board models: their names on the
-// command line, how they attach, how many LEDs and motors they drive, the
-// form of their script words and where those words sit in flash.
+// What the simulator asks of the model table (ModelTraits): its boards'
+// names on the command line, how they attach, how many LEDs and motors they
+// drive, the form of their script words and where those words sit in flash.
 
-#include "core/common/DeviceStatus.h"
+#include "core/models/ModelTraits.h"
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace qz {
 
-// The five models, in the order the command line lists them.
-inline constexpr std::array<TFixtureType, 5> SIM_MODELS = {TFixtureType::ftyQuarn1, TFixtureType::ftyQuarn2,
-                                                           TFixtureType::ftyQuarn3, TFixtureType::ftyGlenk1,
-                                                           TFixtureType::ftyGlenk2};
+// Every model, in the order the command line lists them (the model table's order).
+std::vector<TFixtureType> SimModels();
 
 // "quarn1" … "glenk2"; empty for anything else.
 QString SimModelName(TFixtureType model);

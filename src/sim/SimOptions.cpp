@@ -1,5 +1,7 @@
 #include "sim/SimOptions.h"
 
+#include "core/models/ModelTraits.h"
+
 #include <QStringList>
 
 #include <functional>
@@ -309,7 +311,8 @@ std::vector<SimOption> Options()
 
 void AddSimOptions(QCommandLineParser& parser)
 {
-    parser.addOption({QStringLiteral("model"), QStringLiteral("Board model: quarn1, quarn2, quarn3, glenk1 or glenk2."),
+    parser.addOption({QStringLiteral("model"),
+                      QStringLiteral("Board model: %1.").arg(ModelTraits::CliNames(", ", " or ")),
                       QStringLiteral("MODEL")});
     for (const SimOption& option : Options()) {
         if (option.valueName.isEmpty())
@@ -331,7 +334,7 @@ std::optional<SimConfig> SimConfigFromOptions(const QCommandLineParser& parser, 
 {
     const auto model = SimModelFromName(parser.value(QStringLiteral("model")));
     if (!model) {
-        *error = QStringLiteral("--model expects quarn1, quarn2, quarn3, glenk1 or glenk2");
+        *error = QStringLiteral("--model expects ") + ModelTraits::CliNames(", ", " or ");
         return std::nullopt;
     }
     SimConfig config = DefaultSimConfig(*model);

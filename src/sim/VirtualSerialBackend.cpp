@@ -1,5 +1,7 @@
 #include "sim/VirtualSerialBackend.h"
 
+#include "core/models/ModelTraits.h"
+
 namespace qz {
 
 VirtualSerialBackend::VirtualSerialBackend(QObject* parent) : SerialPortBackend(parent) {}
@@ -22,8 +24,10 @@ SimBoard* VirtualSerialBackend::AddPort(const SimConfig& config)
 
 void VirtualSerialBackend::AddSerialModels()
 {
-    AddPort(DefaultSimConfig(TFixtureType::ftyQuarn3));
-    AddPort(DefaultSimConfig(TFixtureType::ftyGlenk2));
+    for (const ModelTraits& row : ModelTraits::All()) {
+        if (row.Transport() == ConnectionKind::Serial)
+            AddPort(DefaultSimConfig(row.type));
+    }
 }
 
 QString VirtualSerialBackend::PortName(const SimBoard* board) const

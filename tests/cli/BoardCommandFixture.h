@@ -37,7 +37,7 @@ public:
             return std::unique_ptr<SerialPortBackend>(std::move(ports));
         };
         o.afterSettings = [](KnownDevices& known) {
-            for (TFixtureType m : SIM_MODELS) {
+            for (TFixtureType m : SimModels()) {
                 if (IsUsbModel(m))
                     AddSimulatedModel(known, m);
             }

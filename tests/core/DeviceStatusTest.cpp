@@ -1,4 +1,5 @@
 #include "core/common/DeviceStatus.h"
+#include "core/models/ModelTraits.h"
 
 #include <gmock/gmock.h>
 
@@ -53,16 +54,16 @@ TEST(DeviceStatus, CheckMarksFollowTheBoardOnlyForSomeModels)
 {
     DeviceStatus s;
     QSignalSpy marks(&s, &DeviceStatus::checkMarkChanged);
-    s.SetFixtureType(TFixtureType::ftyQuarn2);
+    s.SetFixtureType(TFixtureType::ftyQuarn2, ModelTraits::Of(TFixtureType::ftyQuarn2).statusRules);
     s.SetConfigONE(0x2D);
     EXPECT_EQ(marks.count(), 0);
-    s.SetFixtureType(TFixtureType::ftyGlenk2);
+    s.SetFixtureType(TFixtureType::ftyGlenk2, ModelTraits::Of(TFixtureType::ftyGlenk2).statusRules);
     s.SetConfigONE(0x2D);
     // Script auto start, status LED, LEDs auto start; no motor auto start for an LED-only board.
     ASSERT_EQ(marks.count(), 3);
     EXPECT_EQ(marks.at(1).at(0).value<MenuMark>(), MenuMark::StatusLED);
     EXPECT_TRUE(marks.at(1).at(1).toBool());
-    s.SetFixtureType(TFixtureType::ftyQuarn1);
+    s.SetFixtureType(TFixtureType::ftyQuarn1, ModelTraits::Of(TFixtureType::ftyQuarn1).statusRules);
     marks.clear();
     s.SetConfigONE(0x20);
     EXPECT_EQ(marks.count(), 4);
@@ -73,14 +74,14 @@ TEST(DeviceStatus, ApiLevelBelowTheModelMinimumWarns)
 {
     DeviceStatus s;
     QSignalSpy warn(&s, &DeviceStatus::apiLevelBelowMinimum);
-    s.SetFixtureType(TFixtureType::ftyQuarn1);
+    s.SetFixtureType(TFixtureType::ftyQuarn1, ModelTraits::Of(TFixtureType::ftyQuarn1).statusRules);
     s.SetCurrentHIDIndex(1);
     s.SetAPILevel_FW(2);
     ASSERT_EQ(warn.count(), 1);
     EXPECT_EQ(warn.at(0).at(1).toString(), QStringLiteral("The Firmware API Level must be at least 3"));
     EXPECT_EQ(s.Labels().APILevel, QStringLiteral("API Level: 2"));
     EXPECT_EQ(s.FW_APIStr(), QStringLiteral("PC API Level=2"));
-    s.SetFixtureType(TFixtureType::ftyQuarn2);
+    s.SetFixtureType(TFixtureType::ftyQuarn2, ModelTraits::Of(TFixtureType::ftyQuarn2).statusRules);
     s.SetAPILevel_FW(2);
     EXPECT_EQ(warn.count(), 1);
 }
@@ -134,22 +135,19 @@ TEST(DeviceStatus, BuildNumberAndVersionTexts)
               QStringLiteral("Firmware Date: ") + QLocale::c().toString(QDate(2017, 1, 11), QLocale::ShortFormat));
 }
 
-TEST(DeviceStatus, FixtureTypeSelectsRadioItemAndConnectionKind)
+TEST(DeviceStatus, FixtureTypeSelectsConnectionKind)
 {
     const struct {
         TFixtureType type;
-        int item;
         ConnectionKind kind;
     } cases[] = {
-        {TFixtureType::ftyNONE, -1, ConnectionKind::None},      {TFixtureType::ftyQuarn1, 0, ConnectionKind::USB},
-        {TFixtureType::ftyQuarn2, 1, ConnectionKind::USB},      {TFixtureType::ftyGlenk1, 3, ConnectionKind::USB},
-        {TFixtureType::ftyQuarn3, 2, ConnectionKind::Serial},   {TFixtureType::ftyGlenk2, 4, ConnectionKind::Serial},
-        {TFixtureType::ftyWendle1, -1, ConnectionKind::Serial},
+        {TFixtureType::ftyNONE, ConnectionKind::None},      {TFixtureType::ftyQuarn1, ConnectionKind::USB},
+        {TFixtureType::ftyQuarn2, ConnectionKind::USB},     {TFixtureType::ftyGlenk1, ConnectionKind::USB},
+        {TFixtureType::ftyQuarn3, ConnectionKind::Serial},  {TFixtureType::ftyGlenk2, ConnectionKind::Serial},
+        {TFixtureType::ftyWendle1, ConnectionKind::Serial},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(FixtureRadioItem(c.type), c.item) << Ord(c.type);
+    for (const auto& c : cases)
         EXPECT_EQ(ConnectionKindOf(c.type), c.kind) << Ord(c.type);
-    }
     EXPECT_EQ(FixtureTypeFromBoardText(QStringLiteral("Quarn Ctrl 3")), TFixtureType::ftyQuarn3);
     EXPECT_EQ(FixtureTypeFromBoardText(QStringLiteral("Quarn Ctrl 3 ")), TFixtureType::ftyNONE);
 }

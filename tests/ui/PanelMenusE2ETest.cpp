@@ -3,10 +3,14 @@
 
 #include "PanelDriver.h"
 
-#include "ui/app/TformHelp.h"
-#include "ui/common/WindowContext.h"
 #include "core/link/CommandCodes.h"
+#include "core/models/ModelTraits.h"
+#include "ui/app/TformHelp.h"
+#include "ui/common/WindowClasses.h"
+#include "ui/common/WindowContext.h"
 #include "ui/panels/PanelFactory.h"
+#include "ui/scripts/ScriptEditorFactory.h"
+#include "ui/scripts/TformScriptQZ1.h"
 
 #include <gmock/gmock.h>
 
@@ -239,4 +243,58 @@ TEST(PanelMenusE2E, EachPanelIsBuiltFromItsModelsTable)
     EXPECT_EQ(g2.Child<QSpinBox>("rzspinboxLED_1")->singleStep(), 5);
     EXPECT_EQ(g2.Child<QSpinBox>("rzspinboxLED_3")->singleStep(), 1);
     EXPECT_EQ(g2.Child<QSpinBox>("rzspinboxLED_2")->singleStep(), 10);
+}
+
+// Every model row gives its windows: the documentation's class names (as
+// class and object names), captions and client sizes.
+TEST(PanelMenusE2E, EveryModelRowMakesItsNamedPanelAndEditor)
+{
+    const struct {
+        TFixtureType model;
+        const char* panelClass;
+        const char* caption;
+        QSize panelSize;
+        const char* editorClass;
+        QSize editorSize;
+    } cases[] = {
+        {TFixtureType::ftyQuarn1, "TformMainQZ", "Quarn Controller ONE", {500, 328}, "TformScriptQZ1", {482, 556}},
+        {TFixtureType::ftyQuarn2,
+         "TformMainQZ2",
+         "Quarn Controller TWO USB Control",
+         {548, 555},
+         "TformScriptQZ2",
+         {453, 718}},
+        {TFixtureType::ftyQuarn3, "TformMainQZ3", "Quarn Controller THREE", {548, 575}, "TformScriptQZ3", {560, 665}},
+        {TFixtureType::ftyGlenk1, "TformMainGZ", "Glenk Zorvel", {553, 528}, "TformScriptGZ", {546, 718}},
+        {TFixtureType::ftyGlenk2, "TformMainGZ2", "Glenk Zorvel 2", {445, 361}, "TformScriptGZ2", {460, 521}},
+    };
+    ASSERT_EQ(ModelTraits::All().size(), std::size(cases));
+    AppFixture f;
+    f.Start();
+    ui::WindowContext context{f.app->session(), f.Main(), f.app->FormDebug(), {}, {}};
+    for (const auto& c : cases) {
+        std::unique_ptr<ui::ScriptEditorWindow> editor(ui::CreateScriptEditor(c.model, context));
+        ASSERT_NE(editor, nullptr) << c.editorClass;
+        EXPECT_EQ(editor->metaObject()->className(), "qz::ui::" + std::string(c.editorClass));
+        EXPECT_EQ(editor->objectName(), QLatin1String(c.editorClass));
+        EXPECT_EQ(editor->windowTitle(), QStringLiteral("Script"));
+        const int menuHeight = editor->findChild<QMenuBar*>()->sizeHint().height();
+        EXPECT_EQ(editor->maximumSize(), c.editorSize + QSize(0, menuHeight)) << c.editorClass;
+
+        std::unique_ptr<ui::ControlPanelWindow> panel(ui::CreateControlPanel(c.model, context, editor.get()));
+        ASSERT_NE(panel, nullptr) << c.panelClass;
+        EXPECT_EQ(panel->metaObject()->className(), "qz::ui::" + std::string(c.panelClass));
+        EXPECT_EQ(panel->objectName(), QLatin1String(c.panelClass));
+        EXPECT_EQ(panel->windowTitle(), QLatin1String(c.caption));
+        EXPECT_EQ(panel->findChild<QWidget*>(QStringLiteral("clientArea"))->size(), c.panelSize) << c.panelClass;
+        EXPECT_EQ(panel->Editor(), editor.get());
+        panel.reset();
+    }
+    // A row whose class is not listed gets the family's window, named by the row.
+    std::unique_ptr<ui::ScriptEditorWindow> plain(ui::WindowClasses<ui::ScriptEditorForm, ui::TformScriptQZ1>::Create(
+        "TformScriptGZ2", TFixtureType::ftyGlenk2, context));
+    EXPECT_STREQ(plain->metaObject()->className(), "qz::ui::ScriptEditorForm");
+    EXPECT_EQ(plain->objectName(), QStringLiteral("TformScriptGZ2"));
+    EXPECT_EQ(ui::CreateControlPanel(TFixtureType::ftyWendle1, context, nullptr), nullptr);
+    EXPECT_EQ(ui::CreateScriptEditor(TFixtureType::ftyNONE, context), nullptr);
 }

@@ -9,15 +9,6 @@ ConnectionKind ConnectionKindOf(TFixtureType type)
     return Ord(type) <= MaxHidFixtureType ? ConnectionKind::USB : ConnectionKind::Serial;
 }
 
-int MinAPILevel(TFixtureType type)
-{
-    switch (type) {
-    case TFixtureType::ftyNONE: return 0;
-    case TFixtureType::ftyQuarn1: return 3;
-    default: return 1;
-    }
-}
-
 QString BoardTypeText(TFixtureType type)
 {
     switch (type) {
@@ -40,18 +31,6 @@ TFixtureType FixtureTypeFromBoardText(const QString& text)
     return TFixtureType::ftyNONE;
 }
 
-int FixtureRadioItem(TFixtureType type)
-{
-    switch (type) {
-    case TFixtureType::ftyQuarn1: return 0;
-    case TFixtureType::ftyQuarn2: return 1;
-    case TFixtureType::ftyQuarn3: return 2;
-    case TFixtureType::ftyGlenk1: return 3;
-    case TFixtureType::ftyGlenk2: return 4;
-    default: return -1;
-    }
-}
-
 QString BuildNumberText(std::int64_t buildNumber)
 {
     const auto byteText = [](std::int64_t value) {
@@ -60,25 +39,12 @@ QString BuildNumberText(std::int64_t buildNumber)
     return byteText(buildNumber >> 16) + byteText(buildNumber >> 8) + byteText(buildNumber);
 }
 
-bool FollowsBoard(MenuMark mark, TFixtureType type)
-{
-    const bool quarn1 = type == TFixtureType::ftyQuarn1;
-    const bool quarn3 = type == TFixtureType::ftyQuarn3;
-    const bool glenk2 = type == TFixtureType::ftyGlenk2;
-    switch (mark) {
-    case MenuMark::ScriptAutoStart:
-    case MenuMark::StatusLED:
-    case MenuMark::LEDsAutoStart: return quarn1 || quarn3 || glenk2;
-    case MenuMark::MotorAutoStart: return quarn1 || quarn3;
-    }
-    return false;
-}
-
 DeviceStatus::DeviceStatus(QObject* parent) : QObject(parent) {}
 
-void DeviceStatus::SetFixtureType(TFixtureType type)
+void DeviceStatus::SetFixtureType(TFixtureType type, const ModelStatusRules& rules)
 {
     fixtureType_ = type;
+    rules_ = rules;
     emit fixtureTypeChanged(type);
 }
 
@@ -127,7 +93,7 @@ void DeviceStatus::SetAPILevel_FW(std::uint8_t level)
         apiLevelFwSerial_ = level;
     else
         apiLevelFw_[currentHidIndex_ & 3] = level;
-    const int minimum = MinAPILevel(fixtureType_);
+    const int minimum = rules_.minApiLevel;
     if (level < minimum)
         emit apiLevelBelowMinimum(minimum, QStringLiteral("The Firmware API Level must be at least %1").arg(minimum));
     labels_.APILevel = QStringLiteral("API Level: %1").arg(level);
@@ -215,7 +181,7 @@ void DeviceStatus::SetFlag(bool& field, bool on, MenuMark mark, bool hasMark)
 {
     field = on;
     emit configChanged();
-    if (hasMark && FollowsBoard(mark, fixtureType_))
+    if (hasMark && rules_.Follows(mark))
         emit checkMarkChanged(mark, on);
 }
 

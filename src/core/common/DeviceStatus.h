@@ -37,13 +37,10 @@ constexpr int Ord(TFixtureType t)
     return static_cast<int>(t);
 }
 ConnectionKind ConnectionKindOf(TFixtureType type);
-int MinAPILevel(TFixtureType type);
 // "Quarn Ctrl 1" … "Glenk Ctrl 2": the board type text a model reports.
 QString BoardTypeText(TFixtureType type);
 // The model a board type text names exactly, or ftyNONE.
 TFixtureType FixtureTypeFromBoardText(const QString& text);
-// Item of the "Zorvel Device Connected" radio group, -1 for none.
-int FixtureRadioItem(TFixtureType type);
 
 enum TFirmwareRevLevels { revMajor = 0, revMinor = 1, revRelease = 2, revBuild = 3 };
 using TFirmwareRevisions = std::array<std::int64_t, 4>;  // -1: level absent
@@ -59,8 +56,19 @@ QString BuildNumberText(std::int64_t buildNumber);
 
 // Menu check marks of the open panel and script editor that follow the board.
 enum class MenuMark { ScriptAutoStart, StatusLED, LEDsAutoStart, MotorAutoStart };
-// Whether the main window sets that mark for this model.
-bool FollowsBoard(MenuMark mark, TFixtureType type);
+constexpr std::uint8_t MarkBit(MenuMark mark)
+{
+    return static_cast<std::uint8_t>(1u << static_cast<int>(mark));
+}
+
+// What the status decides by the board's model; the model table gives it
+// (ModelTraits::statusRules). The default is no board's.
+struct ModelStatusRules {
+    int minApiLevel = 0;             // a lower firmware API level is warned about
+    std::uint8_t followedMarks = 0;  // MarkBit(mark): the open windows' mark follows the board's flag
+
+    bool Follows(MenuMark mark) const { return (followedMarks & MarkBit(mark)) != 0; }
+};
 
 // The six labels of the "Device Status" group.
 struct StatusLabels {
@@ -84,7 +92,8 @@ public:
     void SetLocale(const QLocale& locale) { locale_ = locale; }
 
     TFixtureType FixtureType() const { return fixtureType_; }
-    void SetFixtureType(TFixtureType type);
+    // `rules` are the model's (ModelTraits::Of(type).statusRules); none for ftyNONE.
+    void SetFixtureType(TFixtureType type, const ModelStatusRules& rules = {});
     ConnectionKind Kind() const { return ConnectionKindOf(fixtureType_); }
 
     bool FixtureConnected() const { return fixtureConnected_; }
@@ -173,6 +182,7 @@ private:
 
     QLocale locale_;
     TFixtureType fixtureType_ = TFixtureType::ftyNONE;
+    ModelStatusRules rules_;
     bool fixtureConnected_ = false;
     std::uint8_t currentHidIndex_ = 0;
     std::array<std::uint8_t, 4> apiLevelFw_{1, 1, 1, 1};

@@ -9,6 +9,7 @@
 #include "core/common/KnownDevices.h"
 #include "core/link/PacketParser.h"
 #include "core/link/SerialLink.h"
+#include "core/models/ModelTraits.h"
 
 namespace qz {
 
@@ -205,7 +206,7 @@ void Connection::TakeIntoService(const Handshake& handshake)
     const TFixtureType type = handshake.BoardType();
     // A stray reply during the handshake cannot have left another model here.
     if (status_.FixtureType() != type)
-        status_.SetFixtureType(type);
+        status_.SetFixtureType(type, ModelTraits::Of(type).statusRules);
     if (channel.kind == ConnectionKind::Serial) {
         status_.SetFixtureConnected(true);  // opens the serial model's windows
         emit boardInService(type, 0);

@@ -2,6 +2,7 @@
 
 #include "core/link/ReplyFlags.h"
 #include "core/link/CommandCodes.h"
+#include "core/models/ModelTraits.h"
 
 namespace qz {
 
@@ -150,9 +151,9 @@ bool Handshake::OnFollowUp(HandshakeRequest request, TFixtureType type)
     case HandshakeRequest::GetFirmwareVer: flags_.FirmwareVerReceived = false; break;
     case HandshakeRequest::GetAPILevel: flags_.APILevelReceived = false; break;
     case HandshakeRequest::GetDeviceStatus:
-        // Only a Quarn Controller II on USB waits for a fresh device status;
-        // the others take one that already came.
-        if (channel_.kind == ConnectionKind::USB && boardType_ == TFixtureType::ftyQuarn2)
+        // Only a model that says so (the Quarn Controller II) waits on USB
+        // for a fresh device status; the others take one that already came.
+        if (channel_.kind == ConnectionKind::USB && ModelTraits::Of(boardType_).waitsForFreshDeviceStatus)
             flags_.DeviceStatusReceived = false;
         break;
     }

@@ -6,6 +6,7 @@
 #include "core/diagnostics/SerialNumberText.h"
 #include "core/link/BoardLink.h"
 #include "core/link/CommandCodes.h"
+#include "core/models/ModelTraits.h"
 
 #include <algorithm>
 
@@ -83,7 +84,7 @@ bool DebugCommands::RequestMemoryDump(TMemoryDumps source, int startIndex)
 
 void DebugCommands::DisplayScript()
 {
-    if (status_.FixtureType() != TFixtureType::ftyGlenk2)
+    if (!ModelTraits::Of(status_.FixtureType()).scriptDumpListing)
         return;
     const std::size_t bytes =
         std::min<std::size_t>(dump_.MemoryDmpBuf_SCRIPT.size(), MemoryDumpState::MemoryMaxDmpCnt_SCRIPT);

@@ -2,16 +2,9 @@
 
 #include "core/common/HexText.h"
 #include "core/link/CommandCodes.h"
+#include "core/models/ModelTraits.h"
 
 namespace qz {
-
-namespace {
-
-// Where each serial model keeps its script words in the PIC's flash.
-constexpr std::uint16_t kQuarn3ScriptBase = 0x0040;
-constexpr std::uint16_t kGlenk2ScriptBase = 0x3400;
-
-}  // namespace
 
 std::uint8_t DumpSourceCode(TMemoryDumps source)
 {
@@ -28,11 +21,8 @@ std::uint16_t MemoryDumpBase(TMemoryDumps source, TFixtureType model)
 {
     if (source != TMemoryDumps::MEM_DMP_SCRIPT)
         return 0;
-    switch (model) {
-    case TFixtureType::ftyQuarn3: return kQuarn3ScriptBase;
-    case TFixtureType::ftyGlenk2: return kGlenk2ScriptBase;
-    default: return 0;
-    }
+    // Where the model keeps its script words in the PIC's flash.
+    return ModelTraits::Of(model).scriptAreaBase;
 }
 
 MemoryDumpRequest MakeMemoryDumpRequest(TMemoryDumps source, int startIndex, TFixtureType model)

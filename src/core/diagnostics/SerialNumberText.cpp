@@ -1,6 +1,7 @@
 #include "core/diagnostics/SerialNumberText.h"
 
 #include "core/common/ProgramPlaces.h"
+#include "core/models/ModelTraits.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -9,14 +10,7 @@ namespace qz {
 
 QString SerialNumberSection(TFixtureType type)
 {
-    switch (type) {
-    case TFixtureType::ftyQuarn1: return QStringLiteral("QuarnController1");
-    case TFixtureType::ftyQuarn2: return QStringLiteral("QuarnController2");
-    case TFixtureType::ftyGlenk1: return QStringLiteral("GlenkController1");
-    case TFixtureType::ftyQuarn3: return QStringLiteral("QuarnController3");
-    case TFixtureType::ftyGlenk2: return QStringLiteral("GlenkController2");
-    default: return {};
-    }
+    return ModelTraits::Of(type).serialNumberSection;
 }
 
 bool SerialNumberFormatOk(const QString& text)

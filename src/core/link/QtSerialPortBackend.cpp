@@ -1,8 +1,8 @@
 #include "core/link/QtSerialPortBackend.h"
 
 #include "core/link/PublishedPorts.h"
+#include "core/models/ModelTraits.h"
 
-#include <QHash>
 #include <QSerialPortInfo>
 
 #include <algorithm>
@@ -41,14 +41,9 @@ QtSerialPortBackend::~QtSerialPortBackend() = default;
 
 QString QtSerialPortBackend::SimulatedPortDescription(const QString& model)
 {
-    static const QHash<QString, QString> names = {
-        {QStringLiteral("quarn1"), QStringLiteral("Quarn Controller I")},
-        {QStringLiteral("quarn2"), QStringLiteral("Quarn Controller II")},
-        {QStringLiteral("quarn3"), QStringLiteral("Quarn Controller III")},
-        {QStringLiteral("glenk1"), QStringLiteral("Glenk Controller I")},
-        {QStringLiteral("glenk2"), QStringLiteral("Glenk Controller II")},
-    };
-    return QStringLiteral("Simulated %1 (zorvel-sim)").arg(names.value(model, model));
+    const ModelTraits* row = ModelTraits::ByCliName(model);
+    const bool known = row != nullptr && row->cliName == model;
+    return QStringLiteral("Simulated %1 (zorvel-sim)").arg(known ? row->name : model);
 }
 
 QString QtSerialPortBackend::PlatformName(const QSerialPortInfo& info)

@@ -9,6 +9,7 @@
 #include "core/link/CommandCodes.h"
 #include "core/link/PacketFrame.h"
 #include "core/link/RxRing.h"
+#include "core/models/ModelTraits.h"
 
 namespace qz {
 
@@ -255,7 +256,7 @@ void ReplyInterpreter::BoardType(RxRing& ring, std::uint8_t length)
     const TFixtureType type = FixtureTypeFromBoardText(text.mid(prefix.size(), 14));
     if (!sink_.AcceptBoardType(type))
         return;
-    ctx_.status.SetFixtureType(type);
+    ctx_.status.SetFixtureType(type, ModelTraits::Of(type).statusRules);
     if (type == TFixtureType::ftyNONE) {
         sink_.SbarInfoMsg(QStringLiteral("Unrecognized  system"), StatusPanel::Second);
         return;

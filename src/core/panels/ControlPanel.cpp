@@ -1,6 +1,7 @@
 #include "core/panels/ControlPanel.h"
 
 #include "core/common/DeviceStatus.h"
+#include "core/models/ModelTraits.h"
 
 namespace qz {
 
@@ -89,7 +90,7 @@ std::vector<std::pair<PanelMenuItem, bool>> ControlPanel::MarksOnShow(const Devi
 
 bool ControlPanel::FollowsBoardFlag(MenuMark mark) const
 {
-    return mark != MenuMark::ScriptAutoStart && FollowsBoard(mark, profile_.model);
+    return mark != MenuMark::ScriptAutoStart && ModelTraits::Of(profile_.model).statusRules.Follows(mark);
 }
 
 void ControlPanel::LEDReport(const TLED_Data& led)

@@ -1,6 +1,10 @@
 #include "core/panels/PanelProfile.h"
 
+#include "core/models/ModelTraits.h"
+
 #include <array>
+#include <string_view>
+#include <utility>
 
 namespace qz {
 
@@ -137,13 +141,10 @@ PanelMenu StatusLedOnly()
     return Menu("Options", "menuOptions", {Item(PanelMenuItem::StatusLED, "Status LED", "menuOptions_StatusLED")});
 }
 
-PanelProfile QuarnOne()
+void QuarnOne(PanelProfile& p)
 {
-    PanelProfile p;
-    p.model = TFixtureType::ftyQuarn1;
-    p.className = "TformMainQZ";
-    p.motorCount = 4;
     p.speedSpinners = false;
+    p.underscoreMotorNames = true;
     AddRow(p, 1, 4, 8, 134, static_cast<int>(LED_STYLE_LABELS_QZ1.size()), false, 122);
     p.styleLabels = Labels(LED_STYLE_LABELS_QZ1);
     p.brightnessSpinners = false;
@@ -166,17 +167,11 @@ PanelProfile QuarnOne()
                      Dead(Item(PanelMenuItem::RetrieveMotors, "Retrieve Motors", "menuMotors_RetrieveMotors")),
                      Dead(Item(PanelMenuItem::MotorAutoStart, "Auto Start", "menuMotors_AutoStart"))}),
                ScriptMenu(), StatusLedOnly(), HelpMenu()};
-    return p;
 }
 
 // The second and third motor-and-LED panels share everything but these.
-PanelProfile QuarnTwoOrThree(TFixtureType model)
+void QuarnTwoOrThree(PanelProfile& p, bool three)
 {
-    const bool three = model == TFixtureType::ftyQuarn3;
-    PanelProfile p;
-    p.model = model;
-    p.className = three ? "TformMainQZ3" : "TformMainQZ2";
-    p.motorCount = three ? 2 : 4;
     AddRow(p, 1, 5, 8, 200, static_cast<int>(LED_STYLE_LABELS.size()), true);
     AddRow(p, 6, 10, 8, 366, static_cast<int>(LED_STYLE_LABELS.size()), true);
     LimitLED10(p, three);
@@ -209,14 +204,20 @@ PanelProfile QuarnTwoOrThree(TFixtureType model)
                          PanelMenuItem::RetrieveMotors, PanelMenuItem::MotorAutoStart},
                         three ? "AutoStart" : "Auto Start"),
                ScriptMenu(), Menu("Options", "menuOptions", options), HelpMenu()};
-    return p;
 }
 
-PanelProfile GlenkOne()
+void QuarnTwo(PanelProfile& p)
 {
-    PanelProfile p;
-    p.model = TFixtureType::ftyGlenk1;
-    p.className = "TformMainGZ";
+    QuarnTwoOrThree(p, false);
+}
+
+void QuarnThree(PanelProfile& p)
+{
+    QuarnTwoOrThree(p, true);
+}
+
+void GlenkOne(PanelProfile& p)
+{
     const int items = static_cast<int>(LED_STYLE_LABELS.size());
     AddRow(p, 1, 5, 8, 9, items, true);
     AddRow(p, 6, 10, 8, 173, items, true);
@@ -232,14 +233,10 @@ PanelProfile GlenkOne()
                      Item(PanelMenuItem::SetTime, "Set Time", "menuOptions_SetTime"),
                      Item(PanelMenuItem::GetTime, "Get Time", "menuOptions_GetTime")}),
                HelpMenu()};
-    return p;
 }
 
-PanelProfile GlenkTwo()
+void GlenkTwo(PanelProfile& p)
 {
-    PanelProfile p;
-    p.model = TFixtureType::ftyGlenk2;
-    p.className = "TformMainGZ2";
     const int items = static_cast<int>(LED_STYLE_LABELS.size()) + 1;
     AddRow(p, 1, 2, 115, 8, items, true);
     AddRow(p, 3, 6, 8, 173, items, true);
@@ -251,14 +248,40 @@ PanelProfile GlenkTwo()
     p.refreshedByReports = true;
     p.marksOnShow = {MenuMark::StatusLED, MenuMark::LEDsAutoStart};
     p.menus = {ShortLedMenu("Set LEDs"), ScriptMenu(), StatusLedOnly(), HelpMenu()};
-    return p;
 }
 
-const std::array<PanelProfile, 5>& Profiles()
+// The panels' own facts, by the panel's class name; the rest comes from the model's row.
+constexpr std::array<std::pair<std::string_view, void (*)(PanelProfile&)>, 5> kPanels = {{
+    {"TformMainQZ", &QuarnOne},
+    {"TformMainQZ2", &QuarnTwo},
+    {"TformMainQZ3", &QuarnThree},
+    {"TformMainGZ", &GlenkOne},
+    {"TformMainGZ2", &GlenkTwo},
+}};
+
+// A type without a panel gets this panel's profile.
+constexpr std::string_view kFallbackPanel = "TformMainQZ2";
+
+std::vector<PanelProfile> MakeProfiles()
 {
-    static const std::array<PanelProfile, 5> profiles = {QuarnOne(), QuarnTwoOrThree(TFixtureType::ftyQuarn2),
-                                                         QuarnTwoOrThree(TFixtureType::ftyQuarn3), GlenkOne(),
-                                                         GlenkTwo()};
+    std::vector<PanelProfile> profiles;
+    for (const ModelTraits& row : ModelTraits::All()) {
+        PanelProfile p;
+        p.model = row.type;
+        p.className = row.panelClass;
+        p.motorCount = row.motorCount;
+        for (const auto& [panelClass, fill] : kPanels) {
+            if (panelClass == row.panelClass)
+                fill(p);
+        }
+        profiles.push_back(std::move(p));
+    }
+    return profiles;
+}
+
+const std::vector<PanelProfile>& Profiles()
+{
+    static const std::vector<PanelProfile> profiles = MakeProfiles();
     return profiles;
 }
 
@@ -285,7 +308,7 @@ const PanelLedInfo* PanelProfile::Led(int number) const
 PanelMotorNames PanelProfile::MotorNames(int motor) const
 {
     const QString n = QString::number(motor);
-    if (model == TFixtureType::ftyQuarn1) {
+    if (underscoreMotorNames) {
         // Motor 2's reverse button carries a name of its own on this panel.
         const QString reverse = motor == 2 ? QStringLiteral("btnMotor_RVS_2") : QStringLiteral("btnMotorRVS_") + n;
         return {QStringLiteral("btnMotorOFF_") + n, QStringLiteral("btnMotorFWD_") + n, reverse, QString()};
@@ -307,11 +330,14 @@ const PanelMenuEntry* PanelProfile::Entry(PanelMenuItem item) const
 
 const PanelProfile& PanelProfileFor(TFixtureType model)
 {
+    const PanelProfile* fallback = nullptr;
     for (const PanelProfile& p : Profiles()) {
         if (p.model == model)
             return p;
+        if (p.className == kFallbackPanel)
+            fallback = &p;
     }
-    return Profiles()[1];
+    return *fallback;
 }
 
 PanelMenuItem MenuItemOfMark(MenuMark mark)

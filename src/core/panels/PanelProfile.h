@@ -1,6 +1,6 @@
 #pragma once
 
-// What sets the five control panels apart, in one table: motors and their
+// What sets the control panels apart, in one table: motors and their
 // control names, LEDs with their marks, style lists, spinners and steps,
 // where the feature list opens, console formats, which panels the board's
 // LED reports refresh, and the menus. The panels are one family built from
@@ -82,6 +82,7 @@ struct PanelProfile {
     const char* className = "";
     int motorCount = 0;
     bool speedSpinners = true;
+    bool underscoreMotorNames = false;  // "btnMotorOFF_1" …, and motor 2's reverse is "btnMotor_RVS_2"
     std::vector<PanelLedInfo> leds;
     QStringList styleLabels;                              // the style lists, position = ordinal
     bool brightnessSpinners = true;                       // false: brightness always 100 percent
@@ -106,7 +107,7 @@ struct PanelProfile {
     const PanelMenuEntry* Entry(PanelMenuItem item) const;  // the menu entry of an operation
 };
 
-// ftyQuarn2's profile for a type without a panel.
+// The Quarn Controller II panel's profile for a type without a panel.
 const PanelProfile& PanelProfileFor(TFixtureType model);
 
 // Check items that follow the board's flags.

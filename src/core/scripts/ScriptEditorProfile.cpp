@@ -5,6 +5,9 @@
 #include "core/scripts/ScriptWord.h"
 
 #include <array>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace qz {
 
@@ -15,86 +18,96 @@ ScriptInstructionEntry Entry(std::uint8_t code, const char* label)
     return {code, QString::fromLatin1(label)};
 }
 
-std::array<ScriptEditorProfile, 5> MakeProfiles()
+// The editors' own facts, by the editor's class name; the rest comes from the model's row.
+void QZ1(ScriptEditorProfile& p)
 {
-    ScriptEditorProfile qz1;
-    qz1.model = TFixtureType::ftyQuarn1;
-    qz1.name = QStringLiteral("quarn1");
-    qz1.boardName = QStringLiteral("Quarn Controller I");
-    qz1.form = ScriptWordForm::Word32;
-    qz1.ledCount = 4;
-    qz1.maxStyle = 4;
-    qz1.ledFeatures = false;
-    qz1.motorCount = 4;
-    qz1.sensorMotors = 3;
-    qz1.instructions = {Entry(SCRIPT_CMD_MOTOR_LED, "Motor/LED"), Entry(SCRIPT_CMD_WAIT32, "Wait Event"),
-                        Entry(SCRIPT_CMD_RESTART, "Reset Script"), Entry(SCRIPT_CMD_STOP, "Stop Script")};
-    qz1.waitEvents = 6;
-    qz1.lineBudget = 60;
-    qz1.lineListSize = 65;
-    qz1.wordListSize = 260;
-
-    ScriptEditorProfile qz2;
-    qz2.model = TFixtureType::ftyQuarn2;
-    qz2.name = QStringLiteral("quarn2");
-    qz2.boardName = QStringLiteral("Quarn Controller II");
-    qz2.form = ScriptWordForm::WordQZ2;
-    qz2.ledCount = 10;
-    qz2.maxStyle = 0;
-    qz2.ledFeatures = false;
-    qz2.ledStyles = false;
-    qz2.motorCount = 4;
-    qz2.instructions = {Entry(SCRIPT_CMD_MOTOR, "Motor"), Entry(SCRIPT_CMD_LED, "LED"),
-                        Entry(SCRIPT_CMD_WAIT, "Wait Event"), Entry(SCRIPT_CMD_RESTART, "Reset Script"),
-                        Entry(SCRIPT_CMD_STOP, "Stop Script")};
-    qz2.waitEvents = 6;
-    qz2.lineBudget = 95;
-    qz2.lineListSize = 100;
-    qz2.wordListSize = 99;  // one word per line
-
-    ScriptEditorProfile qz3;
-    qz3.model = TFixtureType::ftyQuarn3;
-    qz3.name = QStringLiteral("quarn3");
-    qz3.boardName = QStringLiteral("Quarn Controller III");
-    qz3.form = ScriptWordForm::Word40;
-    qz3.ledCount = 10;
-    qz3.fixedLED10 = true;
-    qz3.motorCount = 2;
-    qz3.sensorMotors = 2;
-    qz3.instructions = {Entry(SCRIPT_CMD_MOTOR, "Motor"), Entry(SCRIPT_CMD_LED, "LED"),
-                        Entry(SCRIPT_CMD_WAIT, "Wait Event"), Entry(SCRIPT_CMD_RESTART, "Restart Script"),
-                        Entry(SCRIPT_CMD_STOP, "Stop Script")};
-    qz3.waitEvents = 3;
-    qz3.wordListFactor = 8;
-
-    ScriptEditorProfile gz1;
-    gz1.model = TFixtureType::ftyGlenk1;
-    gz1.name = QStringLiteral("glenk1");
-    gz1.boardName = QStringLiteral("Glenk Controller I");
-    gz1.form = ScriptWordForm::Word64;
-    gz1.ledCount = 15;
-    gz1.lockedLEDs = 1u << 9;  // the "LED 10" group stays disabled
-    gz1.instructions = {Entry(SCRIPT_CMD_LED, "LED"), Entry(SCRIPT_CMD_WAIT, "Wait Event"),
-                        Entry(SCRIPT_CMD_RESTART, "Reset Script"), Entry(SCRIPT_CMD_STOP, "Stop Script")};
-    gz1.waitEvents = 4;
-    gz1.wordListFactor = 16;
-
-    ScriptEditorProfile gz2;
-    gz2.model = TFixtureType::ftyGlenk2;
-    gz2.name = QStringLiteral("glenk2");
-    gz2.boardName = QStringLiteral("Glenk Controller II");
-    gz2.form = ScriptWordForm::Word40;
-    gz2.ledCount = 6;
-    gz2.instructions = {Entry(SCRIPT_CMD_LED, "LED"), Entry(SCRIPT_CMD_RESTART, "Reset Script"),
-                        Entry(SCRIPT_CMD_STOP, "Stop Script")};
-    gz2.wordListFactor = 8;
-
-    return {qz1, qz2, qz3, gz1, gz2};
+    p.maxStyle = 4;
+    p.ledFeatures = false;
+    p.sensorMotors = 3;
+    p.instructions = {Entry(SCRIPT_CMD_MOTOR_LED, "Motor/LED"), Entry(SCRIPT_CMD_WAIT32, "Wait Event"),
+                      Entry(SCRIPT_CMD_RESTART, "Reset Script"), Entry(SCRIPT_CMD_STOP, "Stop Script")};
+    p.waitEvents = 6;
+    p.lineBudget = 60;
+    p.lineListSize = 65;
+    p.wordListSize = 260;
 }
 
-const std::array<ScriptEditorProfile, 5>& Profiles()
+void QZ2(ScriptEditorProfile& p)
 {
-    static const std::array<ScriptEditorProfile, 5> profiles = MakeProfiles();
+    p.maxStyle = 0;
+    p.ledFeatures = false;
+    p.ledStyles = false;
+    p.instructions = {Entry(SCRIPT_CMD_MOTOR, "Motor"), Entry(SCRIPT_CMD_LED, "LED"),
+                      Entry(SCRIPT_CMD_WAIT, "Wait Event"), Entry(SCRIPT_CMD_RESTART, "Reset Script"),
+                      Entry(SCRIPT_CMD_STOP, "Stop Script")};
+    p.waitEvents = 6;
+    p.lineBudget = 95;
+    p.lineListSize = 100;
+    p.wordListSize = 99;  // one word per line
+}
+
+void QZ3(ScriptEditorProfile& p)
+{
+    p.fixedLED10 = true;
+    p.sensorMotors = 2;
+    p.instructions = {Entry(SCRIPT_CMD_MOTOR, "Motor"), Entry(SCRIPT_CMD_LED, "LED"),
+                      Entry(SCRIPT_CMD_WAIT, "Wait Event"), Entry(SCRIPT_CMD_RESTART, "Restart Script"),
+                      Entry(SCRIPT_CMD_STOP, "Stop Script")};
+    p.waitEvents = 3;
+    p.wordListFactor = 8;
+}
+
+void GZ(ScriptEditorProfile& p)
+{
+    p.lockedLEDs = 1u << 9;  // the "LED 10" group stays disabled
+    p.instructions = {Entry(SCRIPT_CMD_LED, "LED"), Entry(SCRIPT_CMD_WAIT, "Wait Event"),
+                      Entry(SCRIPT_CMD_RESTART, "Reset Script"), Entry(SCRIPT_CMD_STOP, "Stop Script")};
+    p.waitEvents = 4;
+    p.wordListFactor = 16;
+}
+
+void GZ2(ScriptEditorProfile& p)
+{
+    p.instructions = {Entry(SCRIPT_CMD_LED, "LED"), Entry(SCRIPT_CMD_RESTART, "Reset Script"),
+                      Entry(SCRIPT_CMD_STOP, "Stop Script")};
+    p.wordListFactor = 8;
+}
+
+constexpr std::array<std::pair<std::string_view, void (*)(ScriptEditorProfile&)>, 5> kEditors = {{
+    {"TformScriptQZ1", &QZ1},
+    {"TformScriptQZ2", &QZ2},
+    {"TformScriptQZ3", &QZ3},
+    {"TformScriptGZ", &GZ},
+    {"TformScriptGZ2", &GZ2},
+}};
+
+// Unknown models get this editor's profile.
+constexpr std::string_view kFallbackEditor = "TformScriptQZ3";
+
+std::vector<ScriptEditorProfile> MakeProfiles()
+{
+    std::vector<ScriptEditorProfile> profiles;
+    for (const ModelTraits& row : ModelTraits::All()) {
+        ScriptEditorProfile p;
+        p.model = row.type;
+        p.name = row.cliName;
+        p.boardName = row.name;
+        p.form = row.wordForm;
+        p.ledCount = row.ledCount;
+        p.motorCount = row.motorCount;
+        p.editorClass = row.editorClass;
+        for (const auto& [editorClass, fill] : kEditors) {
+            if (editorClass == row.editorClass)
+                fill(p);
+        }
+        profiles.push_back(std::move(p));
+    }
+    return profiles;
+}
+
+const std::vector<ScriptEditorProfile>& Profiles()
+{
+    static const std::vector<ScriptEditorProfile> profiles = MakeProfiles();
     return profiles;
 }
 
@@ -120,11 +133,7 @@ bool ScriptEditorProfile::UsesCode(std::uint8_t code) const
 
 int ScriptEditorProfile::WordBytes() const
 {
-    switch (form) {
-    case ScriptWordForm::Word32: return 4;
-    case ScriptWordForm::Word40: return 5;
-    default: return 8;
-    }
+    return qz::WordBytes(form);
 }
 
 std::optional<std::uint8_t> ScriptEditorProfile::EntryFor(std::uint8_t code) const
@@ -168,11 +177,14 @@ ScriptPanelsEnabled PanelsEnabledFor(std::uint8_t code)
 
 const ScriptEditorProfile& ScriptProfileFor(TFixtureType model)
 {
+    const ScriptEditorProfile* fallback = nullptr;
     for (const ScriptEditorProfile& p : Profiles()) {
         if (p.model == model)
             return p;
+        if (p.editorClass == kFallbackEditor)
+            fallback = &p;
     }
-    return Profiles()[2];
+    return *fallback;
 }
 
 const ScriptEditorProfile* ScriptProfileByName(const QString& name)

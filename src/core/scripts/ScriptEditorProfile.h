@@ -1,25 +1,20 @@
 #pragma once
 
-// What sets the five script editors apart: word form, LEDs and motors served,
-// the instruction and wait-event lists, and the memory rule.
+// What sets the script editors apart: word form, LEDs and motors served (from
+// the model table), the instruction and wait-event lists, and the memory rule.
 
 #include "core/common/DeviceStatus.h"
+#include "core/models/ModelTraits.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace qz {
-
-enum class ScriptWordForm : std::uint8_t {
-    Word32,   // Quarn Controller I
-    Word40,   // Quarn Controller III, Glenk Controller II
-    Word64,   // Glenk Controller I
-    WordQZ2,  // Quarn Controller II: 64-bit words of its own layout, one per line
-};
 
 struct ScriptInstructionEntry {
     std::uint8_t code = 0;
@@ -28,8 +23,9 @@ struct ScriptInstructionEntry {
 
 struct ScriptEditorProfile {
     TFixtureType model = TFixtureType::ftyNONE;
-    QString name;       // command-line name: quarn1, quarn2, quarn3, glenk1, glenk2
-    QString boardName;  // "Quarn Controller III"
+    QString name;                  // command-line name: quarn1, quarn2, quarn3, glenk1, glenk2
+    QString boardName;             // "Quarn Controller III"
+    std::string_view editorClass;  // "TformScriptQZ3"
     ScriptWordForm form = ScriptWordForm::Word40;
     int ledCount = 0;                                  // LEDs 1 to ledCount
     std::uint16_t lockedLEDs = 0;                      // bit n-1: LED n cannot be set in this editor
@@ -69,7 +65,8 @@ struct ScriptPanelsEnabled {
 };
 ScriptPanelsEnabled PanelsEnabledFor(std::uint8_t code);
 
-const ScriptEditorProfile& ScriptProfileFor(TFixtureType model);  // ftyQuarn3's for unknown models
+// The Quarn Controller III editor's profile for a model without an editor.
+const ScriptEditorProfile& ScriptProfileFor(TFixtureType model);
 const ScriptEditorProfile* ScriptProfileByName(const QString& name);
 QStringList ScriptProfileNames();
 

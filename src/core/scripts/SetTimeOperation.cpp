@@ -1,6 +1,7 @@
 #include "core/scripts/SetTimeOperation.h"
 
 #include "core/link/CommandCodes.h"
+#include "core/models/ModelTraits.h"
 
 #include <span>
 
@@ -22,7 +23,7 @@ QByteArray SetTimeOperation::TimePayload(TFixtureType type, const QDateTime& now
     payload.append(static_cast<char>(time.second()));
     payload.append(static_cast<char>(time.minute()));
     payload.append(static_cast<char>(time.hour()));
-    if (type == TFixtureType::ftyQuarn2 || type == TFixtureType::ftyGlenk1) {
+    if (ModelTraits::Of(type).clockHasDate) {
         const QDate date = now.date();
         payload.append(static_cast<char>(date.dayOfWeek()));
         payload.append(static_cast<char>(date.day()));

@@ -228,7 +228,9 @@ void AppController::ShowNoBoard(const QString& statusText)
 
 void AppController::AddScriptWord32(std::uint32_t word)
 {
-    if (ScriptEditorWindow* editor = Editor(TFixtureType::ftyQuarn1))
+    // Only the model with 32-bit words sends them; the interpreter decoded
+    // this word for the board type now in the status.
+    if (ScriptEditorWindow* editor = Editor(session_->status.FixtureType()))
         editor->AddScriptWord32(word);
 }
 

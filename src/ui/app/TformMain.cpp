@@ -2,6 +2,8 @@
 
 #include "ui/app/ElidedLabel.h"
 
+#include "core/models/ModelTraits.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -17,13 +19,6 @@
 #include <QVBoxLayout>
 
 namespace qz::ui {
-
-namespace {
-
-const char* const kModelItems[] = {"Quarn Controller I", "Quarn Controller II", "Quarn Controller III",
-                                   "Glenk Controller I", "Glenk Controller II"};
-
-}  // namespace
 
 TformMain::TformMain(DeviceStatus& status, QWidget* parent) : QMainWindow(parent), status_(status)
 {
@@ -106,12 +101,13 @@ void TformMain::BuildBoardArea()
     rgrpDeviceConnected_ = new QGroupBox(QStringLiteral("Zorvel Device Connected"), panelStatus_);
     rgrpDeviceConnected_->setObjectName(QStringLiteral("rgrpDeviceConnected"));
     auto* modelLayout = new QVBoxLayout(rgrpDeviceConnected_);
-    for (std::size_t i = 0; i < modelItems_.size(); ++i) {
-        modelItems_[i] = new QRadioButton(QString::fromLatin1(kModelItems[i]), rgrpDeviceConnected_);
+    for (const ModelTraits& row : ModelTraits::All()) {
+        auto* item = new QRadioButton(row.name, rgrpDeviceConnected_);
         // Display only: the board decides which one is checked.
-        modelItems_[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
-        modelItems_[i]->setFocusPolicy(Qt::NoFocus);
-        modelLayout->addWidget(modelItems_[i]);
+        item->setAttribute(Qt::WA_TransparentForMouseEvents);
+        item->setFocusPolicy(Qt::NoFocus);
+        modelLayout->addWidget(item);
+        modelItems_.push_back(item);
     }
     right->addWidget(rgrpDeviceConnected_);
 
@@ -160,10 +156,10 @@ void TformMain::RefreshOptions()
 
 void TformMain::RefreshModel(TFixtureType type)
 {
-    const int item = FixtureRadioItem(type);
+    const auto rows = ModelTraits::All();
     for (std::size_t i = 0; i < modelItems_.size(); ++i) {
         modelItems_[i]->setAutoExclusive(false);
-        modelItems_[i]->setChecked(static_cast<int>(i) == item);
+        modelItems_[i]->setChecked(rows[i].type == type);
         modelItems_[i]->setAutoExclusive(true);
     }
 }

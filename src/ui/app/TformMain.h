@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -97,7 +98,7 @@ private:
     QFrame* panelStatus_ = nullptr;
     std::array<QLabel*, 6> deviceLabels_{};
     QGroupBox* rgrpDeviceConnected_ = nullptr;
-    std::array<QRadioButton*, 5> modelItems_{};
+    std::vector<QRadioButton*> modelItems_;  // one per model row, in the table's order
     QCheckBox* chkboxMP3Device_ = nullptr;
     QCheckBox* chkboxFlashDrive_ = nullptr;
     ElidedLabel* singleText_ = nullptr;

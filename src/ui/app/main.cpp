@@ -6,6 +6,7 @@
 #include "core/common/Version.h"
 #include "core/link/HidapiBackend.h"
 #include "core/link/QtSerialPortBackend.h"
+#include "core/models/ModelTraits.h"
 
 #include "sim/SimConfig.h"
 #include "sim/SimKnownDevices.h"
@@ -55,17 +56,16 @@ int main(int argc, char** argv)
         parser.addHelpOption();
         parser.addVersionOption();
         const QCommandLineOption simulate(QStringLiteral("simulate"),
-                                          QStringLiteral("Attach a simulated board: quarn1, quarn2, quarn3, "
-                                                         "glenk1 or glenk2."),
+                                          QStringLiteral("Attach a simulated board: %1.")
+                                              .arg(qz::ModelTraits::CliNames(", ", " or ")),
                                           QStringLiteral("MODEL"));
         parser.addOption(simulate);
         parser.process(probe);
         if (parser.isSet(simulate)) {
             simulated = qz::SimModelFromName(parser.value(simulate));
             if (!simulated) {
-                std::fprintf(stderr,
-                             "quarnzorvel: unknown model \"%s\"; use quarn1, quarn2, quarn3, glenk1 or glenk2\n",
-                             qPrintable(parser.value(simulate)));
+                std::fprintf(stderr, "quarnzorvel: unknown model \"%s\"; use %s\n", qPrintable(parser.value(simulate)),
+                             qPrintable(qz::ModelTraits::CliNames(", ", " or ")));
                 return 2;
             }
         }

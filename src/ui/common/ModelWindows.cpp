@@ -1,5 +1,7 @@
 #include "ui/common/ModelWindows.h"
 
+#include "core/models/ModelTraits.h"
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -8,28 +10,14 @@ namespace qz::ui {
 
 ModelWindowLook PanelLook(TFixtureType type)
 {
-    switch (type) {
-    case TFixtureType::ftyQuarn1: return {"TformMainQZ", QStringLiteral("Quarn Controller ONE"), {500, 328}};
-    case TFixtureType::ftyQuarn2:
-        return {"TformMainQZ2", QStringLiteral("Quarn Controller TWO USB Control"), {548, 555}};
-    case TFixtureType::ftyQuarn3: return {"TformMainQZ3", QStringLiteral("Quarn Controller THREE"), {548, 575}};
-    case TFixtureType::ftyGlenk1: return {"TformMainGZ", QStringLiteral("Glenk Zorvel"), {553, 528}};
-    case TFixtureType::ftyGlenk2: return {"TformMainGZ2", QStringLiteral("Glenk Zorvel 2"), {445, 361}};
-    default: return {"", QString(), {}};
-    }
+    const ModelTraits& row = ModelTraits::Of(type);
+    return {row.panelClass, row.panelCaption, row.panelSize};
 }
 
 ModelWindowLook ScriptEditorLook(TFixtureType type)
 {
-    const QString caption = QStringLiteral("Script");
-    switch (type) {
-    case TFixtureType::ftyQuarn1: return {"TformScriptQZ1", caption, {482, 556}};
-    case TFixtureType::ftyQuarn2: return {"TformScriptQZ2", caption, {453, 718}};
-    case TFixtureType::ftyQuarn3: return {"TformScriptQZ3", caption, {560, 665}};
-    case TFixtureType::ftyGlenk1: return {"TformScriptGZ", caption, {546, 718}};
-    case TFixtureType::ftyGlenk2: return {"TformScriptGZ2", caption, {460, 521}};
-    default: return {"", caption, {}};
-    }
+    const ModelTraits& row = ModelTraits::Of(type);
+    return {row.editorClass, QStringLiteral("Script"), row.editorSize};
 }
 
 namespace {
@@ -105,7 +93,7 @@ void ControlPanelWindow::closeEvent(QCloseEvent* event)
         // and the panel stays open when the user keeps it.
         const DialogScope scope(*this);
         if (!editor_->ConfirmDiscard(QStringLiteral("closing the editor")) ||
-            (type_ != TFixtureType::ftyQuarn1 && editor_->isVisible() && !editor_->close())) {
+            (ModelTraits::Of(type_).editorClosesWithPanel && editor_->isVisible() && !editor_->close())) {
             event->ignore();
             return;
         }

@@ -1,5 +1,7 @@
 #include "ui/panels/PanelFactory.h"
 
+#include "core/models/ModelTraits.h"
+#include "ui/common/WindowClasses.h"
 #include "ui/panels/TformMainGZ.h"
 #include "ui/panels/TformMainGZ2.h"
 #include "ui/panels/TformMainQZ.h"
@@ -8,16 +10,15 @@
 
 namespace qz::ui {
 
+namespace {
+
+using PanelClasses = WindowClasses<ModelPanel, TformMainQZ, TformMainQZ2, TformMainQZ3, TformMainGZ, TformMainGZ2>;
+
+}  // namespace
+
 ControlPanelWindow* CreateControlPanel(TFixtureType type, WindowContext& context, ScriptEditorWindow* editor)
 {
-    switch (type) {
-    case TFixtureType::ftyQuarn1: return new TformMainQZ(context, editor);
-    case TFixtureType::ftyQuarn2: return new TformMainQZ2(context, editor);
-    case TFixtureType::ftyQuarn3: return new TformMainQZ3(context, editor);
-    case TFixtureType::ftyGlenk1: return new TformMainGZ(context, editor);
-    case TFixtureType::ftyGlenk2: return new TformMainGZ2(context, editor);
-    default: return nullptr;
-    }
+    return PanelClasses::Create(ModelTraits::Of(type).panelClass, type, context, editor);
 }
 
 }  // namespace qz::ui

@@ -8,7 +8,8 @@ class ControlPanelWindow;
 class ScriptEditorWindow;
 struct WindowContext;
 
-// The control panel of a model (its editor is the model's script editor).
+// The control panel of a model (the class its model row names; its editor is
+// the model's script editor), or nullptr.
 ControlPanelWindow* CreateControlPanel(TFixtureType type, WindowContext& context, ScriptEditorWindow* editor);
 
 }  // namespace qz::ui

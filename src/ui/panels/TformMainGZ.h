@@ -4,14 +4,12 @@
 
 namespace qz::ui {
 
-// The control panel of the Glenk Controller I.
-class TformMainGZ : public ModelPanel {
+// The control panel of the Glenk Controller I: its model's row and PanelProfile say
+// what it holds; the class gives the window its documented name.
+class TformMainGZ final : public ModelPanel {
     Q_OBJECT
 public:
-    TformMainGZ(WindowContext& context, ScriptEditorWindow* editor)
-        : ModelPanel(TFixtureType::ftyGlenk1, context, editor)
-    {
-    }
+    using ModelPanel::ModelPanel;
 };
 
 }  // namespace qz::ui

@@ -4,14 +4,12 @@
 
 namespace qz::ui {
 
-// The control panel of the Glenk Controller II.
-class TformMainGZ2 : public ModelPanel {
+// The control panel of the Glenk Controller II: its model's row and PanelProfile say
+// what it holds; the class gives the window its documented name.
+class TformMainGZ2 final : public ModelPanel {
     Q_OBJECT
 public:
-    TformMainGZ2(WindowContext& context, ScriptEditorWindow* editor)
-        : ModelPanel(TFixtureType::ftyGlenk2, context, editor)
-    {
-    }
+    using ModelPanel::ModelPanel;
 };
 
 }  // namespace qz::ui

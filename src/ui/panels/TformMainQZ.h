@@ -4,14 +4,12 @@
 
 namespace qz::ui {
 
-// The control panel of the Quarn Controller I.
-class TformMainQZ : public ModelPanel {
+// The control panel of the Quarn Controller I: its model's row and PanelProfile say
+// what it holds; the class gives the window its documented name.
+class TformMainQZ final : public ModelPanel {
     Q_OBJECT
 public:
-    TformMainQZ(WindowContext& context, ScriptEditorWindow* editor)
-        : ModelPanel(TFixtureType::ftyQuarn1, context, editor)
-    {
-    }
+    using ModelPanel::ModelPanel;
 };
 
 }  // namespace qz::ui

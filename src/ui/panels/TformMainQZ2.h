@@ -4,14 +4,12 @@
 
 namespace qz::ui {
 
-// The control panel of the Quarn Controller II.
-class TformMainQZ2 : public ModelPanel {
+// The control panel of the Quarn Controller II: its model's row and PanelProfile say
+// what it holds; the class gives the window its documented name.
+class TformMainQZ2 final : public ModelPanel {
     Q_OBJECT
 public:
-    TformMainQZ2(WindowContext& context, ScriptEditorWindow* editor)
-        : ModelPanel(TFixtureType::ftyQuarn2, context, editor)
-    {
-    }
+    using ModelPanel::ModelPanel;
 };
 
 }  // namespace qz::ui

@@ -4,14 +4,12 @@
 
 namespace qz::ui {
 
-// The control panel of the Quarn Controller III.
-class TformMainQZ3 : public ModelPanel {
+// The control panel of the Quarn Controller III: its model's row and PanelProfile say
+// what it holds; the class gives the window its documented name.
+class TformMainQZ3 final : public ModelPanel {
     Q_OBJECT
 public:
-    TformMainQZ3(WindowContext& context, ScriptEditorWindow* editor)
-        : ModelPanel(TFixtureType::ftyQuarn3, context, editor)
-    {
-    }
+    using ModelPanel::ModelPanel;
 };
 
 }  // namespace qz::ui

@@ -1,20 +1,26 @@
 #include "ui/scripts/ScriptEditorFactory.h"
 
+#include "core/models/ModelTraits.h"
+#include "ui/common/WindowClasses.h"
 #include "ui/common/WindowContext.h"
-#include "ui/scripts/ScriptEditorForms.h"
+#include "ui/scripts/TformScriptGZ.h"
+#include "ui/scripts/TformScriptGZ2.h"
+#include "ui/scripts/TformScriptQZ1.h"
+#include "ui/scripts/TformScriptQZ2.h"
+#include "ui/scripts/TformScriptQZ3.h"
 
 namespace qz::ui {
 
+namespace {
+
+using EditorClasses =
+    WindowClasses<ScriptEditorForm, TformScriptQZ1, TformScriptQZ2, TformScriptQZ3, TformScriptGZ, TformScriptGZ2>;
+
+}  // namespace
+
 ScriptEditorWindow* CreateScriptEditor(TFixtureType type, WindowContext& context)
 {
-    switch (type) {
-    case TFixtureType::ftyQuarn1: return new TformScriptQZ1(context);
-    case TFixtureType::ftyQuarn2: return new TformScriptQZ2(context);
-    case TFixtureType::ftyQuarn3: return new TformScriptQZ3(context);
-    case TFixtureType::ftyGlenk1: return new TformScriptGZ(context);
-    case TFixtureType::ftyGlenk2: return new TformScriptGZ2(context);
-    default: return nullptr;  // no board of this model has an editor
-    }
+    return EditorClasses::Create(ModelTraits::Of(type).editorClass, type, context);
 }
 
 }  // namespace qz::ui

@@ -7,7 +7,7 @@ namespace qz::ui {
 class ScriptEditorWindow;
 struct WindowContext;
 
-// The script editor of a model.
+// The script editor of a model (the class its model row names), or nullptr.
 ScriptEditorWindow* CreateScriptEditor(TFixtureType type, WindowContext& context);
 
 }  // namespace qz::ui

@@ -1,8 +1,10 @@
 #include "ui/scripts/ScriptEditorLayout.h"
 
 #include "core/common/LedScriptInfo.h"
+#include "core/models/ModelTraits.h"
 
 #include <map>
+#include <string_view>
 
 namespace qz::ui {
 
@@ -49,7 +51,8 @@ std::vector<QPoint> Grid(int left, int top, int pitchX, int pitchY, int perRow, 
     return groups;
 }
 
-std::map<TFixtureType, ScriptEditorLayout> MakeLayouts()
+// By the editor's class name, which the model's row gives.
+std::map<std::string_view, ScriptEditorLayout> MakeLayouts()
 {
     const QStringList styles = Labels(LED_STYLE_LABELS, LED_STYLE_LABELS.size());
     const QStringList shortStyles = Labels(LED_STYLE_LABELS_QZ1, LED_STYLE_LABELS_QZ1.size());
@@ -111,20 +114,20 @@ std::map<TFixtureType, ScriptEditorLayout> MakeLayouts()
     gz2.brightnessTop = kListDown;
     gz2.styleLabels = styles;
 
-    return {{TFixtureType::ftyQuarn1, qz1},
-            {TFixtureType::ftyQuarn2, qz2},
-            {TFixtureType::ftyQuarn3, qz3},
-            {TFixtureType::ftyGlenk1, gz1},
-            {TFixtureType::ftyGlenk2, gz2}};
+    return {{"TformScriptQZ1", qz1},
+            {"TformScriptQZ2", qz2},
+            {"TformScriptQZ3", qz3},
+            {"TformScriptGZ", gz1},
+            {"TformScriptGZ2", gz2}};
 }
 
 }  // namespace
 
 const ScriptEditorLayout& ScriptLayoutFor(TFixtureType model)
 {
-    static const std::map<TFixtureType, ScriptEditorLayout> layouts = MakeLayouts();
-    const auto it = layouts.find(model);
-    return it != layouts.end() ? it->second : layouts.at(TFixtureType::ftyQuarn3);
+    static const std::map<std::string_view, ScriptEditorLayout> layouts = MakeLayouts();
+    const auto it = layouts.find(ModelTraits::Of(model).editorClass);
+    return it != layouts.end() ? it->second : layouts.at("TformScriptQZ3");
 }
 
 QString LEDMark(int n)
