@@ -9,15 +9,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 namespace qz {
 
 namespace {
 
-// A line longer than this cannot be a good record (255 data bytes make 521
-// characters); only its head is kept to report it.
-constexpr std::size_t kLongestKeptLine = 4096;
 constexpr std::uint64_t kAddressSpace = std::uint64_t{1} << 32;
 
 std::uint16_t BytesPerAddressOf(const UpgradeData& data, MemRangeType kind)
@@ -182,35 +178,20 @@ void HexImporter::ReportFault(HexLineFault fault, const HexLine& line)
     }
 }
 
-bool HexImporter::ImportLine(const char* line, std::size_t length, bool overlong)
+bool HexImporter::ImportLine(const HexLineReader::Line& line)
 {
     HexLine record;
-    for (;;) {
-        // A line without a carriage return in its first characters is too
-        // long for any record and is judged by its head alone, as it is when
-        // the reading stops keeping it, so the verdict does not depend on
-        // where the file's blocks end.
-        if (!overlong && length > kLongestKeptLine && std::memchr(line, '\r', kLongestKeptLine + 1) == nullptr) {
-            overlong = true;
-            length = kLongestKeptLine;
-        }
-        const HexLineFault fault =
-            overlong ? ParseOverlongHexLine(line, length, record) : ParseHexLine(line, length, record);
-        if (fault == HexLineFault::None)
-            break;
-        // A lone carriage return ends a line too. A line holding one never
-        // parses whole, so it is looked for only here.
-        const auto* cr = overlong ? nullptr : static_cast<const char*>(std::memchr(line, '\r', length));
-        if (cr == nullptr) {
-            ++summary_.lines;
-            ReportFault(fault, record);
-            return false;
-        }
-        const auto head = static_cast<std::size_t>(cr - line);
-        if (!ImportLine(line, head, false))
-            return false;
-        line = cr + 1;
-        length -= head + 1;
+    const auto* text = line.text.data();
+    const std::size_t length = line.text.size();
+    // An overlong line is judged by its head alone, so the verdict does not
+    // depend on where the file's blocks end.
+    const HexLineFault fault = line.status == HexLineReader::Status::Overlong
+                                   ? ParseOverlongHexLine(text, length, record)
+                                   : ParseHexLine(text, length, record);
+    if (fault != HexLineFault::None) {
+        ++summary_.lines;
+        ReportFault(fault, record);
+        return false;
     }
     Apply(record);
     return true;
@@ -277,75 +258,29 @@ bool HexImporter::ReadLines(QIODevice& file)
     stored_ = false;
     summary_ = Summary{};
 
-    // Left uninitialised: every byte is read into before it is looked at.
-    const std::unique_ptr<char[]> storage(new char[kLongestKeptLine + readBlock_]);
-    char* const buffer = storage.get();
-    std::size_t kept = 0;  // an unfinished line carried to the front
-    bool dropLF = false;   // the block ended with a carriage return
+    HexLineReader reader(file, readBlock_);
     for (;;) {
-        const qint64 got = file.read(buffer + kept, static_cast<qint64>(readBlock_));
-        if (got < 0) {
-            ErrorInHexFile(QStringLiteral("Unable to read the HEX file: ") + file.errorString());
+        // A good record ends right after its checksum: that line is tried
+        // first, and the line end searched for only when it fails.
+        const std::span<const char> ahead = reader.Unread();
+        const std::size_t guess = ExpectedRecordLength(ahead.data(), ahead.size());
+        if (guess > 0 && ImportGoodRecord(ahead.data(), guess)) {
+            reader.Take(guess);
+            continue;
+        }
+        const HexLineReader::Line line = reader.Next();
+        switch (line.status) {
+        case HexLineReader::Status::End: file.close(); return true;
+        case HexLineReader::Status::ReadError:
+            ErrorInHexFile(QStringLiteral("Unable to read the HEX file: ") + line.error);
             return false;
-        }
-        const std::size_t end = kept + static_cast<std::size_t>(got);
-        std::size_t pos = 0;
-        if (dropLF && end > 0) {
-            pos = buffer[0] == '\n' ? 1 : 0;
-            dropLF = false;
-        }
-        const char* const base = buffer;
-        while (pos < end) {
-            // A good record ends right after its checksum: that line is
-            // tried first, and the line end searched for only when it fails.
-            const std::size_t guess = ExpectedRecordLength(base + pos, end - pos);
-            if (guess > 0 && ImportGoodRecord(base + pos, guess)) {
-                pos += guess + 1;
-                if (base[pos - 1] == '\r') {
-                    if (pos < end)
-                        pos += base[pos] == '\n' ? 1 : 0;
-                    else
-                        dropLF = true;
-                }
-                continue;
-            }
-            const auto* nl = static_cast<const char*>(std::memchr(base + pos, '\n', end - pos));
-            if (nl == nullptr)
-                break;
-            auto length = static_cast<std::size_t>(nl - (base + pos));
-            if (length > 0 && base[pos + length - 1] == '\r')
-                --length;
-            if (!ImportLine(base + pos, length, false))
-                return false;
-            pos = static_cast<std::size_t>(nl - base) + 1;
-        }
-        // No line feed follows: lines ended by a lone carriage return.
-        while (pos < end) {
-            const auto* cr = static_cast<const char*>(std::memchr(base + pos, '\r', end - pos));
-            if (cr == nullptr)
-                break;
-            if (!ImportLine(base + pos, static_cast<std::size_t>(cr - (base + pos)), false))
-                return false;
-            pos = static_cast<std::size_t>(cr - base) + 1;
-            dropLF = pos == end;  // its line feed may begin the next block
-        }
-        const std::size_t rest = end - pos;
-        if (got == 0) {
-            if (rest > 0 && !ImportLine(buffer + pos, rest, false))
+        case HexLineReader::Status::Line:
+        case HexLineReader::Status::Overlong:
+            if (!ImportLine(line))
                 return false;
             break;
         }
-        if (rest > kLongestKeptLine) {
-            // No good record is this long; its head is enough to report it.
-            ImportLine(buffer + pos, kLongestKeptLine, true);
-            return false;
-        }
-        kept = rest;
-        std::memmove(buffer, buffer + pos, kept);
     }
-
-    file.close();
-    return true;
 }
 
 }  // namespace qz

@@ -9,6 +9,7 @@
 // expressions. A multi-megabyte file imports at close to memory speed.
 
 #include "core/firmware/FirmwareTypes.h"
+#include "core/firmware/HexLineReader.h"
 
 #include <QString>
 
@@ -92,8 +93,8 @@ private:
     // The read loop shared by the import and the check.
     bool ReadLines(QIODevice& file);
     Run FindRun(std::uint64_t address) const;
-    // A line as read: reported when bad, split at lone carriage returns.
-    bool ImportLine(const char* line, std::size_t length, bool overlong);
+    // A line as the reader gives it: applied, or reported when bad.
+    bool ImportLine(const HexLineReader::Line& line);
     // A line that may be a good record; nothing happens when it is not.
     bool ImportGoodRecord(const char* line, std::size_t length);
     void Apply(const HexLine& record);
@@ -107,7 +108,7 @@ private:
     UpgradeConsole& console_;
     QIODevice* file_ = nullptr;
     std::array<ByteRange, MEMORY_RANGE_SLOTS - 1> ranges_{};  // slots 1 to 5
-    std::size_t readBlock_ = std::size_t{1} << 16;
+    std::size_t readBlock_ = HexLineReader::kDefaultBlock;
     std::uint32_t extendedBase_ = 0;
     bool stored_ = false;
     bool checking_ = false;

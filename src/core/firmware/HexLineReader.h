@@ -1,0 +1,105 @@
+#pragma once
+
+// Splits what a QIODevice holds into text lines without their ends, reading
+// it in large blocks: LF, CR LF and a lone CR each end a line (also when the
+// CR ends one block and its LF begins the next), and the last line may have
+// no end. A line too long for any record is never held whole: it is reported
+// by its head, and the rest of it is passed over.
+//
+// Lines point into the reader's buffer and stay valid until the next call.
+// Callers that know how long a good line must be can look at the unread
+// bytes and take such a line without searching for its end (Unread, Take).
+
+#include <QString>
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string_view>
+
+class QIODevice;
+
+namespace qz {
+
+class HexLineReader {
+public:
+    // No good record comes near this (255 data bytes make 521 characters).
+    static constexpr std::size_t kLongestKeptLine = 4096;
+    // Large enough to read at memory speed, small enough to stay in cache.
+    static constexpr std::size_t kDefaultBlock = std::size_t{1} << 16;
+
+    enum class Status {
+        Line,       // `text` is the whole line
+        Overlong,   // longer than the longest kept line; `text` is its head
+        End,        // nothing more to read (a read that returns nothing ends it)
+        ReadError,  // `error` is the device's text; what came before was read
+    };
+    struct Line {
+        Status status = Status::End;
+        std::string_view text;
+        QString error;
+    };
+
+    explicit HexLineReader(QIODevice& device, std::size_t block = kDefaultBlock,
+                           std::size_t longest = kLongestKeptLine);
+
+    // The next line; once the end or a read error is reached, that again.
+    Line Next();
+
+    // The bytes read but not yet handed out, from the start of the next line.
+    // They may hold a few lines or only the beginning of one.
+    std::span<const char> Unread() const { return {buffer_.get() + pos_, end_ - pos_}; }
+
+    // Takes the first `length` unread bytes as a line; the byte after them
+    // must be a CR or an LF, which is taken with them (a CR with the LF that
+    // follows it). False, and nothing taken, when it is not.
+    bool Take(std::size_t length)
+    {
+        if (length >= end_ - pos_)
+            return false;
+        const char lineEnd = buffer_[pos_ + length];
+        if (lineEnd != '\n' && lineEnd != '\r')
+            return false;
+        SkipLineEnd(pos_ + length);
+        return true;
+    }
+
+private:
+    // Moves past the line end at `at`: a CR's LF is taken too, or awaited
+    // at the start of the next block.
+    void SkipLineEnd(std::size_t at)
+    {
+        pos_ = at + 1;
+        if (buffer_[at] != '\r')
+            return;
+        if (pos_ < end_)
+            pos_ += buffer_[pos_] == '\n' ? 1 : 0;
+        else
+            lfMayFollow_ = true;
+    }
+    // The first CR or LF in [from, end_), or end_.
+    std::size_t FindLineEnd(std::size_t from);
+    // Moves the unfinished line to the front and reads a block behind it;
+    // the bytes read, 0 at the end, negative at an error.
+    qint64 Fill();
+    Line Finish(Status status, QString error = {});
+
+    QIODevice& device_;
+    const std::size_t block_;
+    const std::size_t longest_;
+    // Left uninitialised: every byte is read into before it is looked at.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t pos_ = 0;  // the next unread byte
+    std::size_t end_ = 0;  // one past the last byte read
+    // Where the next LF is (end_ when there is none); the search is not
+    // repeated for every line of a block whose lines end with lone CRs.
+    std::size_t nextLF_ = 0;
+    bool lfKnown_ = false;
+    std::size_t noEndBefore_ = 0;  // unread bytes already searched in vain
+    bool lfMayFollow_ = false;     // the last block ended with a CR
+    bool passingOver_ = false;     // in the rest of an overlong line
+    bool finished_ = false;
+    Line final_;
+};
+
+}  // namespace qz
