@@ -51,7 +51,7 @@ void AddFlashOptions(CommandLine& line)
     line.Flag(QStringLiteral("verbose"), QStringLiteral("also show the bootloader's detail lines"));
 }
 
-std::optional<FlashOptions> ParseOptions(const QStringList& args, QString* problem)
+std::optional<FlashOptions> ParseFlashOptions(const QStringList& args, QString* problem)
 {
     CommandLine line(QStringLiteral("flash"), kFlashUsage, kFlashSummary);
     AddFlashOptions(line);
@@ -184,7 +184,7 @@ bool ReadHexFile(const QString& path, const QString& command, QByteArray* conten
 int RunFlash(const QStringList& args, CliStreams& io, const FlashTargetFactory& makeTarget)
 {
     QString usage;
-    const std::optional<FlashOptions> o = ParseOptions(args, &usage);
+    const std::optional<FlashOptions> o = ParseFlashOptions(args, &usage);
     if (!o) {
         io.err << "zorvel flash: " << usage << "; see zorvel flash --help\n";
         return EXIT_USAGE;

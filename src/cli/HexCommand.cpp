@@ -58,7 +58,7 @@ void AddHexOptions(CommandLine& line)
 }
 
 // The options, or a message saying what is wrong with them.
-std::optional<HexOptions> ParseOptions(const QStringList& args, QString* problem)
+std::optional<HexOptions> ParseHexOptions(const QStringList& args, QString* problem)
 {
     CommandLine line(QStringLiteral("hex"), kHexUsage, kHexSummary);
     AddHexOptions(line);
@@ -99,7 +99,7 @@ std::optional<HexOptions> ParseOptions(const QStringList& args, QString* problem
 int RunHex(const QStringList& args, CliStreams& io)
 {
     QString problem;
-    const std::optional<HexOptions> o = ParseOptions(args, &problem);
+    const std::optional<HexOptions> o = ParseHexOptions(args, &problem);
     if (!o) {
         io.err << "zorvel hex: " << problem << "; see zorvel hex --help\n";
         return EXIT_USAGE;

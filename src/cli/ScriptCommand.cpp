@@ -56,7 +56,7 @@ int Usage(CliStreams& io, const QString& what)
 }
 
 // Reads the command line; an empty result is fine, else the problem.
-QString ParseOptions(const QStringList& args, Options& o)
+QString ParseScriptOptions(const QStringList& args, Options& o)
 {
     if (args.isEmpty())
         return QStringLiteral("say show or build");
@@ -108,8 +108,8 @@ QString ParseOptions(const QStringList& args, Options& o)
 }
 
 // A document as the model's editor holds it when shown.
-struct Session {
-    Session(const ScriptEditorProfile& profile, int memory)
+struct EditorSession {
+    EditorSession(const ScriptEditorProfile& profile, int memory)
         : doc(CreateScriptDocument(profile, data, console, messages))
     {
         doc->SetLocale(QLocale::c());
@@ -175,7 +175,7 @@ void PrintText(CliStreams& io, const ScriptEditorProfile& profile, const QString
 int Show(const Options& o, CliStreams& io)
 {
     const ScriptEditorProfile& profile = *ScriptProfileByName(o.model);
-    Session session(profile, o.memory);
+    EditorSession session(profile, o.memory);
     if (!session.doc->LoadFile(o.file).done) {
         PrintMessages(io, session.messages.texts, "");
         return EXIT_FAILED;
@@ -196,7 +196,7 @@ int Show(const Options& o, CliStreams& io)
 }
 
 // Puts one line into the document through the editor's own operations.
-bool Compose(Session& session, ScriptControls& controls, const ScriptLineInfo& line)
+bool Compose(EditorSession& session, ScriptControls& controls, const ScriptLineInfo& line)
 {
     ScriptDocument& doc = *session.doc;
     const ScriptEditorProfile& profile = doc.Profile();
@@ -312,7 +312,7 @@ std::optional<std::vector<ScriptLineInfo>> ReadJsonLines(const Options& o, const
 bool WriteScript(const Options& o, const ScriptEditorProfile& profile, const std::vector<ScriptLineInfo>& lines,
                  CliStreams& io)
 {
-    Session session(profile, o.memory);
+    EditorSession session(profile, o.memory);
     ScriptControls controls = session.doc->DefaultControls();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0 && IsScriptEndCode(lines[i - 1].instruction)) {
@@ -344,7 +344,7 @@ int Build(const Options& o, CliStreams& io)
         return EXIT_FAILED;
 
     // Read the file back as the editor would and say where it differs.
-    Session check(profile, kDefaultMemory);
+    EditorSession check(profile, kDefaultMemory);
     if (!check.doc->LoadFile(o.out).done) {
         PrintMessages(io, check.messages.texts, "");
         return EXIT_FAILED;
@@ -353,12 +353,12 @@ int Build(const Options& o, CliStreams& io)
     return EXIT_OK;
 }
 
-int Run(const QStringList& args, CliStreams& io)
+int RunScript(const QStringList& args, CliStreams& io)
 {
     if (!args.isEmpty() && QStringList{"store", "retrieve", "start", "halt", "reset"}.contains(args.first()))
         return RunBoardScript(args, io);
     Options options;
-    const QString problem = ParseOptions(args, options);
+    const QString problem = ParseScriptOptions(args, options);
     if (!problem.isEmpty())
         return Usage(io, problem);
     return options.sub == QLatin1String("show") ? Show(options, io) : Build(options, io);
@@ -380,7 +380,7 @@ CliCommand ScriptCommand()
                                      "halt or reset the board's script (BOARD: --usb SLOT, --port PATH [--baud N], "
                                      "--simulate MODEL)")
                           .arg(ModelTraits::CliNames(" ", " "));
-    command.run = &Run;
+    command.run = &RunScript;
     command.needsApplication = false;
     return command;
 }

@@ -14,7 +14,7 @@ namespace qz::cli {
 
 namespace {
 
-int Run(const QStringList& args, CliStreams& io)
+int RunUdevRules(const QStringList& args, CliStreams& io)
 {
     CommandLine parser(QStringLiteral("udev-rules"), QString(), QString());
     const QString settingsOption = QStringLiteral("settings");
@@ -75,7 +75,7 @@ CliCommand UdevRulesCommand()
     command.name = QStringLiteral("udev-rules");
     command.usage = QStringLiteral("udev-rules [--settings FILE] [--out FILE]");
     command.summary = QStringLiteral("print udev rules granting the desktop user access to the configured boards");
-    command.run = Run;
+    command.run = RunUdevRules;
     return command;
 }
 

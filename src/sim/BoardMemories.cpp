@@ -6,7 +6,7 @@ namespace qz {
 
 namespace {
 
-constexpr std::uint8_t kErased = 0xFF;
+constexpr std::uint8_t kErasedCell = 0xFF;
 
 std::size_t Wrapped(int address)
 {
@@ -18,7 +18,7 @@ std::size_t Wrapped(int address)
 BoardMemories::BoardMemories()
 {
     for (auto& cells : memories_)
-        cells.assign(SIM_MEMORY_SIZE, kErased);
+        cells.assign(SIM_MEMORY_SIZE, kErasedCell);
 }
 
 std::optional<SimMemory> BoardMemories::FromDumpSource(std::uint8_t source)
@@ -62,7 +62,7 @@ void BoardMemories::Erase(SimMemory memory, std::uint16_t address, int count)
 {
     auto& cells = Cells(memory);
     for (int i = 0; i < count; ++i)
-        cells[Wrapped(address + i)] = kErased;
+        cells[Wrapped(address + i)] = kErasedCell;
 }
 
 }  // namespace qz

@@ -10,7 +10,6 @@ namespace qz {
 namespace {
 
 constexpr std::uint8_t kErased = 0xFF;
-constexpr std::uint8_t kProgramMemory = 1;  // flash: programming only clears bits
 constexpr int kAddressAt = 1;
 constexpr int kSizeAt = 5;
 constexpr int kRegionsAt = 3;
@@ -136,7 +135,7 @@ QByteArray PicBootloader::ExtendedQueryReply() const
 void PicBootloader::Erase(BootResponse& r)
 {
     for (Region& region : regions_) {
-        if (region.def.type == kProgramMemory)
+        if (region.def.type == BOOT_PROGRAM_MEMORY)
             std::fill(region.cells.begin(), region.cells.end(), kErased);
     }
     r.notes << QStringLiteral("program memory erased");
@@ -161,7 +160,8 @@ void PicBootloader::Program(const QByteArray& req, BootResponse& r)
         Region& region = regions_[static_cast<std::size_t>(ref.region)];
         const auto value = static_cast<std::uint8_t>(req.at(first + k));
         std::uint8_t& cell = region.cells[ref.index];
-        cell = region.def.type == kProgramMemory ? static_cast<std::uint8_t>(cell & value) : value;
+        // Flash: programming only clears bits.
+        cell = region.def.type == BOOT_PROGRAM_MEMORY ? static_cast<std::uint8_t>(cell & value) : value;
     }
     r.notes << QStringLiteral("programmed %1 bytes at %2").arg(size - outside).arg(Hex8(address));
     if (outside > 0)

@@ -2,24 +2,15 @@
 
 namespace qz {
 
-namespace {
-
-// Region types as the bootloader's query reply numbers them.
-constexpr std::uint8_t kProgramMemory = 1;
-constexpr std::uint8_t kEepromMemory = 2;
-constexpr std::uint8_t kConfigMemory = 3;
-
-}  // namespace
-
 SimConfig DefaultSimConfig(TFixtureType model)
 {
     SimConfig config;
     config.model = model;
     config.identity.usbIds = DefaultUsbIds(model);
     config.boot.regions = {
-        {kProgramMemory, 0x1000, 0x1F000},
-        {kEepromMemory, 0xF00000, 0x100},
-        {kConfigMemory, 0x300000, 0x0E},
+        {BOOT_PROGRAM_MEMORY, 0x1000, 0x1F000},
+        {BOOT_EEPROM_MEMORY, 0xF00000, 0x100},
+        {BOOT_CONFIG_MEMORY, 0x300000, 0x0E},
     };
     return config;
 }

@@ -41,9 +41,14 @@ struct SimIdentity {
     QString boardTypeText;  // empty: the model's own ("Quarn Ctrl 3")
 };
 
+// Region types as the bootloader's query reply numbers them.
+inline constexpr std::uint8_t BOOT_PROGRAM_MEMORY = 1;
+inline constexpr std::uint8_t BOOT_EEPROM_MEMORY = 2;
+inline constexpr std::uint8_t BOOT_CONFIG_MEMORY = 3;
+
 // One memory region of the bootloader's query reply.
 struct BootRegion {
-    std::uint8_t type = 0;  // 1 program memory, 2 EEPROM, 3 configuration
+    std::uint8_t type = 0;  // one of BOOT_PROGRAM_MEMORY, BOOT_EEPROM_MEMORY, BOOT_CONFIG_MEMORY
     std::uint32_t start = 0;
     std::uint32_t length = 0;  // in device addresses
 };
