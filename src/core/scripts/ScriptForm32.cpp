@@ -10,7 +10,7 @@ namespace qz {
 
 namespace {
 
-constexpr int kMotors = 4;
+constexpr int kForm32Motors = 4;
 constexpr int kSensorMotors = 3;
 constexpr int kLEDs = 4;
 
@@ -102,7 +102,7 @@ void ScriptForm32::TakeControls(Rec& rec, const ScriptControls& controls, const 
 {
     if (rec.ScriptInstruction != SCRIPT_CMD_MOTOR_LED)
         return;
-    for (int m = 0; m < kMotors; ++m) {
+    for (int m = 0; m < kForm32Motors; ++m) {
         const ScriptMotorSetting& setting = controls.motors[m];
         TMOTOR_Data& motor = data.ScriptMotorDataArray[m + 1];
         motor.Motor_ID = static_cast<std::uint8_t>(m + 1);
@@ -121,7 +121,7 @@ ScriptLineView ScriptForm32::View(const Rec& rec, const ScriptEditorProfile& pro
     switch (rec.ScriptInstruction) {
     case SCRIPT_CMD_MOTOR_LED:
         // A line without a sensor word has every sensor off.
-        for (int m = 0; m < kMotors; ++m) {
+        for (int m = 0; m < kForm32Motors; ++m) {
             view.motors[m].state = static_cast<TMOTOR_STATES>(rec.ScriptMotorState[m]);
             if (m < kSensorMotors) {
                 view.motors[m].sensor = rec.ScriptMotorSensor[m] != 0;
@@ -155,7 +155,7 @@ ScriptLineInfo ScriptForm32::Info(const Rec& rec, const ScriptEditorProfile& /*p
     if (rec.ScriptInstruction == SCRIPT_CMD_MOTOR_LED) {
         for (int n = 1; n <= kLEDs; ++n)
             info.leds.push_back({n, Ord(rec.ScriptLEDStyle[n - 1]), rec.ScriptLEDPWM[n - 1], 0});
-        for (int m = 0; m < kMotors; ++m) {
+        for (int m = 0; m < kForm32Motors; ++m) {
             const bool sensor = m < kSensorMotors && rec.ScriptMotorSensor[m] != 0;
             info.motors.push_back(
                 {m + 1, rec.ScriptMotorState[m], 255, sensor, sensor ? rec.ScriptMotorSensorState[m] : 0});

@@ -9,7 +9,7 @@ namespace qz {
 
 namespace {
 
-constexpr int kMotors = 2;  // motor words carry motors 1 and 2
+constexpr int kWord40Motors = 2;  // motor words carry motors 1 and 2
 
 std::uint32_t SensorPayload(const Script40RecType& rec)
 {
@@ -55,7 +55,7 @@ Script40RecType BuildScriptLine40(Script40RecType rec, std::uint16_t& ledChanges
         break;
     case SCRIPT_CMD_MOTOR: {
         std::uint32_t payload = 0;
-        for (int m = 0; m < kMotors; ++m) {
+        for (int m = 0; m < kWord40Motors; ++m) {
             payload |= static_cast<std::uint32_t>(rec.ScriptMotorPWM[m]) << (8 * m);
             payload |= (rec.ScriptMotorState[m] & 3u) << (16 + 2 * m);
         }
@@ -98,13 +98,13 @@ Script40RecType DecodeScriptWord40(const Uint40& word, ProgramData& data)
                       static_cast<std::uint8_t>((d >> 8) & 0xFu), static_cast<std::uint8_t>(d), data);
         break;
     case SCRIPT_CMD_SENSOR:
-        for (int m = 0; m < kMotors; ++m) {
+        for (int m = 0; m < kWord40Motors; ++m) {
             rec.ScriptMotorSensor[m] = (d >> m) & 1u;
             rec.ScriptMotorSensorState[m] = static_cast<std::uint8_t>((d >> (4 + 3 * m)) & 7u);
         }
         break;
     case SCRIPT_CMD_MOTOR:
-        for (int m = 0; m < kMotors; ++m)
+        for (int m = 0; m < kWord40Motors; ++m)
             DecodeWideMotor(rec, m + 1, static_cast<std::uint8_t>((d >> (16 + 2 * m)) & 3u),
                             static_cast<std::uint8_t>(d >> (8 * m)), data);
         break;
@@ -132,7 +132,7 @@ void EchoScriptWord40(const QString& prefix, const QString& suffix, const Uint40
                                    HexText(word.Data & 0xFFu, 2),
                                ConsoleColour::Black);
     } else if (word.CMD == SCRIPT_CMD_MOTOR) {
-        for (int m = 0; m < kMotors; ++m)
+        for (int m = 0; m < kWord40Motors; ++m)
             console.AddConsoleLine(time + QStringLiteral(" MotorID: %1").arg(m + 1) + QStringLiteral(" State:") +
                                        HexText(rec.ScriptMotorState[m], 8) + QStringLiteral(" PWM:") +
                                        HexText(rec.ScriptMotorPWM[m], 2),

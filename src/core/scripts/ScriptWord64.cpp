@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::uint64_t kSlot1 = 1ull << 40;
 constexpr std::uint64_t kSlot2 = 1ull << 41;
-constexpr int kMotors = 2;
+constexpr int kWord64Motors = 2;
 
 // Slot s (0 or 1) of an LED word: number, features, style and brightness
 // fields, each in the slot's own position.
@@ -69,7 +69,7 @@ Script64RecType BuildScriptLine64(Script64RecType rec, std::uint16_t& ledChanges
         rec.ScriptCommand[0] |= waitEvent;
         break;
     case SCRIPT_CMD_MOTOR:
-        for (int m = 0; m < kMotors; ++m) {
+        for (int m = 0; m < kWord64Motors; ++m) {
             rec.ScriptCommand[0] |= static_cast<std::uint64_t>(rec.ScriptMotorPWM[m]) << (8 * m);
             rec.ScriptCommand[0] |= static_cast<std::uint64_t>(rec.ScriptMotorState[m] & 3u) << (32 + 2 * m);
         }
@@ -109,7 +109,7 @@ Script64RecType DecodeScriptWord64(std::uint64_t word, ProgramData& data)
             DecodeSlot(word, 1, rec, data);
         break;
     case SCRIPT_CMD_MOTOR:
-        for (int m = 0; m < kMotors; ++m)
+        for (int m = 0; m < kWord64Motors; ++m)
             DecodeWideMotor(rec, m + 1, static_cast<std::uint8_t>((word >> (32 + 2 * m)) & 3u),
                             static_cast<std::uint8_t>(word >> (8 * m)), data);
         break;
