@@ -45,9 +45,9 @@ std::int64_t FillDeviceData(UpgradeData& data, const QueryReply& reply)
 {
     DeviceDataRec& device = data.DeviceData;
     device = DeviceDataRec{};
-    const auto program = static_cast<std::uint8_t>(MemRangeType::MemProgram);
+    constexpr auto program = static_cast<std::uint8_t>(MemRangeType::MemProgram);
     const auto* first = std::find_if(reply.regions.begin(), reply.regions.end(),
-                                     [program](const QueryRegion& r) { return r.type == program; });
+                                     [](const QueryRegion& r) { return r.type == program; });
     int slot = PROGRAM_MEMORY_SLOT;
     if (first != reply.regions.end())
         device.MemoryRanges[slot++] = RangeOf(*first);
