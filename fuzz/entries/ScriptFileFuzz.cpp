@@ -9,6 +9,7 @@
 #include "FuzzTargets.h"
 
 #include "core/common/Console.h"
+#include "core/scripts/ScriptMessages.h"
 #include "core/common/ProgramData.h"
 #include "core/scripts/ScriptDocumentFactory.h"
 #include "core/scripts/ScriptEditorProfile.h"
@@ -30,17 +31,6 @@ namespace {
 constexpr int kScriptMemory = 512;
 // Regrouped lines settle within a few round trips; more means they never do.
 constexpr int kRoundTrips = 8;
-
-class NoConsole : public Console {
-public:
-    void AddConsoleLine(const QString&, ConsoleColour) override {}
-};
-
-class Messages : public ScriptMessageSink {
-public:
-    void ShowScriptError(const QString& text) override { texts << text; }
-    QStringList texts;
-};
 
 QList<QByteArray> Records(const QByteArray& bytes, int size)
 {
@@ -90,7 +80,7 @@ bool SameWords(const QByteArray& a, const QByteArray& b, const ScriptEditorProfi
     return Flat(Items(a, profile)) == Flat(Items(b, profile));
 }
 
-QByteArray SaveAs(ScriptDocument& doc, const QString& path, const Messages& messages)
+QByteArray SaveAs(ScriptDocument& doc, const QString& path, const CollectedScriptMessages& messages)
 {
     QZ_FUZZ_CHECK(doc.SaveFile(path), messages.texts.join(QStringLiteral(" | ")));
     return ReadScratchFile(path);
@@ -100,8 +90,8 @@ void RoundTrip(const QString& model, Input input)
 {
     const ScriptEditorProfile& profile = *ScriptProfileByName(model);
     ProgramData data;
-    NoConsole console;
-    Messages messages;
+    DroppedConsole console;
+    CollectedScriptMessages messages;
     const std::unique_ptr<ScriptDocument> doc = CreateScriptDocument(profile, data, console, messages);
     doc->SetLocale(QLocale::c());
     doc->ShowEditor(kScriptMemory);

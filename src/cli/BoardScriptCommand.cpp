@@ -7,6 +7,7 @@
 #include "cli/BoardCommands.h"
 
 #include "core/common/Console.h"
+#include "core/scripts/ScriptMessages.h"
 #include "core/scripts/ScriptDocumentFactory.h"
 #include "core/scripts/ScriptRequestOperation.h"
 #include "core/scripts/ScriptRetrieveOperation.h"
@@ -17,17 +18,6 @@ namespace qz::cli {
 
 namespace {
 
-class QuietConsole : public Console {
-public:
-    void AddConsoleLine(const QString&, ConsoleColour) override {}
-};
-
-class Messages : public ScriptMessageSink {
-public:
-    void ShowScriptError(const QString& text) override { texts << text; }
-    QStringList texts;
-};
-
 // The model's editor without its window.
 struct Editor {
     explicit Editor(BoardHost& host)
@@ -36,8 +26,8 @@ struct Editor {
         doc->SetLocale(QLocale::c());
         doc->ShowEditor(host.session().status.ScriptMemory());
     }
-    QuietConsole console;
-    Messages messages;
+    DroppedConsole console;
+    CollectedScriptMessages messages;
     std::unique_ptr<ScriptDocument> doc;
 };
 

@@ -11,6 +11,7 @@
 #include "core/models/ModelTraits.h"
 
 #include "core/common/Console.h"
+#include "core/scripts/ScriptMessages.h"
 #include "core/common/HexText.h"
 #include "core/link/CommandCodes.h"
 #include "core/scripts/ScriptDocumentFactory.h"
@@ -26,18 +27,6 @@ namespace {
 // A board reports its script memory in two bytes; without a board the
 // command takes the largest it can report.
 constexpr int kDefaultMemory = 0xFFFF;
-
-class QuietConsole : public Console {
-public:
-    void AddConsoleLine(const QString&, ConsoleColour) override {}
-    bool Shows() const override { return false; }
-};
-
-class CollectedMessages : public ScriptMessageSink {
-public:
-    void ShowScriptError(const QString& text) override { texts << text; }
-    QStringList texts;
-};
 
 struct Options {
     QString sub;
@@ -117,8 +106,8 @@ struct EditorSession {
         messages.texts.clear();  // a board without memory is told at load time
     }
     ProgramData data;
-    QuietConsole console;
-    CollectedMessages messages;
+    DroppedConsole console;
+    CollectedScriptMessages messages;
     std::unique_ptr<ScriptDocument> doc;
 };
 

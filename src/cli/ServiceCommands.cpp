@@ -24,11 +24,6 @@ namespace qz::cli {
 
 namespace {
 
-class NoConsole : public Console {
-public:
-    void AddConsoleLine(const QString&, ConsoleColour) override {}
-};
-
 // The memory dump: requests of four sixteen-byte lines from `start` on,
 // each answered within the bound, until `count` bytes have come.
 class DumpOperation : public BoardOperation {
@@ -83,7 +78,7 @@ private:
     }
 
     Session& session_;
-    NoConsole console_;
+    DroppedConsole console_;
     DebugCommands commands_;
     TMemoryDumps source_;
     int start_;

@@ -18,6 +18,13 @@ public:
     virtual bool Shows() const { return true; }
 };
 
+// A console whose lines nobody reads (file commands, dumps, fuzzing).
+class DroppedConsole : public Console {
+public:
+    void AddConsoleLine(const QString&, ConsoleColour) override {}
+    bool Shows() const override { return false; }
+};
+
 // Adds a line in blue: text a board printed between its frames.
 inline void WriteConsoleLine(Console& console, const QString& text)
 {

@@ -4,6 +4,7 @@
 // error box with an OK button; the command line prints it.
 
 #include <QString>
+#include <QStringList>
 
 namespace qz {
 
@@ -18,6 +19,13 @@ class ScriptMessageSink {
 public:
     virtual ~ScriptMessageSink() = default;
     virtual void ShowScriptError(const QString& text) = 0;
+};
+
+// Keeps the problems for whoever prints them afterwards (the command line).
+class CollectedScriptMessages : public ScriptMessageSink {
+public:
+    void ShowScriptError(const QString& text) override { texts << text; }
+    QStringList texts;
 };
 
 }  // namespace qz
