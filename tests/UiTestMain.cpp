@@ -1,5 +1,7 @@
 // Entry point of the window tests: a QApplication, offscreen unless the
 // environment asks for a real display.
+#include "support/CaseCost.h"
+
 #include <QApplication>
 
 #include <gmock/gmock.h>
@@ -10,5 +12,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
+    qz::test::InstallCaseCost();
     return RUN_ALL_TESTS();
 }
