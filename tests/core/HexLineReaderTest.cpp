@@ -1,4 +1,5 @@
-#include "core/firmware/HexLineReader.h"
+#include "hex/HexLineReader.h"
+#include "core/firmware/HexDeviceSource.h"
 
 #include <QBuffer>
 
@@ -40,6 +41,22 @@ private:
     qint64 at_ = 0;
 };
 
+// Text already in memory (a mapped file): split where it lies, never read.
+class InMemory : public HexByteSource {
+public:
+    explicit InMemory(const QByteArray& text) : text_(text) {}
+    std::int64_t Read(char*, std::size_t) override
+    {
+        ADD_FAILURE() << "a source in memory is read";
+        return -1;
+    }
+    std::string ErrorText() const override { return {}; }
+    std::span<const char> Whole() const override { return {text_.constData(), static_cast<std::size_t>(text_.size())}; }
+
+private:
+    const QByteArray& text_;
+};
+
 // Every line the reader gives, "!head" for an overlong one and "error: …"
 // for a read error; what ends the reading must repeat when asked again.
 std::vector<std::string> ReadAllLines(HexLineReader& reader)
@@ -50,7 +67,7 @@ std::vector<std::string> ReadAllLines(HexLineReader& reader)
         switch (line.status) {
         case Status::Line: lines.emplace_back(line.text); continue;
         case Status::Overlong: lines.push_back("!" + std::string(line.text)); continue;
-        case Status::ReadError: lines.push_back("error: " + line.error.toStdString()); break;
+        case Status::ReadError: lines.push_back("error: " + line.error); break;
         case Status::End: break;
         }
         const HexLineReader::Line again = reader.Next();
@@ -83,9 +100,14 @@ TEST_P(HexLineReaderSplits, AtEveryBlockSize)
         buffer.setData(c.text);
         buffer.open(QIODevice::ReadOnly);
         FailingDevice failing(c.text);
-        QIODevice& device = c.failsAtEnd ? static_cast<QIODevice&>(failing) : buffer;
-        HexLineReader reader(device, block, c.longest);
+        HexDeviceSource source(c.failsAtEnd ? static_cast<QIODevice&>(failing) : buffer);
+        HexLineReader reader(source, block, c.longest);
         EXPECT_EQ(ReadAllLines(reader), c.lines) << "block " << block;
+    }
+    if (!c.failsAtEnd && !c.text.isEmpty()) {
+        InMemory whole(c.text);
+        HexLineReader reader(whole, 1, c.longest);
+        EXPECT_EQ(ReadAllLines(reader), c.lines) << "in memory";
     }
 }
 
@@ -124,7 +146,8 @@ TEST(HexLineReader, TakesALineOfAKnownLengthOnlyWhereALineEnds)
     QBuffer buffer;
     buffer.setData("a\nbc\r\nde\rfg\n");
     buffer.open(QIODevice::ReadOnly);
-    HexLineReader reader(buffer, 5);
+    HexDeviceSource source(buffer);
+    HexLineReader reader(source, 5);
     EXPECT_THAT(reader.Unread(), IsEmpty()) << "nothing is read before the first line is asked for";
 
     ASSERT_EQ(reader.Next().text, "a");

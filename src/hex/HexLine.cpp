@@ -1,4 +1,4 @@
-#include "core/firmware/HexLine.h"
+#include "hex/HexLine.h"
 
 #include <algorithm>
 #include <optional>
