@@ -1,11 +1,9 @@
 #pragma once
 
-// Where the HEX import reads its text: a file, a device, or bytes already in
-// memory (a mapped file), which are then parsed where they lie.
+// Where the HEX import reads its text: a file or a device.
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 
 namespace qz {
@@ -20,9 +18,6 @@ public:
     virtual std::string ErrorText() const = 0;
     // The import is done with it (also after an error); failures are ignored.
     virtual void Close() {}
-    // All of the text, when it is in memory already; empty otherwise. Read()
-    // is then never called.
-    virtual std::span<const char> Whole() const { return {}; }
 };
 
 }  // namespace qz

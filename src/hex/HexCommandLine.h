@@ -4,7 +4,7 @@
 // (cli/CommandLine, QCommandLineParser underneath) reads every other
 // command's: `--opt value`, `--opt=value`, `-opt value`, `--` before file
 // names, the last of repeated values wins, and the same wording for
-// problems. CommandLineAgreementTest holds the two to each other.
+// problems. The HexCommandLine tests hold the two to each other.
 
 #include <cstdint>
 #include <optional>

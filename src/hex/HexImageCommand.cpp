@@ -2,9 +2,9 @@
 
 #include "hex/ExitCodes.h"
 #include "hex/HexCommandLine.h"
+#include "hex/HexFileSource.h"
 #include "hex/HexImageImport.h"
 #include "hex/ImageFile.h"
-#include "hex/MappedHexFile.h"
 #include "hex/SaveFileNames.h"
 
 #include <algorithm>
@@ -57,7 +57,7 @@ int RunHexCommand(const std::vector<std::string>& args, HexCommandOutput& io)
         highest = std::max(highest, r.MemoryEnd);
     }
 
-    MappedHexFile file;
+    HexFileSource file;
     if (!file.Open(o->file)) {
         io.Err("zorvel hex: cannot open " + o->file + ": " + file.ErrorText() + "\n");
         return EXIT_FAILED;

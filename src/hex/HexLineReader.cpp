@@ -7,16 +7,12 @@
 namespace qz {
 
 HexLineReader::HexLineReader(HexByteSource& source, std::size_t block, std::size_t longest)
-    : source_(source), block_(std::max<std::size_t>(block, 1)), longest_(longest)
+    : source_(source)
+    , block_(std::max<std::size_t>(block, 1))
+    , longest_(longest)
+    , buffer_(std::make_unique_for_overwrite<char[]>(longest_ + block_))
+    , base_(buffer_.get())
 {
-    const std::span<const char> whole = source_.Whole();
-    if (!whole.empty()) {
-        base_ = whole.data();
-        end_ = whole.size();
-        return;
-    }
-    buffer_ = std::make_unique_for_overwrite<char[]>(longest_ + block_);
-    base_ = buffer_.get();
 }
 
 std::size_t HexLineReader::FindLineEnd(std::size_t from)
@@ -32,8 +28,6 @@ std::size_t HexLineReader::FindLineEnd(std::size_t from)
 
 std::int64_t HexLineReader::Fill()
 {
-    if (!buffer_)
-        return 0;  // the whole text was there from the start
     const std::size_t rest = end_ - pos_;
     if (rest > 0 && pos_ > 0)
         std::memmove(buffer_.get(), buffer_.get() + pos_, rest);

@@ -9,8 +9,6 @@
 // Lines point into the reader's buffer and stay valid until the next call.
 // Callers that know how long a good line must be can look at the unread
 // bytes and take such a line without searching for its end (Unread, Take).
-// A source whose text is in memory already is split where it lies, without
-// a copy.
 
 #include "hex/HexByteSource.h"
 
@@ -89,9 +87,8 @@ private:
     const std::size_t block_;
     const std::size_t longest_;
     // Left uninitialised: every byte is read into before it is looked at.
-    // None when the source's text is in memory.
     std::unique_ptr<char[]> buffer_;
-    const char* base_ = nullptr;  // the buffer, or the source's text
+    const char* base_ = nullptr;  // buffer_
     std::size_t pos_ = 0;         // the next unread byte
     std::size_t end_ = 0;         // one past the last byte read
     // Where the next LF is (end_ when there is none); the search is not

@@ -56,6 +56,39 @@ bool ImageFile::Fail(const std::string& error)
     return false;
 }
 
+void ImageFile::Allocate()
+{
+#if defined(__linux__)
+    // Aligned to huge pages and asked for them: a few TLB entries instead
+    // of one per 4 KiB.
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    const std::size_t length = (size_ + kHuge - 1) / kHuge * kHuge + kHuge;
+    void* map = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (map != MAP_FAILED) {
+        mapping_ = map;
+        mapped_ = length;
+        const auto at = (reinterpret_cast<std::uintptr_t>(map) + kHuge - 1) / kHuge * kHuge;
+        bytes_ = reinterpret_cast<std::uint8_t*>(at);
+        madvise(bytes_, length - kHuge, MADV_HUGEPAGE);
+        return;
+    }
+#endif
+    memory_ = std::make_unique_for_overwrite<std::uint8_t[]>(size_);
+    bytes_ = memory_.get();
+}
+
+void ImageFile::Release()
+{
+#if defined(__linux__)
+    if (mapping_ != nullptr)
+        munmap(mapping_, mapped_);
+#endif
+    mapping_ = nullptr;
+    mapped_ = 0;
+    memory_.reset();
+    bytes_ = nullptr;
+}
+
 bool ImageFile::Open(const std::string& path, std::uint64_t size)
 {
     final_ = FollowLinks(path);
@@ -69,7 +102,7 @@ bool ImageFile::Open(const std::string& path, std::uint64_t size)
     const bool exists = stat(final_.c_str(), &existing) == 0;
     for (int attempt = 0; fd_ < 0; ++attempt) {
         copy_ = final_ + "." + SaveFileCopySuffix();
-        fd_ = open(copy_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+        fd_ = open(copy_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
         if (fd_ < 0 && (errno != EEXIST || attempt > 100)) {
             copy_.clear();
             return Fail(std::strerror(errno));
@@ -77,53 +110,30 @@ bool ImageFile::Open(const std::string& path, std::uint64_t size)
     }
     if (exists)
         fchmod(fd_, existing.st_mode & 07777);
-    if (size_ == 0)
-        return true;
-        // Space reserved first: a full disk is an error here, not a fault while
-        // the mapped bytes are written.
-#if defined(__linux__)
-    const int reserved = posix_fallocate(fd_, 0, static_cast<off_t>(size_));
-    if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL)
-        return Fail(std::strerror(reserved));
-    if (reserved == 0) {
-        void* map = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
-        if (map != MAP_FAILED) {
-#if defined(MADV_POPULATE_WRITE)
-            // All pages in one call instead of a fault for each.
-            madvise(map, size_, MADV_POPULATE_WRITE);
-#endif
-            bytes_ = static_cast<std::uint8_t*>(map);
-            mapped_ = true;
-            return true;
-        }
+#else
+    copy_ = final_ + "." + SaveFileCopySuffix();
+    std::ofstream probe(copy_, std::ios::binary | std::ios::trunc);
+    if (!probe) {
+        copy_.clear();
+        return Fail(std::strerror(errno));
     }
 #endif
-#endif
-    memory_ = std::make_unique_for_overwrite<std::uint8_t[]>(size_);
-    bytes_ = memory_.get();
-#if !QZ_IMAGE_POSIX
-    copy_ = final_ + "." + SaveFileCopySuffix();
-#endif
+    Allocate();
     return true;
 }
 
 bool ImageFile::Commit()
 {
 #if QZ_IMAGE_POSIX
-    if (mapped_) {
-        munmap(bytes_, size_);
-        mapped_ = false;
-        bytes_ = nullptr;
-    } else {
-        for (std::uint64_t done = 0; done < size_;) {
-            const ssize_t n = write(fd_, memory_.get() + done, size_ - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return Fail(std::strerror(n < 0 ? errno : ENOSPC));
-            done += static_cast<std::uint64_t>(n);
-        }
+    for (std::uint64_t done = 0; done < size_;) {
+        const ssize_t n = write(fd_, bytes_ + done, size_ - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return Fail(std::strerror(n < 0 ? errno : ENOSPC));
+        done += static_cast<std::uint64_t>(n);
     }
+    Release();
     if (fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
         return Fail(std::strerror(errno));
     const int closed = close(fd_);
@@ -135,33 +145,29 @@ bool ImageFile::Commit()
 #else
     {
         std::ofstream out(copy_, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(memory_.get()), static_cast<std::streamsize>(size_));
+        out.write(reinterpret_cast<const char*>(bytes_), static_cast<std::streamsize>(size_));
         out.close();
         if (!out)
             return Fail(std::strerror(errno));
     }
+    Release();
     std::error_code error;
     std::filesystem::rename(copy_, final_, error);
     if (error)
         return Fail(error.message());
 #endif
     copy_.clear();
-    memory_.reset();
     return true;
 }
 
 void ImageFile::Discard()
 {
 #if QZ_IMAGE_POSIX
-    if (mapped_)
-        munmap(bytes_, size_);
     if (fd_ >= 0)
         close(fd_);
 #endif
-    mapped_ = false;
-    bytes_ = nullptr;
     fd_ = -1;
-    memory_.reset();
+    Release();
     if (!copy_.empty()) {
         std::remove(copy_.c_str());
         copy_.clear();

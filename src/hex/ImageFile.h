@@ -3,9 +3,13 @@
 // A file written whole or not at all: its bytes go to a copy beside it
 // ("<name>." and six letters of both cases, the names QSaveFile gives, so
 // the leftovers of a killed run are removed by the next save), which is
-// renamed over the file when complete. The copy is mapped into memory and
-// filled in place where the platform allows it; else the bytes are held in
-// memory and written at the end.
+// renamed over the file when complete.
+//
+// The bytes are built in memory and written in one go at the end: writing
+// them straight into a mapping of the copy was slower (every 4 KiB page of
+// a file mapping is its own TLB entry and fault, and the file system zeroes
+// each page before it is written), while memory of our own comes in huge
+// pages, and a write into the page cache needs no zeroing.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,14 +39,17 @@ public:
 
 private:
     bool Fail(const std::string& error);
+    void Allocate();
+    void Release();
 
     std::string final_;
     std::string copy_;
     int fd_ = -1;
     std::uint64_t size_ = 0;
     std::uint8_t* bytes_ = nullptr;
-    bool mapped_ = false;
-    std::unique_ptr<std::uint8_t[]> memory_;  // where the copy is not mapped
+    void* mapping_ = nullptr;  // the memory of the bytes, where it is mapped
+    std::size_t mapped_ = 0;
+    std::unique_ptr<std::uint8_t[]> memory_;  // where it is not
     std::string error_;
 };
 

@@ -41,22 +41,6 @@ private:
     qint64 at_ = 0;
 };
 
-// Text already in memory (a mapped file): split where it lies, never read.
-class InMemory : public HexByteSource {
-public:
-    explicit InMemory(const QByteArray& text) : text_(text) {}
-    std::int64_t Read(char*, std::size_t) override
-    {
-        ADD_FAILURE() << "a source in memory is read";
-        return -1;
-    }
-    std::string ErrorText() const override { return {}; }
-    std::span<const char> Whole() const override { return {text_.constData(), static_cast<std::size_t>(text_.size())}; }
-
-private:
-    const QByteArray& text_;
-};
-
 // Every line the reader gives, "!head" for an overlong one and "error: …"
 // for a read error; what ends the reading must repeat when asked again.
 std::vector<std::string> ReadAllLines(HexLineReader& reader)
@@ -103,11 +87,6 @@ TEST_P(HexLineReaderSplits, AtEveryBlockSize)
         HexDeviceSource source(c.failsAtEnd ? static_cast<QIODevice&>(failing) : buffer);
         HexLineReader reader(source, block, c.longest);
         EXPECT_EQ(ReadAllLines(reader), c.lines) << "block " << block;
-    }
-    if (!c.failsAtEnd && !c.text.isEmpty()) {
-        InMemory whole(c.text);
-        HexLineReader reader(whole, 1, c.longest);
-        EXPECT_EQ(ReadAllLines(reader), c.lines) << "in memory";
     }
 }
 

@@ -1,36 +1,18 @@
-#include "hex/MappedHexFile.h"
+#include "hex/HexFileSource.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #if defined(__unix__) || defined(__APPLE__)
 #define QZ_HEX_POSIX 1
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace qz {
 
-namespace {
-
-// As the Qt tools word it.
-constexpr const char* kIsFolder = "file to open is a directory";
-
-}  // namespace
-
-MappedHexFile::~MappedHexFile()
-{
-    Close();
-#if QZ_HEX_POSIX
-    if (map_ != nullptr)
-        munmap(map_, mapped_);
-#endif
-}
-
-bool MappedHexFile::Open(const std::string& path)
+bool HexFileSource::Open(const std::string& path)
 {
 #if QZ_HEX_POSIX
     fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -40,22 +22,9 @@ bool MappedHexFile::Open(const std::string& path)
     }
     struct stat info {};
     if (fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
-        error_ = kIsFolder;
+        error_ = "file to open is a directory";  // as the Qt tools word it
         Close();
         return false;
-    }
-    if (fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-        // Populated at once: one call instead of a fault every few pages.
-#if defined(MAP_POPULATE)
-        constexpr int kFlags = MAP_PRIVATE | MAP_POPULATE;
-#else
-        constexpr int kFlags = MAP_PRIVATE;
-#endif
-        void* map = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, kFlags, fd_, 0);
-        if (map != MAP_FAILED) {
-            map_ = map;
-            mapped_ = static_cast<std::size_t>(info.st_size);
-        }
     }
     return true;
 #else
@@ -68,7 +37,7 @@ bool MappedHexFile::Open(const std::string& path)
 #endif
 }
 
-std::int64_t MappedHexFile::Read(char* into, std::size_t max)
+std::int64_t HexFileSource::Read(char* into, std::size_t max)
 {
 #if QZ_HEX_POSIX
     if (fd_ < 0)
@@ -94,7 +63,7 @@ std::int64_t MappedHexFile::Read(char* into, std::size_t max)
 #endif
 }
 
-void MappedHexFile::Close()
+void HexFileSource::Close()
 {
 #if QZ_HEX_POSIX
     if (fd_ >= 0)
