@@ -4,8 +4,10 @@
 # each run a share of its cases (GoogleTest's own sharding: case k goes to
 # shard k mod n), named <target>-<i>of<n>. Starting a sanitized Qt program
 # costs far more than most of its cases, so one CTest test per case took
-# three times as long as the programs themselves; shards keep the two cores
-# busy. With --gtest_brief only failing cases print their output.
+# three times as long as the programs themselves. Many cases wait for a
+# bounded reply that never comes, so the test presets run four shards at a
+# time on two cores: one shard's waiting is another's computing.
+# With --gtest_brief only failing cases print their output.
 #
 # Run a part of the suite with the usual GoogleTest variable, e.g.
 #   GTEST_FILTER='ScriptDocument*' ctest --preset asan -R qz_core_tests

@@ -65,7 +65,8 @@ bool SimBoard::ReceiveFrames(const QByteArray& bytes)
             return true;  // the rest went to a board that has left the bus
         if (CountPacket())
             return false;
-        Trace(QStringLiteral("RX %1: %2").arg(CodeText(frame.command, false), HexBytes(frame.raw)));
+        if (Tracing())
+            Trace(QStringLiteral("RX %1: %2").arg(CodeText(frame.command, false), HexBytes(frame.raw)));
         if (config_.faults.ignoredCodes.contains(frame.command)) {
             Trace(QStringLiteral("not answering %1 (fault)").arg(HexText(frame.command, 2)));
             continue;
@@ -104,7 +105,8 @@ bool SimBoard::ReceiveBootReport(const QByteArray& bytes)
             QStringLiteral("unplugged at bootloader request %1 #%2 (fault)").arg(HexText(command, 2)).arg(occurrence));
         return false;
     }
-    Trace(QStringLiteral("RX boot: %1").arg(HexBytes(bytes.left(6))));
+    if (Tracing())
+        Trace(QStringLiteral("RX boot: %1").arg(HexBytes(bytes.left(6))));
     const BootResponse response = bootloader_.Handle(bytes);
     for (const QString& note : response.notes)
         Trace(note);
@@ -188,13 +190,15 @@ void SimBoard::SendDue()
         return;
     const SimOutput out = queue_.front().out;
     queue_.pop_front();
-    switch (out.kind) {
-    case SimOutputKind::Frame:
-        Trace(QStringLiteral("TX %1: %2")
-                  .arg(CodeText(static_cast<std::uint8_t>(out.bytes.at(2)), true), HexBytes(out.bytes)));
-        break;
-    case SimOutputKind::Garbage: Trace(QStringLiteral("TX garbage: %1").arg(HexBytes(out.bytes))); break;
-    case SimOutputKind::BootReport: Trace(QStringLiteral("TX boot: %1").arg(HexBytes(out.bytes))); break;
+    if (Tracing()) {
+        switch (out.kind) {
+        case SimOutputKind::Frame:
+            Trace(QStringLiteral("TX %1: %2")
+                      .arg(CodeText(static_cast<std::uint8_t>(out.bytes.at(2)), true), HexBytes(out.bytes)));
+            break;
+        case SimOutputKind::Garbage: Trace(QStringLiteral("TX garbage: %1").arg(HexBytes(out.bytes))); break;
+        case SimOutputKind::BootReport: Trace(QStringLiteral("TX boot: %1").arg(HexBytes(out.bytes))); break;
+        }
     }
     if (!queue_.empty() && !sendTimer_.isActive())
         sendTimer_.start(queue_.front().delayMs);

@@ -72,6 +72,9 @@ private:
     void Detach(const QString& why);
     void AttachLater(bool asBootloader, int delayMs);
     void Trace(const QString& line) const;
+    // Whether anyone reads the trace: lines that cost a hex dump of every
+    // packet are only made then.
+    bool Tracing() const { return static_cast<bool>(trace_); }
 
     struct Pending {
         SimOutput out;

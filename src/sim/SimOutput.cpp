@@ -48,11 +48,7 @@ TraceSink TraceToConsole(Console& console)
 
 QString HexBytes(const QByteArray& bytes)
 {
-    QStringList parts;
-    parts.reserve(bytes.size());
-    for (const char c : bytes)
-        parts << HexText(static_cast<std::uint8_t>(c), 2);
-    return parts.join(QLatin1Char(' '));
+    return QString::fromLatin1(bytes.toHex(' ').toUpper());
 }
 
 }  // namespace qz

@@ -184,6 +184,7 @@ TEST_F(BoardCommands, JsonErrorsCarryTheExitCode)
 TEST_F(BoardCommands, BoardNotAnsweringFailsTheRequest)
 {
     AddUsb(TFixtureType::ftyQuarn2, [](SimConfig& c) { c.faults.ignoredCodes << 0xEA << 0xF9 << 0x29; });
+    HostOptions().replyTimeout = std::chrono::milliseconds(100);  // each request waits out its bound
     for (const QStringList& args : {Words({"time", "get", "--json"}), Words({"dump", "--source", "PIC", "--json"}),
                                     Words({"settings", "retrieve", "--leds", "--json"})}) {
         SCOPED_TRACE(args.join(' ').toStdString());

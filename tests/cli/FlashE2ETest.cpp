@@ -83,8 +83,8 @@ protected:
             options.statusLines = request.verbose;
             options.usbSlot = request.usbSlot;
             options.upgradeTimeouts.reply = 150ms;
-            options.upgradeTimeouts.erase = 500ms;
-            options.upgradeTimeouts.boardReturns = 1000ms;
+            options.upgradeTimeouts.erase = 300ms;
+            options.upgradeTimeouts.boardReturns = 400ms;
             options.upgradeTimeouts.bootloaderAppears = 1000ms;
             auto target = std::make_unique<UsbFlashTarget>(bus, request.err, options);
             return target->Start(problem) ? std::move(target) : nullptr;
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         // the last line does not claim the board restarted.
         FlashFault{"NoReply", [](SimFaults& f) { f.bootSilentFrom = 1; }, EXIT_FAILED,
                    "The bootloader did not answer its query. The board was told to restart but did not come back "
-                   "within 1000 ms; unplug it and plug it in again.",
+                   "within 400 ms; unplug it and plug it in again.",
                    true},
         FlashFault{"NoReplyAfterTheErase", [](SimFaults& f) { f.bootSilentFrom = 4; }, EXIT_FAILED,
                    "Erase failed; the board stays in its bootloader. Run the upgrade again.", true},

@@ -200,7 +200,7 @@ TEST_F(ScriptStore, RefusedSecondWordFailsTheStoreAndTheThirdIsStillSent)
 TEST_F(ScriptStore, SilentBoardGetsEachWordFourTimesAndTheStoreFails)
 {
     Connect(TFixtureType::ftyQuarn3, [](SimConfig& c) { c.faults.ignoredCodes = {0x23}; });
-    auto op = Store(Short());
+    auto op = Store({std::chrono::milliseconds(20), 4});  // no answer ever comes: every attempt runs out
 
     const auto result = RunToEnd(*op);
 

@@ -16,12 +16,17 @@ inline QByteArray HexRecord(std::uint8_t type, std::uint16_t offset, const std::
                                     static_cast<std::uint8_t>(offset), type};
     bytes.insert(bytes.end(), data.begin(), data.end());
     unsigned sum = 0;
-    QByteArray line(":");
-    for (const std::uint8_t b : bytes) {
+    for (const std::uint8_t b : bytes)
         sum += b;
-        line += QByteArray::number(b, 16).rightJustified(2, '0').toUpper();
+    bytes.push_back(static_cast<std::uint8_t>(0x100 - (sum & 0xFF)));
+    // One line in one allocation: fixtures build thousands of them.
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    QByteArray line(static_cast<qsizetype>(1 + 2 * bytes.size()), ':');
+    char* at = line.data() + 1;
+    for (const std::uint8_t b : bytes) {
+        *at++ = kDigits[b >> 4];
+        *at++ = kDigits[b & 0xF];
     }
-    line += QByteArray::number((0x100 - (sum & 0xFF)) & 0xFF, 16).rightJustified(2, '0').toUpper();
     return line;
 }
 

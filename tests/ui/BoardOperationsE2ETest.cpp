@@ -64,8 +64,8 @@ protected:
 TEST_F(BoardOperationsE2E, SerialPortLostWhileAWordAwaitsItsAckFailsTheStoreSaysWhyAndAllowsReconnecting)
 {
     SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn3);
-    config.faults.loseAtStore = 2;  // the second word is never answered: the port goes a second later
-    config.faults.loseAfterMs = 1000;
+    config.faults.loseAtStore = 2;  // the second word is never answered: the port goes while it waits
+    config.faults.loseAfterMs = 250;
     ASSERT_TRUE(Open(config));
     ComposeThreeLines();
     QPointer<ui::ScriptEditorForm> watched(editor);

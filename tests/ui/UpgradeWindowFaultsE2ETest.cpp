@@ -91,10 +91,11 @@ TEST_P(UpgradeWindowFaults, EndWithinTheirBoundAndSayWhatHappened)
     if (*c.notSent != '\0') {
         EXPECT_EQ(BootRequests(c.notSent), 0) << c.notSent;
     }
-    // Nothing of the command goes on once it has ended.
+    // Nothing of the command goes on once it has ended: not even a request
+    // sent again after a missed reply, which would come within one bound.
     if (acted && board->IsAttached()) {
         const int after = board->Bootloader().Requests();
-        EXPECT_TRUE(f.WaitFor([] { return false; }, 3 * kReplyMs) == false);
+        EXPECT_TRUE(f.WaitFor([] { return false; }, kReplyMs * 3 / 2) == false);
         EXPECT_EQ(board->Bootloader().Requests(), after);
         EXPECT_GE(after, requestsBefore);
     }
