@@ -5,7 +5,6 @@
 #include "hex/HexFileSource.h"
 #include "hex/HexImageImport.h"
 #include "hex/ImageFile.h"
-#include "hex/SaveFileNames.h"
 
 #include <algorithm>
 #include <memory>
@@ -66,7 +65,6 @@ int RunHexCommand(const std::vector<std::string>& args, HexCommandOutput& io)
     // The image goes straight into the output's copy. Where that cannot be
     // made, the import still runs (its verdict comes first, as it always
     // has), into memory, and the write is refused after it.
-    RemoveSaveFileLeftoversOf(o->out);
     const std::uint64_t length = highest - lowest;
     ImageFile image;
     std::unique_ptr<std::uint8_t[]> scratch;

@@ -200,7 +200,13 @@ void HexImageImport::PlaceData(std::uint32_t address, std::span<const std::uint8
     std::size_t i = 0;
     while (i < bytes.size()) {
         const std::uint64_t a = static_cast<std::uint32_t>(address + i);
-        const Run run = FindRun(a);
+        // Records mostly follow each other: the run found last usually
+        // decides this one too.
+        if (a < lastRunFrom_ || a >= lastRun_.end) {
+            lastRun_ = FindRun(a);
+            lastRunFrom_ = a;
+        }
+        const Run run = lastRun_;
         const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size() - i, run.end - a));
         if (run.range == nullptr) {
             if (summary_.bytesOutside == 0)
@@ -274,6 +280,8 @@ bool HexImageImport::Import(HexByteSource& source)
 {
     checking_ = false;
     PrepareRanges();
+    lastRun_ = Run{};
+    lastRunFrom_ = 0;
     if (!ReadLines(source))
         return false;
     if (summary_.bytesOutside > 0) {

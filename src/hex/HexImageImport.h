@@ -142,6 +142,8 @@ private:
     HexImportLines& lines_;
     HexByteSource* source_ = nullptr;
     std::array<ByteRange, MEMORY_RANGE_SLOTS - 1> ranges_{};  // slots 1 to 5
+    Run lastRun_;                                             // found for lastRunFrom_, so it decides up to its end
+    std::uint64_t lastRunFrom_ = 0;
     std::size_t readBlock_ = HexLineReader::kDefaultBlock;
     std::uint32_t extendedBase_ = 0;
     bool stored_ = false;

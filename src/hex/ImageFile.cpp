@@ -96,6 +96,8 @@ bool ImageFile::Open(const std::string& path, std::uint64_t size)
     std::error_code error;
     if (std::filesystem::is_directory(final_, error))
         return Fail(kIsFolder);
+    // The copies of killed runs lie beside the file the link names.
+    RemoveSaveFileLeftoversOf(final_);
 #if QZ_IMAGE_POSIX
     // The copy gets the file's permissions, or the usual ones for a new file.
     struct stat existing {};

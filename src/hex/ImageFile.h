@@ -25,8 +25,9 @@ public:
     ImageFile& operator=(const ImageFile&) = delete;
     ~ImageFile();
 
-    // Makes the copy for `size` bytes (a symbolic link's target is the file
-    // written). False with Error() when the file cannot be written there.
+    // Removes the leftovers of earlier copies and makes the copy for `size`
+    // bytes (a symbolic link's target is the file written). False with
+    // Error() when the file cannot be written there.
     bool Open(const std::string& path, std::uint64_t size);
     // Where the bytes go; their contents are undefined until written.
     std::uint8_t* Bytes() { return bytes_; }

@@ -11,13 +11,14 @@ using namespace qz::cli;
 
 namespace {
 
-CommandLine QtHexLine()
-{
-    CommandLine line(QStringLiteral("hex"), QString::fromUtf8(HEX_USAGE), QString::fromUtf8(HEX_SUMMARY));
-    line.Value(QStringLiteral("range"), QStringLiteral("START:END"), QString::fromUtf8(HEX_RANGE_HELP));
-    line.Value(QStringLiteral("out"), QStringLiteral("IMAGE.bin"), QString::fromUtf8(HEX_OUT_HELP));
-    return line;
-}
+// The options as the command table would declare them.
+struct QtHexLine : CommandLine {
+    QtHexLine() : CommandLine(QStringLiteral("hex"), QString::fromUtf8(HEX_USAGE), QString::fromUtf8(HEX_SUMMARY))
+    {
+        Value(QStringLiteral("range"), QStringLiteral("START:END"), QString::fromUtf8(HEX_RANGE_HELP));
+        Value(QStringLiteral("out"), QStringLiteral("IMAGE.bin"), QString::fromUtf8(HEX_OUT_HELP));
+    }
+};
 
 std::vector<std::string> Words(const QStringList& args)
 {
@@ -54,7 +55,7 @@ TEST(HexCommandLine, ReadsWordsAsTheQtParserDoes)
     };
     for (const QStringList& args : cases) {
         const std::string shown = args.join(' ').toStdString();
-        CommandLine qt = QtHexLine();
+        QtHexLine qt;
         const bool qtParsed = qt.Parse(args);
         std::string problem;
         const std::optional<HexCommandOptions> plain = ParseHexCommandLine(Words(args), &problem);
@@ -102,8 +103,9 @@ TEST(HexCommandLine, ReadsNumbersAsQtDoes)
         ok = ok && !qtText.isEmpty();
         const std::optional<std::uint64_t> plain = ParseHexNumber(text);
         EXPECT_EQ(plain.has_value(), ok) << '"' << text << '"';
-        if (plain && ok)
+        if (plain && ok) {
             EXPECT_EQ(*plain, qtValue) << '"' << text << '"';
+        }
     }
 }
 

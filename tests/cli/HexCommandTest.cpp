@@ -139,7 +139,8 @@ TEST_F(HexCommandTest, TheImageReplacesTheFileWholeOrNotAtAll)
     ASSERT_EQ(run.code, EXIT_OK) << run.errText.toStdString();
     EXPECT_EQ(Read(out), QByteArray::fromHex("0102FFFF"));
     EXPECT_TRUE(QFileInfo(dir.filePath("link.bin")).isSymLink());
-    EXPECT_EQ(QFile::permissions(out) & 0x0777,
+    const auto ownerGroupOther = QFileDevice::Permissions(0x7077);
+    EXPECT_EQ(QFile::permissions(out) & ownerGroupOther,
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     EXPECT_THAT(QDir(dir.path()).entryList(QDir::Files | QDir::System),
                 ::testing::UnorderedElementsAre("fw.hex", "image.bin", "image.bin.backup", "link.bin"));
