@@ -3,6 +3,7 @@
 #include "hex/ExitCodes.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
