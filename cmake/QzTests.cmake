@@ -17,7 +17,9 @@
 # (gtest_discover_tests), for tools that want to list the cases.
 option(QZ_TESTS_PER_CASE "One CTest test per GoogleTest case" OFF)
 
-set(QZ_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+# Offscreen windows are still painted; the plain Windows style paints them
+# with a tenth less work than Fusion, and no test looks at pixels.
+set(QZ_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen" "QT_STYLE_OVERRIDE=windows")
 set(QZ_TEST_TIMEOUT 300)
 
 function(qz_add_test_program target)

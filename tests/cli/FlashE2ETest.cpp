@@ -83,8 +83,8 @@ protected:
             options.statusLines = request.verbose;
             options.usbSlot = request.usbSlot;
             options.upgradeTimeouts.reply = 150ms;
-            options.upgradeTimeouts.erase = 300ms;
-            options.upgradeTimeouts.boardReturns = 400ms;
+            options.upgradeTimeouts.erase = 500ms;
+            options.upgradeTimeouts.boardReturns = boardReturns;
             options.upgradeTimeouts.bootloaderAppears = 1000ms;
             auto target = std::make_unique<UsbFlashTarget>(bus, request.err, options);
             return target->Start(problem) ? std::move(target) : nullptr;
@@ -99,6 +99,7 @@ protected:
     QByteArray image;  // what the file holds from kStart on
     SimConfig config;
     std::optional<SimConfig> second;
+    std::chrono::milliseconds boardReturns = 1000ms;
     std::shared_ptr<VirtualHidBackend> bus;
     SimBoard* board = nullptr;
     QString err;
@@ -155,6 +156,9 @@ struct FlashFault {
     int code;
     const char* lastLine;
     bool boardInBootloader;  // attached, and still running its bootloader
+    // How long the board may take to come back after its reset; a board
+    // that never leaves its bootloader waits all of it.
+    std::chrono::milliseconds boardReturns = 1000ms;
 };
 
 class FlashFaults : public FlashE2ETest, public ::testing::WithParamInterface<FlashFault> {};
@@ -162,6 +166,7 @@ class FlashFaults : public FlashE2ETest, public ::testing::WithParamInterface<Fl
 TEST_P(FlashFaults, EndWithTheTruth)
 {
     GetParam().set(config.faults);
+    boardReturns = GetParam().boardReturns;
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(Flash({hex}), GetParam().code) << err.toStdString();
     EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
@@ -195,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         FlashFault{"NoReply", [](SimFaults& f) { f.bootSilentFrom = 1; }, EXIT_FAILED,
                    "The bootloader did not answer its query. The board was told to restart but did not come back "
                    "within 400 ms; unplug it and plug it in again.",
-                   true},
+                   true, 400ms},
         FlashFault{"NoReplyAfterTheErase", [](SimFaults& f) { f.bootSilentFrom = 4; }, EXIT_FAILED,
                    "Erase failed; the board stays in its bootloader. Run the upgrade again.", true},
         // Replies later than the bound: the query times out; the late reply

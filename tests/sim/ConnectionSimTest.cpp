@@ -89,12 +89,12 @@ TEST_P(AnsweringBoards, EndInServiceOnceWithEveryRequestSentToThemOnly)
 INSTANTIATE_TEST_SUITE_P(Faults, AnsweringBoards,
                          ::testing::Values(
                              // Replies 420 ms and 900 ms apart against the 2000 ms bound, scaled down.
-                             AnsweringBoard{"SlowUsb420", TFixtureType::ftyQuarn2, 250ms,
-                                            [](SimConfig& c) { c.faults.replyLatencyMs = 52; }, 1},
-                             AnsweringBoard{"SlowUsb900", TFixtureType::ftyGlenk1, 250ms,
-                                            [](SimConfig& c) { c.faults.replyLatencyMs = 112; }, 1},
-                             AnsweringBoard{"SlowSerial900", TFixtureType::ftyQuarn3, 250ms,
-                                            [](SimConfig& c) { c.faults.replyLatencyMs = 112; }, 1},
+                             AnsweringBoard{"SlowUsb420", TFixtureType::ftyQuarn2, 500ms,
+                                            [](SimConfig& c) { c.faults.replyLatencyMs = 105; }, 1},
+                             AnsweringBoard{"SlowUsb900", TFixtureType::ftyGlenk1, 500ms,
+                                            [](SimConfig& c) { c.faults.replyLatencyMs = 225; }, 1},
+                             AnsweringBoard{"SlowSerial900", TFixtureType::ftyQuarn3, 500ms,
+                                            [](SimConfig& c) { c.faults.replyLatencyMs = 225; }, 1},
                              // The board-type reply comes after the bound: 0xF7 goes again, both
                              // replies arrive, the exchange runs once.
                              AnsweringBoard{"LateBoardTypeUsb", TFixtureType::ftyQuarn2, 200ms,

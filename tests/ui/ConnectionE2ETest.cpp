@@ -77,7 +77,6 @@ TEST(ConnectionE2E, BoardThatNeverAnswersTheDeviceStatusFailsAfterFourTimeOuts)
     SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
     config.faults.ignoredCodes = {0xF2};
     f.PlugUsb(config);
-    f.options.timings.usbAttempt = std::chrono::milliseconds(75);  // every attempt runs out
     f.Start();
     ASSERT_TRUE(f.WaitFor([&f] { return f.Console().contains(QStringLiteral("Unable to connect to device!")); }));
     EXPECT_EQ(f.Received("F7"), 4);
@@ -95,7 +94,6 @@ TEST(ConnectionE2E, UnrecognisedBoardTypeIsReportedAndTheHandshakeFails)
     SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
     config.identity.boardTypeText = QStringLiteral("Quarn Ctrl 9");
     f.PlugUsb(config);
-    f.options.timings.usbAttempt = std::chrono::milliseconds(75);  // every attempt runs out
     f.Start();
     ASSERT_TRUE(f.WaitFor([&f] { return f.Console().contains(QStringLiteral("Unable to connect to device!")); }));
     EXPECT_THAT(f.Console(), Contains(QStringLiteral("Unrecognized  system")));
