@@ -3,6 +3,8 @@
 // The commands of `zorvel`. Each command group ("script", "hex", "flash")
 // provides one CliCommand; RegisteredCommands() lists them all in one place.
 
+#include "hex/ExitCodes.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -11,12 +13,6 @@
 #include <vector>
 
 namespace qz::cli {
-
-// Exit codes of every command.
-inline constexpr int EXIT_OK = 0;
-inline constexpr int EXIT_FAILED = 1;    // the operation ran and failed
-inline constexpr int EXIT_USAGE = 2;     // the command line was wrong
-inline constexpr int EXIT_NO_BOARD = 3;  // no board, or not the one selected
 
 class BoardHost;
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -120,4 +121,64 @@ TEST_F(HexCommandTest, TheProgramRunsFileCommandsWithoutAnApplicationObject)
     EXPECT_EQ(zorvel.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(zorvel.exitCode(), EXIT_OK) << zorvel.readAllStandardError().toStdString();
     EXPECT_EQ(Read(out), QByteArray::fromHex("010203FF"));
+}
+
+// The image replaces the file whole: a leftover of a killed run is removed,
+// the user's own backup stays, the file keeps its permissions and a link
+// keeps pointing at it; a failed import leaves the old image and no copy.
+TEST_F(HexCommandTest, TheImageReplacesTheFileWholeOrNotAtAll)
+{
+    const QString hex = Write("fw.hex", HexFile({DataRecord(0x1000, {1, 2}), EndOfFileRecord()}));
+    Write("image.bin", "old");
+    Write("image.bin.AbCdEf", "leftover");
+    Write("image.bin.backup", "mine");
+    ASSERT_TRUE(QFile::setPermissions(out, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    ASSERT_TRUE(QFile::link(out, dir.filePath("link.bin")));
+
+    const CliRun run({"hex", hex, "--range", "1000:1004", "--out", dir.filePath("link.bin")});
+    ASSERT_EQ(run.code, EXIT_OK) << run.errText.toStdString();
+    EXPECT_EQ(Read(out), QByteArray::fromHex("0102FFFF"));
+    EXPECT_TRUE(QFileInfo(dir.filePath("link.bin")).isSymLink());
+    const auto ownerGroupOther = QFileDevice::Permissions(0x7077);
+    EXPECT_EQ(QFile::permissions(out) & ownerGroupOther,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    EXPECT_THAT(QDir(dir.path()).entryList(QDir::Files | QDir::System),
+                ::testing::UnorderedElementsAre("fw.hex", "image.bin", "image.bin.backup", "link.bin"));
+
+    const QString bad = Write("bad.hex", DataRecord(0x1000, {9}) + "\n:00000001FE x\n");
+    const CliRun failed({"hex", bad, "--range", "1000:1004", "--out", out});
+    EXPECT_EQ(failed.code, EXIT_FAILED);
+    EXPECT_EQ(Read(out), QByteArray::fromHex("0102FFFF"));
+    EXPECT_THAT(QDir(dir.path()).entryList(QDir::Files | QDir::System),
+                ::testing::UnorderedElementsAre("bad.hex", "fw.hex", "image.bin", "image.bin.backup", "link.bin"));
+}
+
+// `zorvel` is a front program: `hex` runs in it, everything else in the
+// command program it hands the words to, with the same answers, streams and
+// exit codes as the tool run in-process.
+TEST_F(HexCommandTest, TheFrontProgramAnswersAsTheTool)
+{
+    const QString bad = Write("bad.hex", DataRecord(0x1000, {1}) + "\n:0110000001FF\n");
+    const std::vector<QStringList> lines = {
+        {"--version"},
+        {"--help"},
+        {},
+        {"nosuch"},
+        {"hex", "--help"},
+        {"hex", "--out"},
+        {"hex", bad, "--range", "1000:1100", "--out", out},
+        {"script", "--help"},
+        {"time"},
+    };
+    for (const QStringList& args : lines) {
+        const std::string shown = args.join(' ').toStdString();
+        const CliRun inside(args);
+        QProcess zorvel;
+        zorvel.start(QStringLiteral(QZ_BIN_DIR "/zorvel"), args);
+        ASSERT_TRUE(zorvel.waitForFinished(30000)) << shown;
+        EXPECT_EQ(zorvel.exitStatus(), QProcess::NormalExit) << shown;
+        EXPECT_EQ(zorvel.exitCode(), inside.code) << shown;
+        EXPECT_EQ(QString::fromUtf8(zorvel.readAllStandardOutput()), inside.outText) << shown;
+        EXPECT_EQ(QString::fromUtf8(zorvel.readAllStandardError()), inside.errText) << shown;
+    }
 }

@@ -73,15 +73,20 @@ TEST_F(SourceLayout, NoFolderIncludesOneThatIncludesItBack)
     EXPECT_TRUE(cycles.isEmpty()) << cycles.join(QLatin1Char('\n')).toStdString();
 }
 
-// The layers: the core knows no window, simulator or command line; the
-// simulator knows only the core; the windows and the command line may use
-// the simulator (for --simulate).
+// The layers: hex (the HEX import and `zorvel hex`) knows no Qt and nothing
+// else of ours; the front program knows only hex; the core knows no window,
+// simulator or command line; the simulator knows only the core; the windows
+// and the command line may use the simulator (for --simulate).
 TEST_F(SourceLayout, TopFoldersIncludeOnlyTheLayersBelow)
 {
-    const QMap<QString, QStringList> allowed{{QStringLiteral("core"), {}},
-                                             {QStringLiteral("sim"), {QStringLiteral("core")}},
-                                             {QStringLiteral("cli"), {QStringLiteral("core"), QStringLiteral("sim")}},
-                                             {QStringLiteral("ui"), {QStringLiteral("core"), QStringLiteral("sim")}}};
+    const QString hex = QStringLiteral("hex");
+    const QMap<QString, QStringList> allowed{
+        {hex, {}},
+        {QStringLiteral("front"), {hex}},
+        {QStringLiteral("core"), {hex}},
+        {QStringLiteral("sim"), {QStringLiteral("core"), hex}},
+        {QStringLiteral("cli"), {QStringLiteral("core"), QStringLiteral("sim"), hex}},
+        {QStringLiteral("ui"), {QStringLiteral("core"), QStringLiteral("sim"), hex}}};
     const auto top = [](const QString& folder) { return folder.section(QLatin1Char('/'), 0, 0); };
     const FolderGraph& graph = scan_->graph;
     QStringList wrong;

@@ -1,4 +1,5 @@
-#include "core/firmware/HexLineReader.h"
+#include "hex/HexLineReader.h"
+#include "core/firmware/HexDeviceSource.h"
 
 #include <QBuffer>
 
@@ -50,7 +51,7 @@ std::vector<std::string> ReadAllLines(HexLineReader& reader)
         switch (line.status) {
         case Status::Line: lines.emplace_back(line.text); continue;
         case Status::Overlong: lines.push_back("!" + std::string(line.text)); continue;
-        case Status::ReadError: lines.push_back("error: " + line.error.toStdString()); break;
+        case Status::ReadError: lines.push_back("error: " + line.error); break;
         case Status::End: break;
         }
         const HexLineReader::Line again = reader.Next();
@@ -83,8 +84,8 @@ TEST_P(HexLineReaderSplits, AtEveryBlockSize)
         buffer.setData(c.text);
         buffer.open(QIODevice::ReadOnly);
         FailingDevice failing(c.text);
-        QIODevice& device = c.failsAtEnd ? static_cast<QIODevice&>(failing) : buffer;
-        HexLineReader reader(device, block, c.longest);
+        HexDeviceSource source(c.failsAtEnd ? static_cast<QIODevice&>(failing) : buffer);
+        HexLineReader reader(source, block, c.longest);
         EXPECT_EQ(ReadAllLines(reader), c.lines) << "block " << block;
     }
 }
@@ -124,7 +125,8 @@ TEST(HexLineReader, TakesALineOfAKnownLengthOnlyWhereALineEnds)
     QBuffer buffer;
     buffer.setData("a\nbc\r\nde\rfg\n");
     buffer.open(QIODevice::ReadOnly);
-    HexLineReader reader(buffer, 5);
+    HexDeviceSource source(buffer);
+    HexLineReader reader(source, 5);
     EXPECT_THAT(reader.Unread(), IsEmpty()) << "nothing is read before the first line is asked for";
 
     ASSERT_EQ(reader.Next().text, "a");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hex/HexDigits.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -10,7 +12,7 @@ namespace qz {
 // value needs them: HexText(0x1F, 4) == "001F", HexText(0x12345, 4) == "12345".
 inline QString HexText(std::uint64_t value, int minDigits)
 {
-    return QString::number(value, 16).toUpper().rightJustified(minDigits, QLatin1Char('0'));
+    return QString::fromLatin1(HexDigits(value, minDigits));
 }
 
 }  // namespace qz

@@ -11,7 +11,7 @@ namespace qz {
 namespace {
 
 constexpr int kForm32Motors = 4;
-constexpr int kSensorMotors = 3;
+constexpr int kForm32SensorMotors = 3;
 constexpr int kLEDs = 4;
 
 void ShowLEDsFromArray(ScriptLineView& view, const ProgramData& data)
@@ -25,7 +25,7 @@ void ShowLEDsFromArray(ScriptLineView& view, const ProgramData& data)
 
 void ShowSensorsFromArray(ScriptLineView& view, const ProgramData& data)
 {
-    for (int m = 0; m < kSensorMotors; ++m) {
+    for (int m = 0; m < kForm32SensorMotors; ++m) {
         const TMOTOR_Data& motor = data.ScriptMotorDataArray[m + 1];
         view.motors[m].sensor = motor.isMotorSensorenabled;
         view.motors[m].action = motor.isMotorSensorenabled ? Ord(motor.Motor_Sensor_State) : 0;
@@ -107,7 +107,7 @@ void ScriptForm32::TakeControls(Rec& rec, const ScriptControls& controls, const 
         TMOTOR_Data& motor = data.ScriptMotorDataArray[m + 1];
         motor.Motor_ID = static_cast<std::uint8_t>(m + 1);
         motor.Motor_State_Current = setting.state;
-        motor.isMotorSensorenabled = m < kSensorMotors && setting.sensor;
+        motor.isMotorSensorenabled = m < kForm32SensorMotors && setting.sensor;
         motor.Motor_Sensor_State = static_cast<TMOTOR_SENSOR_STATES>(motor.isMotorSensorenabled ? setting.action : 0);
     }
 }
@@ -123,7 +123,7 @@ ScriptLineView ScriptForm32::View(const Rec& rec, const ScriptEditorProfile& pro
         // A line without a sensor word has every sensor off.
         for (int m = 0; m < kForm32Motors; ++m) {
             view.motors[m].state = static_cast<TMOTOR_STATES>(rec.ScriptMotorState[m]);
-            if (m < kSensorMotors) {
+            if (m < kForm32SensorMotors) {
                 view.motors[m].sensor = rec.ScriptMotorSensor[m] != 0;
                 view.motors[m].action = rec.ScriptMotorSensor[m] ? rec.ScriptMotorSensorState[m] : 0;
             }
@@ -156,7 +156,7 @@ ScriptLineInfo ScriptForm32::Info(const Rec& rec, const ScriptEditorProfile& /*p
         for (int n = 1; n <= kLEDs; ++n)
             info.leds.push_back({n, Ord(rec.ScriptLEDStyle[n - 1]), rec.ScriptLEDPWM[n - 1], 0});
         for (int m = 0; m < kForm32Motors; ++m) {
-            const bool sensor = m < kSensorMotors && rec.ScriptMotorSensor[m] != 0;
+            const bool sensor = m < kForm32SensorMotors && rec.ScriptMotorSensor[m] != 0;
             info.motors.push_back(
                 {m + 1, rec.ScriptMotorState[m], 255, sensor, sensor ? rec.ScriptMotorSensorState[m] : 0});
         }

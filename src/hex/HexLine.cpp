@@ -1,4 +1,4 @@
-#include "core/firmware/HexLine.h"
+#include "hex/HexLine.h"
 
 #include <algorithm>
 #include <optional>
@@ -143,6 +143,31 @@ std::size_t ExpectedRecordLength(const char* text, std::size_t available)
         return 0;
     const std::size_t length = kDataPos + 2 * static_cast<std::size_t>(count) + 2;
     return length < available && (text[length] == '\n' || text[length] == '\r') ? length : 0;
+}
+
+std::size_t ParseGoodDataRecord(const char* text, std::size_t available, std::uint16_t& offset, std::uint8_t* bytes,
+                                std::uint8_t& count)
+{
+    if (available < kMinLineLength + 1 || text[0] != ':')
+        return 0;
+    const int n = HexPair(text + 1);
+    const int offsetHi = HexPair(text + 3);
+    const int offsetLo = HexPair(text + 5);
+    const int type = HexPair(text + 7);
+    if ((n | offsetHi | offsetLo | type) < 0 || type != HEX_DATA_RECORD)
+        return 0;
+    const std::size_t length = kDataPos + 2 * static_cast<std::size_t>(n) + 2;
+    if (length >= available || (text[length] != '\n' && text[length] != '\r'))
+        return 0;
+    unsigned sum = static_cast<unsigned>(n + offsetHi + offsetLo);
+    if (!DecodeBytes(text + kDataPos, static_cast<std::size_t>(n), bytes, sum))
+        return 0;
+    const int checksum = HexPair(text + length - 2);
+    if (checksum < 0 || ((0x100u - (sum & 0xFFu)) & 0xFFu) != static_cast<unsigned>(checksum))
+        return 0;
+    offset = static_cast<std::uint16_t>(offsetHi * 256 + offsetLo);
+    count = static_cast<std::uint8_t>(n);
+    return length;
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-// Splits what a QIODevice holds into text lines without their ends, reading
+// Splits what a byte source holds into text lines without their ends, reading
 // it in large blocks: LF, CR LF and a lone CR each end a line (also when the
 // CR ends one block and its LF begins the next), and the last line may have
 // no end. A line too long for any record is never held whole: it is reported
@@ -10,14 +10,13 @@
 // Callers that know how long a good line must be can look at the unread
 // bytes and take such a line without searching for its end (Unread, Take).
 
-#include <QString>
+#include "hex/HexByteSource.h"
 
 #include <cstddef>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
-
-class QIODevice;
 
 namespace qz {
 
@@ -37,10 +36,10 @@ public:
     struct Line {
         Status status = Status::End;
         std::string_view text;
-        QString error;
+        std::string error;  // UTF-8
     };
 
-    explicit HexLineReader(QIODevice& device, std::size_t block = kDefaultBlock,
+    explicit HexLineReader(HexByteSource& source, std::size_t block = kDefaultBlock,
                            std::size_t longest = kLongestKeptLine);
 
     // The next line; once the end or a read error is reached, that again.
@@ -48,7 +47,7 @@ public:
 
     // The bytes read but not yet handed out, from the start of the next line.
     // They may hold a few lines or only the beginning of one.
-    std::span<const char> Unread() const { return {buffer_.get() + pos_, end_ - pos_}; }
+    std::span<const char> Unread() const { return {base_ + pos_, end_ - pos_}; }
 
     // Takes the first `length` unread bytes as a line; the byte after them
     // must be a CR or an LF, which is taken with them (a CR with the LF that
@@ -57,7 +56,7 @@ public:
     {
         if (length >= end_ - pos_)
             return false;
-        const char lineEnd = buffer_[pos_ + length];
+        const char lineEnd = base_[pos_ + length];
         if (lineEnd != '\n' && lineEnd != '\r')
             return false;
         SkipLineEnd(pos_ + length);
@@ -70,10 +69,10 @@ private:
     void SkipLineEnd(std::size_t at)
     {
         pos_ = at + 1;
-        if (buffer_[at] != '\r')
+        if (base_[at] != '\r')
             return;
         if (pos_ < end_)
-            pos_ += buffer_[pos_] == '\n' ? 1 : 0;
+            pos_ += base_[pos_] == '\n' ? 1 : 0;
         else
             lfMayFollow_ = true;
     }
@@ -81,16 +80,17 @@ private:
     std::size_t FindLineEnd(std::size_t from);
     // Moves the unfinished line to the front and reads a block behind it;
     // the bytes read, 0 at the end, negative at an error.
-    qint64 Fill();
-    Line Finish(Status status, QString error = {});
+    std::int64_t Fill();
+    Line Finish(Status status, std::string error = {});
 
-    QIODevice& device_;
+    HexByteSource& source_;
     const std::size_t block_;
     const std::size_t longest_;
     // Left uninitialised: every byte is read into before it is looked at.
     std::unique_ptr<char[]> buffer_;
-    std::size_t pos_ = 0;  // the next unread byte
-    std::size_t end_ = 0;  // one past the last byte read
+    const char* base_ = nullptr;  // buffer_
+    std::size_t pos_ = 0;         // the next unread byte
+    std::size_t end_ = 0;         // one past the last byte read
     // Where the next LF is (end_ when there is none); the search is not
     // repeated for every line of a block whose lines end with lone CRs.
     std::size_t nextLF_ = 0;
