@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -9,14 +11,16 @@ namespace qz {
 // value needs them: HexDigits(0x1F, 4) == "001F", HexDigits(0x12345, 4) == "12345".
 inline std::string HexDigits(std::uint64_t value, int minDigits)
 {
-    std::string digits;
+    char digits[16];
+    std::size_t count = 0;
     do {
-        digits.insert(digits.begin(), "0123456789ABCDEF"[value & 0xF]);
+        digits[15 - count++] = "0123456789ABCDEF"[value & 0xF];
         value >>= 4;
     } while (value != 0);
-    if (static_cast<int>(digits.size()) < minDigits)
-        digits.insert(0, static_cast<std::size_t>(minDigits) - digits.size(), '0');
-    return digits;
+    const std::size_t width = std::max(count, static_cast<std::size_t>(std::max(minDigits, 0)));
+    std::string text(width - count, '0');
+    text.append(digits + 16 - count, count);
+    return text;
 }
 
 }  // namespace qz
