@@ -62,9 +62,10 @@ int RunHexCommand(const std::vector<std::string>& args, HexCommandOutput& io)
         return EXIT_FAILED;
     }
 
-    // The image goes straight into the output's copy. Where that cannot be
-    // made, the import still runs (its verdict comes first, as it always
-    // has), into memory, and the write is refused after it.
+    // The image is built in the output's buffer and written to the copy
+    // beside the file. Where that copy cannot be made, the import still
+    // runs (its verdict comes first, as it always has), into scratch
+    // memory, and the write is refused after it.
     const std::uint64_t length = highest - lowest;
     ImageFile image;
     std::unique_ptr<std::uint8_t[]> scratch;
