@@ -5,7 +5,7 @@
 # shard k mod n), named <target>-<i>of<n>. Starting a sanitized Qt program
 # costs far more than most of its cases, so one CTest test per case took
 # three times as long as the programs themselves. Many cases wait for a
-# bounded reply that never comes, so the test presets run four shards at a
+# bounded reply that never comes, so the test presets run six shards at a
 # time on two cores: one shard's waiting is another's computing.
 # With --gtest_brief only failing cases print their output.
 #

@@ -211,6 +211,7 @@ TEST_F(UpgradeWindowE2E, AHexFileInANewFolderIsOfferedNextTimeAlsoAfterARestart)
     f.app.reset();
     f.Start();
     ASSERT_TRUE(WaitForLine(QStringLiteral("Device bootloader connected...")));
+    ASSERT_TRUE(WaitIdle()) << "the commands are free again once the bootloader has answered";
     SetChooser();
     Button("tbtnFileOpen")->click();
     ASSERT_EQ(offered.size(), 4);
