@@ -4,7 +4,7 @@
 #
 #   tools/install-deps.sh [check|demo|bench|package|fuzz]...   (default: check)
 #
-# check    build and run the test suite, with the install layout check
+# check    build (clang) and run the test suite, with the install layout check
 # demo     the optimised build and the program on a (virtual) display
 # bench    the benchmarks and the comparison tools they run
 # package  the Debian package (make package)
@@ -25,16 +25,18 @@ LAYOUT="help2man man-db groff-base desktop-file-utils appstream"
 # The optimised build also builds the benchmarks.
 OPTIMISED="libbenchmark-dev"
 DISPLAY_TOOLS="xvfb xauth"
-# clang (clang++ is what the fuzz preset names) and its libFuzzer runtime.
-FUZZ="clang clang-14 libclang-rt-14-dev"
+# clang (clang++ is what the asan and fuzz presets name) with its sanitizer
+# and libFuzzer runtimes. The test build uses it: it compiles the tests in
+# about half the time GCC takes.
+CLANG="clang clang-14 libclang-rt-14-dev"
 
 packages_for() {
     case "$1" in
-    check) echo "$BUILD $LAYOUT" ;;
+    check) echo "$BUILD $CLANG $LAYOUT" ;;
     demo) echo "$BUILD $LAYOUT $OPTIMISED $DISPLAY_TOOLS" ;;
     bench) echo "$BUILD $LAYOUT $OPTIMISED $DISPLAY_TOOLS srecord xdotool" ;;
     package) echo "$BUILD $LAYOUT $OPTIMISED dpkg-dev" ;;
-    fuzz) echo "$BUILD $FUZZ" ;;
+    fuzz) echo "$BUILD $CLANG" ;;
     *)
         echo "install-deps.sh: unknown target \"$1\" (check, demo, bench, package or fuzz)" >&2
         exit 2
