@@ -27,7 +27,7 @@ if ! make check >"$WORK/check.log" 2>&1; then
     echo "clean_check: make check failed" >&2
     exit 1
 fi
-total=$(echo "$(seconds) - $start" | bc)
+total=$(awk -v a="$start" -v b="$(seconds)" 'BEGIN {print b - a}')
 times=$(test_time "$WORK/check.log")
 
 i=1
@@ -45,10 +45,7 @@ median=$(echo "$times" | tr ' ' '\n' | sort -n | awk '{v[NR] = $1} END {print (N
 
 printf 'clean make check: %.1f s (gate 300 s)\n' "$total"
 printf 'test runs: %s s; median %s s (gate 15 s)\n' "$times" "$median"
-ok=1
-[ "$(echo "$total <= 300" | bc)" -eq 1 ] || ok=0
-[ "$(echo "$median <= 15" | bc)" -eq 1 ] || ok=0
-[ "$ok" -eq 1 ] || {
+awk -v t="$total" -v m="$median" 'BEGIN {exit !(t <= 300 && m <= 15)}' || {
     echo "clean_check: a gate is not met" >&2
     exit 1
 }
