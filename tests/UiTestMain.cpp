@@ -11,7 +11,7 @@ namespace {
 
 // Our windows draw nothing themselves (no paint handlers, item models or
 // delegates), so painting them offscreen ran only Qt's own drawing, at a
-// quarter of what the window tests cost. Each window is still shown, laid out,
+// third of what the window tests cost. Each window is still shown, laid out,
 // mapped and activated as before; it only keeps its updates off, so nothing is
 // drawn into a backing store no test looks at. QZ_TEST_PAINT=1 paints as usual.
 class WindowsPaintNothing : public QObject {
