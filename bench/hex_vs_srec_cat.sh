@@ -5,8 +5,8 @@
 #   - a large file (50 MiB of text by default), where process start is
 #     noise: wall time of srec_cat / zorvel hex (medians), gate 50;
 #   - a small file (6 MiB of text): CPU time (user + system) of zorvel hex /
-#     cat of the same file, gate 2: the import reads no slower than the
-#     file can be read, process start included.
+#     cat of the same file in paired rounds, gate 2: the import reads no
+#     slower than the file can be read, process start included.
 #   bench/hex_vs_srec_cat.sh [BUILD_DIR]        (default: build)
 # BENCH_DIR=/some/folder puts the files there; LARGE_MB and SMALL_MB change
 # the sizes. Exits non-zero when the images differ or a gate is missed.
@@ -54,11 +54,24 @@ rm -f "$WORK/large.hex" "$WORK/zorvel.bin" "$WORK/srec.bin"
 set -- $("$BIN/make_bench_hex" "$WORK/small.hex" "$SMALL_MB")
 START=$1 END=$2 DATA=$3 TEXT=$4
 echo "small HEX file: $TEXT bytes of text, range $START:$END"
-set -- $("$BIN/time_command" 21 "$BIN/zorvel" hex "$WORK/small.hex" --range "$START:$END" --out "$WORK/zorvel.bin")
-Z_CPU=$4
-set -- $("$BIN/time_command" 21 cat "$WORK/small.hex")
-C_CPU=$4
-CPU_RATIO=$(ratio "$Z_CPU" "$C_CPU")
-echo "  zorvel hex: $Z_CPU us CPU   cat: $C_CPU us CPU   zorvel/cat: $CPU_RATIO (gate 2)"
+# Paired: seven rounds of three runs of each, one after the other, and the
+# median of the rounds' ratios, so a drift of the machine's speed between
+# two long batches does not decide the figure.
+RATIOS=""
+Z_ALL=""
+C_ALL=""
+for round in 1 2 3 4 5 6 7; do
+    set -- $("$BIN/time_command" 3 "$BIN/zorvel" hex "$WORK/small.hex" --range "$START:$END" --out "$WORK/zorvel.bin")
+    Z_CPU=$4
+    set -- $("$BIN/time_command" 3 cat "$WORK/small.hex")
+    C_CPU=$4
+    RATIOS="$RATIOS $(echo "$Z_CPU $C_CPU" | awk '{printf "%.3f", $1 / $2}')"
+    Z_ALL="$Z_ALL $Z_CPU"
+    C_ALL="$C_ALL $C_CPU"
+done
+median() { echo "$@" | tr ' ' '\n' | grep . | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+CPU_RATIO=$(median $RATIOS | awk '{printf "%.1f", $1}')
+echo "  zorvel hex: $(median $Z_ALL) us CPU   cat: $(median $C_ALL) us CPU   (medians of seven paired rounds)"
+echo "  zorvel/cat per round:$RATIOS   median: $CPU_RATIO (gate 2)"
 awk "BEGIN {exit !($CPU_RATIO <= 2)}" || fail=1
 exit $fail
