@@ -125,6 +125,12 @@ bool DecodeBytes(const char* text, std::size_t count, std::uint8_t* out, unsigne
     return invalid >= 0;
 }
 
+// The checksum a record must carry: the two's complement of its bytes' sum.
+constexpr unsigned ChecksumFor(unsigned sum)
+{
+    return (0x100u - (sum & 0xFFu)) & 0xFFu;
+}
+
 HexLineFault NotHex(HexLine& out, const char* text, std::size_t length)
 {
     out.badText = text;
@@ -163,7 +169,7 @@ std::size_t ParseGoodDataRecord(const char* text, std::size_t available, std::ui
     if (!DecodeBytes(text + kDataPos, static_cast<std::size_t>(n), bytes, sum))
         return 0;
     const int checksum = HexPair(text + length - 2);
-    if (checksum < 0 || ((0x100u - (sum & 0xFFu)) & 0xFFu) != static_cast<unsigned>(checksum))
+    if (checksum < 0 || ChecksumFor(sum) != static_cast<unsigned>(checksum))
         return 0;
     offset = static_cast<std::uint16_t>(offsetHi * 256 + offsetLo);
     count = static_cast<std::uint8_t>(n);
@@ -231,7 +237,7 @@ HexLineFault ParseHexLine(const char* line, std::size_t length, HexLine& out)
                                                       : HexNumber(line + dataEnd, length - dataEnd);
     if (!checksum)
         return NotHex(out, line + dataEnd, length - dataEnd);
-    if (((0x100u - (sum & 0xFFu)) & 0xFFu) != *checksum)
+    if (ChecksumFor(sum) != *checksum)
         return HexLineFault::BadChecksum;
 
     const bool exactLength = length == dataEnd + 2;
