@@ -2,6 +2,7 @@
 // window's service work.
 #include "cli/BoardCommand.h"
 #include "cli/BoardCommands.h"
+#include "cli/CommandFiles.h"
 #include "cli/InterruptWatch.h"
 
 #include "core/common/Console.h"
@@ -250,7 +251,7 @@ CliCommand MonitorCommand()
                               .toJson(QJsonDocument::Compact)
                        << "\n";
             else
-                io.out << line << "\n";
+                io.out << Printable(line) << "\n";
             io.out.flush();
         });
         QString reason;
@@ -267,7 +268,8 @@ CliCommand MonitorCommand()
         host.SetLineSink({});
         if (code == EXIT_NO_BOARD)
             return out.Fail(EXIT_NO_BOARD, QStringLiteral("The board went away: %1").arg(reason));
-        return EXIT_OK;
+        // Ended by Ctrl-C or SIGTERM, as a shell expects to be told.
+        return interrupt.Interrupted() ? interrupt.ExitCode() : EXIT_OK;
     };
     return MakeBoardCommand(std::move(definition));
 }

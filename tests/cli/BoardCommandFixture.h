@@ -3,8 +3,8 @@
 // Board commands run in-process against simulated boards on buses the test
 // holds, with short bounds; the command's own options are restored after.
 
-#include "cli/BoardHost.h"
 #include "CliRun.h"
+#include "cli/BoardHost.h"
 
 #include "sim/SimConfig.h"
 #include "sim/SimKnownDevices.h"
