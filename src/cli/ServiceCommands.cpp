@@ -10,6 +10,7 @@
 #include "core/diagnostics/DebugCommands.h"
 #include "core/diagnostics/MemoryDumpRequest.h"
 #include "core/diagnostics/SerialNumberList.h"
+#include "core/diagnostics/SerialNumberText.h"
 #include "core/diagnostics/SerialNumberWriteOperation.h"
 #include "core/scripts/BoardOperation.h"
 #include "core/scripts/GetTimeOperation.h"
@@ -142,8 +143,15 @@ CliCommand SerialNumberCommand()
     };
     definition.check = [](CommandLine& line) -> QString {
         const QStringList w = line.Positional();
-        if (w.value(0) == QLatin1String("set"))
-            return w.size() == 2 ? QString() : QStringLiteral("say serial-number set SN");
+        if (w.value(0) == QLatin1String("set")) {
+            if (w.size() != 2)
+                return QStringLiteral("say serial-number set SN");
+            // What "Set S/N" accepts: exactly eight characters, each one byte.
+            if (!SerialNumberFormatOk(w[1]) || !SerialNumberPayload(w[1]))
+                return QStringLiteral("%1: \"%2\" is not eight ASCII characters")
+                    .arg(SERIAL_NUMBER_FORMAT_ERROR, Printable(w[1]));
+            return {};
+        }
         if (w.value(0) == QLatin1String("draw"))
             return w.size() == 1 && !line.Get(QStringLiteral("list")).isEmpty()
                        ? QString()
@@ -184,6 +192,8 @@ CliCommand DumpCommand()
         line.Value(QStringLiteral("count"), QStringLiteral("N"), QStringLiteral("bytes to dump (64)"));
     };
     definition.check = [](CommandLine& line) -> QString {
+        if (!line.Positional().isEmpty())
+            return QStringLiteral("unexpected \"%1\"").arg(line.Positional().first());
         bool found = false;
         for (const char* c : MEMORY_DUMP_SOURCE_CAPTIONS)
             found = found || line.Get(QStringLiteral("source")).compare(QLatin1String(c), Qt::CaseInsensitive) == 0;

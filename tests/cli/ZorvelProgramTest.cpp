@@ -9,8 +9,13 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include <gmock/gmock.h>
+
+#include <csignal>
+
+#include <signal.h>
 
 using namespace qz;
 using namespace qz::test;
@@ -183,6 +188,23 @@ TEST_F(ZorvelProgram, BadCommandLinesAreUsageErrors)
         {"time", "--simulate", "quarn2"},
         {"hex", Path("fw.hex"), "--range", "zz", "--out", Path("o.bin")},
         {"udev-rules", "extra"},
+        // Stray words.
+        {"info", "--simulate", "quarn2", "extra"},
+        {"monitor", "--simulate", "quarn2", "extra"},
+        {"dump", "--source", "PIC", "--simulate", "quarn2", "extra"},
+        {"list", "extra"},
+        // Values as the windows check them: "Set S/N" takes exactly eight
+        // characters; LED 10 offers only OFF and Steady, and no features.
+        {"serial-number", "set", "AB12cd345", "--simulate", "quarn2"},
+        {"serial-number", "set", "AB12cd3", "--simulate", "quarn2"},
+        {"serial-number", "set", QString::fromUtf8("AB12cd3\u00e9"), "--simulate", "quarn2"},
+        {"led", "10", "--style", "Burst1", "--simulate", "quarn3"},
+        {"led", "10", "--style", "Pulse2", "--simulate", "quarn2"},
+        {"led", "10", "--style", "Cycle1", "--usb", "3"},
+        {"led", "10", "--features", "repeat", "--simulate", "glenk1"},
+        {"led", "2", "--style", "RGBW", "--simulate", "quarn1"},
+        {"autostart", "--motors", "on", "--simulate", "glenk2"},
+        {"settings", "store", "--motors", "--usb", "3"},
     };
     for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(' ').toStdString());
@@ -213,4 +235,58 @@ TEST_F(ZorvelProgram, HexWritesItsImage)
     const ZorvelResult file = Run({"hex", hex, "--range", "1000:1004", "--out", Path("image.bin")});
     EXPECT_EQ(file.code, 0) << file.Shown();
     EXPECT_EQ(Read(Path("image.bin")), QByteArray::fromHex("010203FF"));
+}
+
+// LED 10 takes what its panel offers: OFF and Steady.
+TEST_F(ZorvelProgram, LedTenTakesOffAndSteady)
+{
+    for (const char* style : {"OFF", "steady"}) {
+        const ZorvelResult r = Run({"led", "10", "--style", style, "--simulate", "quarn3", "--json"});
+        EXPECT_EQ(r.code, 0) << r.Shown();
+        EXPECT_EQ(r.Json().value("style").toString().toLower(), QString::fromUtf8(style).toLower());
+    }
+}
+
+// monitor shows every line the board prints between frames, escaped, until
+// Ctrl-C (exit 130) or SIGTERM (143); --json one object per line.
+TEST_F(ZorvelProgram, MonitorShowsTheBoardsLinesUntilInterrupted)
+{
+    SimProcess sim;
+    const QString port = sim.StartPty({"--model", "quarn3", "--chatter", QString::fromUtf8("40:hello \x1b[2J board")});
+    ASSERT_FALSE(port.isEmpty());
+    struct Case {
+        QStringList extra;
+        int signal;
+    };
+    for (const Case& c : {Case{{}, SIGINT}, Case{{"--json"}, SIGTERM}}) {
+        ZorvelProcess zorvel;
+        zorvel.Start(QStringList{"monitor", "--port", port} + c.extra);
+        ASSERT_EQ(WaitUntil(
+                      [&zorvel] {
+                          return zorvel.process.bytesAvailable() > 0 || zorvel.process.state() == QProcess::NotRunning;
+                      },
+                      ZorvelProcess::BOUND),
+                  WaitResult::Done);
+        // A second line, so the first was not a handshake's leftover.
+        WaitUntil(
+            [&zorvel] {
+                return zorvel.process.peek(4096).count('\n') >= 2 || zorvel.process.state() == QProcess::NotRunning;
+            },
+            ZorvelProcess::BOUND);
+        ::kill(static_cast<pid_t>(zorvel.process.processId()), c.signal);
+        const ZorvelResult r = zorvel.Finish();
+        EXPECT_EQ(r.code, 128 + c.signal) << r.Shown();
+        const QStringList lines = r.outText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_GE(lines.size(), 2) << r.Shown();
+        if (c.extra.isEmpty()) {
+            EXPECT_THAT(lines.first().toStdString(), ::testing::MatchesRegex("hello .*board")) << r.Shown();
+            EXPECT_FALSE(r.out.contains('\x1b')) << "no raw escape reaches the terminal";
+        } else {
+            for (const QString& line : lines) {
+                const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
+                EXPECT_TRUE(o.contains("line")) << line.toStdString();
+                EXPECT_TRUE(o.contains("time")) << line.toStdString();
+            }
+        }
+    }
 }
