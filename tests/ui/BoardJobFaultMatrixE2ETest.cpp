@@ -204,9 +204,13 @@ TEST_P(BoardJobFaults, EndsInTimeWithAClearResultAndClaimsNothingUndone)
 
     // Well inside the bounds of a waiting job (10 s) and the case's own.
     ASSERT_TRUE(f.WaitFor([this, &c] { return !JobRunning(c.job); }, 4000)) << "still running";
-    // Its result is announced on the next turn.
-    QTest::qWait(20);
     EXPECT_LT(took.elapsed(), 4000);
+    // Its result is announced on a later turn of the loop (later still on a
+    // busy machine); a quiet end is shown by the board's order below.
+    if (c.ends == Ends::ErrorBox)
+        f.WaitFor([this] { return !f.boxes.isEmpty(); }, 2000);
+    else
+        QTest::qWait(20);
 
     QStringList errors;
     for (const RecordedBox& box : f.boxes) {
