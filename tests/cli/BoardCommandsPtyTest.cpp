@@ -129,7 +129,10 @@ TEST_F(BoardCommandsOnPty, TheLargestScriptArrivesWholeInReadsLargerThanTheRing)
     BurstSerialBackend::largest = 0;
     HostOptions().serialBackend = [] { return std::make_unique<BurstSerialBackend>(); };
     HostOptions().timings.serialAttempt = std::chrono::milliseconds(1000);
-    HostOptions().quietTimeout = std::chrono::milliseconds(3000);
+    // Bounds a loaded machine cannot reach: a frame cut by a burst's end
+    // waits for the next burst, however late.
+    HostOptions().quietTimeout = std::chrono::milliseconds(60000);
+    HostOptions().staleFrameBound = std::chrono::milliseconds(60000);
 
     const QString out = Path(QStringLiteral("retrieved.spt"));
     const CliRun retrieve({"script", "retrieve", "--out", out, "--port", port, "--json"});
