@@ -4,7 +4,7 @@
 // drawn from a list that cannot be saved is neither handed out nor written.
 #include "support/FullDisk.h"
 
-#include "hex/ExitCodes.h"
+#include "cli/ExitCodes.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 
 using namespace qz;
+using qz::cli::EXIT_FAILED;
 using qz::test::FullDisk;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
