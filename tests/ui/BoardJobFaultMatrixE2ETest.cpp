@@ -99,7 +99,9 @@ protected:
             config.faults.delayReplyMs = 400;
         }
         const bool waits = InjectedWhileWaiting(c.fault);
-        f.options.requestTimings.storeAttempt = waits ? 10000ms : kStoreAttempt;
+        // A NAK is an answer: the bound plays no part, and a short one on a
+        // loaded machine turned it into a missing answer.
+        f.options.requestTimings.storeAttempt = waits || c.fault == Fault::Nak ? 10000ms : kStoreAttempt;
         f.options.requestTimings.retrieveQuiet = waits ? 10000ms : kQuiet;
         f.options.requestTimings.replyBound = waits ? 10000ms : kReply;
         f.options.requestTimings.rolloverBound = waits ? 10000ms : kRollover;
