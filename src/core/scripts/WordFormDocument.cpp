@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <utility>
+
 namespace qz {
 
 template <typename Form>
@@ -384,9 +386,10 @@ QList<QByteArray> WordFormDocument<Form>::WordRecords(WordPlace place) const
 }
 
 template <typename Form>
-ScriptLineView WordFormDocument<Form>::BeginRetrieve()
+void WordFormDocument<Form>::BeginRetrieve()
 {
-    return ClearScript();
+    Form::Words(data_).assign(1, Word{});
+    retrieveBegun_ = true;
 }
 
 template <typename Form>
@@ -408,7 +411,13 @@ bool WordFormDocument<Form>::AddScriptCMD(const Word& word)
     }
     if (!IsReceivedEndCode(Form::Code(word)))
         return false;
-    RebuildFromWords(static_cast<int>(words.size()) - 1, QStringLiteral("The retrieved script"));
+    if (std::exchange(retrieveBegun_, false)) {
+        // The script shown so far gives way to the board's, whole.
+        std::vector<Word> received = std::move(words);
+        ClearScript();
+        Form::Words(data_) = std::move(received);
+    }
+    RebuildFromWords(static_cast<int>(Form::Words(data_).size()) - 1, QStringLiteral("The retrieved script"));
     return true;
 }
 

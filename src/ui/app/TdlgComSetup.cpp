@@ -70,6 +70,7 @@ TdlgComSetup::TdlgComSetup(SerialLink& link, QWidget* parent)
 
     labelSerialPort_ = new QLabel(QStringLiteral("Serial Port"), this);
     labelSerialPort_->setObjectName(QStringLiteral("labelSerialPort"));
+    labelSerialPort_->setTextFormat(Qt::PlainText);
     cboxSerialPorts_ = new QComboBox(this);
     cboxSerialPorts_->setObjectName(QStringLiteral("cboxSerialPorts"));
     cboxSerialPorts_->setMinimumContentsLength(24);

@@ -34,6 +34,7 @@ void AddNameLabel(QWidget* window, TFixtureType type)
 {
     auto* layout = new QVBoxLayout(window);
     auto* name = new QLabel(BoardTypeText(type), window);
+    name->setTextFormat(Qt::PlainText);
     name->setAlignment(Qt::AlignCenter);
     layout->addWidget(name);
 }

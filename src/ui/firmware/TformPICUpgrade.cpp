@@ -1,6 +1,7 @@
 #include "ui/firmware/TformPICUpgrade.h"
 
 #include "core/connection/Session.h"
+#include "ui/common/CompactLayout.h"
 #include "ui/common/MessageBoxes.h"
 #include "ui/common/Mnemonics.h"
 #include "ui/firmware/UpgradeConsoleView.h"
@@ -8,6 +9,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -28,6 +30,8 @@ namespace qz::ui {
 namespace {
 
 constexpr QSize kUpgradeWindowSize(560, 420);
+// The import's last lines that the result line repeats.
+constexpr qsizetype kResultLines = 2;
 
 }  // namespace
 
@@ -80,6 +84,17 @@ TformPICUpgrade::TformPICUpgrade(Session& session, QString programDir, QWidget* 
     panelProgress_->hide();
     layout->addWidget(panelProgress_);
 
+    // The outcome of the last command or import stays in view while the
+    // console scrolls on.
+    lblUpgradeResult_ = new QLabel(this);
+    lblUpgradeResult_->setObjectName(QStringLiteral("lblUpgradeResult"));
+    lblUpgradeResult_->setTextFormat(Qt::PlainText);
+    lblUpgradeResult_->setWordWrap(true);
+    lblUpgradeResult_->setFrameShape(QFrame::StyledPanel);
+    lblUpgradeResult_->setContentsMargins(kCompactMargin, kCompactMargin, kCompactMargin, kCompactMargin);
+    lblUpgradeResult_->hide();
+    layout->addWidget(lblUpgradeResult_);
+
     layout->addWidget(memoUpgradeConsole_, 1);
     resize(kUpgradeWindowSize.expandedTo(minimumSizeHint()));
 
@@ -92,6 +107,7 @@ TformPICUpgrade::TformPICUpgrade(Session& session, QString programDir, QWidget* 
     connect(&controller_, &UpgradeController::busyChanged, this, &TformPICUpgrade::OnBusyChanged);
     connect(&controller_, &UpgradeController::phaseChanged, this, &TformPICUpgrade::OnPhaseChanged);
     connect(&controller_, &UpgradeController::progress, this, &TformPICUpgrade::OnProgress);
+    connect(&controller_, &UpgradeController::commandFinished, this, [this] { ShowResult(controller_.LastVerdict()); });
     // Closing the program ends a command that waits for the board.
     connect(&session_.connection, &Connection::shuttingDown, this, [this] { controller_.Cancel(); });
 }
@@ -216,7 +232,23 @@ void TformPICUpgrade::OnOpen()
     // The dialog waited for the user: the bootloader may have left meanwhile.
     if (!isVisible())
         return;
+    const qsizetype before = memoUpgradeConsole_->Lines().size();
     controller_.OpenHexFile(chosen);
+    // What the import said: how much it took, what it passed over and where.
+    QStringList said = memoUpgradeConsole_->Lines().mid(before);
+    said.removeAll(QString());
+    ShowResult(said.mid(std::max<qsizetype>(said.size() - kResultLines, 0)).join(QLatin1Char('\n')));
+}
+
+void TformPICUpgrade::ShowResult(const QString& text)
+{
+    lblUpgradeResult_->setText(text);
+    lblUpgradeResult_->setVisible(!text.isEmpty());
+}
+
+QString TformPICUpgrade::ResultText() const
+{
+    return lblUpgradeResult_->isVisibleTo(this) ? lblUpgradeResult_->text() : QString();
 }
 
 void TformPICUpgrade::OnProgram()
@@ -271,6 +303,8 @@ void TformPICUpgrade::OnBusyChanged(bool busy)
     for (QAction* action : std::as_const(commandActions_))
         action->setEnabled(!busy);
     OnPhaseChanged(controller_.RunningPhase());
+    if (busy)
+        ShowResult(QString());
     panelProgress_->setVisible(busy);
     btnCancel_->setEnabled(busy);
     if (!busy)

@@ -7,15 +7,16 @@
 // naming the running phase is shown with a Cancel button; Exit, Reset PIC
 // and closing the window ask before they stop it.
 
-#include "ui/firmware/HexFileDialog.h"
 #include "core/firmware/HidUpgradeLink.h"
 #include "core/firmware/UpgradeController.h"
+#include "ui/firmware/HexFileDialog.h"
 
 #include <QList>
 #include <QStringList>
 #include <QWidget>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -50,6 +51,9 @@ public:
 
     UpgradeController& Controller() { return controller_; }
     QStringList ConsoleLines() const;
+    // The line under the tool bar with the last command's or import's
+    // outcome; empty while hidden.
+    QString ResultText() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -70,6 +74,7 @@ private:
     void OnBusyChanged(bool busy);
     void OnPhaseChanged(const QString& phase);
     void OnProgress(qint64 done, qint64 total);
+    void ShowResult(const QString& text);
     // Asks whether the running command may be stopped to `then`; true when
     // nothing runs or the user agreed.
     bool MayStopRunningCommand(const QString& then);
@@ -96,6 +101,7 @@ private:
     QProgressBar* progressUpgrade_ = nullptr;
     QPushButton* btnCancel_ = nullptr;
     QWidget* panelProgress_ = nullptr;
+    QLabel* lblUpgradeResult_ = nullptr;
 };
 
 }  // namespace qz::ui

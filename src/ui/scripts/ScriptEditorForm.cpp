@@ -279,7 +279,7 @@ void ScriptEditorForm::MarkScriptKept()
     setWindowModified(false);
 }
 
-bool ScriptEditorForm::MayDiscardScript(const QString& what)
+bool ScriptEditorForm::MayDiscardScript(const QString& what, bool keptOnDiscard)
 {
     if (!HasUnsavedScript())
         return true;
@@ -293,7 +293,8 @@ bool ScriptEditorForm::MayDiscardScript(const QString& what)
     }
     if (answer == BoxAnswer::Discard) {
         // Told once: what the user let go is no longer "unsaved".
-        MarkScriptKept();
+        if (keptOnDiscard)
+            MarkScriptKept();
         return true;
     }
     return answer == BoxAnswer::Ok && SaveScript();
@@ -424,12 +425,13 @@ void ScriptEditorForm::StoreScript()
 
 void ScriptEditorForm::RetrieveScript()
 {
-    if (!BoardMenuActs() || board_->Running() || !MayDiscardScript(QStringLiteral("retrieving the board's script")))
+    // The script stays until the board's has come whole: a retrieval that
+    // fails or is cancelled leaves it as it was, unsaved changes and all.
+    if (!BoardMenuActs() || board_->Running() ||
+        !MayDiscardScript(QStringLiteral("retrieving the board's script"), false))
         return;
-    ShowView(document_->BeginRetrieve());
+    document_->BeginRetrieve();
     document_->BeginReceiving();
-    MarkScriptKept();
-    ShowState();
     if (!board_->Retrieve()) {
         document_->EndReceiving();
         return;

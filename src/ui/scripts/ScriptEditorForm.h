@@ -104,7 +104,9 @@ private:
     bool BoardMenuActs() const;
     void EnableBoardItems(bool running);
     // Asks before an unsaved script is replaced or closed; false: keep it.
-    bool MayDiscardScript(const QString& what);
+    // `keptOnDiscard`: a discarded script counts as saved from now on
+    // (false where it may yet survive, as a failed retrieval leaves it).
+    bool MayDiscardScript(const QString& what, bool keptOnDiscard = true);
     // What "unsaved" is measured against from now on.
     void MarkScriptKept();
     QString ChooseFile(FileDialogRequest::Kind kind);
