@@ -13,11 +13,5 @@ set(QZ_PACKAGE_MAINTAINER "QuarnZorvel developers <maintainers@quarnzorvel.inval
 # can be moved (a package extracted anywhere still finds its help page).
 file(RELATIVE_PATH QZ_DATA_FROM_PROGRAM "${CMAKE_INSTALL_FULL_BINDIR}"
      "${CMAKE_INSTALL_PREFIX}/${QZ_INSTALL_DATA_DIR}")
-# `zorvel` hands its commands to zorvel-commands, installed out of the PATH;
-# that program takes the front's folder as its own (settings beside
-# `zorvel`, data relative to bin/), as when `zorvel` was one program.
-set(QZ_COMMANDS_DIR "${CMAKE_INSTALL_LIBEXECDIR}/quarnzorvel")
-file(RELATIVE_PATH QZ_COMMANDS_FROM_FRONT "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_PREFIX}/${QZ_COMMANDS_DIR}")
-file(RELATIVE_PATH QZ_FRONT_FROM_COMMANDS "${CMAKE_INSTALL_PREFIX}/${QZ_COMMANDS_DIR}" "${CMAKE_INSTALL_FULL_BINDIR}")
 configure_file(${PROJECT_SOURCE_DIR}/src/core/common/InstallDirs.h.in
                ${PROJECT_BINARY_DIR}/src/core/generated/InstallDirs.h @ONLY)

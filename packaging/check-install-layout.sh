@@ -36,7 +36,7 @@ cmake --install "$BUILD" --prefix "$DEST" >"$DEST.install.log" 2>&1 || {
     exit 1
 }
 
-for f in bin/quarnzorvel bin/zorvel bin/zorvel-sim libexec/quarnzorvel/zorvel-commands \
+for f in bin/quarnzorvel bin/zorvel bin/zorvel-sim \
     share/quarnzorvel/Help.html share/quarnzorvel/QuarnController.INI \
     share/applications/$ID.desktop share/icons/hicolor/scalable/apps/$ID.svg share/metainfo/$ID.metainfo.xml \
     share/man/man1/quarnzorvel.1 share/man/man1/zorvel.1 share/man/man1/zorvel-sim.1 \
@@ -44,7 +44,7 @@ for f in bin/quarnzorvel bin/zorvel bin/zorvel-sim libexec/quarnzorvel/zorvel-co
     [ -s "$DEST/$f" ] || fail "$f is missing"
 done
 [ -e "$DEST/bin/Help.html" ] && fail "Help.html is installed beside the programs"
-[ -e "$DEST/bin/zorvel-commands" ] && fail "zorvel-commands is installed on the PATH"
+[ -e "$DEST/libexec" ] && fail "something is installed in libexec/"
 
 desktop-file-validate "$DEST/share/applications/$ID.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$DEST/share/metainfo/$ID.metainfo.xml" >"$DEST.appstream.log" 2>&1 || {
@@ -89,18 +89,20 @@ run "$DEST/bin/zorvel" --version | grep -q '^zorvel [0-9]' || fail "zorvel --ver
 run "$DEST/bin/zorvel-sim" --version | grep -q '^zorvel-sim [0-9]' || fail "zorvel-sim --version"
 run "$DEST/bin/zorvel" udev-rules >"$DEST.rules.txt" 2>/dev/null || fail "zorvel udev-rules"
 grep -q "share/quarnzorvel/QuarnController.INI" "$DEST.rules.txt" || fail "zorvel does not read the shipped settings"
-# `zorvel` runs `hex` itself and hands the rest to zorvel-commands: both
-# halves from the installed tree, and a clear refusal without the second.
+# `zorvel` from the installed tree: a file command, and a board command
+# against a simulated board.
 printf ':03000000010203F7\n' >"$DEST.fw.hex"
 run "$DEST/bin/zorvel" hex "$DEST.fw.hex" --range 1:4 --out "$DEST.fw.bin" 2>/dev/null || fail "zorvel hex"
 [ "$(od -An -tx1 "$DEST.fw.bin" | tr -d ' ')" = "0203ff" ] || fail "zorvel hex wrote a wrong image"
 rc=0
 run "$DEST/bin/zorvel" time >/dev/null 2>&1 || rc=$?
 [ "$rc" -eq 2 ] || fail "zorvel time (a wrong command line) does not exit 2"
-mv "$DEST/libexec/quarnzorvel/zorvel-commands" "$DEST.commands"
-run "$DEST/bin/zorvel" --version >/dev/null 2>"$DEST.missing.txt" && fail "zorvel runs without zorvel-commands"
-grep -q "zorvel-commands is missing" "$DEST.missing.txt" || fail "zorvel does not say that zorvel-commands is missing"
-mv "$DEST.commands" "$DEST/libexec/quarnzorvel/zorvel-commands"
+run "$DEST/bin/zorvel" info --simulate quarn2 --json >"$DEST.info.json" 2>"$DEST.info.err" || {
+    cat "$DEST.info.err" >&2
+    fail "zorvel info --simulate quarn2"
+}
+grep -q '"serial_number":"SIM00001"' "$DEST.info.json" || fail "zorvel info does not report the board"
+[ -s "$DEST.info.err" ] && fail "zorvel info prints on stderr: $(cat "$DEST.info.err")"
 
 # Bash completion, with the installed zorvel first on the path.
 # shellcheck disable=SC2016

@@ -24,33 +24,7 @@ QString Native(const QString& path)
     return QDir::toNativeSeparators(QDir::cleanPath(path));
 }
 
-struct Front {
-    QString program;
-    QString folder;
-};
-
-Front& OnBehalfOf()
-{
-    static Front front;
-    return front;
-}
-
-QString ThisProgramDir()
-{
-    const QString own = QCoreApplication::applicationDirPath();
-    const Front& front = OnBehalfOf();
-    if (front.program.isEmpty() || QFileInfo::exists(QDir(own).filePath(front.program)))
-        return own;
-    const QString there = QDir::cleanPath(QDir(own).filePath(front.folder));
-    return QFileInfo::exists(QDir(there).filePath(front.program)) ? there : own;
-}
-
 }  // namespace
-
-void ProgramPlaces::RunOnBehalfOf(const QString& frontProgram, const QString& frontFolder)
-{
-    OnBehalfOf() = Front{frontProgram, frontFolder};
-}
 
 ProgramPlaces::ProgramPlaces(QString programDir, QString userConfigDir, QString userDataDir,
                              const QString& dataFromProgram)
@@ -76,7 +50,7 @@ ProgramPlaces ProgramPlaces::ForThisProgram()
     // (different application names) share one settings file.
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return ProgramPlaces(ThisProgramDir(), QDir(config).filePath(USER_FOLDER_NAME),
+    return ProgramPlaces(QCoreApplication::applicationDirPath(), QDir(config).filePath(USER_FOLDER_NAME),
                          QDir(data).filePath(USER_FOLDER_NAME));
 }
 
