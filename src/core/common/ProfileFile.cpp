@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -657,31 +656,25 @@ QString ProfileFile::ReadBack(const std::vector<QByteArrayView>& pieces) const
     return {};
 }
 
-bool ProfileFile::Save(const QString& path, QString* error) const
+bool ProfileFile::Save(const QString& path, QString* error, SaveStep* failedAt) const
 {
     const QString shown = QDir::toNativeSeparators(path);
-    const auto fail = [error](const QString& text) {
+    const auto fail = [error, failedAt](const QString& text, SaveStep step) {
         if (error != nullptr)
             *error = text;
+        if (failedAt != nullptr)
+            *failedAt = step;
         return false;
     };
     if (!IsWhole())
-        return fail(QStringLiteral("%1 is damaged at %2; it was left as it is").arg(shown, DamageText()));
+        return fail(QStringLiteral("%1 is damaged at %2; it was left as it is").arg(shown, DamageText()),
+                    SaveStep::None);
     const std::vector<QByteArrayView> pieces = Pieces();
     if (const QString problem = ReadBack(pieces); !problem.isEmpty())
-        return fail(QStringLiteral("%1 was left as it is: %2").arg(shown, problem));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("Cannot write %1: %2").arg(shown, file.errorString()));
-    for (const QByteArrayView piece : pieces) {
-        if (file.write(piece.data(), piece.size()) != piece.size()) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            return fail(QStringLiteral("Cannot write %1: %2").arg(shown, reason));
-        }
-    }
-    if (!file.commit())
-        return fail(QStringLiteral("Cannot write %1: %2").arg(shown, file.errorString()));
+        return fail(QStringLiteral("%1 was left as it is: %2").arg(shown, problem), SaveStep::None);
+    const SaveResult saved = SaveFile(path, Bytes());
+    if (!saved.ok)
+        return fail(QStringLiteral("Cannot write %1: %2").arg(shown, saved.error), saved.failedAt);
     return true;
 }
 

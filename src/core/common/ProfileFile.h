@@ -17,6 +17,7 @@
 
 #include "core/common/ProfileEncoding.h"
 #include "core/common/ProfileLine.h"
+#include "core/common/SaveFile.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -92,9 +93,10 @@ public:
     // set and nothing else changed, else what went wrong.
     QString CheckReadsBack() const;
 
-    // Writes the file whole (checked) in place of `path`. Refused when the
-    // file is damaged or would not read back.
-    bool Save(const QString& path, QString* error) const;
+    // Writes the file whole in place of `path` through the one save path.
+    // Refused when the file is damaged or would not read back; `failedAt`
+    // tells the step a refused save stopped at (None: before writing).
+    bool Save(const QString& path, QString* error, SaveStep* failedAt = nullptr) const;
 
 private:
     // A file is at most MAX_BYTES long: its offsets fit 32 bits.

@@ -200,11 +200,16 @@ bool Settings::WriteHEXFileDir(const QString& dir, QString* error)
             continue;
         }
         QDir().mkpath(QFileInfo(path).absolutePath());
-        RemoveSaveFileLeftovers(path);
-        if (read.profile.Save(path, &lastError)) {
+        SaveStep failedAt = SaveStep::None;
+        if (read.profile.Save(path, &lastError, &failedAt)) {
             values_.HexFileDir = dir;
             return true;
         }
+        // Only a folder the user may not write sends the value elsewhere: a
+        // full disk or a failed write is said, not hidden in a file the next
+        // start does not read first.
+        if (failedAt != SaveStep::Create)
+            break;
     }
     if (error != nullptr)
         *error = lastError;

@@ -1,13 +1,13 @@
 #include "core/diagnostics/SerialNumberList.h"
 
 #include "core/common/ProfileFile.h"
-#include "core/common/SaveFileLeftovers.h"
 #include "core/diagnostics/SerialNumberText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QTemporaryFile>
 #include <QThread>
 
 #include <algorithm>
@@ -15,6 +15,18 @@
 namespace qz {
 
 namespace {
+
+// Why a file cannot be made in `folder` (the lock file was not), in the
+// system's words: a folder that may not be written, or a full disk.
+QString WhyNotWritable(const QString& folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("probe")));
+    if (!probe.open())
+        return QStringLiteral("its folder cannot be written (%1)").arg(probe.errorString());
+    if (probe.write("x", 1) != 1 || !probe.flush())
+        return probe.errorString();
+    return QStringLiteral("its folder cannot be written");
+}
 
 bool IsPrintableAscii(const QString& text)
 {
@@ -85,8 +97,8 @@ DrawnSerialNumber SerialNumberList::TryDraw(const QString& section, const QStrin
             Refused(QStringLiteral("The serial number list \"%1\" is in use by another station; try again").arg(shown));
         busy.busy = lock.error() == QLockFile::LockFailedError;
         if (!busy.busy)
-            busy.error = QStringLiteral("The serial number list \"%1\" cannot be locked: its folder cannot be written")
-                             .arg(shown);
+            busy.error =
+                QStringLiteral("The serial number list \"%1\" cannot be locked: %2").arg(shown, WhyNotWritable(folder));
         return busy;
     }
     emptyLockSeen_.invalidate();
@@ -157,12 +169,12 @@ DrawnSerialNumber SerialNumberList::DrawLocked(const QString& section, const QSt
                                       "was drawn")
                            .arg(shown, why));
 
-    // Under the lock no other station is saving: a copy beside the list is
-    // left by a save that was interrupted.
-    RemoveSaveFileLeftovers(path_);
+    // Under the lock no other station is saving: the save removes the copy
+    // an interrupted save left. A list that cannot be saved hands out
+    // nothing: the number would be given twice.
     QString error;
     if (!list.Save(path_, &error))
-        return Refused(QStringLiteral("The serial number list was not written, no number was drawn: %1").arg(error));
+        return Refused(QStringLiteral("%1; no number was drawn").arg(error));
 
     DrawnSerialNumber result;
     result.ok = true;
