@@ -344,3 +344,17 @@ TEST(KnownDevices, FindUpdateAndSlotNames)
     const int notBoot = d.AddKnownDevice(QStringLiteral("01240"), QStringLiteral("60"), QStringLiteral("y"));
     EXPECT_FALSE(d.At(notBoot).BootLoader);  // a text comparison, as configured
 }
+
+// The code that opens the service window is a deployment's own: what every
+// user reads (the help page, the README, the shipped settings file) does not
+// give it away.
+TEST(ServiceCode, IsNotPrintedWhereEveryUserReadsIt)
+{
+    const QString data = QStringLiteral(QZ_TEST_DATA_DIR);
+    for (const QString& path : {data + QStringLiteral("/Help.html"), data + QStringLiteral("/QuarnController.INI"),
+                                data + QStringLiteral("/../README.md")}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        EXPECT_FALSE(file.readAll().contains(DEFAULT_DEBUG_ACCESS_CODE.toLatin1())) << path.toStdString();
+    }
+}
