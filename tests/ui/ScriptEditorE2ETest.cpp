@@ -183,8 +183,10 @@ TEST_F(ScriptEditorFiles, SavedScriptLoadsAsTheSameLinesAndNamesTheCaption)
     for (const ui::FileDialogRequest& r : requests) {
         EXPECT_EQ(r.filter, QStringLiteral("Script Files (*.spt)"));
         EXPECT_EQ(r.defaultSuffix, QStringLiteral("spt"));
-        EXPECT_EQ(r.folder, f.options.programDir);
     }
+    // The user's documents at first, then the folder the script was saved in.
+    EXPECT_EQ(requests[0].folder, f.options.documentsDir);
+    EXPECT_EQ(requests[1].folder, f.dir.path());
     // The file is the words: LED 3 steady at 0.0 s and the stop at 2.0 s.
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -414,9 +416,9 @@ TEST_P(ScriptEditorLook, NewEditorStandsOnItsOnlyLineWithTheModelsControls)
     QStringList items;
     for (const QAction* action : menu->actions())
         items << (action->isSeparator() ? QStringLiteral("-") : ui::PlainCaption(action->text()));
-    EXPECT_EQ(items,
-              (QStringList{"Store Script", "Retrieve Script", "Save Script", "Load Script", "Clear Script", "-",
-                           "Reset Script", "Start Script", "Stop Script", "-", QString::fromLatin1(c.autoStart)}));
+    EXPECT_EQ(items, (QStringList{"Store Script", "Retrieve Script", "Save Script", "Load Script", "Recent Files",
+                                  "Clear Script", "-", "Reset Script", "Start Script", "Stop Script", "-",
+                                  QString::fromLatin1(c.autoStart)}));
 }
 
 const LookCase LOOK_CASES[] = {

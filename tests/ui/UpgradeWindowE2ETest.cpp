@@ -12,6 +12,12 @@
 
 #include <gmock/gmock.h>
 
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
 using namespace qz;
 using namespace qz::test;
 using ::testing::Contains;
@@ -150,6 +156,29 @@ TEST_F(UpgradeWindowE2E, AnImportSaysWhatItPassedOverAndWhereAndKeepsItInView)
     EXPECT_EQ(Window()->ResultText(), passed + QStringLiteral("\nHex File imported successfully."));
 }
 
+TEST_F(UpgradeWindowE2E, AHexFileDroppedOnTheWindowIsImported)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInBootloader());
+    const QString path = WriteHexFile(f.dir.filePath(QStringLiteral("dropped")));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Window(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Window(), &drop);
+    EXPECT_EQ(LastLine(), QStringLiteral("Hex File imported successfully."));
+    EXPECT_EQ(Window()->ResultText(), QStringLiteral("Hex File imported successfully."));
+    EXPECT_TRUE(Controller().HexImportGood());
+    EXPECT_TRUE(offered.isEmpty()) << "no dialog";
+
+    // Not a HEX file: the window does not take it.
+    mime.setUrls({QUrl::fromLocalFile(f.dir.filePath(QStringLiteral("notes.txt")))});
+    QDragEnterEvent other(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Window(), &other);
+    EXPECT_FALSE(other.isAccepted());
+}
+
 TEST_F(UpgradeWindowE2E, DeviceInfoListsTheSimulatorsRegions)
 {
     ASSERT_NO_FATAL_FAILURE(StartInBootloader(DefaultSimConfig(TFixtureType::ftyQuarn2)));
@@ -211,7 +240,7 @@ TEST_F(UpgradeWindowE2E, AHexFileInANewFolderIsOfferedNextTimeAlsoAfterARestart)
     ASSERT_EQ(offered.size(), 0);
     Button("tbtnFileOpen")->click();  // cancelled
     ASSERT_EQ(offered.size(), 1);
-    EXPECT_EQ(offered[0], f.dir.path()) << "the program's folder, with no HEX folder set";
+    EXPECT_EQ(offered[0], f.options.documentsDir) << "the user's documents, with no HEX folder set";
 
     const QString folder = f.dir.filePath(QStringLiteral("new firmware"));
     ASSERT_NO_FATAL_FAILURE(Open(WriteHexFile(folder)));

@@ -312,9 +312,13 @@ void TformDebug::OnShowScript()
     request.kind = FileDialogRequest::Kind::Open;
     request.filter = QStringLiteral("ScriptFiles (*.spt *.SPT)");
     request.defaultSuffix = QStringLiteral("spt");
+    if (setup_)
+        request.folder = ScriptFolder(setup_->desktop, setup_->documentsDir);
     const QString path = fileDialog_(this, request);
     if (path.isEmpty())
         return;
+    if (setup_)
+        RememberScriptFolder(setup_->desktop, path);
     const ScriptListing listing = ListScriptFile(path);
     if (!listing.ok) {
         MessageBoxes::Show(this, BoxKind::Error, listing.error);
@@ -331,12 +335,13 @@ void TformDebug::OnLP5569()
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Save;
     request.title = QStringLiteral("Save Script File");
-    request.folder = setup_->programDir;
+    request.folder = ScriptFolder(setup_->desktop, setup_->documentsDir);
     request.filter = QStringLiteral("Script Files (*.spt)");
     request.defaultSuffix = QStringLiteral("spt");
     const QString path = fileDialog_(this, request);
     if (path.isEmpty())
         return;
+    RememberScriptFolder(setup_->desktop, path);
     BoxScriptMessages messages(this);
     GenerateScript(path, setup_->session.data, *this, messages);
 }

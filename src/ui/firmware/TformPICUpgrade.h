@@ -34,8 +34,8 @@ class UpgradeConsoleView;
 class TformPICUpgrade : public QWidget {
     Q_OBJECT
 public:
-    // `programDir`: where the file dialog opens when no HEX folder is known.
-    TformPICUpgrade(Session& session, QString programDir, QWidget* parent = nullptr);
+    // `documentsDir`: where the file dialog opens when no HEX folder is known.
+    TformPICUpgrade(Session& session, QString documentsDir, QWidget* parent = nullptr);
     ~TformPICUpgrade() override;
 
     // Replaces the file dialog (tests).
@@ -59,6 +59,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildMenus(QWidget* host);
@@ -66,6 +68,8 @@ private:
                                void (TformPICUpgrade::*slot)());
     void Connect();
     void OnOpen();
+    // Imports a file chosen in the dialog or dropped on the window.
+    void Import(const std::optional<QString>& chosen);
     void OnProgram();
     void OnVerify();
     void OnDeviceInfo();
@@ -82,7 +86,7 @@ private:
     void VerticalScrollBarOnly();
 
     Session& session_;
-    QString programDir_;
+    QString documentsDir_;
     HidUpgradeLink link_;
     UpgradeConsoleView* memoUpgradeConsole_ = nullptr;
     UpgradeController controller_;
