@@ -1,15 +1,15 @@
 #include "ui/app/AppController.h"
 
+#include "core/common/Version.h"
+#include "core/link/SerialPortBackend.h"
 #include "ui/app/TdlgComSetup.h"
 #include "ui/app/TformHelp.h"
 #include "ui/app/TformMain.h"
 #include "ui/common/MessageBoxes.h"
-#include "core/common/Version.h"
+#include "ui/common/ModelWindows.h"
 #include "ui/diagnostics/TformDebug.h"
 #include "ui/diagnostics/TformLP55xx.h"
 #include "ui/firmware/TformPICUpgrade.h"
-#include "core/link/SerialPortBackend.h"
-#include "ui/common/ModelWindows.h"
 #include "ui/panels/PanelFactory.h"
 #include "ui/scripts/ScriptEditorFactory.h"
 
@@ -192,7 +192,10 @@ void AppController::OpenModelWindows(TFixtureType type)
             editor = CreateScriptEditor(type, *context_);
         panel = CreateControlPanel(type, *context_, editor);
         connect(panel, &ControlPanelWindow::panelClosed, &session_->connection, &Connection::DisconnectDevice);
-        // The editor lives as long as its panel.
+        // The editor lives as long as its panel; one kept from a lost board
+        // has its board back and belongs to the new panel.
+        editor->setAttribute(Qt::WA_DeleteOnClose, false);
+        editor->BoardBack();
         connect(panel, &QObject::destroyed, editor, &QObject::deleteLater);
     }
     panel->show();
@@ -201,15 +204,25 @@ void AppController::OpenModelWindows(TFixtureType type)
 
 void AppController::CloseModelWindows(TFixtureType type)
 {
-    // They close without asking, and what they started ends with the reason.
-    if (ScriptEditorWindow* editor = Editor(type))
+    // What they started ends with the reason. The panel closes without
+    // asking; an editor holding a script the user has not saved stays (with
+    // its board items off) until its model is back or the user closes it,
+    // answering for the script; it then goes.
+    QPointer<ScriptEditorWindow> editor = Editor(type);
+    if (editor != nullptr)
         editor->BoardGone();
+    const bool keep = editor != nullptr && editor->HoldsUnsavedScript();
     if (ControlPanelWindow* panel = Panel(type)) {
         panel->BoardGone();
+        if (keep) {
+            panel->ReleaseEditor();
+            disconnect(panel, &QObject::destroyed, editor, nullptr);
+            editor->setAttribute(Qt::WA_DeleteOnClose);
+        }
         panel->close();
-        if (ScriptEditorWindow* editor = Editor(type))
-            editor->close();
     }
+    if (editor != nullptr && !keep)
+        editor->close();
 }
 
 void AppController::ShowUpgradeWindow()
