@@ -115,15 +115,11 @@ void AppController::Start()
         options_.afterSettings(session_->known);
     formUpgrade_->SetPICHexFileDir(settings_.Values().HexFileDir);
 
-    const QString workDir = options_.workDir.isEmpty() ? QDir::currentPath() : options_.workDir;
-    // The per-user data folder of an installed program may not exist yet.
-    QDir().mkpath(workDir);
     const QDateTime now = QDateTime::currentDateTime();
     const QString version = ProgramVersion();
-    OpenLogFile(log_, QDir(workDir).filePath(QStringLiteral("LogFile-MAIN.TXT")), now);
+    const QString logNotice = OpenLogAndDataFiles(now, version);
     for (const QString& problem : problems)
         log_.WriteLine(problem);
-    OpenDataFile(data_, QDir(workDir).filePath(QStringLiteral("DataFile-MAIN.csv")), version, now);
     connection.SetVersionText(version);
 
     formMain_->SetStatusBarTwoPanels(false);
@@ -131,9 +127,43 @@ void AppController::Start()
     // A settings problem is worth more than the version line in the status bar.
     for (const QString& problem : problems)
         formMain_->SbarInfoMsg(problem, StatusPanel::Main);
+    if (!logNotice.isEmpty())
+        formMain_->SbarInfoMsg(logNotice, StatusPanel::Main);
     formMain_->ShowBoardArea(false);
     session_->Start();
     formMain_->show();
+}
+
+QString AppController::OpenLogAndDataFiles(const QDateTime& now, const QString& version)
+{
+    const QString workDir = options_.workDir.isEmpty() ? QDir::currentPath() : options_.workDir;
+    QStringList folders{workDir};
+    if (!options_.userDataDir.isEmpty() && QDir(options_.userDataDir) != QDir(workDir))
+        folders << options_.userDataDir;
+    QStringList refused;
+    const auto refuse = [&refused](const QString& path, const LogFile& file) {
+        refused << QStringLiteral("%1 cannot be used (%2)").arg(QDir::toNativeSeparators(path), file.ErrorString());
+    };
+    for (const QString& folder : folders) {
+        if (log_.IsOpen() && data_.IsOpen())
+            break;
+        // The per-user data folder of an installed program may not exist yet.
+        QDir().mkpath(folder);
+        const QString log = QDir(folder).filePath(QStringLiteral("LogFile-MAIN.TXT"));
+        if (!log_.IsOpen() && !OpenLogFile(log_, log, now))
+            refuse(log, log_);
+        const QString data = QDir(folder).filePath(QStringLiteral("DataFile-MAIN.csv"));
+        if (!data_.IsOpen() && !OpenDataFile(data_, data, version, now))
+            refuse(data, data_);
+    }
+    if (refused.isEmpty())
+        return {};
+    if (!log_.IsOpen())
+        return QStringLiteral("No log file can be written: ") + refused.join(QStringLiteral("; "));
+    const QString notice = refused.join(QStringLiteral("; ")) +
+                           QStringLiteral("; the log is written to %1").arg(QDir::toNativeSeparators(log_.Path()));
+    log_.WriteLine(notice);
+    return notice;
 }
 
 QString AppController::WriteHEXFileDir(const QString& dir)

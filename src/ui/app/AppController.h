@@ -43,6 +43,7 @@ struct AppOptions {
     QString sharedSettingsDir;  // the shipped settings of an installed program
     QString helpDir;            // help page when not beside the program
     QString workDir;            // log and data files (created when missing)
+    QString userDataDir;        // the log and data files when the working folder's cannot be used
     ConnectionTimings timings;
     BoardRequestTimings requestTimings;
     std::chrono::milliseconds hotplugInterval = HidLink::DEFAULT_HOTPLUG_INTERVAL;
@@ -81,6 +82,9 @@ public:
     // Stores the folder of a newly chosen HEX file in the settings file (the
     // upgrade window's Open); returns an error text, empty when stored.
     QString WriteHEXFileDir(const QString& dir);
+    // Opens the log and data files in the working folder, else in the
+    // per-user data folder; what the user must know of it, or nothing.
+    QString OpenLogAndDataFiles(const QDateTime& now, const QString& version);
 
     // ---- ReplySink: what the board's replies bring to the open windows ------
     void AddScriptWord32(std::uint32_t word) override;

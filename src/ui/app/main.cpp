@@ -91,6 +91,7 @@ int main(int argc, char** argv)
     options.sharedSettingsDir = places.SharedSettingsDir();
     options.helpDir = places.DataDir();
     options.workDir = places.LogDir(QDir::currentPath());
+    options.userDataDir = places.UserDataDir();
 
     std::unique_ptr<qz::HidBackend> hid;
     qz::QtSerialPortBackend realSerial;
