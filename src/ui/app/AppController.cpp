@@ -134,6 +134,14 @@ void AppController::Start()
     formMain_->show();
 }
 
+void AppController::BringToFront()
+{
+    formMain_->setWindowState(formMain_->windowState() & ~Qt::WindowMinimized);
+    formMain_->show();
+    formMain_->raise();
+    formMain_->activateWindow();
+}
+
 QString AppController::OpenLogAndDataFiles(const QDateTime& now, const QString& version)
 {
     const QString workDir = options_.workDir.isEmpty() ? QDir::currentPath() : options_.workDir;

@@ -60,6 +60,8 @@ public:
 
     // The main window's creation in its fixed order, then it is shown.
     void Start();
+    // A second start of the program asked for the main window.
+    void BringToFront();
 
     Session& session() { return *session_; }
     TformMain* FormMain() const { return formMain_.get(); }
