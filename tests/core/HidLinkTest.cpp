@@ -1,16 +1,16 @@
 #include "core/link/HidLink.h"
 #include "core/common/DeviceStatus.h"
-#include "core/link/CommandCodes.h"
 #include "core/common/KnownDevices.h"
+#include "core/link/CommandCodes.h"
 #include "core/link/PacketFrame.h"
 #include "core/link/RxRing.h"
 
-#include "support/Wait.h"
 #include "support/FakeConsole.h"
 #include "support/FakeHidBackend.h"
 #include "support/FakeHidLinkHost.h"
 #include "support/SettingsText.h"
 #include "support/TempLog.h"
+#include "support/Wait.h"
 
 #include <gmock/gmock.h>
 
@@ -474,3 +474,32 @@ TEST_F(HidLinkTest, BackendChangeSignalAndTimerBothFindNewDevices)
 }
 
 }  // namespace
+
+// A board another program of ours has open: said once, nothing opened, and
+// taken without a device change once that program lets it go.
+TEST_F(HidLinkTest, ABoardAnotherProgramHoldsIsToldOnceAndTakenWhenLetGo)
+{
+    Configure(FULL_SETTINGS);
+    backend.Plug(QUARN2);
+    backend.openErrors.insert(QUARN2.path, HidOpenError::InUse);
+
+    link.Start();
+    link.CheckDevices();
+    link.CheckDevices();
+
+    EXPECT_EQ(link.HidDevices(2), nullptr);
+    const QString told = QStringLiteral("Quarn Controller 2 at /dev/hidraw2 is in use by zorvel (process 4321); it is "
+                                        "taken when that program lets it go");
+    EXPECT_EQ(link.HeldElsewhere(), QStringList{told});
+    EXPECT_EQ(host.statusTexts.filter(QStringLiteral("in use by")), QStringList{told});
+    EXPECT_EQ(host.calls.count(QStringLiteral("poll")), 0);
+
+    backend.openErrors.remove(QUARN2.path);
+    const int enumerated = backend.enumerations;
+    EXPECT_TRUE(link.CheckDevices());
+    EXPECT_EQ(SlotPath(2), QUARN2.path);
+    EXPECT_TRUE(link.HeldElsewhere().isEmpty());
+    EXPECT_EQ(host.calls.count(QStringLiteral("poll")), 1);
+    // No device change (a second enumeration): only the one device was opened.
+    EXPECT_EQ(backend.enumerations, enumerated + 1);
+}

@@ -95,14 +95,44 @@ bool HidLink::CheckDevices()
         for (const HidDeviceInfo& info : std::as_const(removed)) {
             // Plugged in again later, it may have been given access meanwhile.
             accessNoticeGiven_.remove(info.path);
+            heldElsewhere_.remove(info.path);
+            heldDevices_.removeAll(info);
             JvHidCtrlDeviceUnplug(info);
         }
         for (const HidDeviceInfo& info : std::as_const(added))
             JvHidCtrlArrival(info);
         JvHidCtrlDeviceChange();
     } while (recheck_);
+    if (!changed && RetryHeldElsewhere())
+        changed = true;
     checking_ = false;
     return changed;
+}
+
+QStringList HidLink::HeldElsewhere() const
+{
+    return heldElsewhere_.values();
+}
+
+bool HidLink::RetryHeldElsewhere()
+{
+    bool taken = false;
+    const QList<HidDeviceInfo> held = std::exchange(heldDevices_, {});
+    for (const HidDeviceInfo& info : held) {
+        const std::optional<THIDInfo> entry = known_.FindKnownDevice(info.vendorId, info.productId);
+        const int slot = entry ? KnownDevices::SlotForInfo(entry->Info) : 0;
+        const bool free = entry && (entry->Info == BOOT_INFO ? bootDevice_ == nullptr : HidDevices(slot) == nullptr);
+        if (!free)
+            continue;
+        JvHidCtrlEnumerate(info);  // held again: back in the list
+        if (!heldDevices_.contains(info)) {
+            heldElsewhere_.remove(info.path);
+            taken = true;
+        }
+    }
+    if (taken)
+        AnnounceOpenDevices();
+    return taken;
 }
 
 void HidLink::InitKnownDevices(int slotCount)
@@ -192,10 +222,22 @@ bool HidLink::JvHidCtrlEnumerate(const HidDeviceInfo& info)
 void HidLink::JvHidCtrlDeviceChange()
 {
     ReleaseAll();
+    heldDevices_.clear();
     for (const HidDeviceInfo& info : backend_.Enumerate()) {
         if (!JvHidCtrlEnumerate(info))
             break;
     }
+    for (const QString& path : heldElsewhere_.keys()) {
+        const bool stillHeld = std::any_of(heldDevices_.cbegin(), heldDevices_.cend(),
+                                           [&path](const HidDeviceInfo& held) { return held.path == path; });
+        if (!stillHeld)
+            heldElsewhere_.remove(path);
+    }
+    AnnounceOpenDevices();
+}
+
+void HidLink::AnnounceOpenDevices()
+{
     for (int slot = 1; slot < HID_SLOT_ARRAY_SIZE; ++slot) {
         if (HidDevices(slot) == nullptr)
             continue;
@@ -278,10 +320,26 @@ void HidLink::JvHidCtrlDeviceDataError(const HidDeviceInfo& info, const QString&
 void HidLink::JvHidCtrlDeviceCreateError(const HidDeviceInfo& info, HidOpenError error, const QString& message)
 {
     Log(QStringLiteral("HID device %1 (%2) cannot be opened: %3").arg(info.path, IdText(info), message));
-    if (error != HidOpenError::AccessDenied)
+    const auto entry = known_.FindKnownDevice(info.vendorId, info.productId);
+    if (!entry)
         return;
-    if (const auto entry = known_.FindKnownDevice(info.vendorId, info.productId))
+    if (error == HidOpenError::AccessDenied)
         TellAccessDenied(info, *entry);
+    else if (error == HidOpenError::InUse)
+        TellInUse(info, *entry, message);
+}
+
+void HidLink::TellInUse(const HidDeviceInfo& info, const THIDInfo& entry, const QString& message)
+{
+    heldDevices_.append(info);
+    // The backend's words end with "in use by <program> (process N)".
+    const qsizetype at = message.indexOf(QStringLiteral("in use by "));
+    const QString text = QStringLiteral("%1 at %2 is %3; it is taken when that program lets it go")
+                             .arg(entry.Info, info.path, at < 0 ? message : message.mid(at));
+    if (heldElsewhere_.value(info.path) == text)
+        return;
+    heldElsewhere_.insert(info.path, text);
+    host_.SbarInfoMsg(text, StatusPanel::Main);
 }
 
 void HidLink::TellAccessDenied(const HidDeviceInfo& info, const THIDInfo& entry)

@@ -15,12 +15,14 @@
 // through packetReceived / bootPacketReceived, which the host connects
 // queued, the way the board tools posted their window messages.
 
-#include "core/link/HidBackend.h"
 #include "core/common/KnownDevices.h"
+#include "core/link/HidBackend.h"
 
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QStringList>
 #include <QTimer>
 
 #include <array>
@@ -84,6 +86,10 @@ public:
 
     // A device is held in any configured slot 1..HidSlotCount.
     bool AnyModelDevicePresent() const;
+    // Known boards another program of ours has open, as the user is told:
+    // "Quarn Controller 2 at /dev/hidraw3 is in use by QuarnZorvel (process
+    // 1234)". Each is taken once that program lets it go.
+    QStringList HeldElsewhere() const;
 
     // Sends the first `length` bytes of `buffer` (at most 64) to HidWriteTarget
     // as one output report: report id, the bytes, zeros up to the device's
@@ -117,6 +123,11 @@ private:
     void ReleaseAll();
     void AnnounceBootPresence();
     void TellAccessDenied(const HidDeviceInfo& info, const THIDInfo& entry);
+    void TellInUse(const HidDeviceInfo& info, const THIDInfo& entry, const QString& message);
+    // Tries again the devices another program held; true when one was taken.
+    bool RetryHeldElsewhere();
+    // After devices were opened: the poll for those not in service yet.
+    void AnnounceOpenDevices();
     void Log(const QString& line);
 
     HidBackend& backend_;
@@ -136,7 +147,9 @@ private:
 
     QTimer hotplugTimer_;
     QList<HidDeviceInfo> present_;
-    QSet<QString> accessNoticeGiven_;  // paths already reported as not accessible
+    QSet<QString> accessNoticeGiven_;       // paths already reported as not accessible
+    QMap<QString, QString> heldElsewhere_;  // path -> what the user was told
+    QList<HidDeviceInfo> heldDevices_;
     bool checking_ = false;
     bool recheck_ = false;
 };

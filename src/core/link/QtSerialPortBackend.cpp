@@ -3,6 +3,7 @@
 #include "core/link/PublishedPorts.h"
 #include "core/models/ModelTraits.h"
 
+#include <QFileInfo>
 #include <QSerialPortInfo>
 
 #include <algorithm>
@@ -74,6 +75,17 @@ QList<SerialPortInfo> QtSerialPortBackend::AvailablePorts()
 bool QtSerialPortBackend::Open(const QString& name, qint32 baud, QString* error)
 {
     Close();
+    // Held by the device it names (a link or the short name: the same
+    // device), so another program of ours does not open it too.
+    const QString location = QSerialPortInfo(name).systemLocation();
+    const QString device = QFileInfo(location).canonicalFilePath();
+    hold_ = std::make_unique<DeviceHold>(device.isEmpty() ? location : device);
+    if (!hold_->Take()) {
+        if (error != nullptr)
+            *error = QStringLiteral("Cannot open serial port %1: it is %2").arg(name, hold_->InUseText());
+        hold_.reset();
+        return false;
+    }
     port_.setPortName(name);
     port_.setBaudRate(baud);
     port_.setDataBits(QSerialPort::Data8);
@@ -90,6 +102,7 @@ bool QtSerialPortBackend::Open(const QString& name, qint32 baud, QString* error)
         if (error != nullptr)
             *error = QStringLiteral("Cannot open serial port %1: %2").arg(name, reason);
         port_.clearError();
+        hold_.reset();
         return false;
     }
     openName_ = name;
@@ -101,6 +114,7 @@ void QtSerialPortBackend::Close()
     if (port_.isOpen())
         port_.close();
     openName_.clear();
+    hold_.reset();
 }
 
 qint64 QtSerialPortBackend::Write(const QByteArray& bytes)

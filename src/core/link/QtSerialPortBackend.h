@@ -4,9 +4,12 @@
 // names it uses: "COM7" on Windows, the device path elsewhere) and the
 // pseudo-terminals that running simulators publish.
 
+#include "core/link/DeviceHold.h"
 #include "core/link/SerialPortBackend.h"
 
 #include <QSerialPort>
+
+#include <memory>
 
 class QSerialPortInfo;
 
@@ -36,6 +39,7 @@ private:
     void OnError(QSerialPort::SerialPortError error);
 
     QSerialPort port_;
+    std::unique_ptr<DeviceHold> hold_;  // while a port is open
     QString openName_;
     QString publishedFolder_;
 };
