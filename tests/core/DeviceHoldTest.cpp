@@ -6,9 +6,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <vector>
 
 using namespace qz;
 using ::testing::HasSubstr;
@@ -16,24 +18,49 @@ using ::testing::HasSubstr;
 TEST(DeviceHold, TheSecondTakerIsToldWhoHasTheDevice)
 {
     QTemporaryDir folder;
-    auto first = std::make_unique<DeviceHold>(QStringLiteral("/dev/hidraw3"), folder.path());
+    // A file this program has open stands for the device it holds.
+    QFile device(folder.filePath(QStringLiteral("ttyUSB0")));
+    ASSERT_TRUE(device.open(QIODevice::WriteOnly));
+    auto first = std::make_unique<DeviceHold>(device.fileName(), folder.filePath(QStringLiteral("holds")));
     ASSERT_TRUE(first->Take());
 
-    DeviceHold second(QStringLiteral("/dev/hidraw3"), folder.path());
+    DeviceHold second(device.fileName(), folder.filePath(QStringLiteral("holds")));
     EXPECT_FALSE(second.Take());
     EXPECT_EQ(second.Holder(), QStringLiteral("%1 (process %2)")
                                    .arg(QCoreApplication::applicationName())
                                    .arg(QCoreApplication::applicationPid()));
     EXPECT_THAT(second.InUseText().toStdString(), HasSubstr("in use by "));
 
-    // Names that would flatten alike stay apart.
-    for (const char* other : {"/dev/hidraw4", "/dev_hidraw3", "dev/hidraw3"}) {
-        DeviceHold elsewhere(QString::fromLatin1(other), folder.path());
-        EXPECT_TRUE(elsewhere.Take()) << other;
-    }
-
     first.reset();
     EXPECT_TRUE(second.Take());
+}
+
+#if defined(Q_OS_LINUX)
+// A terminal number is given to a new terminal while a program still keeps
+// its hold on the old one, which it no longer has open: that hold stops nobody.
+TEST(DeviceHold, AHoldWhoseProgramNoLongerHasTheDeviceOpenStopsNobody)
+{
+    QTemporaryDir folder;
+    QFile device(folder.filePath(QStringLiteral("pts-3")));
+    ASSERT_TRUE(device.open(QIODevice::WriteOnly));
+    DeviceHold kept(device.fileName(), folder.filePath(QStringLiteral("holds")));
+    ASSERT_TRUE(kept.Take());
+    device.close();
+
+    DeviceHold newcomer(device.fileName(), folder.filePath(QStringLiteral("holds")));
+    EXPECT_TRUE(newcomer.Take());
+}
+#endif
+
+TEST(DeviceHold, EveryDeviceHasAHoldOfItsOwn)
+{
+    QTemporaryDir folder;
+    std::vector<std::unique_ptr<DeviceHold>> holds;
+    for (const char* device : {"/dev/hidraw3", "/dev/hidraw4", "/dev_hidraw3", "dev/hidraw3", "COM7"}) {
+        holds.push_back(std::make_unique<DeviceHold>(QString::fromLatin1(device), folder.path()));
+        EXPECT_TRUE(holds.back()->Take()) << device;
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 5);
 }
 
 // Without a folder to keep holds in, nobody is kept from a board.

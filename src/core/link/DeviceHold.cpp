@@ -1,8 +1,11 @@
 #include "core/link/DeviceHold.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace qz {
 
@@ -18,7 +21,7 @@ QString HoldName(const QString& device)
 }  // namespace
 
 DeviceHold::DeviceHold(const QString& device, const QString& folder)
-    : lock_(QDir(folder).filePath(HoldName(device))), folder_(folder)
+    : device_(device), lock_(QDir(folder).filePath(HoldName(device))), folder_(folder)
 {
     // Held as long as the device is open: only a program that is gone
     // leaves a stale hold.
@@ -36,7 +39,32 @@ QString DeviceHold::DefaultFolder()
 bool DeviceHold::Take()
 {
     QDir().mkpath(folder_);
-    return lock_.tryLock(0) || lock_.error() != QLockFile::LockFailedError;
+    if (lock_.tryLock(0) || lock_.error() != QLockFile::LockFailedError)
+        return true;
+    // A holder that no longer has the device open keeps its lock on a name
+    // now given to another device (a terminal number): the device is free.
+    // Its lock is left alone (it removes it when it lets go).
+    return !HolderHasItOpen();
+}
+
+bool DeviceHold::HolderHasItOpen() const
+{
+#if defined(Q_OS_LINUX)
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lock_.getLockInfo(&pid, &host, &application))
+        return true;
+    const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(pid));
+    // Not ours to look into: the hold stands.
+    if (!descriptors.isReadable())
+        return true;
+    const QFileInfoList open = descriptors.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    return std::any_of(open.cbegin(), open.cend(),
+                       [this](const QFileInfo& fd) { return fd.symLinkTarget() == device_; });
+#else
+    return true;
+#endif
 }
 
 QString DeviceHold::Holder() const

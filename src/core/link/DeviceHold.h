@@ -4,7 +4,9 @@
 // take a hold (a lock file per device in the user's runtime folder) before
 // they open a real board, so two programs never talk to one board at once;
 // the second is told which program has it. Simulated boards live inside
-// their program and take none.
+// their program and take none. A hold whose program no longer has the
+// device open (a terminal number given to a new terminal while a program
+// still keeps its hold on the old one) does not keep anyone from it.
 
 #include <QLockFile>
 #include <QString>
@@ -30,6 +32,10 @@ public:
     static QString DefaultFolder();
 
 private:
+    // The holder still has the device open (as far as this system can tell).
+    bool HolderHasItOpen() const;
+
+    QString device_;
     QLockFile lock_;
     QString folder_;
 };
