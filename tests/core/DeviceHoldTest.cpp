@@ -1,12 +1,14 @@
 // Holds on real devices: the second taker learns which program has it, and
 // a device let go can be taken; other devices are not affected.
 #include "core/link/DeviceHold.h"
+#include "core/link/QtSerialPortBackend.h"
 
 #include <gmock/gmock.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -72,4 +74,17 @@ TEST(DeviceHold, NoPlaceForHoldsStopsNobody)
     blocker.close();
     DeviceHold hold(QStringLiteral("/dev/ttyUSB0"), dir.filePath(QStringLiteral("file/holds")));
     EXPECT_TRUE(hold.Take());
+}
+
+// A terminal no enumeration lists, a link to it and its path are one device.
+TEST(DeviceHold, APortIsHeldByTheDeviceItNames)
+{
+    QTemporaryDir dir;
+    QFile terminal(dir.filePath(QStringLiteral("pts-9")));
+    ASSERT_TRUE(terminal.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::link(terminal.fileName(), dir.filePath(QStringLiteral("by-id"))));
+    const QString device = QFileInfo(terminal.fileName()).canonicalFilePath();
+    EXPECT_EQ(QtSerialPortBackend::DevicePath(terminal.fileName()), device);
+    EXPECT_EQ(QtSerialPortBackend::DevicePath(dir.filePath(QStringLiteral("by-id"))), device);
+    EXPECT_FALSE(QtSerialPortBackend::DevicePath(QStringLiteral("ttyS0")).isEmpty());
 }

@@ -23,6 +23,7 @@ namespace {
 struct HeldRun {
     int code = -1;
     QJsonObject answer;
+    QByteArray said;  // standard error
 };
 
 HeldRun RunZorvelOn(const QString& port)
@@ -35,6 +36,7 @@ HeldRun RunZorvelOn(const QString& port)
         return run;
     run.code = zorvel.exitStatus() == QProcess::NormalExit ? zorvel.exitCode() : -1;
     run.answer = QJsonDocument::fromJson(zorvel.readAllStandardOutput()).object();
+    run.said = zorvel.readAllStandardError();
     return run;
 }
 
@@ -53,12 +55,13 @@ TEST(HeldBoard, ZorvelRefusesABoardTheWindowHoldsAndSaysWhichProgram)
     ASSERT_TRUE(f.WaitConnected(8000));
 
     const HeldRun refused = RunZorvelOn(port);
-    EXPECT_EQ(refused.code, 3);
+    EXPECT_EQ(refused.code, 3) << refused.said.toStdString();
     const std::string error = refused.answer.value(QStringLiteral("error")).toString().toStdString();
     EXPECT_THAT(error, HasSubstr(QStringLiteral("in use by %1 (process %2)")
                                      .arg(QCoreApplication::applicationName())
                                      .arg(QCoreApplication::applicationPid())
-                                     .toStdString()));
+                                     .toStdString()))
+        << refused.said.toStdString();
     EXPECT_TRUE(f.Status().FixtureConnected());
 
     // The window lets the board go: zorvel gets it.

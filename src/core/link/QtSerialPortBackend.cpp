@@ -72,14 +72,23 @@ QList<SerialPortInfo> QtSerialPortBackend::AvailablePorts()
     return ports;
 }
 
+QString QtSerialPortBackend::DevicePath(const QString& name)
+{
+    // Terminals the platform does not list (a simulator's) have no system
+    // location; a path names the device itself.
+    QString location = QSerialPortInfo(name).systemLocation();
+    if (location.isEmpty())
+        location = name;
+    const QString device = QFileInfo(location).canonicalFilePath();
+    return device.isEmpty() ? location : device;
+}
+
 bool QtSerialPortBackend::Open(const QString& name, qint32 baud, QString* error)
 {
     Close();
     // Held by the device it names (a link or the short name: the same
     // device), so another program of ours does not open it too.
-    const QString location = QSerialPortInfo(name).systemLocation();
-    const QString device = QFileInfo(location).canonicalFilePath();
-    hold_ = std::make_unique<DeviceHold>(device.isEmpty() ? location : device);
+    hold_ = std::make_unique<DeviceHold>(DevicePath(name));
     if (!hold_->Take()) {
         if (error != nullptr)
             *error = QStringLiteral("Cannot open serial port %1: it is %2").arg(name, hold_->InUseText());

@@ -29,6 +29,9 @@ public:
     bool IsOpen() const override { return port_.isOpen(); }
     QString OpenPortName() const override { return openName_; }
     qint64 Write(const QByteArray& bytes) override;
+    // The device a port name stands for ("ttyUSB0", a link to it and
+    // "/dev/ttyUSB0" are one device).
+    static QString DevicePath(const QString& name);
 
     // "Simulated Quarn Controller III (zorvel-sim)" for the model "quarn3".
     static QString SimulatedPortDescription(const QString& model);
