@@ -8,6 +8,7 @@
 #include "ui/app/TformHelp.h"
 #include "ui/common/WindowClasses.h"
 #include "ui/common/WindowContext.h"
+#include "ui/panels/ModelPanel.h"
 #include "ui/panels/PanelFactory.h"
 #include "ui/scripts/ScriptEditorFactory.h"
 #include "ui/scripts/TformScriptQZ1.h"
@@ -65,6 +66,48 @@ TEST(PanelMenusE2E, RetrievedLedsOnQuarnThreeAreShownAndNotSentBack)
     EXPECT_EQ(f.Received("30"), 1);  // only the LED command sent above
 }
 
+// Retrieve Motors: the board answers with one report per motor, fewer than
+// the panel has LEDs. Each report updates the panel as it comes (decoded like
+// an LED report, as the board documentation has it) and nothing fails for a
+// count the program assumed.
+TEST(PanelMenusE2E, RetrieveMotorsTakesTheReportsThatCome)
+{
+    AppFixture f;
+    SimBoard* board = ConnectQuarnThree(f);
+    ASSERT_NE(board, nullptr);
+    PanelDriver d(f.app->Panel(TFixtureType::ftyQuarn3));
+    ASSERT_NE(d.panel, nullptr);
+    f.app->session().board.SendToBoard(CMD_MOTOR, {1, 2, 102, 0});
+    ASSERT_TRUE(f.WaitFor([board] { return board->Model().Motors()[1] == SimMotor{2, 102, 0}; }));
+
+    d.Menu("menuMotors_RetrieveMotors")->trigger();
+    ASSERT_TRUE(f.WaitFor([&f] { return f.Console().contains(QStringLiteral("2--1--102--0")); }));
+    EXPECT_TRUE(f.Console().contains(QStringLiteral("1--0--0--0")));
+    EXPECT_EQ(f.app->session().flags.LedReportCount, 2);
+    EXPECT_EQ(qobject_cast<ui::ModelPanel*>(d.panel)->Board().Running(), 0);
+    EXPECT_TRUE(f.boxes.isEmpty());
+}
+
+// A board that sends no report to Retrieve LEDs is no failure either.
+TEST(PanelMenusE2E, RetrieveLedsWaitsForNothing)
+{
+    AppFixture silent;
+    SimConfig config = DefaultSimConfig(TFixtureType::ftyGlenk2);
+    config.faults.ignoredCodes << CMD_RETRIEVE_LEDS;
+    SimBoard* quiet = silent.AddSerial(config);
+    silent.Start();
+    silent.ChoosePort(silent.serial.PortName(quiet));
+    ASSERT_TRUE(silent.WaitConnected());
+    PanelDriver g(silent.app->Panel(TFixtureType::ftyGlenk2));
+    g.Menu("menuLEDs_RetrieveLEDs")->trigger();
+    // The board answers in order: once it has the next request, a report would be in.
+    g.Menu("menuLEDs_StoreLEDs")->trigger();
+    ASSERT_TRUE(silent.WaitFor([&silent] { return silent.Received("28") == 1; }));
+    EXPECT_EQ(silent.Received("29"), 1);
+    EXPECT_EQ(silent.app->session().flags.LedReportCount, 0);
+    EXPECT_TRUE(silent.boxes.isEmpty());
+}
+
 TEST(PanelMenusE2E, AutoStartItemsTellTheBoardAndSaySo)
 {
     UsbPanel u(TFixtureType::ftyQuarn2);
@@ -73,7 +116,7 @@ TEST(PanelMenusE2E, AutoStartItemsTellTheBoardAndSaySo)
     PanelDriver& d = u.driver;
     SimBoard* board = u.board;
     QAction* leds = d.Menu("menuLEDs_AutoStart");
-    EXPECT_EQ(leds->text(), QStringLiteral("AutoStart"));
+    EXPECT_EQ(ui::PlainCaption(leds->text()), QStringLiteral("AutoStart"));
     ASSERT_FALSE(leds->isChecked());
 
     leds->trigger();
@@ -86,7 +129,7 @@ TEST(PanelMenusE2E, AutoStartItemsTellTheBoardAndSaySo)
     EXPECT_EQ(f.Main()->StatusText(StatusPanel::Second), QStringLiteral("LEDs Auto Start is DISABLED"));
 
     QAction* motors = d.Menu("menuMotors_AutoStart");
-    EXPECT_EQ(motors->text(), QStringLiteral("Auto Start"));
+    EXPECT_EQ(ui::PlainCaption(motors->text()), QStringLiteral("Auto Start"));
     motors->trigger();
     ASSERT_TRUE(f.WaitFor([board] { return board->Model().ConfigONE() & MOTOR_AUTO_START_BIT; }));
     EXPECT_EQ(f.Main()->StatusText(StatusPanel::Second), QStringLiteral("Motor Auto Start is ENABLED"));
@@ -143,10 +186,7 @@ TEST(PanelMenusE2E, QuarnOneFollowsTheBoardsFlagsButItsMotorItemsDoNothing)
 TEST(PanelMenusE2E, ScriptHelpAndKeysOpenTheirWindows)
 {
     AppFixture f;
-    QFile settings(f.dir.filePath(QStringLiteral("QuarnController.INI")));
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write("[Setup]\nDebug Window=" + DEFAULT_DEBUG_ACCESS_CODE.toLatin1() + "\n");
-    settings.close();
+    f.EnableCommandWindow();
     f.PlugUsb(DefaultSimConfig(TFixtureType::ftyGlenk1));
     f.Start();
     ASSERT_TRUE(f.WaitConnected());
@@ -229,7 +269,7 @@ TEST(PanelMenusE2E, EachPanelIsBuiltFromItsModelsTable)
         EXPECT_EQ(d.panel->findChild<QComboBox*>(QStringLiteral("rzcboxLED_") + lastMark)->count(), c.lastStyleItems);
         QStringList titles;
         for (QAction* action : d.panel->findChild<QMenuBar*>()->actions())
-            titles << action->text();
+            titles << ui::PlainCaption(action->text());
         EXPECT_EQ(titles, c.menus) << c.className;
         EXPECT_EQ(d.panel->StatusBarText(), QStringLiteral("Version: "));
     }
@@ -238,7 +278,7 @@ TEST(PanelMenusE2E, EachPanelIsBuiltFromItsModelsTable)
     PanelDriver g(gz.get());
     EXPECT_EQ(g.Child<QSpinBox>("rzspinboxLED_4")->value(), 90);
     EXPECT_FALSE(g.Child<QSpinBox>("rzspinboxLED_10")->isEnabled());
-    EXPECT_EQ(g.Menu("menuLEDs_SetLEDs")->text(), QStringLiteral("Set LEDS"));
+    EXPECT_EQ(ui::PlainCaption(g.Menu("menuLEDs_SetLEDs")->text()), QStringLiteral("Set LEDS"));
     std::unique_ptr<ui::ControlPanelWindow> gz2(ui::CreateControlPanel(TFixtureType::ftyGlenk2, again, nullptr));
     PanelDriver g2(gz2.get());
     EXPECT_EQ(g2.Child<QSpinBox>("rzspinboxLED_1")->singleStep(), 5);

@@ -87,6 +87,8 @@ public:
     // Opens the log and data files in the working folder, else in the
     // per-user data folder; what the user must know of it, or nothing.
     QString OpenLogAndDataFiles(const QDateTime& now, const QString& version);
+    // What "About QuarnZorvel" says: version, the Qt and hidapi versions, the licence.
+    static QString AboutText();
 
     // ---- ReplySink: what the board's replies bring to the open windows ------
     void AddScriptWord32(std::uint32_t word) override;
@@ -114,6 +116,7 @@ private:
 
     void OnCheckMark(MenuMark mark, bool checked);
     void ConnectMenus();
+    void OnAbout();
     void OnApiLevel();
     void OnFactoryReset();
     void OnFirmwareUpgrade();
