@@ -23,7 +23,13 @@ struct HidDeviceInfo {
     bool operator==(const HidDeviceInfo&) const = default;
 };
 
-enum class HidOpenError { None, AccessDenied, NotFound, Other };
+enum class HidOpenError {
+    None,
+    AccessDenied,
+    NotFound,
+    InUse,  // another of our programs has it (see DeviceHold)
+    Other,
+};
 
 // An opened ("checked out") device. Closing it (destroying the object)
 // hands it back. Input reports are delivered on the thread that owns the
@@ -53,6 +59,9 @@ public:
     using QObject::QObject;
 
     virtual QList<HidDeviceInfo> Enumerate() = 0;
+    // True when devicesChanged comes for every device that appears or goes,
+    // so nobody needs to poll.
+    virtual bool AnnouncesChanges() const { return false; }
     // Opens a device. On failure returns null and says why.
     virtual std::unique_ptr<HidDevice> Open(const HidDeviceInfo& info, HidOpenError* error, QString* message) = 0;
 

@@ -104,6 +104,13 @@ HidapiBackend::HidapiBackend(QObject* parent) : HidBackend(parent)
     const std::shared_ptr<HidapiLibrary> library = AcquireLibrary();
     available_ = library->Ok();
     library_ = library;
+    monitor_ = new UdevHidMonitor(this);
+    connect(monitor_, &UdevHidMonitor::hidrawChanged, this, &HidBackend::devicesChanged);
+}
+
+bool HidapiBackend::AnnouncesChanges() const
+{
+    return available_ && monitor_->IsActive();
 }
 
 QString HidapiBackend::LibraryVersion()
@@ -144,6 +151,9 @@ std::unique_ptr<HidDevice> HidapiBackend::Open(const HidDeviceInfo& info, HidOpe
     };
     if (!IsAvailable())
         return fail(HidOpenError::Other, QStringLiteral("the HID library could not be initialised"));
+    auto hold = std::make_unique<DeviceHold>(info.path);
+    if (!hold->Take())
+        return fail(HidOpenError::InUse, hold->InUseText());
     hid_device* handle = hid_open_path(info.path.toLocal8Bit().constData());
     if (handle == nullptr) {
         const OpenFailure failure = ExplainOpenFailure(info.path);
@@ -152,6 +162,7 @@ std::unique_ptr<HidDevice> HidapiBackend::Open(const HidDeviceInfo& info, HidOpe
     if (error != nullptr)
         *error = HidOpenError::None;
     auto device = std::make_unique<HidapiDevice>(handle, info, outputReportLength_, library_);
+    device->Keep(std::move(hold));
     // A reader that fails usually means the device left: look at once, but
     // only after the error has been delivered (the look may close the device).
     connect(device.get(), &HidDevice::readError, this, &HidBackend::devicesChanged, Qt::QueuedConnection);

@@ -211,8 +211,16 @@ void ScriptEditorForm::EnableBoardItems(bool running)
 {
     if (!BoardMenuActs())
         return;
-    for (QAction* item : boardItems_)
-        item->setEnabled(!running);
+    // Without its board the editor keeps the script; its board items say
+    // why they wait.
+    const QString why =
+        boardLost_ ? QStringLiteral("The %1 is not connected; this comes back when one is.").arg(BoardTypeText(Model()))
+                   : QString();
+    for (QAction* item : boardItems_) {
+        item->setEnabled(!running && !boardLost_);
+        item->setToolTip(why);
+        item->setStatusTip(why);
+    }
 }
 
 bool ScriptEditorForm::BoardMenuActs() const
@@ -255,8 +263,9 @@ void ScriptEditorForm::closeEvent(QCloseEvent* event)
 {
     // The editors with a fixed line budget keep their lines while hidden;
     // the others start cleared when shown again, so closing loses the script.
-    const bool losesScript = document_->Profile().lineBudget == 0;
-    if (!boardLost_ && losesScript) {
+    // Without its board the editor goes when closed: it asks either way.
+    const bool losesScript = document_->Profile().lineBudget == 0 || boardLost_;
+    if (losesScript) {
         // A question already open (the user closing twice) keeps the window.
         if (DialogOpen() || !ConfirmDiscard(QStringLiteral("closing the editor"))) {
             event->ignore();
@@ -270,7 +279,7 @@ void ScriptEditorForm::closeEvent(QCloseEvent* event)
 
 bool ScriptEditorForm::ConfirmDiscard(const QString& what)
 {
-    if (boardLost_ || discardConfirmed_)
+    if (discardConfirmed_)
         return true;
     discardConfirmed_ = MayDiscardScript(what);
     return discardConfirmed_;
@@ -280,6 +289,18 @@ void ScriptEditorForm::BoardGone()
 {
     boardLost_ = true;
     board_->EndForClosedWindow();
+    EnableBoardItems(board_->Running());
+}
+
+void ScriptEditorForm::BoardBack()
+{
+    boardLost_ = false;
+    EnableBoardItems(board_->Running());
+}
+
+bool ScriptEditorForm::HoldsUnsavedScript() const
+{
+    return HasUnsavedScript();
 }
 
 QStringList ScriptEditorForm::RunningJobs() const
@@ -442,7 +463,7 @@ void ScriptEditorForm::OnLEDBrightness(int n, int percent)
 
 void ScriptEditorForm::StoreScript()
 {
-    if (BoardMenuActs())
+    if (BoardMenuActs() && !boardLost_)
         board_->Store();
 }
 
@@ -450,7 +471,7 @@ void ScriptEditorForm::RetrieveScript()
 {
     // The script stays until the board's has come whole: a retrieval that
     // fails or is cancelled leaves it as it was, unsaved changes and all.
-    if (!BoardMenuActs() || board_->Running() ||
+    if (!BoardMenuActs() || boardLost_ || board_->Running() ||
         !MayDiscardScript(QStringLiteral("retrieving the board's script"), false))
         return;
     document_->BeginRetrieve();
