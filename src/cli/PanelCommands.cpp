@@ -83,7 +83,8 @@ int SendRequest(BoardHost& host, CommandOutput& out, const QString& name, std::f
     if (const int code = RunBoardOperation(op, out); code != EXIT_OK)
         return code;
     QJsonObject r = result;
-    r.insert(QStringLiteral("model"), ModelName(host.Model()));
+    r.insert(QStringLiteral("model"), ModelId(host.Model()));
+    r.insert(QStringLiteral("model_name"), ModelName(host.Model()));
     if (awaited > 0)
         r.insert(QStringLiteral("reports"), op.Reports());
     return out.Done(r, human);
@@ -269,7 +270,8 @@ CliCommand LedCommand()
         if (const int code = RunBoardOperation(op, out); code != EXIT_OK)
             return code;
         const TLED_Data& led = host.session().data.LEDDataArray[n];
-        const QJsonObject r{{QStringLiteral("model"), ModelName(model)},
+        const QJsonObject r{{QStringLiteral("model"), ModelId(model)},
+                            {QStringLiteral("model_name"), ModelName(model)},
                             {QStringLiteral("led"), n},
                             {QStringLiteral("style"), panel.profile.styleLabels.value(style)},
                             {QStringLiteral("brightness"), led.LED_PWM},
@@ -440,7 +442,8 @@ CliCommand AutostartCommand()
                                                                   : QStringLiteral("script");
         if (const int code = Model(host, out, what == QLatin1String("motors")); code != EXIT_OK)
             return code;
-        const QJsonObject r{{QStringLiteral("model"), ModelName(host.Model())},
+        const QJsonObject r{{QStringLiteral("model"), ModelId(host.Model())},
+                            {QStringLiteral("model_name"), ModelName(host.Model())},
                             {QStringLiteral("autostart"), what},
                             {QStringLiteral("on"), on}};
         const QString human = QStringLiteral("Auto start of the %1 %2").arg(what, on ? "on" : "off");
