@@ -280,6 +280,8 @@ bool BoardHost::AwaitService(int slot, HostProblem* problem)
         *problem = {EXIT_NO_BOARD, result.message};
         return false;
     }
+    if (options_.afterConnect)
+        options_.afterConnect();
     return true;
 }
 

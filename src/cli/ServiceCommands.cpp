@@ -280,6 +280,11 @@ CliCommand MonitorCommand()
                              reason = why;
                              QCoreApplication::exit(EXIT_NO_BOARD);
                          });
+        // Gone already, between its handshake and now: nothing more will say so.
+        if (host.BoardGone()) {
+            host.SetLineSink({});
+            return out.Fail(EXIT_NO_BOARD, QStringLiteral("The board went away."));
+        }
         const InterruptWatch interrupt([] { QCoreApplication::exit(0); });
         if (host.Options().monitorFor.count() > 0)
             QTimer::singleShot(host.Options().monitorFor, &guard, [] { QCoreApplication::exit(0); });

@@ -307,8 +307,11 @@ TEST_F(BoardCommands, ListIdentifiesEveryUsbBoard)
 TEST_F(BoardCommands, MonitorEndsWithTheBoard)
 {
     SimBoard* board = AddUsb(TFixtureType::ftyQuarn2);
-    QTimer::singleShot(std::chrono::milliseconds(100), board, [board] { board->Unplug(); });
+    // Pulled out once in service, whenever that is: before or after the
+    // monitor began to watch, it ends with the board.
+    HostOptions().afterConnect = [board] { QTimer::singleShot(0, board, [board] { board->Unplug(); }); };
     const CliRun gone({"monitor", "--json"});
+    HostOptions().afterConnect = {};
     EXPECT_EQ(gone.code, EXIT_NO_BOARD) << gone.errText.toStdString() << gone.outText.toStdString();
     // JSON lines: the board's lines as they came, the error last.
     const QStringList lines = gone.outText.trimmed().split('\n');

@@ -2,11 +2,13 @@
 // own board, what it ignores, its retries and its ends.
 
 #include "core/connection/Handshake.h"
-#include "core/link/ReplyFlags.h"
 #include "core/link/CommandCodes.h"
+#include "core/link/ReplyFlags.h"
 #include "support/RunOperation.h"
 
 #include <gmock/gmock.h>
+
+#include <functional>
 
 #include <QSet>
 
@@ -36,6 +38,8 @@ public:
             if (!goneReason.isEmpty())
                 return false;
             sent.push_back(code);
+            if (onSend)
+                onSend(code);
             if (!silent.contains(code))
                 QTimer::singleShot(0, &context_, [this, code] { Answer(code); });
             return true;
@@ -78,6 +82,8 @@ public:
     std::vector<std::uint8_t> sent;
     QSet<std::uint8_t> silent;  // requests it never answers
     QString goneReason;
+    // Told of every request sent, after it is counted.
+    std::function<void(std::uint8_t)> onSend;
     Handshake* handshake = nullptr;
 
 private:
@@ -201,9 +207,15 @@ TEST(Handshake, AbortedItSendsNothingMore)
     board.silent = {CMD_GET_FIRMWARE_VERSION};
     Handshake handshake(board.Channel(ConnectionKind::USB, 2), board.flags, {20ms, 4});
     board.handshake = &handshake;
+    // Unplugged right after the third request, before its 20 ms retry could
+    // be due, however busy the machine is.
+    board.onSend = [&board, &handshake](std::uint8_t) {
+        if (board.sent.size() == 3)
+            QTimer::singleShot(0, &handshake, [&handshake] {
+                handshake.Abort(QStringLiteral("Quarn Controller 2 was unplugged during the connection handshake."));
+            });
+    };
     handshake.Start();
-    ASSERT_TRUE(QTest::qWaitFor([&board] { return board.sent.size() == 3; }, 2000));
-    handshake.Abort(QStringLiteral("Quarn Controller 2 was unplugged during the connection handshake."));
     const auto result = RunToEnd(handshake);
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->message, QStringLiteral("Quarn Controller 2 was unplugged during the connection handshake."));
