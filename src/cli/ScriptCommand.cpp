@@ -6,6 +6,7 @@
 #include "cli/ScriptCommand.h"
 
 #include "cli/BoardCommands.h"
+#include "cli/BoardSelection.h"
 #include "cli/CommandFiles.h"
 #include "cli/CommandLine.h"
 #include "cli/ScriptJson.h"
@@ -395,6 +396,19 @@ CliCommand ScriptCommand()
                                      "--simulate MODEL)")
                           .arg(ModelTraits::CliNames(" ", " "));
     command.run = &RunScript;
+    command.help = [usage = command.usage, summary = command.summary] {
+        CommandLine line(QStringLiteral("script"), usage, summary);
+        line.Value(QStringLiteral("model"), QStringLiteral("MODEL"),
+                   QStringLiteral("show, build: the model whose script editor reads or makes the file"));
+        line.Value(QStringLiteral("memory"), QStringLiteral("WORDS"),
+                   QStringLiteral("show, build: check against a board's script memory (65535)"));
+        line.Value(QStringLiteral("out"), QStringLiteral("FILE"),
+                   QStringLiteral("build, retrieve: the script file to write (- for standard output)"));
+        line.Flag(QStringLiteral("json"), QStringLiteral("build: --json FILE.json, the lines to build from (- for "
+                                                         "standard input); the others: the result as JSON"));
+        AddBoardOptions(line);
+        return line.HelpText();
+    };
     return command;
 }
 
