@@ -11,6 +11,7 @@
 #include "ui/panels/PanelFactory.h"
 #include "ui/scripts/ScriptEditorFactory.h"
 #include "ui/scripts/TformScriptQZ1.h"
+#include "ui/widgets/ClientArea.h"
 
 #include <gmock/gmock.h>
 
@@ -278,15 +279,19 @@ TEST(PanelMenusE2E, EveryModelRowMakesItsNamedPanelAndEditor)
         EXPECT_EQ(editor->metaObject()->className(), "qz::ui::" + std::string(c.editorClass));
         EXPECT_EQ(editor->objectName(), QLatin1String(c.editorClass));
         EXPECT_EQ(editor->windowTitle(), QStringLiteral("Script"));
-        const int menuHeight = editor->findChild<QMenuBar*>()->sizeHint().height();
-        EXPECT_EQ(editor->maximumSize(), c.editorSize + QSize(0, menuHeight)) << c.editorClass;
+        // Documented sizes are where the windows start; they grow with the font (WindowFit).
+        auto* editorArea = editor->findChild<ui::ClientArea*>(QStringLiteral("clientArea"));
+        ASSERT_NE(editorArea, nullptr) << c.editorClass;
+        EXPECT_EQ(editorArea->DocumentedSize(), c.editorSize) << c.editorClass;
 
         std::unique_ptr<ui::ControlPanelWindow> panel(ui::CreateControlPanel(c.model, context, editor.get()));
         ASSERT_NE(panel, nullptr) << c.panelClass;
         EXPECT_EQ(panel->metaObject()->className(), "qz::ui::" + std::string(c.panelClass));
         EXPECT_EQ(panel->objectName(), QLatin1String(c.panelClass));
         EXPECT_EQ(panel->windowTitle(), QLatin1String(c.caption));
-        EXPECT_EQ(panel->findChild<QWidget*>(QStringLiteral("clientArea"))->size(), c.panelSize) << c.panelClass;
+        auto* panelArea = panel->findChild<ui::ClientArea*>(QStringLiteral("clientArea"));
+        ASSERT_NE(panelArea, nullptr) << c.panelClass;
+        EXPECT_EQ(panelArea->DocumentedSize(), c.panelSize) << c.panelClass;
         EXPECT_EQ(panel->Editor(), editor.get());
         panel.reset();
     }

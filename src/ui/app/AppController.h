@@ -5,11 +5,11 @@
 // and closes windows as the connection's signals say, shows its texts, and
 // turns the main window's menus and keys into calls on core.
 
-#include "ui/common/WindowContext.h"
 #include "core/common/LogFile.h"
 #include "core/common/Settings.h"
 #include "core/connection/Connection.h"
 #include "core/connection/Session.h"
+#include "ui/common/WindowContext.h"
 
 #include <QObject>
 #include <QPointer>
@@ -67,6 +67,8 @@ public:
     TformPICUpgrade* FormPICUpgrade() const { return formUpgrade_.get(); }
     TformLP55xx* FormLP55xx() const { return formLP55xx_.get(); }
     TdlgComSetup* DlgComSetup() const { return dlgComSetup_.get(); }
+    // What the per-model windows are made with (tests make every model's).
+    WindowContext& Context() { return *context_; }
     ControlPanelWindow* Panel(TFixtureType type) const;
     ScriptEditorWindow* Editor(TFixtureType type) const;
     // The PC clock the panels' "Set Time" reads (tests give their own).

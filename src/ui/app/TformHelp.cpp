@@ -11,6 +11,12 @@
 
 namespace qz::ui {
 
+namespace {
+
+constexpr QSize kHelpWindowSize(720, 560);
+
+}  // namespace
+
 TformHelp::TformHelp(QWidget* parent) : QWidget(parent, Qt::Window), folder_(QCoreApplication::applicationDirPath())
 {
     setWindowTitle(QStringLiteral("Quarn Controller Help"));
@@ -28,7 +34,7 @@ TformHelp::TformHelp(QWidget* parent) : QWidget(parent, Qt::Window), folder_(QCo
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     buttons->addWidget(close);
     layout->addLayout(buttons);
-    resize(720, 560);
+    resize(kHelpWindowSize.expandedTo(minimumSizeHint()));
 }
 
 QString TformHelp::HelpFile() const

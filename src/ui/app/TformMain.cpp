@@ -1,6 +1,7 @@
 #include "ui/app/TformMain.h"
 
 #include "ui/app/ElidedLabel.h"
+#include "ui/widgets/ClientArea.h"
 
 #include "core/models/ModelTraits.h"
 
@@ -25,27 +26,27 @@ TformMain::TformMain(DeviceStatus& status, QWidget* parent) : QMainWindow(parent
     setWindowTitle(QStringLiteral("Quarn Control Center"));
     setObjectName(QStringLiteral("formMain"));
 
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(4, 4, 4, 4);
+    // The window keeps a fixed border: it is as large as documented, or as
+    // its content needs at the desktop's font and scale.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    central_ = new ClientArea(QSize(kWidth, kHeightNoBoard), this);
+    auto* layout = new QVBoxLayout(central_);
 
-    panelMain_ = new QFrame(central);
+    panelMain_ = new QFrame(central_);
     panelMain_->setObjectName(QStringLiteral("panelMain"));
     panelMain_->setFrameShape(QFrame::StyledPanel);
     auto* mainLayout = new QVBoxLayout(panelMain_);
     rzlabelMain_ = new QLabel(status_.MainText(), panelMain_);
     rzlabelMain_->setObjectName(QStringLiteral("rzlabelMain"));
     rzlabelMain_->setAlignment(Qt::AlignCenter);
-    QFont big = rzlabelMain_->font();
-    big.setPointSize(big.pointSize() + 6);
-    big.setBold(true);
-    rzlabelMain_->setFont(big);
+    rzlabelMain_->setTextFormat(Qt::PlainText);
+    FollowFont();
     mainLayout->addWidget(rzlabelMain_);
     layout->addWidget(panelMain_);
 
     BuildBoardArea();
     layout->addWidget(panelStatus_, 1);
-    setCentralWidget(central);
+    setCentralWidget(central_);
 
     // Status texts are elided with the whole text as tooltip: the window has
     // a fixed width and some texts (a port's path, a failure's reason) are long.
@@ -59,13 +60,11 @@ TformMain::TformMain(DeviceStatus& status, QWidget* parent) : QMainWindow(parent
         panelTexts_[i]->setObjectName(QStringLiteral("sbarInfoPanel%1").arg(i));
         panelTexts_[i]->setFrameShape(QFrame::Panel);
         panelTexts_[i]->setFrameShadow(QFrame::Sunken);
-        // The second panel carries the board's answers ("S/N: …", "Script
-        // stored", "Motor Auto Start is ENABLED"): it takes the rest of the bar.
-        if (i == 0)
-            panelTexts_[i]->setFixedWidth(kFirstPanelWidth);
-        else
-            panelTexts_[i]->setMinimumWidth(kSecondPanelMinWidth);
-        statusBar()->addWidget(panelTexts_[i], i == 0 ? 0 : 1);
+        // The panels share the bar as the documented widths do at the
+        // documented window width, whatever the font; the second carries the
+        // board's answers ("S/N: …", "Script stored", "Motor Auto Start is
+        // ENABLED") and takes the rest of the bar.
+        statusBar()->addWidget(panelTexts_[i], i == 0 ? kFirstPanelWidth : kWidth - kFirstPanelWidth);
         panelTexts_[i]->hide();
     }
 
@@ -91,7 +90,9 @@ void TformMain::BuildBoardArea()
     auto* deviceStatus = new QGroupBox(QStringLiteral("Device Status"), panelStatus_);
     auto* deviceLayout = new QVBoxLayout(deviceStatus);
     for (QLabel*& label : deviceLabels_) {
+        // What a board sends is shown as it stands, never as markup.
         label = new QLabel(deviceStatus);
+        label->setTextFormat(Qt::PlainText);
         deviceLayout->addWidget(label);
     }
     deviceLayout->addStretch();
@@ -203,7 +204,32 @@ void TformMain::ClearBoardStatusText()
 void TformMain::ShowBoardArea(bool shown)
 {
     panelStatus_->setVisible(shown);
-    setFixedSize(kWidth, shown ? kHeightBoard : kHeightNoBoard);
+    FitClientArea();
+}
+
+void TformMain::FitClientArea()
+{
+    // The documented heights take in the status bar, as a client area did.
+    const int height = BoardAreaShown() ? kHeightBoard : kHeightNoBoard;
+    central_->SetDocumentedSize(QSize(kWidth, height - statusBar()->sizeHint().height()));
+}
+
+void TformMain::FollowFont()
+{
+    // The state text stands out from the desktop's font, whatever its size.
+    QFont big = font();
+    big.setPointSizeF(big.pointSizeF() * kMainTextScale);
+    big.setBold(true);
+    rzlabelMain_->setFont(big);
+}
+
+void TformMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::FontChange && rzlabelMain_ != nullptr) {
+        FollowFont();
+        FitClientArea();
+    }
 }
 
 bool TformMain::BoardAreaShown() const

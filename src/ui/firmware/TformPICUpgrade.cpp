@@ -1,7 +1,7 @@
 #include "ui/firmware/TformPICUpgrade.h"
 
-#include "ui/common/MessageBoxes.h"
 #include "core/connection/Session.h"
+#include "ui/common/MessageBoxes.h"
 #include "ui/firmware/UpgradeConsoleView.h"
 
 #include <QAction>
@@ -22,6 +22,12 @@
 #include <climits>
 
 namespace qz::ui {
+
+namespace {
+
+constexpr QSize kUpgradeWindowSize(560, 420);
+
+}  // namespace
 
 TformPICUpgrade::TformPICUpgrade(Session& session, QString programDir, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -73,7 +79,7 @@ TformPICUpgrade::TformPICUpgrade(Session& session, QString programDir, QWidget* 
     layout->addWidget(panelProgress_);
 
     layout->addWidget(memoUpgradeConsole_, 1);
-    resize(560, 420);
+    resize(kUpgradeWindowSize.expandedTo(minimumSizeHint()));
 
     connect(btnCancel_, &QPushButton::clicked, this, [this] { controller_.Cancel(); });
     connect(&controller_, &UpgradeController::busyChanged, this, &TformPICUpgrade::OnBusyChanged);

@@ -1,15 +1,16 @@
 #include "ui/scripts/ScriptEditorForm.h"
 
+#include "core/connection/Session.h"
+#include "core/scripts/ScriptDocumentFactory.h"
+#include "core/scripts/ScriptWord.h"
 #include "ui/common/MessageBoxes.h"
 #include "ui/common/WindowContext.h"
-#include "core/connection/Session.h"
-#include "ui/widgets/FeatureCheckList.h"
-#include "core/scripts/ScriptDocumentFactory.h"
 #include "ui/scripts/ScriptEditorLayout.h"
 #include "ui/scripts/ScriptLedPanel.h"
 #include "ui/scripts/ScriptLinePanel.h"
 #include "ui/scripts/ScriptMotorPanel.h"
-#include "core/scripts/ScriptWord.h"
+#include "ui/widgets/ClientArea.h"
+#include "ui/widgets/FeatureCheckList.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -60,8 +61,9 @@ ScriptEditorForm::ScriptEditorForm(TFixtureType type, WindowContext& context)
     unaskedQuiet_->setSingleShot(true);
     connect(unaskedQuiet_, &QTimer::timeout, this, &ScriptEditorForm::EndUnaskedWords);
 
-    QFont look(QStringLiteral("Arial"));
-    look.setPixelSize(13);
+    // The editors' bold face, at the desktop's size.
+    QFont look = font();
+    look.setFamilies({QStringLiteral("Arial"), look.family()});
     look.setBold(true);
     setFont(look);
 
@@ -72,27 +74,29 @@ ScriptEditorForm::ScriptEditorForm(TFixtureType type, WindowContext& context)
     layout->setMenuBar(menuBar_);
     BuildMenu();
 
-    const QSize client = ScriptEditorLook(type).clientSize;
-    auto* area = new QWidget(this);
-    area->setFixedSize(client);
-    layout->addWidget(area);
-    int top = 0;
+    // The editor opens at its documented size, or larger where the font
+    // needs it, and can be resized down to what its controls need.
+    area_ = new ClientArea(ScriptEditorLook(type).clientSize, this);
+    area_->setObjectName(QStringLiteral("clientArea"));
+    auto* panels = new QVBoxLayout(area_);
+    panels->setContentsMargins(0, 0, 0, 0);
+    panels->setSpacing(0);
     if (profile.motorCount > 0) {
-        motors_ = new ScriptMotorPanel(profile, layout_, area);
-        motors_->setGeometry(0, top, client.width(), layout_.motorsHeight);
-        top += layout_.motorsHeight;
+        motors_ = new ScriptMotorPanel(profile, layout_, area_);
+        panels->addWidget(motors_);
     }
-    leds_ = new ScriptLedPanel(profile, layout_, area);
-    leds_->setGeometry(0, top, client.width(), layout_.ledsHeight);
-    top += layout_.ledsHeight;
-    lines_ = new ScriptLinePanel(profile, layout_, area);
-    lines_->setGeometry(0, top, client.width(), client.height() - top);
-    setFixedSize(client.width(), client.height() + menuBar_->sizeHint().height());
+    leds_ = new ScriptLedPanel(profile, layout_, area_);
+    panels->addWidget(leds_);
+    lines_ = new ScriptLinePanel(profile, layout_, area_);
+    panels->addWidget(lines_);
+    panels->addStretch();
+    layout->addWidget(area_);
     if (!layout_.featurePlaces.empty()) {
-        featureList_ = new FeatureCheckList(area);
+        featureList_ = new FeatureCheckList(area_);
         connect(leds_, &ScriptLedPanel::featureFieldClicked, this, &ScriptEditorForm::OnFeatureField);
         connect(featureList_, &FeatureCheckList::featuresClicked, this, &ScriptEditorForm::OnFeaturesClicked);
     }
+    resize(sizeHint());
 
     connect(leds_, &ScriptLedPanel::styleChanged, this, &ScriptEditorForm::OnLEDStyle);
     connect(leds_, &ScriptLedPanel::brightnessChanged, this, &ScriptEditorForm::OnLEDBrightness);
@@ -256,6 +260,7 @@ bool ScriptEditorForm::HasUnsavedScript() const
 void ScriptEditorForm::MarkScriptKept()
 {
     keptWords_ = document_->WordRecords(WordPlace::File);
+    setWindowModified(false);
 }
 
 bool ScriptEditorForm::MayDiscardScript(const QString& what)
@@ -322,12 +327,15 @@ void ScriptEditorForm::ShowOutcome(const ScriptEditOutcome& outcome)
     ShowState();
 }
 
-void ScriptEditorForm::ShowState()
+void ScriptEditorForm::ShowState(bool checkUnsaved)
 {
     const ScriptDocument& doc = *document_;
     lines_->ShowCounts(doc.LineIndex(), doc.TotalLines(), doc.MemoryAvailable());
     lines_->EnableButtons(doc.PreviousEnabled(), doc.NextEnabled(), doc.InsertEnabled(), doc.DeleteEnabled());
-    setWindowTitle(doc.Caption());
+    // An unsaved script is marked in the caption the desktop's way.
+    setWindowTitle(doc.Caption() + QStringLiteral("[*]"));
+    if (checkUnsaved)
+        setWindowModified(HasUnsavedScript());
 }
 
 void ScriptEditorForm::EnablePanelsFor(std::uint8_t code)
@@ -360,8 +368,8 @@ void ScriptEditorForm::OnFeatureField(int n)
         OpenFeatureList(featureList_->isVisible(), data.ScriptState.CurrentLED, static_cast<std::uint8_t>(n),
                         data.ScriptLEDDataArray[static_cast<std::size_t>(n)].LED_Feature);
     data.ScriptState.CurrentLED = opening.focus;
-    const FeatureListPlace place = data.ScriptFeatureList_XY[static_cast<std::size_t>(n)];
-    featureList_->Apply(opening, QPoint(place.left, place.top));
+    // Over the LED's brightness control, wherever the layout put it.
+    featureList_->Apply(opening, FeatureCheckList::PlaceOver(leds_->FeatureListAnchor(opening.focus), area_));
 }
 
 void ScriptEditorForm::OnFeaturesClicked(const FeatureChecks& checks, int item)
@@ -489,7 +497,9 @@ void ScriptEditorForm::TakeRetrievedWord(std::span<const std::uint8_t> payload)
     }
     if (end)
         ShowView(document_->ShowCurrentLine());
-    ShowState();
+    // Words arrive one by one: whether the script is unsaved is asked once
+    // the last one is in.
+    ShowState(end);
 }
 
 void ScriptEditorForm::AddScriptWord32(std::uint32_t word)

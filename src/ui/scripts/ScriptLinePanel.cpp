@@ -1,6 +1,7 @@
 #include "ui/scripts/ScriptLinePanel.h"
 
 #include "core/link/CommandCodes.h"
+#include "ui/common/CompactLayout.h"
 #include "ui/scripts/RadioGroup.h"
 #include "ui/scripts/ScriptEditorLayout.h"
 
@@ -17,8 +18,7 @@ ScriptLinePanel::ScriptLinePanel(const ScriptEditorProfile& profile, const Scrip
     : QWidget(parent), profile_(profile)
 {
     setObjectName(QStringLiteral("panelButtons"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(6, 4, 6, 4);
+    auto* row = Compact(new QHBoxLayout(this));
 
     QStringList entries;
     for (const ScriptInstructionEntry& e : profile.instructions)
@@ -61,6 +61,7 @@ ScriptLinePanel::ScriptLinePanel(const ScriptEditorProfile& profile, const Scrip
     grid->addWidget(memoryLeft_, 5, 0, 1, 2);
     grid->setRowStretch(6, 1);
     row->addLayout(grid);
+    row->addStretch();
     EnableButtons(false, false, true, false);
 }
 
