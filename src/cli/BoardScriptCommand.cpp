@@ -99,6 +99,8 @@ int Retrieve(BoardHost& host, const QString& file, CommandOutput& out)
         return code;
     for (const QString& t : editor.messages.texts)
         out.Note(QStringLiteral("zorvel script: %1").arg(t));
+    editor.messages.texts.clear();
+    // The save's own words carry the system's reason (a full disk).
     QTemporaryDir scratch;
     QString error;
     if (!SaveVia(

@@ -1,16 +1,14 @@
 #include "cli/CommandFiles.h"
 
-#include "core/common/SaveFileLeftovers.h"
+#include "core/common/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -171,71 +169,20 @@ bool WriteStdout(const QByteArray& bytes, CliStreams& io, QString* error)
     return true;
 }
 
-#ifdef Q_OS_UNIX
-// A device or FIFO already there: written into, as a shell's redirection
-// would, never replaced by a regular file. Nothing when it is no such node.
-std::optional<bool> WriteIntoNode(const QString& path, const QByteArray& bytes, QString* error)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
-    if (::stat(name.constData(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))
-        return std::nullopt;
-    const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
-    const auto failed = [&] {
-        *error = QStringLiteral("cannot write %1: %2")
-                     .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    };
-    if (fd < 0)
-        return failed();
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int saved = errno;
-            ::close(fd);
-            errno = saved;
-            return failed();
-        }
-        done += n;
-    }
-    if (::close(fd) != 0)
-        return failed();
-    return true;
-}
-#endif
-
 }  // namespace
 
 bool WriteOutput(const QString& path, const QByteArray& bytes, CliStreams& io, QString* error)
 {
     if (path == STDIO_NAME)
         return WriteStdout(bytes, io, error);
-#ifdef Q_OS_UNIX
-    if (const std::optional<bool> written = WriteIntoNode(path, bytes, error))
-        return *written;
-#endif
-    // The copy is made beside the file a link names, and so are the
-    // leftovers of earlier saves.
-    const QFileInfo info(path);
-    const QString real = info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath() : path;
-    RemoveSaveFileLeftovers(real);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    // A link is followed, a device or FIFO written into, a file replaced
+    // whole or not at all.
+    const SaveResult saved = SaveFile(path, bytes);
+    if (!saved.ok) {
+        *error = QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), saved.error);
         return false;
     }
     return true;
-}
-
-bool IsStreamPath(const QString& path)
-{
-    if (path == STDIO_NAME)
-        return true;
-    const QFileInfo info(path);
-    return info.exists() && !info.isFile() && !info.isDir();
 }
 
 QString RewrittenFileProblem(const QString& path, qint64 limit, const QString& what)
@@ -282,7 +229,9 @@ QString ReadableCopy(const QString& path, qint64 limit, const QString& what, con
 bool SaveVia(const QString& path, const std::function<bool(const QString& file)>& save, const QString& scratch,
              CliStreams& io, QString* error)
 {
-    if (!IsStreamPath(path))
+    // Anything but standard output the save path writes itself (a device
+    // or a FIFO is written into).
+    if (path != STDIO_NAME)
         return save(path);
     const QString copy = QDir(scratch).filePath(QStringLiteral("output"));
     if (!save(copy))

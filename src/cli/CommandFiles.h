@@ -80,9 +80,8 @@ bool WriteOutput(const QString& path, const QByteArray& bytes, CliStreams& io, Q
 QString ReadableCopy(const QString& path, qint64 limit, const QString& what, const QString& scratch, QString* error);
 
 // Saves through `save` (which writes a file by its name, as the core's
-// documents do): a regular file is saved where it is; for standard output,
-// a device or a FIFO the file is made in `scratch` and its bytes written
-// there. False with `error` when writing the output failed (`save`'s own
+// documents do, through the one save path); for standard output the file
+// is made in `scratch` and its bytes written there. False with `error` when writing the output failed (`save`'s own
 // failures are told by it and give false too).
 bool SaveVia(const QString& path, const std::function<bool(const QString& file)>& save, const QString& scratch,
              CliStreams& io, QString* error);
@@ -90,10 +89,6 @@ bool SaveVia(const QString& path, const std::function<bool(const QString& file)>
 // A file read and rewritten in place (the serial-number list): what is
 // wrong with it as such, or empty (a missing file is fine).
 QString RewrittenFileProblem(const QString& path, qint64 limit, const QString& what);
-
-// Whether `path` names something other than a regular file or a missing
-// one ("-", a device, a FIFO): such outputs are written into.
-bool IsStreamPath(const QString& path);
 
 // Text from a file or a board, safe to print on a terminal: control
 // characters (C0, DEL, C1) are shown as \xNN, so nothing in them can move

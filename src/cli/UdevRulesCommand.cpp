@@ -6,6 +6,7 @@
 
 #include "core/common/KnownDevices.h"
 #include "core/common/ProgramPlaces.h"
+#include "core/common/SaveFile.h"
 #include "core/common/Settings.h"
 #include "core/link/UdevRules.h"
 
