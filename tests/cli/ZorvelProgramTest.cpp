@@ -163,15 +163,26 @@ TEST_F(ZorvelProgram, ScriptStoredThenRetrievedOverAPtyIsTheSameFile)
 // with the reason, and the JSON error document.
 TEST_F(ZorvelProgram, ABoardThatDoesNotAnswerFailsWithTheReason)
 {
+    // It takes the handshake, then never answers the clock, a retrieval or a
+    // memory dump.
     SimProcess sim;
-    const QString port = sim.StartPty({"--model", "glenk2", "--ignore", "EA"});
+    const QString port = sim.StartPty({"--model", "glenk2", "--ignore", "EA", "--ignore", "22", "--ignore", "F9"});
     ASSERT_FALSE(port.isEmpty());
-    const ZorvelResult r = Run({"time", "get", "--port", port, "--json"});
-    ASSERT_TRUE(r.finished);
-    EXPECT_EQ(r.code, 1) << r.Shown();
-    EXPECT_EQ(r.Json().value("exit").toInt(), 1);
-    EXPECT_FALSE(r.Json().value("error").toString().isEmpty()) << r.Shown();
-    EXPECT_THAT(r.errText.toStdString(), HasSubstr("zorvel time: "));
+    const std::vector<QStringList> cases = {
+        {"time", "get"},
+        {"script", "retrieve", "--out", Path("none.spt")},
+        {"dump", "--source", "EEPROM", "--count", "16"},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const ZorvelResult r = Run(args + QStringList{"--port", port, "--json"});
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.code, 1) << r.Shown();
+        EXPECT_EQ(r.Json().value("exit").toInt(), 1);
+        EXPECT_FALSE(r.Json().value("error").toString().isEmpty()) << r.Shown();
+        EXPECT_THAT(r.errText.toStdString(), HasSubstr("zorvel " + args.first().toStdString() + ": "));
+    }
+    EXPECT_FALSE(QFile::exists(Path("none.spt"))) << "nothing retrieved, nothing written";
 
     const ZorvelResult gone = Run({"info", "--port", Path("no-such-port"), "--json"});
     EXPECT_EQ(gone.code, 3) << gone.Shown();

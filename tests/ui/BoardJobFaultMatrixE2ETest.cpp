@@ -13,6 +13,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QElapsedTimer>
 #include <QProgressDialog>
@@ -204,8 +206,18 @@ TEST_P(BoardJobFaults, EndsInTimeWithAClearResultAndClaimsNothingUndone)
 
     // Well inside the bounds of a waiting job (10 s) and the case's own.
     ASSERT_TRUE(f.WaitFor([this, &c] { return !JobRunning(c.job); }, 4000)) << "still running";
-    // Its result is announced on the next turn.
-    QTest::qWait(20);
+    // Its result is announced on the next turn: an error box is waited for
+    // (a busy machine may take longer than a turn), a quiet end is given one.
+    if (c.ends == Ends::ErrorBox) {
+        f.WaitFor(
+            [this] {
+                return std::any_of(f.boxes.cbegin(), f.boxes.cend(),
+                                   [](const RecordedBox& box) { return box.kind == ui::BoxKind::Error; });
+            },
+            4000);
+    } else {
+        QTest::qWait(20);
+    }
     EXPECT_LT(took.elapsed(), 4000);
 
     QStringList errors;
