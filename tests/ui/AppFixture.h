@@ -13,12 +13,14 @@
 #include "ui/app/TdlgComSetup.h"
 #include "ui/app/TformMain.h"
 #include "ui/common/MessageBoxes.h"
+#include "ui/common/Mnemonics.h"
 #include "ui/diagnostics/TformDebug.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QList>
 #include <QPushButton>
 #include <QStringList>
@@ -82,6 +84,14 @@ public:
         SimBoard* board = serial.AddPort(config);
         board->SetTraceSink([this](const QString& line) { trace << line; });
         return board;
+    }
+
+    // A settings file that enables the command window (before Start).
+    void EnableCommandWindow()
+    {
+        QFile settings(dir.filePath(QStringLiteral("QuarnController.INI")));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[Setup]\nDebug Window=" + DEFAULT_DEBUG_ACCESS_CODE.toLatin1() + "\n");
     }
 
     void Start()

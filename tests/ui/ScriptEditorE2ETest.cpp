@@ -410,10 +410,10 @@ TEST_P(ScriptEditorLook, NewEditorStandsOnItsOnlyLineWithTheModelsControls)
 
     QMenu* menu = editor->findChild<QMenu*>(QStringLiteral("menuScriptAction"));
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->title(), QStringLiteral("Script Action"));
+    EXPECT_EQ(ui::PlainCaption(menu->title()), QStringLiteral("Script Action"));
     QStringList items;
     for (const QAction* action : menu->actions())
-        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        items << (action->isSeparator() ? QStringLiteral("-") : ui::PlainCaption(action->text()));
     EXPECT_EQ(items,
               (QStringList{"Store Script", "Retrieve Script", "Save Script", "Load Script", "Clear Script", "-",
                            "Reset Script", "Start Script", "Stop Script", "-", QString::fromLatin1(c.autoStart)}));

@@ -81,6 +81,8 @@ public:
     // Stores the folder of a newly chosen HEX file in the settings file (the
     // upgrade window's Open); returns an error text, empty when stored.
     QString WriteHEXFileDir(const QString& dir);
+    // What "About QuarnZorvel" says: version, the Qt and hidapi versions, the licence.
+    static QString AboutText();
 
     // ---- ReplySink: what the board's replies bring to the open windows ------
     void AddScriptWord32(std::uint32_t word) override;
@@ -108,6 +110,7 @@ private:
 
     void OnCheckMark(MenuMark mark, bool checked);
     void ConnectMenus();
+    void OnAbout();
     void OnApiLevel();
     void OnFactoryReset();
     void OnFirmwareUpgrade();

@@ -1,10 +1,13 @@
 #include "ui/app/TformHelp.h"
 
+#include "ui/common/Mnemonics.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -33,6 +36,9 @@ TformHelp::TformHelp(QWidget* parent) : QWidget(parent, Qt::Window), folder_(QCo
     close->setObjectName(QStringLiteral("btnClose"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     buttons->addWidget(close);
+    MnemonicGroup keys;
+    AddMnemonics({close}, keys);
+    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &QWidget::close);
     layout->addLayout(buttons);
     resize(kHelpWindowSize.expandedTo(minimumSizeHint()));
 }

@@ -1,6 +1,7 @@
 #include "ui/app/TformMain.h"
 
 #include "ui/app/ElidedLabel.h"
+#include "ui/common/Mnemonics.h"
 #include "ui/widgets/ClientArea.h"
 
 #include "core/models/ModelTraits.h"
@@ -130,14 +131,46 @@ void TformMain::BuildBoardArea()
 void TformMain::BuildMenus()
 {
     QMenu* options = menuBar()->addMenu(QStringLiteral("Options"));
+    options->setObjectName(QStringLiteral("menuOptions"));
     actionApiLevel_ = options->addAction(QStringLiteral("API Level"), this, &TformMain::apiLevelRequested);
     actionFactoryReset_ = options->addAction(QStringLiteral("Factory Reset"), this, &TformMain::factoryResetRequested);
     actionFirmwareUpgrade_ =
         options->addAction(QStringLiteral("Firmware Upgrade"), this, &TformMain::firmwareUpgradeRequested);
     actionNonUsb_ = options->addAction(QStringLiteral("Non USB Device"), this, &TformMain::nonUsbDeviceRequested);
     actionTest_ = options->addAction(QStringLiteral("Test"), this, &TformMain::testRequested);
-    // "Help" has no action of its own; F1 shows the help window.
-    menuBar()->addMenu(QStringLiteral("Help"));
+    options->addSeparator();
+    // F10 and F12 act on their release anywhere in the window (eventFilter);
+    // the items show the keys after a tab and do the same when chosen.
+    actionShowPanels_ =
+        options->addAction(QStringLiteral("Control Panels\tF10"), this, &TformMain::showPanelsRequested);
+    actionShowPanels_->setObjectName(QStringLiteral("menuShowPanels"));
+    actionCommandWindow_ =
+        options->addAction(QStringLiteral("Command Window\tF12"), this, &TformMain::toggleCommandWindowRequested);
+    actionCommandWindow_->setObjectName(QStringLiteral("menuCommandWindow"));
+    actionCommandWindow_->setVisible(false);
+    options->addSeparator();
+    // Ctrl+Q from any of the program's windows: closing the main window ends the program.
+    actionQuit_ = options->addAction(QStringLiteral("Quit"), this, &QWidget::close);
+    actionQuit_->setObjectName(QStringLiteral("menuQuit"));
+    // The desktop's own quit key; Ctrl+Q where it has none (Windows).
+    const QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    actionQuit_->setShortcut(quitKeys.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Q) : quitKeys.constFirst());
+    actionQuit_->setShortcutContext(Qt::ApplicationShortcut);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("menuHelp"));
+    actionHelp_ = help->addAction(QStringLiteral("Help\tF1"), this, &TformMain::helpRequested);
+    actionHelp_->setObjectName(QStringLiteral("menuHelpContents"));
+    actionAbout_ = help->addAction(QStringLiteral("About QuarnZorvel"), this, &TformMain::aboutRequested);
+    actionAbout_->setObjectName(QStringLiteral("menuAbout"));
+
+    MnemonicGroup titles;
+    AddMnemonics(menuBar(), titles);
+}
+
+void TformMain::SetCommandWindowAvailable(bool available)
+{
+    actionCommandWindow_->setVisible(available);
 }
 
 void TformMain::RefreshLabels()

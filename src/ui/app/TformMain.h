@@ -67,6 +67,13 @@ public:
     QAction* ActionFirmwareUpgrade() const { return actionFirmwareUpgrade_; }
     QAction* ActionNonUsbDevice() const { return actionNonUsb_; }
     QAction* ActionTest() const { return actionTest_; }
+    QAction* ActionQuit() const { return actionQuit_; }
+    QAction* ActionHelp() const { return actionHelp_; }
+    QAction* ActionAbout() const { return actionAbout_; }
+    QAction* ActionShowPanels() const { return actionShowPanels_; }
+    QAction* ActionCommandWindow() const { return actionCommandWindow_; }
+    // The command window's item is shown only where the settings enable it.
+    void SetCommandWindowAvailable(bool available);
 
     // Asked before the window closes (the program ends with it); false
     // keeps it open.
@@ -79,7 +86,8 @@ signals:
     void firmwareUpgradeRequested();
     void nonUsbDeviceRequested();
     void testRequested();
-    void helpRequested();                 // F1
+    void helpRequested();  // F1
+    void aboutRequested();
     void showPanelsRequested();           // F10
     void toggleCommandWindowRequested();  // F12
     // The window closes: the program ends.
@@ -118,6 +126,11 @@ private:
     QAction* actionFirmwareUpgrade_ = nullptr;
     QAction* actionNonUsb_ = nullptr;
     QAction* actionTest_ = nullptr;
+    QAction* actionShowPanels_ = nullptr;
+    QAction* actionCommandWindow_ = nullptr;
+    QAction* actionQuit_ = nullptr;
+    QAction* actionHelp_ = nullptr;
+    QAction* actionAbout_ = nullptr;
 };
 
 }  // namespace qz::ui

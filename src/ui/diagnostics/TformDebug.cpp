@@ -9,6 +9,7 @@
 #include "core/diagnostics/SerialNumberWriteOperation.h"
 #include "core/scripts/TestScript.h"
 #include "ui/common/MessageBoxes.h"
+#include "ui/common/Mnemonics.h"
 #include "ui/common/OperationNotices.h"
 #include "ui/widgets/ConsoleEdit.h"
 
@@ -74,6 +75,14 @@ TformDebug::TformDebug(QWidget* parent)
     memoConsole_->UseConsoleFont();
     memoConsole_->viewport()->installEventFilter(this);
     layout->addWidget(memoConsole_, 1);
+    // Alt letters for the buttons and the check box (the source items are
+    // chosen with the arrow keys).
+    QList<QAbstractButton*> buttons;
+    for (QPushButton* button : findChildren<QPushButton*>())
+        buttons << button;
+    buttons << cboxGetSNfmDB_;
+    MnemonicGroup keys;
+    AddMnemonics(buttons, keys);
     // The console can use any room: the window can be resized, and it opens
     // at least large enough for its buttons at the desktop's font.
     resize(kCommandWindowSize.expandedTo(minimumSizeHint()));

@@ -2,6 +2,7 @@
 
 #include "core/connection/Session.h"
 #include "ui/common/MessageBoxes.h"
+#include "ui/common/Mnemonics.h"
 #include "ui/firmware/UpgradeConsoleView.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTimer>
@@ -82,6 +84,11 @@ TformPICUpgrade::TformPICUpgrade(Session& session, QString programDir, QWidget* 
     resize(kUpgradeWindowSize.expandedTo(minimumSizeHint()));
 
     connect(btnCancel_, &QPushButton::clicked, this, [this] { controller_.Cancel(); });
+    MnemonicGroup keys;
+    AddMnemonics(findChild<QMenuBar*>(), keys);
+    AddMnemonics({tbtnFileOpen_, tbtnProgram_, tbtnVerify_, btnCancel_}, keys);
+    // Escape closes the window as its close button does (asking first while a command runs).
+    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &QWidget::close);
     connect(&controller_, &UpgradeController::busyChanged, this, &TformPICUpgrade::OnBusyChanged);
     connect(&controller_, &UpgradeController::phaseChanged, this, &TformPICUpgrade::OnPhaseChanged);
     connect(&controller_, &UpgradeController::progress, this, &TformPICUpgrade::OnProgress);

@@ -1,6 +1,7 @@
 #include "ui/panels/ModelPanel.h"
 
 #include "core/connection/Session.h"
+#include "ui/common/Mnemonics.h"
 #include "ui/common/WindowContext.h"
 #include "ui/panels/HoldButton.h"
 #include "ui/widgets/ClientArea.h"
@@ -63,6 +64,8 @@ ModelPanel::ModelPanel(TFixtureType type, WindowContext& context, ScriptEditorWi
     controls_ = std::make_unique<PanelControls>(profile, client_);
     controls_->statusText->setText(QStringLiteral("Version: ") + VersionStr);
     BuildMenus();
+    MnemonicGroup titles;
+    AddMnemonics(menuBar_, titles);
     ConnectMotors();
     ConnectLeds();
 

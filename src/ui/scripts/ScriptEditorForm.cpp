@@ -4,6 +4,7 @@
 #include "core/scripts/ScriptDocumentFactory.h"
 #include "core/scripts/ScriptWord.h"
 #include "ui/common/MessageBoxes.h"
+#include "ui/common/Mnemonics.h"
 #include "ui/common/WindowContext.h"
 #include "ui/scripts/ScriptEditorLayout.h"
 #include "ui/scripts/ScriptLedPanel.h"
@@ -15,6 +16,7 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -108,6 +110,18 @@ ScriptEditorForm::ScriptEditorForm(TFixtureType type, WindowContext& context)
     connect(lines_->PreviousButton(), &QPushButton::clicked, this,
             [this] { ShowOutcome(document_->Previous(ReadControls())); });
     connect(lines_->DeleteButton(), &QPushButton::clicked, this, [this] { ShowOutcome(document_->Delete()); });
+    // Delete removes the current line wherever the focus is, except in a
+    // field, where it deletes text.
+    auto* deleteLine = new QShortcut(QKeySequence::Delete, this);
+    connect(deleteLine, &QShortcut::activated, this, [this] {
+        if (lines_->DeleteButton()->isEnabled())
+            lines_->DeleteButton()->click();
+    });
+    lines_->DeleteButton()->setToolTip(QStringLiteral("Deletes the current line (%1)")
+                                           .arg(QKeySequence(QKeySequence::Delete).toString(QKeySequence::NativeText)));
+    MnemonicGroup keys;
+    AddMnemonics(menuBar_, keys);
+    lines_->AddMnemonics(keys);
 
     // A new editor stands on line 1 of 1 with its first instruction chosen.
     lines_->ShowInstruction(layout_.instructionChosenAtStart ? std::optional(profile.initialInstruction)
@@ -133,10 +147,12 @@ void ScriptEditorForm::BuildMenu()
             &ScriptEditorForm::StoreScript);
     connect(AddAction(menu, "menuScript_RetrieveScript", QStringLiteral("Retrieve Script")), &QAction::triggered, this,
             &ScriptEditorForm::RetrieveScript);
-    connect(AddAction(menu, "menuScript_SaveScript", QStringLiteral("Save Script")), &QAction::triggered, this,
-            &ScriptEditorForm::SaveScript);
-    connect(AddAction(menu, "menuScript_LoadScript", QStringLiteral("Load Script")), &QAction::triggered, this,
-            &ScriptEditorForm::LoadScript);
+    QAction* save = AddAction(menu, "menuScript_SaveScript", QStringLiteral("Save Script"));
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, &ScriptEditorForm::SaveScript);
+    QAction* load = AddAction(menu, "menuScript_LoadScript", QStringLiteral("Load Script"));
+    load->setShortcut(QKeySequence::Open);
+    connect(load, &QAction::triggered, this, &ScriptEditorForm::LoadScript);
     connect(AddAction(menu, "menuScript_ClearScript", QStringLiteral("Clear Script")), &QAction::triggered, this,
             &ScriptEditorForm::ClearScript);
     menu->addSeparator();

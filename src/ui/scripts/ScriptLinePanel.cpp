@@ -2,6 +2,7 @@
 
 #include "core/link/CommandCodes.h"
 #include "ui/common/CompactLayout.h"
+#include "ui/common/Mnemonics.h"
 #include "ui/scripts/RadioGroup.h"
 #include "ui/scripts/ScriptEditorLayout.h"
 
@@ -36,7 +37,8 @@ ScriptLinePanel::ScriptLinePanel(const ScriptEditorProfile& profile, const Scrip
     }
 
     auto* grid = new QGridLayout;
-    auto* timeLabel = new QLabel(QStringLiteral("Time:"), this);
+    timeLabel_ = new QLabel(QStringLiteral("Time:"), this);
+    auto* timeLabel = timeLabel_;
     time_ = new QLineEdit(QStringLiteral("0.0"), this);
     time_->setObjectName(QStringLiteral("editTimeStamp"));
     timeLabel->setBuddy(time_);
@@ -63,6 +65,12 @@ ScriptLinePanel::ScriptLinePanel(const ScriptEditorProfile& profile, const Scrip
     row->addLayout(grid);
     row->addStretch();
     EnableButtons(false, false, true, false);
+}
+
+void ScriptLinePanel::AddMnemonics(MnemonicGroup& group)
+{
+    AddMnemonic(timeLabel_, group);
+    ui::AddMnemonics({previous_, next_, insert_, delete_}, group);
 }
 
 QPushButton* ScriptLinePanel::AddButton(const char* name, const QString& text)
