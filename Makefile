@@ -38,6 +38,7 @@ demo: build
 bench: build
 	@$(BUILD_DIR)/bin/bench_receive_path
 	@$(BUILD_DIR)/bin/bench_hex_import
+	@$(BUILD_DIR)/bin/bench_serial_number_draw
 	@./bench/zorvel_cli.sh $(BUILD_DIR)
 	@./bench/demo_startup.sh $(BUILD_DIR)/bin/quarnzorvel
 

@@ -7,6 +7,7 @@
 #include "cli/BoardReadyWait.h"
 #include "cli/CommandFiles.h"
 #include "cli/InterruptWatch.h"
+#include "cli/LockWaitOption.h"
 #include "cli/OperationRunner.h"
 #include "cli/PanelCommands.h"
 #include "cli/ProvisionRecord.h"
@@ -76,6 +77,7 @@ struct Plan {
     bool storeLeds = false;
     bool storeMotors = false;
     bool repeat = false;
+    std::optional<std::chrono::milliseconds> lockWait;
 };
 
 class Station {
@@ -258,7 +260,7 @@ private:
     int WriteSerialNumber(ProvisionRecord& rec)
     {
         auto list = std::make_unique<SerialNumberList>(plan_.serialList);
-        list->SetLockWait(options_.serialListLockWait);
+        list->SetLockWait(plan_.lockWait.value_or(options_.serialListLockWait));
         SerialNumberWriteOperation op(host_->Context(), std::move(list));
         QObject::connect(&op, &SerialNumberWriteOperation::serialNumberDrawn, &op,
                          [&rec](const QString& drawn) { rec.NumberDrawn(drawn); });
@@ -377,8 +379,10 @@ CliCommand ProvisionCommand()
 {
     BoardCommandDefinition definition;
     definition.name = QStringLiteral("provision");
-    definition.usage = QStringLiteral("provision --serial-list FILE --record FILE [--hex FILE.hex] [--set-time] "
-                                      "[--script FILE] [--store-leds] [--store-motors] [--repeat] [BOARD] [--json]");
+    definition.usage =
+        QStringLiteral("provision --serial-list FILE --record FILE [--hex FILE.hex] [--set-time] "
+                       "[--script FILE] [--store-leds] [--store-motors] [--repeat] [--lock-wait SECONDS] "
+                       "[BOARD] [--json]");
     definition.summary =
         QStringLiteral("a production station: flash, serial number from the shared list, clock, "
                        "script and settings, identity read back, one JSON line per board in the record");
@@ -393,6 +397,7 @@ CliCommand ProvisionCommand()
         line.Flag(QStringLiteral("store-leds"), QStringLiteral("have the board store its LED settings"));
         line.Flag(QStringLiteral("store-motors"), QStringLiteral("have the board store its motor settings"));
         line.Flag(QStringLiteral("repeat"), QStringLiteral("go on with the next board until interrupted"));
+        AddLockWaitOption(line);
     };
     definition.check = [](CommandLine& line) -> QString {
         if (!line.Positional().isEmpty())
@@ -401,6 +406,8 @@ CliCommand ProvisionCommand()
             return QStringLiteral("--serial-list FILE is needed");
         if (line.Get(QStringLiteral("record")).isEmpty())
             return QStringLiteral("--record FILE is needed");
+        if (const QString problem = CheckLockWait(line); !problem.isEmpty())
+            return problem;
         if (line.Has(QStringLiteral("hex")) && line.Has(QStringLiteral("port")))
             return QStringLiteral("--hex: firmware upgrade of RS232 devices is not allowed!");
         const std::optional<TFixtureType> sim = SimModelFromName(line.Get(QStringLiteral("simulate")));
@@ -434,6 +441,8 @@ CliCommand ProvisionCommand()
         plan.storeLeds = line.Has(QStringLiteral("store-leds"));
         plan.storeMotors = line.Has(QStringLiteral("store-motors"));
         plan.repeat = line.Has(QStringLiteral("repeat"));
+        if (line.Has(QStringLiteral("lock-wait")))
+            plan.lockWait = LockWait(line, SerialNumberList::DEFAULT_LOCK_WAIT);
         Station station(std::move(plan), io, out, record);
         return station.Run();
     };

@@ -3,11 +3,11 @@
 #include "core/common/HexText.h"
 #include "core/common/LogFile.h"
 #include "core/common/ProgramData.h"
-#include "core/link/ReplyFlags.h"
+#include "core/link/CommandCodes.h"
 #include "core/link/LedDriverStatus.h"
 #include "core/link/MemoryDump.h"
-#include "core/link/CommandCodes.h"
 #include "core/link/PacketFrame.h"
+#include "core/link/ReplyFlags.h"
 #include "core/link/RxRing.h"
 #include "core/models/ModelTraits.h"
 
@@ -120,10 +120,8 @@ void ReplyInterpreter::LedDriverBlock(RxRing& ring)
 
 QString ReplyInterpreter::TimeText(const QTime& time) const
 {
-    // The locale's time format with seconds, without a time-zone part.
-    QString format = locale_.timeFormat(QLocale::LongFormat);
-    format.remove(QLatin1Char('t'));
-    return locale_.toString(time, format.trimmed());
+    // The PC's short time format, as the board tools showed both times.
+    return locale_.toString(time, QLocale::ShortFormat);
 }
 
 void ReplyInterpreter::BoardTime(RxRing& ring)
