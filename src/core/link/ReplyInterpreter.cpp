@@ -37,7 +37,7 @@ void ReplyInterpreter::InterpretPacket(RxRing& ring, std::uint8_t command, std::
     switch (command) {
     case REPLY_SCRIPT_WORD: ScriptWord(ring); break;
     case REPLY_LED_REPORT:
-    case REPLY_MOTOR_REPORT: LedReport(ring); break;
+    case REPLY_MOTOR_REPORT: LedReport(ring, command); break;
     case REPLY_LED_DRIVER_BLOCK: LedDriverBlock(ring); break;
     case REPLY_TIME: BoardTime(ring); break;
     case REPLY_ACK: Ack(ring, false); break;
@@ -80,14 +80,15 @@ void ReplyInterpreter::ScriptWord(RxRing& ring)
     ring.RxRead();
 }
 
-void ReplyInterpreter::LedReport(RxRing& ring)
+void ReplyInterpreter::LedReport(RxRing& ring, std::uint8_t code)
 {
-    const int n = ring.RxRead() + 1;
+    const std::uint8_t index = ring.RxRead();
+    const int n = index + 1;
     const std::uint8_t brightness = ring.RxRead();
     const std::uint8_t style = ring.RxRead();
     const std::uint8_t feature = ring.RxRead();
     ring.RxRead();
-    ++ctx_.flags.LedReportCount;
+    ctx_.flags.AddSettingsReport({code, index, {brightness, style, feature}});
     // LED numbers beyond the array would land outside it: such reports are ignored.
     if (n > LED_ARRAY_TOP) {
         sink_.AddConsoleLine(
