@@ -17,7 +17,7 @@ set -eu
 # Compiling and linking the programs and the tests.
 BUILD="cmake ninja-build g++ lld make pkg-config
 qt6-base-dev qt6-serialport-dev libgl-dev
-libhidapi-dev
+libhidapi-dev libudev-dev
 libgtest-dev libgmock-dev"
 # The install layout check: man pages made with help2man and rendered with
 # man, the desktop entry and the AppStream data validated.
