@@ -120,8 +120,7 @@ void LogFile::RotateIfNeeded(qint64 incoming)
         // The previous file lies beside this one: its name says where, and
         // the note is as long wherever the log is.
         const QByteArray note =
-            QStringLiteral("Log continued; earlier lines are in %1
-").arg(QFileInfo(previous).fileName()).toUtf8();
+            QStringLiteral("Log continued; earlier lines are in %1\n").arg(QFileInfo(previous).fileName()).toUtf8();
         written_ = file_.write(note);
     }
 }
