@@ -8,8 +8,6 @@
 
 #include <gmock/gmock.h>
 
-#include <functional>
-
 #include <QSet>
 
 #include <algorithm>
@@ -38,8 +36,6 @@ public:
             if (!goneReason.isEmpty())
                 return false;
             sent.push_back(code);
-            if (onSend)
-                onSend(code);
             if (!silent.contains(code))
                 QTimer::singleShot(0, &context_, [this, code] { Answer(code); });
             return true;
@@ -82,8 +78,6 @@ public:
     std::vector<std::uint8_t> sent;
     QSet<std::uint8_t> silent;  // requests it never answers
     QString goneReason;
-    // Told of every request sent, after it is counted.
-    std::function<void(std::uint8_t)> onSend;
     Handshake* handshake = nullptr;
 
 private:
@@ -207,19 +201,16 @@ TEST(Handshake, AbortedItSendsNothingMore)
     board.silent = {CMD_GET_FIRMWARE_VERSION};
     Handshake handshake(board.Channel(ConnectionKind::USB, 2), board.flags, {20ms, 4});
     board.handshake = &handshake;
-    // Unplugged right after the third request, before its 20 ms retry could
-    // be due, however busy the machine is.
-    board.onSend = [&board, &handshake](std::uint8_t) {
-        if (board.sent.size() == 3)
-            QTimer::singleShot(0, &handshake, [&handshake] {
-                handshake.Abort(QStringLiteral("Quarn Controller 2 was unplugged during the connection handshake."));
-            });
-    };
     handshake.Start();
+    // At least the silent request is out; on a loaded machine the 20 ms
+    // bound may already have started the next attempt.
+    ASSERT_TRUE(QTest::qWaitFor([&board] { return board.sent.size() >= 3; }, 2000));
+    const auto sentBeforeAbort = board.sent.size();
+    handshake.Abort(QStringLiteral("Quarn Controller 2 was unplugged during the connection handshake."));
     const auto result = RunToEnd(handshake);
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->message, QStringLiteral("Quarn Controller 2 was unplugged during the connection handshake."));
     EXPECT_TRUE(handshake.Stopped());
     EXPECT_FALSE(handshake.IsRunning()) << "no retry is pending";
-    EXPECT_EQ(board.sent.size(), 3u);
+    EXPECT_EQ(board.sent.size(), sentBeforeAbort);
 }
