@@ -41,10 +41,11 @@ bench: build
 	@./bench/hex_vs_srec_cat.sh $(BUILD_DIR)
 	@./bench/demo_startup.sh $(BUILD_DIR)/bin/quarnzorvel
 
-# Dependencies from dpkg-shlibdeps; the udev rules are applied on install.
-package: build
-	@cd $(BUILD_DIR) && cpack -G DEB
-	@ls $(BUILD_DIR)/*.deb
+# The Debian package (debian/) built by dpkg-buildpackage from a copy of
+# the tree, checked by lintian; the .deb is left in build/.
+# PACKAGE_TESTS=1 also builds and runs the tests in the package build.
+package: deps
+	@./tools/build-package.sh $(BUILD_DIR)
 
 # `make fuzz`: the whole project built with clang (libFuzzer, ASan, UBSan),
 # then every fuzz target run for FUZZ_SECONDS (FUZZ_TARGETS: only these).

@@ -1,8 +1,8 @@
 #include "core/common/Settings.h"
 
 #include "core/common/IniReadBack.h"
-#include "core/common/SaveFileLeftovers.h"
 #include "core/common/KnownDevices.h"
+#include "core/common/SaveFileLeftovers.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,6 +91,10 @@ Settings Settings::FromFile(const QString& path)
 
 QString Settings::ProgramPath() const
 {
+    // An installed program (one with a system-wide folder) never reads or
+    // writes settings in its own folder.
+    if (programDir_.isEmpty() || !sharedDir_.isEmpty())
+        return {};
     return QDir(programDir_).filePath(programFileName_);
 }
 
@@ -111,13 +115,14 @@ QStringList Settings::LoadSettings(KnownDevices& devices)
     loadedPath_.clear();
 
     // A settings save the last run did not finish left its copy behind.
-    RemoveSaveFileLeftovers(ProgramPath());
+    if (!ProgramPath().isEmpty())
+        RemoveSaveFileLeftovers(ProgramPath());
     if (!UserPath().isEmpty())
         RemoveSaveFileLeftovers(UserPath());
 
     CSimpleIniA ini;
     ini.SetUnicode(true);
-    if (ReadIni(ProgramPath(), ini))
+    if (!ProgramPath().isEmpty() && ReadIni(ProgramPath(), ini))
         loadedPath_ = ProgramPath();
     else if (!UserPath().isEmpty() && ReadIni(UserPath(), ini))
         loadedPath_ = UserPath();
@@ -178,7 +183,8 @@ QStringList Settings::LoadSettings(KnownDevices& devices)
     values_.HexFileDir = Text(ini, "HEX File Dir", "");
     // A settings file in a folder the user cannot write (an installed program)
     // keeps the last firmware folder in the per-user file instead.
-    if (loadedPath_ == ProgramPath() && !UserPath().isEmpty() && !QFileInfo(ProgramPath()).isWritable()) {
+    if (!loadedPath_.isEmpty() && loadedPath_ == ProgramPath() && !UserPath().isEmpty() &&
+        !QFileInfo(ProgramPath()).isWritable()) {
         CSimpleIniA user;
         user.SetUnicode(true);
         if (ReadIni(UserPath(), user)) {
@@ -198,7 +204,7 @@ bool Settings::WriteHEXFileDir(const QString& dir, QString* error)
     // the user changes in the per-user folder rather than beside itself.
     if (!loadedPath_.isEmpty() && loadedPath_ != SharedPath())
         targets << loadedPath_;
-    else if (sharedDir_.isEmpty())
+    else if (!ProgramPath().isEmpty())
         targets << ProgramPath();
     if (!UserPath().isEmpty() && !targets.contains(UserPath()))
         targets << UserPath();

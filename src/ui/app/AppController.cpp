@@ -1,18 +1,20 @@
 #include "ui/app/AppController.h"
 
+#include "core/common/Version.h"
+#include "core/link/SerialPortBackend.h"
 #include "ui/app/TdlgComSetup.h"
 #include "ui/app/TformHelp.h"
 #include "ui/app/TformMain.h"
+#include "ui/common/ApplicationIcon.h"
 #include "ui/common/MessageBoxes.h"
-#include "core/common/Version.h"
+#include "ui/common/ModelWindows.h"
 #include "ui/diagnostics/TformDebug.h"
 #include "ui/diagnostics/TformLP55xx.h"
 #include "ui/firmware/TformPICUpgrade.h"
-#include "core/link/SerialPortBackend.h"
-#include "ui/common/ModelWindows.h"
 #include "ui/panels/PanelFactory.h"
 #include "ui/scripts/ScriptEditorFactory.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 
@@ -31,6 +33,8 @@ AppController::AppController(AppOptions options, QObject* parent)
     for (SerialPortBackend* backend : options_.serialBackends)
         session_->serial.AddBackend(backend);
 
+    // Every window, and the task bar, shows the application's icon.
+    QApplication::setWindowIcon(ApplicationIcon());
     // The windows, in the order the program always created them.
     formMain_ = std::make_unique<TformMain>(session_->status);
     formDebug_ = std::make_unique<TformDebug>();
