@@ -1,7 +1,8 @@
 # Quick start (fresh Debian 12):
 #   make check   install what is missing, build, run every test
 #   make demo    install what is missing, build, start the tool on a simulated board
-# Other targets: build, bench, package (a .deb in build/), fuzz, format, clean.
+# Other targets: build, bench, package (a .deb in build/), check-windows,
+# fuzz, format, clean.
 
 # `make check` builds and tests under the sanitizers (preset asan, folder
 # build-asan); the demo and the benchmarks use the optimised build.
@@ -9,11 +10,12 @@ PRESET ?= default
 CHECK_PRESET ?= asan
 BUILD_DIR := build
 
-.PHONY: deps configure build check demo bench package fuzz format clean
+.PHONY: deps configure build check check-windows demo bench package fuzz format clean
 
 # Each target installs only what it needs (tools/install-deps.sh lists them).
 DEPS ?= demo
 check: DEPS = check
+check-windows: DEPS = check
 bench: DEPS = bench
 package: DEPS = package
 
@@ -30,6 +32,11 @@ check: deps
 	@cmake --preset $(CHECK_PRESET) >/dev/null
 	@cmake --build --preset $(CHECK_PRESET)
 	@ctest --preset $(CHECK_PRESET)
+
+# Every source under src/ compiled for Windows with mingw-w64, syntax only,
+# against the Qt headers (Debian has no Qt for Windows to link with).
+check-windows: deps
+	@./tools/check-windows.sh build-windows
 
 # Without a display the program says so and how to run it under xvfb-run.
 demo: build
@@ -62,4 +69,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD_DIR) build-debug build-asan build-fuzz
+	@rm -rf $(BUILD_DIR) build-debug build-asan build-fuzz build-windows

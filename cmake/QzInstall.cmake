@@ -8,22 +8,33 @@ set(QZ_MADE ${PROJECT_BINARY_DIR}/install-files)
 file(MAKE_DIRECTORY ${QZ_MADE})
 
 # ---- programs and data --------------------------------------------------------
+# Windows keeps a program's help page and settings beside it (the layout
+# ProgramPlaces calls portable); there is nothing else to install there.
+if(WIN32)
+    foreach(program quarnzorvel zorvel)
+        if(TARGET ${program})
+            install(TARGETS ${program} RUNTIME DESTINATION .)
+        endif()
+    endforeach()
+    install(FILES ${QZ_DATA}/Help.html ${QZ_DATA}/QuarnController.INI DESTINATION .)
+    return()
+endif()
+# macOS: the desktop program is a bundle with its data inside
+# (QzPlatformResources.cmake); the command-line programs go to bin/.
 foreach(program quarnzorvel zorvel zorvel-sim)
     if(TARGET ${program})
-        install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+        install(TARGETS ${program} BUNDLE DESTINATION . RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     endif()
 endforeach()
-# Run by `zorvel` only, so out of the PATH.
-if(TARGET zorvel-commands)
-    install(TARGETS zorvel-commands RUNTIME DESTINATION ${QZ_COMMANDS_DIR})
-endif()
 install(FILES ${QZ_DATA}/Help.html DESTINATION ${QZ_INSTALL_DATA_DIR})
 # The shipped settings become the system-wide file an administrator edits
 # for every user (a conffile: kept across upgrades).
 install(FILES ${QZ_DATA}/QuarnController.INI DESTINATION ${QZ_SYSTEM_CONFIG_DIR})
-install(FILES ${QZ_DATA}/${QZ_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${QZ_DATA}/${QZ_APP_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${QZ_DATA}/${QZ_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+if(NOT APPLE)
+    install(FILES ${QZ_DATA}/${QZ_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${QZ_DATA}/${QZ_APP_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+    install(FILES ${QZ_DATA}/${QZ_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+endif()
 install(FILES ${QZ_DATA}/completion/zorvel.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
         RENAME zorvel)
 
@@ -35,7 +46,9 @@ set(QZ_RUN_BUILT ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLAT
 # A plain file: nothing built is run to make it (the InstallLayout test
 # checks that it grants what `zorvel udev-rules` prints for the shipped
 # settings).
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/70-zorvel.rules DESTINATION ${QZ_UDEV_RULES_DIR})
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/70-zorvel.rules DESTINATION ${QZ_UDEV_RULES_DIR})
+endif()
 
 # ---- man pages ---------------------------------------------------------------
 # quarnzorvel's is written by hand (its --help shows this copy's own paths);

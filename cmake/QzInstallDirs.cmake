@@ -26,11 +26,5 @@ file(RELATIVE_PATH QZ_DATA_FROM_PROGRAM "${CMAKE_INSTALL_FULL_BINDIR}"
      "${CMAKE_INSTALL_PREFIX}/${QZ_INSTALL_DATA_DIR}")
 file(RELATIVE_PATH QZ_CONFIG_FROM_PROGRAM "${CMAKE_INSTALL_FULL_BINDIR}"
      "${CMAKE_INSTALL_FULL_SYSCONFDIR}/${QZ_SYSTEM_CONFIG_SUBDIR}")
-# `zorvel` hands its commands to zorvel-commands, installed out of the PATH;
-# that program takes the front's folder as its own (settings beside
-# `zorvel`, data relative to bin/), as when `zorvel` was one program.
-set(QZ_COMMANDS_DIR "${CMAKE_INSTALL_LIBEXECDIR}/quarnzorvel")
-file(RELATIVE_PATH QZ_COMMANDS_FROM_FRONT "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_PREFIX}/${QZ_COMMANDS_DIR}")
-file(RELATIVE_PATH QZ_FRONT_FROM_COMMANDS "${CMAKE_INSTALL_PREFIX}/${QZ_COMMANDS_DIR}" "${CMAKE_INSTALL_FULL_BINDIR}")
 configure_file(${PROJECT_SOURCE_DIR}/src/core/common/InstallDirs.h.in
                ${PROJECT_BINARY_DIR}/src/core/generated/InstallDirs.h @ONLY)

@@ -47,7 +47,7 @@ DESTDIR="$SCRATCH/root" cmake --install "$BUILD" >"$WORK/install.log" 2>&1 || {
 DEST="$SCRATCH/root$PREFIX"
 ETC="$SCRATCH/root$SYSCONF/xdg/QuarnZorvel"
 
-for f in bin/quarnzorvel bin/zorvel bin/zorvel-sim libexec/quarnzorvel/zorvel-commands share/quarnzorvel/Help.html \
+for f in bin/quarnzorvel bin/zorvel bin/zorvel-sim share/quarnzorvel/Help.html \
     share/applications/$ID.desktop share/icons/hicolor/scalable/apps/$ID.svg share/metainfo/$ID.metainfo.xml \
     share/man/man1/quarnzorvel.1 share/man/man1/zorvel.1 share/man/man1/zorvel-sim.1 \
     share/bash-completion/completions/zorvel lib/udev/rules.d/70-zorvel.rules; do
@@ -58,7 +58,7 @@ cmp -s "$ETC/QuarnController.INI" "$(dirname "$0")/../data/QuarnController.INI" 
     fail "the system-wide settings are not the shipped defaults"
 [ -e "$DEST/share/quarnzorvel/QuarnController.INI" ] && fail "a second copy of the settings is installed in share/"
 [ -e "$DEST/bin/Help.html" ] && fail "Help.html is installed beside the programs"
-[ -e "$DEST/bin/zorvel-commands" ] && fail "zorvel-commands is installed on the PATH"
+[ -e "$DEST/libexec" ] && fail "something is installed in libexec/"
 
 desktop-file-validate "$DEST/share/applications/$ID.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$DEST/share/metainfo/$ID.metainfo.xml" >"$WORK/appstream.log" 2>&1 || {
@@ -154,18 +154,20 @@ XDG_DIRS="$WORK/no-xdg"
 mv "$ETC/QuarnController.INI" "$WORK/etc.ini"
 run "$DEST/bin/zorvel" udev-rules 2>/dev/null | grep -q 'Made from no settings file' || fail "zorvel without any settings file"
 mv "$WORK/etc.ini" "$ETC/QuarnController.INI"
-# `zorvel` runs `hex` itself and hands the rest to zorvel-commands: both
-# halves from the installed tree, and a clear refusal without the second.
+# `zorvel` from the installed tree: a file command, and a board command
+# against a simulated board.
 printf ':03000000010203F7\n' >"$WORK/fw.hex"
 run "$DEST/bin/zorvel" hex "$WORK/fw.hex" --range 1:4 --out "$WORK/fw.bin" 2>/dev/null || fail "zorvel hex"
 [ "$(od -An -tx1 "$WORK/fw.bin" | tr -d ' ')" = "0203ff" ] || fail "zorvel hex wrote a wrong image"
 rc=0
 run "$DEST/bin/zorvel" time >/dev/null 2>&1 || rc=$?
 [ "$rc" -eq 2 ] || fail "zorvel time (a wrong command line) does not exit 2"
-mv "$DEST/libexec/quarnzorvel/zorvel-commands" "$WORK/commands"
-run "$DEST/bin/zorvel" --version >/dev/null 2>"$WORK/missing.txt" && fail "zorvel runs without zorvel-commands"
-grep -q "zorvel-commands is missing" "$WORK/missing.txt" || fail "zorvel does not say that zorvel-commands is missing"
-mv "$WORK/commands" "$DEST/libexec/quarnzorvel/zorvel-commands"
+run "$DEST/bin/zorvel" info --simulate quarn2 --json >"$WORK/info.json" 2>"$WORK/info.err" || {
+    cat "$WORK/info.err" >&2
+    fail "zorvel info --simulate quarn2"
+}
+grep -q '"serial_number":"SIM00001"' "$WORK/info.json" || fail "zorvel info does not report the board"
+[ -s "$WORK/info.err" ] && fail "zorvel info prints on stderr: $(cat "$WORK/info.err")"
 
 # Bash completion, with the installed zorvel first on the path.
 # shellcheck disable=SC2016

@@ -5,6 +5,7 @@
 #   tools/install-deps.sh [check|demo|bench|package|fuzz]...   (default: check)
 #
 # check    build (clang) and run the test suite, with the install layout check
+#          and the Windows cross build (also what make check-windows needs)
 # demo     the optimised build and the program on a (virtual) display
 # bench    the benchmarks and the comparison tools they run
 # package  the Debian package (make package)
@@ -32,10 +33,13 @@ PACKAGING="dpkg-dev debhelper lintian"
 # and libFuzzer runtimes. The test build uses it: it compiles the tests in
 # about half the time GCC takes.
 CLANG="clang clang-14 libclang-rt-14-dev"
+# The Windows cross build of the parts without Qt (make check) and the
+# syntax check of every source for Windows (make check-windows).
+WINDOWS="g++-mingw-w64-x86-64-posix"
 
 packages_for() {
     case "$1" in
-    check) echo "$BUILD $CLANG $LAYOUT" ;;
+    check) echo "$BUILD $CLANG $LAYOUT $WINDOWS" ;;
     demo) echo "$BUILD $LAYOUT $OPTIMISED $DISPLAY_TOOLS" ;;
     bench) echo "$BUILD $LAYOUT $OPTIMISED $DISPLAY_TOOLS srecord xdotool" ;;
     package) echo "$PROGRAMS help2man $PACKAGING" ;;

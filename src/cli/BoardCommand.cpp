@@ -23,6 +23,20 @@ int RunBoardOperation(Operation& operation, CommandOutput& out, OperationResult*
     return out.Fail(EXIT_FAILED, r.Cancelled() ? QStringLiteral("%1 was cancelled.").arg(operation.Name()) : r.message);
 }
 
+namespace {
+
+// The command's own check; a command without one takes no words besides
+// its options.
+QString CheckWords(const BoardCommandDefinition& definition, CommandLine& line)
+{
+    if (definition.check)
+        return definition.check(line);
+    const QStringList words = line.Positional();
+    return words.isEmpty() ? QString() : QStringLiteral("unexpected \"%1\"").arg(words.first());
+}
+
+}  // namespace
+
 CliCommand MakeBoardCommand(BoardCommandDefinition definition)
 {
     auto shared = std::make_shared<BoardCommandDefinition>(std::move(definition));
@@ -53,11 +67,9 @@ CliCommand MakeBoardCommand(BoardCommandDefinition definition)
         const std::optional<BoardSelection> selection = ReadBoardOptions(*line, &problem);
         if (!selection)
             return out.Usage(problem);
-        if (shared->check) {
-            problem = shared->check(*line);
-            if (!problem.isEmpty())
-                return out.Usage(problem);
-        }
+        problem = CheckWords(*shared, *line);
+        if (!problem.isEmpty())
+            return out.Usage(problem);
         if (shared->ownsBoard)
             return shared->ownsBoard(*selection, *line, io, out);
         BoardHost host(*selection, HostOptions());
@@ -72,11 +84,8 @@ CliCommand MakeBoardCommand(BoardCommandDefinition definition)
             CommandOutput out(io, shared->name, args.contains(QStringLiteral("--json")));
             if (!line->Parse(args))
                 return out.Usage(line->Problem());
-            if (shared->check) {
-                const QString problem = shared->check(*line);
-                if (!problem.isEmpty())
-                    return out.Usage(problem);
-            }
+            if (const QString problem = CheckWords(*shared, *line); !problem.isEmpty())
+                return out.Usage(problem);
             return shared->run(host, *line, out);
         };
     return command;

@@ -77,6 +77,7 @@ BoardHost::BoardHost(const BoardSelection& selection, const BoardHostOptions& op
     , session_(*hidBackend_)
 {
     // No windows here: the texts go to whoever shows lines.
+    session_.SetConsole(&console_);
     QObject::connect(&session_.connection, &Connection::statusText, &session_.connection,
                      [this](const QString& text, StatusPanel) { ShowLine(text); });
     QObject::connect(&session_.connection, &Connection::consoleLine, &session_.connection,
@@ -93,6 +94,7 @@ BoardHost::BoardHost(const BoardSelection& selection, const BoardHostOptions& op
 
 BoardHost::~BoardHost()
 {
+    session_.SetConsole(nullptr);
     session_.connection.Shutdown();
     session_.hid.Stop();
     session_.serial.ClosePort();

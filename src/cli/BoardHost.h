@@ -7,6 +7,7 @@
 
 #include "cli/BoardSelection.h"
 #include "cli/CliCommand.h"
+#include "core/common/Console.h"
 #include "core/common/Operation.h"
 #include "core/connection/Session.h"
 #include "core/diagnostics/SerialNumberList.h"
@@ -125,7 +126,19 @@ private:
     std::shared_ptr<SerialPortBackend> serialBackend_;
     VirtualHidBackend* simHid_ = nullptr;
     VirtualSerialBackend* simSerial_ = nullptr;
+    // Text the board prints between frames, to whoever shows lines.
+    class LineConsole : public Console {
+    public:
+        explicit LineConsole(BoardHost& host) : host_(host) {}
+        void AddConsoleLine(const QString& text, ConsoleColour) override { host_.ShowLine(text); }
+        bool Shows() const override { return static_cast<bool>(host_.sink_); }
+
+    private:
+        BoardHost& host_;
+    };
+
     Session session_;
+    LineConsole console_{*this};
     std::function<void(const QString&)> sink_;
     bool started_ = false;
 };

@@ -7,8 +7,8 @@
 #include "cli/BoardCommands.h"
 
 #include "core/common/Console.h"
-#include "core/scripts/ScriptMessages.h"
 #include "core/scripts/ScriptDocumentFactory.h"
+#include "core/scripts/ScriptMessages.h"
 #include "core/scripts/ScriptRequestOperation.h"
 #include "core/scripts/ScriptRetrieveOperation.h"
 #include "core/scripts/ScriptStoreOperation.h"

@@ -20,8 +20,8 @@ void PrintHelp(const std::vector<CliCommand>& commands, QTextStream& out)
     for (const CliCommand& c : commands)
         out << "  " << c.name.leftJustified(width + 2) << c.summary << "\n";
     out << "\nOptions:\n"
-           "  --help     show this help, or a command's help after its name\n"
-           "  --version  show the program version\n\n"
+           "  -h, --help     show this help, or a command's help after its name\n"
+           "  -V, --version  show the program version\n\n"
            "Usage of each command:\n";
     for (const CliCommand& c : commands) {
         for (const QString& line : c.usage.split(QLatin1Char('\n')))
@@ -31,7 +31,8 @@ void PrintHelp(const std::vector<CliCommand>& commands, QTextStream& out)
            "  --usb SLOT            the USB board in slot 1, 2 or 3\n"
            "  --port PATH [--baud N]  the serial board on this port (230400 baud unless given)\n"
            "  --simulate MODEL      an in-process simulated board ("
-        << ModelTraits::CliNames(" ", " ") << ")\n"
+        << ModelTraits::CliNames(" ", " ")
+        << ")\n"
            "  With none, the one USB board attached is used; several attached is an error that lists them.\n"
            "\n--json: one JSON document on stdout (the result, or {\"error\": ..., \"exit\": N}); progress and\n"
            "messages go to stderr.\n"
@@ -45,17 +46,6 @@ void PrintHelp(const std::vector<CliCommand>& commands, QTextStream& out)
 
 }  // namespace
 
-bool NeedsApplication(const QStringList& args)
-{
-    if (args.isEmpty())
-        return false;
-    for (const CliCommand& c : RegisteredCommands()) {
-        if (c.name == args.first())
-            return c.needsApplication;
-    }
-    return false;
-}
-
 int RunCli(const QStringList& args, CliStreams& io)
 {
     const std::vector<CliCommand> commands = RegisteredCommands();
@@ -68,7 +58,7 @@ int RunCli(const QStringList& args, CliStreams& io)
         PrintHelp(commands, io.out);
         return EXIT_OK;
     }
-    if (first == QLatin1String("--version")) {
+    if (first == QLatin1String("--version") || first == QLatin1String("-V") || first == QLatin1String("-v")) {
         io.out << "zorvel " << ProgramVersion() << "\n";
         return EXIT_OK;
     }

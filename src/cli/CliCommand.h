@@ -3,7 +3,7 @@
 // The commands of `zorvel`. Each command group ("script", "hex", "flash")
 // provides one CliCommand; RegisteredCommands() lists them all in one place.
 
-#include "hex/ExitCodes.h"
+#include "cli/ExitCodes.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,10 +32,6 @@ struct CliCommand {
     // A board command's work on a board already in service, with the words
     // after the command name (provision runs its steps through these).
     std::function<int(BoardHost& host, const QStringList& args, CliStreams& io)> onHost;
-    // Whether it needs the application object (an event loop, application
-    // folders); the commands that only read and write files start faster
-    // without one.
-    bool needsApplication = true;
 };
 
 // Every command of the tool, in the order `--help` lists them.
@@ -43,8 +39,5 @@ std::vector<CliCommand> RegisteredCommands();
 
 // The whole command line without the program name; returns the exit code.
 int RunCli(const QStringList& args, CliStreams& io);
-
-// Whether the command line names a command that needs the application object.
-bool NeedsApplication(const QStringList& args);
 
 }  // namespace qz::cli

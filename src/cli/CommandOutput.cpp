@@ -48,11 +48,16 @@ int CommandOutput::Fail(int code, const QString& message)
     EndBar();
     io_.err << "zorvel " << command_ << ": " << message << "\n";
     io_.err.flush();
-    if (json_) {
-        const QJsonObject error{{QStringLiteral("error"), message}, {QStringLiteral("exit"), code}};
-        io_.out << QJsonDocument(error).toJson(QJsonDocument::Compact) << "\n";
-        io_.out.flush();
-    }
+    if (json_)
+        WriteJsonError(code, message);
+    return code;
+}
+
+int CommandOutput::Told(int code, const QString& message)
+{
+    EndBar();
+    if (json_)
+        WriteJsonError(code, message);
     return code;
 }
 
@@ -98,6 +103,13 @@ void CommandOutput::Progress(const QString& phase, qint64 done, qint64 total)
     lastTenth_ = tenth;
     lastPhase_ = phase;
     io_.err.flush();
+}
+
+void CommandOutput::WriteJsonError(int code, const QString& message)
+{
+    const QJsonObject error{{QStringLiteral("error"), message}, {QStringLiteral("exit"), code}};
+    io_.out << QJsonDocument(error).toJson(QJsonDocument::Compact) << "\n";
+    io_.out.flush();
 }
 
 void CommandOutput::EndBar()

@@ -21,6 +21,9 @@ public:
     // A failure with its exit code: "zorvel CMD: message" on stderr, and
     // {"error": message, "exit": code} on stdout with --json.
     int Fail(int code, const QString& message);
+    // A failure already told on stderr in the command's own lines: only
+    // the JSON document, with --json.
+    int Told(int code, const QString& message);
     // A usage problem: exit 2, with the pointer to the command's help.
     int Usage(const QString& problem);
     // Success: `result` as the JSON document, else `human` on stdout.
@@ -36,6 +39,7 @@ public:
 
 private:
     void EndBar();
+    void WriteJsonError(int code, const QString& message);
 
     CliStreams& io_;
     QString command_;

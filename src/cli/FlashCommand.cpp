@@ -1,7 +1,9 @@
 #include "cli/FlashCommand.h"
 
 #include "cli/CliUpgradeConsole.h"
+#include "cli/CommandFiles.h"
 #include "cli/CommandLine.h"
+#include "cli/CommandOutput.h"
 #include "cli/InterruptWatch.h"
 #include "cli/OperationRunner.h"
 #include "cli/UsbFlashTarget.h"
@@ -17,10 +19,10 @@
 #include "sim/SimModels.h"
 #include "sim/VirtualHidBackend.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QStandardPaths>
 
 namespace qz::cli {
@@ -33,10 +35,11 @@ struct FlashOptions {
     int usbSlot = FlashRequest::ANY_SLOT;
     bool verifyOnly = false;
     bool verbose = false;
+    bool json = false;
 };
 
 const QString kFlashUsage =
-    QStringLiteral("flash FILE.hex [--verify-only] [--usb SLOT] [--simulate MODEL] [--verbose]");
+    QStringLiteral("flash FILE.hex [--verify-only] [--usb SLOT] [--simulate MODEL] [--verbose] [--json]");
 const QString kFlashSummary =
     QStringLiteral("upgrade a USB board's firmware (check the file, erase, program, verify); with several "
                    "boards attached choose one with --usb SLOT (0: a board in its bootloader)");
@@ -49,6 +52,7 @@ void AddFlashOptions(CommandLine& line)
                QStringLiteral("the board in this USB slot (0: a board already in its bootloader)"));
     line.Value(QStringLiteral("simulate"), QStringLiteral("MODEL"), QStringLiteral("flash a simulated board"));
     line.Flag(QStringLiteral("verbose"), QStringLiteral("also show the bootloader's detail lines"));
+    line.JsonFlag();
 }
 
 std::optional<FlashOptions> ParseFlashOptions(const QStringList& args, QString* problem)
@@ -72,6 +76,7 @@ std::optional<FlashOptions> ParseFlashOptions(const QStringList& args, QString* 
     o.file = files.first();
     o.verifyOnly = line.Has(QStringLiteral("verify-only"));
     o.verbose = line.Has(QStringLiteral("verbose"));
+    o.json = line.Has(QStringLiteral("json"));
     o.simulate = line.Get(QStringLiteral("simulate"));
     if (line.Has(QStringLiteral("usb"))) {
         bool number = false;
@@ -85,7 +90,8 @@ std::optional<FlashOptions> ParseFlashOptions(const QStringList& args, QString* 
         }
     }
     if (!o.simulate.isEmpty() && !SimModelFromName(o.simulate)) {
-        *problem = QStringLiteral("unknown model \"%1\"; use %2").arg(o.simulate, ModelTraits::CliNames(", ", " or ", true));
+        *problem =
+            QStringLiteral("unknown model \"%1\"; use %2").arg(o.simulate, ModelTraits::CliNames(", ", " or ", true));
         return std::nullopt;
     }
     return o;
@@ -153,24 +159,49 @@ std::unique_ptr<FlashTarget> DefaultTarget(const FlashRequest& request, FlashPro
 
 }  // namespace
 
+namespace {
+
+// What the check reads, kept for the upgrade: the file is read once, and
+// checked line by line as it comes.
+class KeepingReader : public QIODevice {
+public:
+    KeepingReader(QIODevice& from, QByteArray& kept) : from_(from), kept_(kept) {}
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 n = from_.read(data, maxSize);
+        if (n < 0) {
+            setErrorString(from_.errorString());
+            return -1;
+        }
+        kept_.append(data, n);
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice& from_;
+    QByteArray& kept_;
+};
+
+}  // namespace
+
 bool ReadHexFile(const QString& path, const QString& command, QByteArray* contents, QTextStream& err)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << "zorvel " << command << ": cannot open " << path << ": " << file.errorString() << "\n";
+    InputFile input;
+    if (!input.Open(path, MAX_HEX_FILE_BYTES, QStringLiteral("HEX file"))) {
+        err << "zorvel " << command << ": " << input.Error() << "\n";
         return false;
     }
-    *contents = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        err << "zorvel " << command << ": cannot read " << path << ": " << file.errorString() << "\n";
-        return false;
-    }
-    QBuffer buffer(contents);
-    buffer.open(QIODevice::ReadOnly);
+    contents->clear();
+    KeepingReader reader(input.Device(), *contents);
+    reader.open(QIODevice::ReadOnly);
     UpgradeData scratch;
     CliUpgradeConsole console(err, false);
     HexImporter checker(scratch, console);
-    if (checker.CheckHexFile(buffer))
+    if (checker.CheckHexFile(reader))
         return true;
     const HexImporter::Summary& read = checker.LastImport();
     if (read.badLine > 0)
@@ -185,27 +216,22 @@ int RunFlash(const QStringList& args, CliStreams& io, const FlashTargetFactory& 
 {
     QString usage;
     const std::optional<FlashOptions> o = ParseFlashOptions(args, &usage);
-    if (!o) {
-        io.err << "zorvel flash: " << usage << "; see zorvel flash --help\n";
-        return EXIT_USAGE;
-    }
+    CommandOutput out(io, QStringLiteral("flash"), o ? o->json : args.contains(QStringLiteral("--json")));
+    if (!o)
+        return out.Usage(usage);
     QByteArray contents;
     if (!ReadHexFile(o->file, QStringLiteral("flash"), &contents, io.err))
-        return EXIT_FAILED;
+        return out.Told(EXIT_FAILED, QStringLiteral("the HEX file %1 cannot be used").arg(o->file));
 
     FlashProblem problem;
     const std::unique_ptr<FlashTarget> target =
         makeTarget(FlashRequest{o->simulate, o->usbSlot, o->verbose, io.err}, &problem);
-    if (target == nullptr) {
-        io.err << "zorvel flash: " << problem.message << "\n";
-        return problem.exitCode;
-    }
+    if (target == nullptr)
+        return out.Fail(problem.exitCode, problem.message);
     if (const std::unique_ptr<Operation> ready = target->Ready()) {
         const OperationResult result = RunOperation(*ready);
-        if (!result.Succeeded()) {
-            io.err << "zorvel flash: " << result.message << "\n";
-            return EXIT_FAILED;
-        }
+        if (!result.Succeeded())
+            return out.Fail(EXIT_FAILED, result.message);
     }
 
     UpgradeData data;
@@ -229,8 +255,16 @@ int RunFlash(const QStringList& args, CliStreams& io, const FlashTargetFactory& 
     const InterruptWatch interrupt([&upgrade] { upgrade.Cancel(); });
     const OperationResult result = RunOperation(upgrade);
     target->OnBootloaderLeft({});
+    // The last line says where the board stands, also with --json.
     io.err << "zorvel flash: " << result.message << "\n";
-    return result.Succeeded() ? EXIT_OK : EXIT_FAILED;
+    io.err.flush();
+    const int code = interrupt.Interrupted() ? interrupt.ExitCode() : result.Succeeded() ? EXIT_OK : EXIT_FAILED;
+    if (code != EXIT_OK)
+        return out.Told(code, result.message);
+    return out.Done(QJsonObject{{QStringLiteral("result"), QStringLiteral("ok")},
+                                {QStringLiteral("verify_only"), o->verifyOnly},
+                                {QStringLiteral("message"), result.message}},
+                    QString());
 }
 
 CliCommand FlashCommand()

@@ -12,9 +12,9 @@ namespace {
 
 int g_signalPipe[2] = {-1, -1};
 
-void OnSignal(int)
+void OnSignal(int number)
 {
-    const char c = 1;
+    const char c = static_cast<char>(number);
     [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &c, 1);
 }
 
@@ -29,6 +29,7 @@ InterruptWatch::InterruptWatch(std::function<void()> interrupted) : onInterrupt_
         char c = 0;
         [[maybe_unused]] const auto n = ::read(g_signalPipe[0], &c, 1);
         interrupted_ = true;
+        signal_ = c;
         if (onInterrupt_)
             onInterrupt_();
     });

@@ -20,11 +20,15 @@ public:
     InterruptWatch& operator=(const InterruptWatch&) = delete;
 
     bool Interrupted() const { return interrupted_; }
+    // What a shell expects of a program ended by the signal: 128 + its
+    // number (130 for Ctrl-C, 143 for SIGTERM).
+    int ExitCode() const { return 128 + signal_; }
 
 private:
     std::function<void()> onInterrupt_;
     std::unique_ptr<QSocketNotifier> notifier_;
     bool interrupted_ = false;
+    int signal_ = 0;
 };
 
 }  // namespace qz::cli

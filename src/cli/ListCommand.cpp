@@ -35,6 +35,8 @@ CliCommand ListCommand()
         CommandOutput out(io, QStringLiteral("list"), args.contains(QStringLiteral("--json")));
         if (!parsed)
             return out.Usage(line->Problem());
+        if (!line->Positional().isEmpty())
+            return out.Usage(QStringLiteral("unexpected \"%1\"").arg(line->Positional().first()));
         BoardSelection selection;
         if (line->Has(QStringLiteral("simulate"))) {
             selection.simulate = SimModelFromName(line->Get(QStringLiteral("simulate")));

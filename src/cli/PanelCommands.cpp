@@ -1,6 +1,7 @@
 #include "cli/PanelCommands.h"
 
 #include "cli/BoardCommand.h"
+#include "cli/CommandFiles.h"
 
 #include "core/panels/PanelLeds.h"
 #include "core/panels/PanelMotors.h"
@@ -10,6 +11,7 @@
 #include "core/panels/SettingsRequestOperation.h"
 #include "core/panels/StoredSettings.h"
 #include "core/scripts/ScriptRequestOperation.h"
+#include "sim/SimModels.h"
 
 #include <QJsonArray>
 
@@ -103,6 +105,114 @@ bool OnOff(const QString& word, bool* on)
     return false;
 }
 
+// The model the selection names before any board is looked for: a
+// simulated model, or the model of a USB slot (slot = fixture type).
+std::optional<TFixtureType> SelectedModel(CommandLine& line)
+{
+    if (line.Has(QStringLiteral("simulate")))
+        return SimModelFromName(line.Get(QStringLiteral("simulate")));
+    bool ok = false;
+    const int slot = line.Get(QStringLiteral("usb")).toInt(&ok);
+    if (line.Has(QStringLiteral("usb")) && ok && slot >= 1 && slot <= MAX_HID_SLOTS)
+        return static_cast<TFixtureType>(slot);
+    return std::nullopt;
+}
+
+// A motor the model's panel shows; empty when it has one.
+QString MotorProblem(TFixtureType model, CommandLine& line)
+{
+    const PanelProfile& profile = PanelProfileFor(model);
+    if (profile.motorCount == 0)
+        return QStringLiteral("The %1 has no motors").arg(ModelName(model));
+    bool ok = false;
+    const int n = line.Positional().first().toInt(&ok);
+    if (!ok || !profile.HasMotor(n))
+        return QStringLiteral("The %1 has no motor \"%2\" (motors 1 to %3)")
+            .arg(ModelName(model), Printable(line.Positional().first()))
+            .arg(profile.motorCount);
+    return {};
+}
+
+// --motors for a model the selection names, which has none.
+QString MotorsProblem(CommandLine& line)
+{
+    const std::optional<TFixtureType> model = SelectedModel(line);
+    if (line.Has(QStringLiteral("motors")) && model && PanelProfileFor(*model).motorCount == 0)
+        return QStringLiteral("The %1 has no motors").arg(ModelName(*model));
+    return {};
+}
+
+// What `led` asks of the model's panel, checked as the panel allows it: an
+// LED it shows, a style its list offers for that LED (LED 10: OFF and
+// Steady), features its feature field allows for the style (none where the
+// field is disabled).
+struct LedRequest {
+    int led = 0;
+    int style = 0;
+    std::uint16_t features = 0;
+    int percent = 100;
+};
+
+std::optional<LedRequest> ReadLedRequest(TFixtureType model, CommandLine& line, QString* problem)
+{
+    const PanelProfile& profile = PanelProfileFor(model);
+    const QString name = ModelName(model);
+    LedRequest r;
+    bool ok = false;
+    r.led = line.Positional().first().toInt(&ok);
+    const PanelLedInfo* info = ok && profile.HasLED(r.led) ? profile.Led(r.led) : nullptr;
+    if (info == nullptr) {
+        *problem = QStringLiteral("The %1 has no LED \"%2\" (LEDs 1 to %3)")
+                       .arg(name, line.Positional().first())
+                       .arg(profile.leds.size());
+        return std::nullopt;
+    }
+    const QStringList offered = profile.styleLabels.mid(0, info->styleItems);
+    r.style = static_cast<int>(TLED_Styles::LED_STYLE_STEADY);
+    if (line.Has(QStringLiteral("style"))) {
+        const QString wanted = line.Get(QStringLiteral("style"));
+        r.style = -1;
+        for (qsizetype i = 0; r.style < 0 && i < offered.size(); ++i) {
+            if (!offered[i].isEmpty() && offered[i].compare(wanted, Qt::CaseInsensitive) == 0)
+                r.style = static_cast<int>(i);
+        }
+        if (r.style < 0) {
+            *problem = QStringLiteral("LED %1 of the %2 has no style \"%3\" (it offers %4)")
+                           .arg(r.led)
+                           .arg(name, Printable(wanted), offered.join(QStringLiteral(", ")));
+            return std::nullopt;
+        }
+    }
+    r.features = DefaultFeatureSet(static_cast<TLED_Styles>(r.style));
+    QStringList given;
+    for (const QString& v : line.Values(QStringLiteral("features")))
+        given << v.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString& raw : given) {
+        const QString f = raw.trimmed();
+        if (f.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
+            continue;
+        const std::optional<std::uint16_t> bit = FeatureBit(f);
+        if (!bit) {
+            *problem =
+                QStringLiteral("unknown feature \"%1\" (Always ON, Repeat ON, Sawtooth, Triangle)").arg(Printable(f));
+            return std::nullopt;
+        }
+        if (info->limited) {
+            *problem = QStringLiteral("LED %1 of the %2 takes no features").arg(r.led).arg(name);
+            return std::nullopt;
+        }
+        if ((r.features & (*bit << 8)) == 0) {
+            *problem = QStringLiteral("The style %1 does not allow %2").arg(offered.value(r.style), f);
+            return std::nullopt;
+        }
+        r.features |= *bit;
+    }
+    r.percent = line.Has(QStringLiteral("brightness")) ? line.Get(QStringLiteral("brightness")).toInt() : 100;
+    if (!profile.brightnessSpinners || info->limited)
+        r.percent = 100;  // the board fixes it; the panel shows no spinner
+    return r;
+}
+
 }  // namespace
 
 CliCommand LedCommand()
@@ -125,52 +235,26 @@ CliCommand LedCommand()
             return QStringLiteral("say which LED: led N");
         if (line.Has(QStringLiteral("brightness")) && !line.Number(QStringLiteral("brightness"), 0, 100))
             return line.Problem();
+        // With the model known from the selection, its panel's choices are
+        // checked before any board is looked for; else once it is connected.
+        if (const std::optional<TFixtureType> model = SelectedModel(line)) {
+            QString problem;
+            ReadLedRequest(*model, line, &problem);
+            return problem;
+        }
         return {};
     };
     definition.run = [](BoardHost& host, CommandLine& line, CommandOutput& out) {
         PanelParts panel(host);
-        bool ok = false;
-        const int n = line.Positional().first().toInt(&ok);
-        if (!ok || !panel.profile.HasLED(n))
-            return out.Fail(EXIT_USAGE, QStringLiteral("The %1 has no LED \"%2\" (LEDs 1 to %3).")
-                                            .arg(ModelName(host.Model()), line.Positional().first())
-                                            .arg(panel.profile.leds.size()));
-        int style = static_cast<int>(TLED_Styles::LED_STYLE_STEADY);
-        if (line.Has(QStringLiteral("style"))) {
-            style = static_cast<int>(panel.profile.styleLabels.indexOf(line.Get(QStringLiteral("style")), 0));
-            for (int i = 0; style < 0 && i < panel.profile.styleLabels.size(); ++i) {
-                if (panel.profile.styleLabels[i].compare(line.Get(QStringLiteral("style")), Qt::CaseInsensitive) == 0)
-                    style = i;
-            }
-            if (style < 0)
-                return out.Fail(EXIT_USAGE, QStringLiteral("The %1 has no style \"%2\" (%3).")
-                                                .arg(ModelName(host.Model()), line.Get(QStringLiteral("style")),
-                                                     panel.profile.styleLabels.join(QStringLiteral(", "))));
-        }
+        QString problem;
+        const std::optional<LedRequest> request = ReadLedRequest(host.Model(), line, &problem);
+        if (!request)
+            return out.Usage(problem);
+        const int n = request->led;
+        const int style = request->style;
         const auto ledStyle = static_cast<TLED_Styles>(style);
-        std::uint16_t word = DefaultFeatureSet(ledStyle);
-        QStringList given;
-        for (const QString& v : line.Values(QStringLiteral("features")))
-            given << v.split(QLatin1Char(','), Qt::SkipEmptyParts);
-        for (const QString& raw : given) {
-            const QString f = raw.trimmed();
-            if (f.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
-                continue;
-            const std::optional<std::uint16_t> bit = FeatureBit(f);
-            if (!bit)
-                return out.Fail(EXIT_USAGE, QStringLiteral("unknown feature \"%1\" (Always ON, Repeat ON, Sawtooth, "
-                                                           "Triangle)")
-                                                .arg(f));
-            if ((word & (*bit << 8)) == 0)
-                return out.Fail(
-                    EXIT_USAGE,
-                    QStringLiteral("The style %1 does not allow %2.").arg(panel.profile.styleLabels.value(style), f));
-            word |= *bit;
-        }
-        const PanelLedInfo* info = panel.profile.Led(n);
-        int percent = line.Has(QStringLiteral("brightness")) ? line.Get(QStringLiteral("brightness")).toInt() : 100;
-        if (!panel.profile.brightnessSpinners || info->limited)
-            percent = 100;  // the board fixes it; the panel shows no spinner
+        const std::uint16_t word = request->features;
+        const int percent = request->percent;
         const auto model = host.Model();
         bool sent = true;
         const QString name = QStringLiteral("LED %1").arg(n);
@@ -224,18 +308,15 @@ CliCommand MotorCommand()
             return QStringLiteral("say one of --on, --off, --forward, --reverse");
         if (line.Has(QStringLiteral("speed")) && !line.Number(QStringLiteral("speed"), 0, 100))
             return line.Problem();
+        if (const std::optional<TFixtureType> model = SelectedModel(line))
+            return MotorProblem(*model, line);
         return {};
     };
     definition.run = [](BoardHost& host, CommandLine& line, CommandOutput& out) {
-        if (const int code = Model(host, out, true); code != EXIT_OK)
-            return code;
+        if (const QString problem = MotorProblem(host.Model(), line); !problem.isEmpty())
+            return out.Usage(problem);
         PanelParts panel(host);
-        bool ok = false;
-        const int n = line.Positional().first().toInt(&ok);
-        if (!ok || !panel.profile.HasMotor(n))
-            return out.Fail(EXIT_USAGE, QStringLiteral("The %1 has no motor \"%2\" (motors 1 to %3).")
-                                            .arg(ModelName(host.Model()), line.Positional().first())
-                                            .arg(panel.profile.motorCount));
+        const int n = line.Positional().first().toInt();
         const int speed = line.Has(QStringLiteral("speed")) ? line.Get(QStringLiteral("speed")).toInt() : 100;
         TMOTOR_STATES state = TMOTOR_STATES::PWM_MOTOR_FWD;
         QString word = QStringLiteral("forward");
@@ -290,7 +371,7 @@ CliCommand SettingsCommand()
             return QStringLiteral("say store, retrieve or reset");
         if (line.Has(QStringLiteral("leds")) == line.Has(QStringLiteral("motors")))
             return QStringLiteral("say --leds or --motors");
-        return {};
+        return MotorsProblem(line);
     };
     definition.run = [](BoardHost& host, CommandLine& line, CommandOutput& out) {
         const bool leds = line.Has(QStringLiteral("leds"));
@@ -349,7 +430,7 @@ CliCommand AutostartCommand()
                       int(line.Has(QStringLiteral("script")));
         if (n != 1)
             return QStringLiteral("say one of --leds, --motors, --script");
-        return {};
+        return MotorsProblem(line);
     };
     definition.run = [](BoardHost& host, CommandLine& line, CommandOutput& out) {
         bool on = false;

@@ -11,10 +11,10 @@
 #include "core/models/ModelTraits.h"
 
 #include "core/common/Console.h"
-#include "core/scripts/ScriptMessages.h"
 #include "core/common/HexText.h"
 #include "core/link/CommandCodes.h"
 #include "core/scripts/ScriptDocumentFactory.h"
+#include "core/scripts/ScriptMessages.h"
 
 #include <QFile>
 #include <QJsonParseError>
@@ -370,7 +370,6 @@ CliCommand ScriptCommand()
                                      "--simulate MODEL)")
                           .arg(ModelTraits::CliNames(" ", " "));
     command.run = &RunScript;
-    command.needsApplication = false;
     return command;
 }
 

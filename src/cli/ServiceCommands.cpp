@@ -2,6 +2,7 @@
 // window's service work.
 #include "cli/BoardCommand.h"
 #include "cli/BoardCommands.h"
+#include "cli/CommandFiles.h"
 #include "cli/InterruptWatch.h"
 
 #include "core/common/Console.h"
@@ -9,6 +10,7 @@
 #include "core/diagnostics/DebugCommands.h"
 #include "core/diagnostics/MemoryDumpRequest.h"
 #include "core/diagnostics/SerialNumberList.h"
+#include "core/diagnostics/SerialNumberText.h"
 #include "core/diagnostics/SerialNumberWriteOperation.h"
 #include "core/scripts/BoardOperation.h"
 #include "core/scripts/GetTimeOperation.h"
@@ -141,8 +143,15 @@ CliCommand SerialNumberCommand()
     };
     definition.check = [](CommandLine& line) -> QString {
         const QStringList w = line.Positional();
-        if (w.value(0) == QLatin1String("set"))
-            return w.size() == 2 ? QString() : QStringLiteral("say serial-number set SN");
+        if (w.value(0) == QLatin1String("set")) {
+            if (w.size() != 2)
+                return QStringLiteral("say serial-number set SN");
+            // What "Set S/N" accepts: exactly eight characters, each one byte.
+            if (!SerialNumberFormatOk(w[1]) || !SerialNumberPayload(w[1]))
+                return QStringLiteral("%1: \"%2\" is not eight ASCII characters")
+                    .arg(SERIAL_NUMBER_FORMAT_ERROR, Printable(w[1]));
+            return {};
+        }
         if (w.value(0) == QLatin1String("draw"))
             return w.size() == 1 && !line.Get(QStringLiteral("list")).isEmpty()
                        ? QString()
@@ -183,6 +192,8 @@ CliCommand DumpCommand()
         line.Value(QStringLiteral("count"), QStringLiteral("N"), QStringLiteral("bytes to dump (64)"));
     };
     definition.check = [](CommandLine& line) -> QString {
+        if (!line.Positional().isEmpty())
+            return QStringLiteral("unexpected \"%1\"").arg(line.Positional().first());
         bool found = false;
         for (const char* c : MEMORY_DUMP_SOURCE_CAPTIONS)
             found = found || line.Get(QStringLiteral("source")).compare(QLatin1String(c), Qt::CaseInsensitive) == 0;
@@ -250,7 +261,7 @@ CliCommand MonitorCommand()
                               .toJson(QJsonDocument::Compact)
                        << "\n";
             else
-                io.out << line << "\n";
+                io.out << Printable(line) << "\n";
             io.out.flush();
         });
         QString reason;
@@ -267,7 +278,8 @@ CliCommand MonitorCommand()
         host.SetLineSink({});
         if (code == EXIT_NO_BOARD)
             return out.Fail(EXIT_NO_BOARD, QStringLiteral("The board went away: %1").arg(reason));
-        return EXIT_OK;
+        // Ended by Ctrl-C or SIGTERM, as a shell expects to be told.
+        return interrupt.Interrupted() ? interrupt.ExitCode() : EXIT_OK;
     };
     return MakeBoardCommand(std::move(definition));
 }

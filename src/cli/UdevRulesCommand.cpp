@@ -2,9 +2,9 @@
 
 #include "cli/CommandLine.h"
 
+#include "core/common/KnownDevices.h"
 #include "core/common/ProgramPlaces.h"
 #include "core/common/Settings.h"
-#include "core/common/KnownDevices.h"
 #include "core/link/UdevRules.h"
 
 #include <QDir>

@@ -1,34 +1,33 @@
 #include "cli/CliCommand.h"
-#include "core/common/ProgramPlaces.h"
 
 #include <QCoreApplication>
 
-#include <optional>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    // Only commands that wait for a board make the application object: it
-    // costs more to set up than `zorvel hex` takes to read a firmware file.
-    // The name works without one: help texts name the settings folders.
+    // One application object for every command: each has its event loop,
+    // timers and folders the same way.
+    QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zorvel"));
-    // This is `zorvel`'s command program: its settings and data are found
-    // from the front's folder, as when the two were one program.
-#if defined(Q_OS_WIN)
-    qz::ProgramPlaces::RunOnBehalfOf(QStringLiteral("zorvel.exe"), QStringLiteral(QZ_FRONT_FROM_COMMANDS));
-#else
-    qz::ProgramPlaces::RunOnBehalfOf(QStringLiteral("zorvel"), QStringLiteral(QZ_FRONT_FROM_COMMANDS));
-#endif
-    std::optional<QCoreApplication> app;
-    if (qz::cli::NeedsApplication(args))
-        app.emplace(argc, argv);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    qz::cli::CliStreams io{out, err};
-    const int code = qz::cli::RunCli(args, io);
-    out.flush();
-    err.flush();
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    int code = qz::cli::EXIT_OK;
+    {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        qz::cli::CliStreams io{out, err};
+        code = qz::cli::RunCli(args, io);
+        out.flush();
+        err.flush();
+    }
+    // A result that never reached its reader (a full disk, a closed pipe)
+    // is a failure, not a success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fprintf(stderr, "zorvel: cannot write to standard output: %s\n", std::strerror(errno));
+        return code == qz::cli::EXIT_OK ? qz::cli::EXIT_FAILED : code;
+    }
     return code;
 }

@@ -24,6 +24,15 @@ SimBoard::SimBoard(const SimConfig& config, QObject* parent)
     sendTimer_.setSingleShot(true);
     attachTimer_.setSingleShot(true);
     connect(&sendTimer_, &QTimer::timeout, this, &SimBoard::SendDue);
+    // A board that prints text of its own between frames (a debug line, a
+    // greeting): outputs are whole, so it never lands inside a frame.
+    if (config_.faults.chatterMs > 0 && !config_.faults.chatter.isEmpty()) {
+        connect(&chatterTimer_, &QTimer::timeout, this, [this] {
+            if (attached_ && !inBootloader_)
+                emit output({SimOutputKind::Garbage, config_.faults.chatter});
+        });
+        chatterTimer_.start(config_.faults.chatterMs);
+    }
 }
 
 UsbIds SimBoard::CurrentUsbIds() const

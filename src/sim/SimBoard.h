@@ -93,10 +93,11 @@ private:
     int packets_ = 0;
     int replies_ = 0;
     std::map<std::uint8_t, int> bootCommands_;  // requests received per command
-    int storedWords_ = 0;  // 0x23 frames taken, for the store faults
+    int storedWords_ = 0;                       // 0x23 frames taken, for the store faults
     std::deque<Pending> queue_;
     QTimer sendTimer_;
     QTimer attachTimer_;
+    QTimer chatterTimer_;
 };
 
 }  // namespace qz

@@ -96,6 +96,8 @@ struct SimFaults {
     int loseAtStore = 0;                            // at the Nth word the board leaves the bus (a serial
     int loseAfterMs = 0;                            // board takes its port with it) this long after, unanswered
     QByteArray garbage;                             // sent before every reply frame
+    QByteArray chatter;                             // text the board prints between frames …
+    int chatterMs = 0;                              // … every this many milliseconds (0: never)
     int splitAt = 0;                                // reply frames are cut after every N bytes
     int unplugAtPacket = 0;                         // the Nth packet from the PC unplugs the board
     QList<std::uint8_t> ignoredCodes;               // requests the board never answers

@@ -265,6 +265,20 @@ std::vector<SimOption> Options()
                      c.faults.garbage = bytes;
                      return true;
                  }});
+    o.push_back({QStringLiteral("chatter"), QStringLiteral("MS:TEXT"),
+                 QStringLiteral("Print TEXT and a line end between frames every MS milliseconds."),
+                 [](const QStringList& v, C c, QString& why) {
+                     const qsizetype colon = v.last().indexOf(QLatin1Char(':'));
+                     bool ok = false;
+                     const int ms = v.last().left(colon).toInt(&ok);
+                     if (colon <= 0 || !ok || ms < 1 || ms > 60000) {
+                         why = QStringLiteral("expects MS:TEXT, MS from 1 to 60000");
+                         return false;
+                     }
+                     c.faults.chatterMs = ms;
+                     c.faults.chatter = v.last().mid(colon + 1).toUtf8() + "\r\n";
+                     return true;
+                 }});
     o.push_back(NumberOption("split", "Cut reply frames after every N bytes (serial chunks, or two USB reports).", 63,
                              [](C c, quint32 v) { c.faults.splitAt = static_cast<int>(v); }));
     o.push_back(NumberOption("unplug-at", "Leave the bus at the Nth packet from the PC.", 0x7FFFFFFF,

@@ -3,8 +3,8 @@
 // Board commands run in-process against simulated boards on buses the test
 // holds, with short bounds; the command's own options are restored after.
 
-#include "cli/BoardHost.h"
 #include "CliRun.h"
+#include "cli/BoardHost.h"
 
 #include "sim/SimConfig.h"
 #include "sim/SimKnownDevices.h"
@@ -15,6 +15,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -52,10 +54,15 @@ public:
         o.quietTimeout = std::chrono::milliseconds(300);
         o.store = {std::chrono::milliseconds(200), 2};
         o.rolloverBound = std::chrono::milliseconds(2000);
-        // The PC's clock a moment before a minute begins.
-        const QDateTime start = QDateTime::currentDateTime();
-        const QDateTime shown = QDateTime(start.date(), QTime(10, 41, 59, 900));
-        o.clock = [start, shown] { return shown.addMSecs(start.msecsTo(QDateTime::currentDateTime())); };
+        // The PC's clock a moment before a minute begins when first read,
+        // however long the cases before took.
+        const auto start = std::make_shared<QDateTime>();
+        o.clock = [start] {
+            const QDateTime now = QDateTime::currentDateTime();
+            if (start->isNull())
+                *start = now;
+            return QDateTime(start->date(), QTime(10, 41, 59, 900)).addMSecs(start->msecsTo(now));
+        };
         o.monitorFor = std::chrono::milliseconds(0);
     }
     void TearDown() override { cli::HostOptions() = saved_; }

@@ -145,9 +145,15 @@ TEST_F(BoardCommands, BadValuesAndWrongModels)
         {Words({"led", "1", "--style"}), "--style needs a value"},
         {Words({"led", "16", "--simulate", "quarn2"}), "has no LED \"16\""},
         {Words({"led", "1", "--style", "RGBW", "--simulate", "quarn1"}), "has no style \"RGBW\""},
+        {Words({"led", "10", "--style", "Burst1", "--simulate", "quarn3"}),
+         "has no style \"Burst1\" (it offers OFF, Steady)"},
+        {Words({"led", "10", "--features", "always", "--simulate", "glenk1"}),
+         "LED 10 of the Glenk Controller I takes no features"},
+        {Words({"serial-number", "set", "AB12cd345"}), "Serial Number is not correct format"},
         {Words({"led", "1", "--style", "OFF", "--features", "sawtooth", "--simulate", "quarn2"}), "does not allow"},
         {Words({"led", "1", "--features", "sparkle", "--simulate", "quarn2"}), "unknown feature \"sparkle\""},
-        {Words({"motor", "1", "--on", "--simulate", "glenk1"}), "The Glenk Controller I has no motors."},
+        {Words({"motor", "1", "--on", "--simulate", "glenk1"}),
+         "The Glenk Controller I has no motors; see zorvel motor --help"},
         {Words({"motor", "5", "--on", "--simulate", "quarn2"}), "has no motor \"5\""},
         {Words({"motor", "1", "--on", "--off"}), "say one of --on, --off"},
         {Words({"settings", "store", "--motors", "--simulate", "glenk2"}), "has no motors"},
@@ -164,6 +170,28 @@ TEST_F(BoardCommands, BadValuesAndWrongModels)
         const CliRun run(args);
         EXPECT_EQ(run.code, EXIT_USAGE);
         EXPECT_THAT(run.errText.toStdString(), HasSubstr(says));
+    }
+}
+
+// A value the panel would not offer is refused before it reaches the board,
+// also when the model is only known once the board has answered.
+TEST_F(BoardCommands, RefusedValuesNeverReachTheBoard)
+{
+    SimBoard* board = AddUsb(TFixtureType::ftyQuarn2);
+    const SimLed before = board->Model().Leds().at(9);
+    for (const QStringList& args : {Words({"led", "10", "--style", "Burst1"}),
+                                    Words({"led", "10", "--style", "Steady", "--features", "repeat"})}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const CliRun run(args);
+        EXPECT_EQ(run.code, EXIT_USAGE) << run.errText.toStdString();
+        EXPECT_EQ(board->Model().Leds().at(9).style, before.style);
+        EXPECT_EQ(board->Model().Leds().at(9).feature, before.feature);
+    }
+    // What the panel offers passes.
+    for (const auto& [style, code] : {std::pair{"OFF", 0}, std::pair{"Steady", 1}}) {
+        const CliRun allowed({"led", "10", "--style", style});
+        EXPECT_EQ(allowed.code, EXIT_OK) << allowed.errText.toStdString();
+        EXPECT_EQ(board->Model().Leds().at(9).style, code) << style;
     }
 }
 

@@ -113,7 +113,7 @@ TEST_F(FlashCommandTest, InterruptDuringProgramCancelsAndSaysTheBoardWaitsInItsB
         };
     };
     QString err;
-    EXPECT_EQ(Flash({hex, "--simulate", "quarn2"}, &err), EXIT_FAILED);
+    EXPECT_EQ(Flash({hex, "--simulate", "quarn2"}, &err), 128 + SIGINT) << "what a shell expects after Ctrl-C";
     const std::string text = err.toStdString();
     EXPECT_THAT(text, HasSubstr("The board stays in its bootloader; run the upgrade again."));
     EXPECT_THAT(text, Not(HasSubstr("Program Complete!")));

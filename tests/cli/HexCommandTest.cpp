@@ -105,24 +105,6 @@ TEST_F(HexCommandTest, RefusesWrongCommandLines)
 
 }  // namespace
 
-// The program runs the file commands without an application object (it
-// starts faster); they must work the same.
-TEST_F(HexCommandTest, TheProgramRunsFileCommandsWithoutAnApplicationObject)
-{
-    EXPECT_FALSE(NeedsApplication({"hex", "fw.hex"}));
-    EXPECT_FALSE(NeedsApplication({"script", "show"}));
-    EXPECT_FALSE(NeedsApplication({"--version"}));
-    EXPECT_TRUE(NeedsApplication({"flash", "fw.hex"}));
-
-    const QString hex = Write("fw.hex", HexFile({DataRecord(0x1000, {1, 2, 3}), EndOfFileRecord()}, "\n"));
-    QProcess zorvel;
-    zorvel.start(QStringLiteral(QZ_BIN_DIR "/zorvel"), {"hex", hex, "--range", "1000:1004", "--out", out});
-    ASSERT_TRUE(zorvel.waitForFinished(30000));
-    EXPECT_EQ(zorvel.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(zorvel.exitCode(), EXIT_OK) << zorvel.readAllStandardError().toStdString();
-    EXPECT_EQ(Read(out), QByteArray::fromHex("010203FF"));
-}
-
 // The image replaces the file whole: a leftover of a killed run is removed,
 // the user's own backup stays, the file keeps its permissions and a link
 // keeps pointing at it; a failed import leaves the old image and no copy.
@@ -151,34 +133,4 @@ TEST_F(HexCommandTest, TheImageReplacesTheFileWholeOrNotAtAll)
     EXPECT_EQ(Read(out), QByteArray::fromHex("0102FFFF"));
     EXPECT_THAT(QDir(dir.path()).entryList(QDir::Files | QDir::System),
                 ::testing::UnorderedElementsAre("bad.hex", "fw.hex", "image.bin", "image.bin.backup", "link.bin"));
-}
-
-// `zorvel` is a front program: `hex` runs in it, everything else in the
-// command program it hands the words to, with the same answers, streams and
-// exit codes as the tool run in-process.
-TEST_F(HexCommandTest, TheFrontProgramAnswersAsTheTool)
-{
-    const QString bad = Write("bad.hex", DataRecord(0x1000, {1}) + "\n:0110000001FF\n");
-    const std::vector<QStringList> lines = {
-        {"--version"},
-        {"--help"},
-        {},
-        {"nosuch"},
-        {"hex", "--help"},
-        {"hex", "--out"},
-        {"hex", bad, "--range", "1000:1100", "--out", out},
-        {"script", "--help"},
-        {"time"},
-    };
-    for (const QStringList& args : lines) {
-        const std::string shown = args.join(' ').toStdString();
-        const CliRun inside(args);
-        QProcess zorvel;
-        zorvel.start(QStringLiteral(QZ_BIN_DIR "/zorvel"), args);
-        ASSERT_TRUE(zorvel.waitForFinished(30000)) << shown;
-        EXPECT_EQ(zorvel.exitStatus(), QProcess::NormalExit) << shown;
-        EXPECT_EQ(zorvel.exitCode(), inside.code) << shown;
-        EXPECT_EQ(QString::fromUtf8(zorvel.readAllStandardOutput()), inside.outText) << shown;
-        EXPECT_EQ(QString::fromUtf8(zorvel.readAllStandardError()), inside.errText) << shown;
-    }
 }

@@ -26,33 +26,7 @@ QString Native(const QString& path)
     return QDir::toNativeSeparators(QDir::cleanPath(path));
 }
 
-struct Front {
-    QString program;
-    QString folder;
-};
-
-Front& OnBehalfOf()
-{
-    static Front front;
-    return front;
-}
-
-QString ThisProgramDir()
-{
-    const QString own = QCoreApplication::applicationDirPath();
-    const Front& front = OnBehalfOf();
-    if (front.program.isEmpty() || QFileInfo::exists(QDir(own).filePath(front.program)))
-        return own;
-    const QString there = QDir::cleanPath(QDir(own).filePath(front.folder));
-    return QFileInfo::exists(QDir(there).filePath(front.program)) ? there : own;
-}
-
 }  // namespace
-
-void ProgramPlaces::RunOnBehalfOf(const QString& frontProgram, const QString& frontFolder)
-{
-    OnBehalfOf() = Front{frontProgram, frontFolder};
-}
 
 ProgramPlaces::ProgramPlaces(QString programDir, QString userConfigDir, QString userDataDir,
                              const QStringList& systemConfigDirs, const InstallTree& tree)
@@ -99,7 +73,7 @@ ProgramPlaces ProgramPlaces::ForThisProgram()
         if (QDir::cleanPath(dir) != QDir::cleanPath(config))
             system << QDir(dir).filePath(USER_FOLDER_NAME);
     }
-    const QString programDir = ThisProgramDir();
+    const QString programDir = QCoreApplication::applicationDirPath();
     return ProgramPlaces(programDir, QDir(config).filePath(USER_FOLDER_NAME), QDir(data).filePath(USER_FOLDER_NAME),
                          system, InstallTreeFor(programDir));
 }

@@ -40,11 +40,6 @@ public:
     // For the running program: its own folder and the per-user folders of
     // this user (XDG folders on Linux).
     static ProgramPlaces ForThisProgram();
-    // For a program that runs on behalf of another (zorvel-commands for
-    // `zorvel`): when `frontProgram` lies at `frontFolder` (relative to this
-    // program's folder) and not beside it, its folder is taken as this
-    // program's in ForThisProgram().
-    static void RunOnBehalfOf(const QString& frontProgram, const QString& frontFolder);
     static InstallTree DefaultInstallTree();
     // The tree a program at `programDir` belongs to: a macOS application
     // bundle (…/X.app/Contents/MacOS) keeps its help page and default

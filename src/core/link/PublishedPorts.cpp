@@ -10,6 +10,8 @@
 #if defined(Q_OS_UNIX)
 #include <cerrno>
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace qz {
@@ -35,11 +37,32 @@ bool PublisherAlive(const QFileInfo& entry)
 #endif
 }
 
+// The user's runtime folder. Under sudo or cron XDG_RUNTIME_DIR is unset
+// or names another user's folder, and QStandardPaths would say so on
+// stderr; a private folder of our own serves then, silently.
+QString RuntimeBase()
+{
+#if defined(Q_OS_UNIX)
+    const QByteArray xdg = qgetenv("XDG_RUNTIME_DIR");
+    struct stat info {};
+    if (!xdg.isEmpty() && ::stat(xdg.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid())
+        return QFile::decodeName(xdg);
+    const QString own = QDir(QDir::tempPath()).filePath(QStringLiteral("runtime-%1").arg(::geteuid()));
+    const QByteArray name = QFile::encodeName(own);
+    ::mkdir(name.constData(), 0700);
+    if (::lstat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid())
+        return own;
+    return QDir::tempPath();
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+#endif
+}
+
 }  // namespace
 
 QString PublishedPortsFolder()
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    QString base = RuntimeBase();
     if (base.isEmpty())
         base = QDir::tempPath();
     const QString folder = QDir(base).filePath(QStringLiteral("zorvel-sim"));

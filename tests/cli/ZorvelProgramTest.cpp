@@ -1,0 +1,292 @@
+// The shipped `zorvel` started as a process, as a user runs it: every
+// command's main path against a simulated board (in-process --simulate,
+// and zorvel-sim on a pseudo-terminal), a board that does not answer, and
+// bad command lines.
+#include "ZorvelProcess.h"
+
+#include "support/HexRecords.h"
+#include "support/SimProcess.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+
+#include <signal.h>
+
+using namespace qz;
+using namespace qz::test;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+class ZorvelProgram : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    QString Write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile f(Path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+    static QByteArray Read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    ZorvelResult Run(const QStringList& args, const QByteArray& input = {})
+    {
+        ZorvelProcess zorvel;
+        return zorvel.Run(args, input);
+    }
+    // A two-line script for `model` (a motor line on the Quarn Controller
+    // III, an LED line on the Glenk Controller I), built by the program.
+    QString Script(const QString& model, const QString& name)
+    {
+        const QByteArray lines =
+            model == QLatin1String("quarn3")
+                ? R"({"lines":[{"instruction":"EB","time_tenths":5,"motors":[{"motor":1,"state":1,"speed":10}]},)"
+                  R"({"instruction":"80","time_tenths":30}]})"
+                : R"({"lines":[{"instruction":"E1","time_tenths":7,"leds":[{"led":1,"style":1,"brightness":9}]},)"
+                  R"({"instruction":"70","time_tenths":9}]})";
+        const QString json = Write(name + ".json", lines);
+        const ZorvelResult built =
+            Run({"script", "build", "--model", model, "--json", json, "--out", Path(name + ".spt")});
+        EXPECT_EQ(built.code, 0) << built.Shown();
+        return Path(name + ".spt");
+    }
+    // Firmware for the simulated bootloader's program memory.
+    QString Firmware()
+    {
+        QByteArray text;
+        for (std::uint16_t a = 0x1000; a < 0x1000 + 1024; a += 16) {
+            std::vector<std::uint8_t> bytes(16);
+            for (std::size_t i = 0; i < bytes.size(); ++i)
+                bytes[i] = static_cast<std::uint8_t>(a + i * 5);
+            text += DataRecord(a, bytes) + "\r\n";
+        }
+        return Write("fw.hex", text + EndOfFileRecord() + "\r\n");
+    }
+
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+// The README's board commands, provision and flash, each as its own process
+// against an in-process simulated board, answering with its JSON document.
+TEST_F(ZorvelProgram, EveryBoardCommandSucceedsAsAProcess)
+{
+    const QString script = Script("quarn3", "q3");
+    const QString glenkScript = Script("glenk1", "g1");
+    const QString hex = Firmware();
+    Write("SerialNumberList.INI", "");
+    struct Case {
+        QStringList args;
+        const char* key;    // a field of the JSON result
+        const char* value;  // its text, or empty: just present
+    };
+    const std::vector<Case> cases = {
+        {{"list"}, "usb", ""},
+        {{"info", "--simulate", "quarn2"}, "serial_number", "SIM00001"},
+        {{"led", "3", "--style", "Steady", "--brightness", "50", "--simulate", "quarn3"}, "style", "Steady"},
+        {{"motor", "2", "--reverse", "--speed=30", "--simulate", "quarn1"}, "state", "reverse"},
+        {{"settings", "store", "--leds", "--simulate", "glenk2"}, "action", "store"},
+        {{"settings", "reset", "--motors", "--simulate", "quarn2"}, "action", "reset"},
+        {{"autostart", "--script", "on", "--simulate", "glenk1"}, "autostart", "script"},
+        {{"status-led", "off", "--simulate", "quarn1"}, "status_led", ""},
+        {{"script", "store", script, "--simulate", "quarn3"}, "stored", "2"},
+        {{"script", "store", glenkScript, "--simulate", "glenk1"}, "stored", "2"},
+        {{"script", "start", "--simulate", "quarn3"}, "script", "start"},
+        {{"script", "halt", "--simulate", "glenk1"}, "script", "halt"},
+        {{"script", "reset", "--simulate", "quarn1"}, "script", "reset"},
+        {{"time", "get", "--simulate", "quarn2"}, "time", ""},
+        {{"serial-number", "set", "QZ200042", "--simulate", "quarn3"}, "serial_number", "QZ200042"},
+        {{"serial-number", "draw", "--list", Path("SerialNumberList.INI"), "--simulate", "glenk2"},
+         "serial_number",
+         ""},
+        {{"dump", "--source", "EEPROM", "--count", "32", "--simulate", "quarn2"}, "bytes", ""},
+        {{"flash", hex, "--simulate", "quarn2"}, "result", ""},
+        {{"provision", "--serial-list", Path("SerialNumberList.INI"), "--record", Path("record.jsonl"), "--simulate",
+          "quarn1"},
+         "boards",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const ZorvelResult r = Run(c.args + QStringList{"--json"});
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.code, 0) << r.Shown();
+        EXPECT_THAT(r.errText.toStdString(), Not(HasSubstr("QApplication"))) << "Qt's start-up noise";
+        EXPECT_THAT(r.errText.toStdString(), Not(HasSubstr("QStandardPaths")));
+        const QJsonObject json = r.Json();
+        ASSERT_TRUE(json.contains(QLatin1String(c.key))) << r.Shown();
+        if (*c.value != 0)
+            EXPECT_EQ(json.value(QLatin1String(c.key)).toVariant().toString(), QString::fromUtf8(c.value));
+    }
+}
+
+// A script stored over a real serial line comes back byte for byte.
+TEST_F(ZorvelProgram, ScriptStoredThenRetrievedOverAPtyIsTheSameFile)
+{
+    SimProcess sim;
+    const QString port = sim.StartPty({QStringLiteral("--model"), QStringLiteral("quarn3")});
+    ASSERT_FALSE(port.isEmpty());
+    const QString script = Script("quarn3", "stored");
+
+    const ZorvelResult store = Run({"script", "store", script, "--port", port});
+    ASSERT_EQ(store.code, 0) << store.Shown();
+    EXPECT_THAT(store.outText.toStdString(), HasSubstr("Script stored"));
+
+    const ZorvelResult retrieve = Run({"script", "retrieve", "--out", Path("back.spt"), "--port", port});
+    ASSERT_EQ(retrieve.code, 0) << retrieve.Shown();
+    EXPECT_EQ(Read(Path("back.spt")), Read(script));
+    EXPECT_FALSE(Read(script).isEmpty());
+
+    for (const char* verb : {"start", "halt", "reset"}) {
+        const ZorvelResult r = Run({"script", verb, "--port", port, "--json"});
+        EXPECT_EQ(r.code, 0) << verb << ": " << r.Shown();
+        EXPECT_EQ(r.Json().value("script").toString(), QString::fromUtf8(verb));
+    }
+}
+
+// A board that takes the handshake but never answers the request: exit 1
+// with the reason, and the JSON error document.
+TEST_F(ZorvelProgram, ABoardThatDoesNotAnswerFailsWithTheReason)
+{
+    SimProcess sim;
+    const QString port = sim.StartPty({"--model", "glenk2", "--ignore", "EA"});
+    ASSERT_FALSE(port.isEmpty());
+    const ZorvelResult r = Run({"time", "get", "--port", port, "--json"});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.code, 1) << r.Shown();
+    EXPECT_EQ(r.Json().value("exit").toInt(), 1);
+    EXPECT_FALSE(r.Json().value("error").toString().isEmpty()) << r.Shown();
+    EXPECT_THAT(r.errText.toStdString(), HasSubstr("zorvel time: "));
+
+    const ZorvelResult gone = Run({"info", "--port", Path("no-such-port"), "--json"});
+    EXPECT_EQ(gone.code, 3) << gone.Shown();
+    EXPECT_EQ(gone.Json().value("exit").toInt(), 3);
+}
+
+// Wrong command lines are exit 2 with the reason, before any board is
+// looked for (there is none here).
+TEST_F(ZorvelProgram, BadCommandLinesAreUsageErrors)
+{
+    const std::vector<QStringList> cases = {
+        {"frobnicate"},
+        {"info", "--simulate", "quarn9"},
+        {"led", "16", "--style", "Steady", "--simulate", "quarn2"},
+        {"motor", "1", "--on", "--simulate", "glenk1"},
+        {"script", "store", "--simulate", "quarn3"},
+        {"script", "fly", "--simulate", "quarn3"},
+        {"time", "--simulate", "quarn2"},
+        {"hex", Path("fw.hex"), "--range", "zz", "--out", Path("o.bin")},
+        {"udev-rules", "extra"},
+        // Stray words.
+        {"info", "--simulate", "quarn2", "extra"},
+        {"monitor", "--simulate", "quarn2", "extra"},
+        {"dump", "--source", "PIC", "--simulate", "quarn2", "extra"},
+        {"list", "extra"},
+        // Values as the windows check them: "Set S/N" takes exactly eight
+        // characters; LED 10 offers only OFF and Steady, and no features.
+        {"serial-number", "set", "AB12cd345", "--simulate", "quarn2"},
+        {"serial-number", "set", "AB12cd3", "--simulate", "quarn2"},
+        {"serial-number", "set", QString::fromUtf8("AB12cd3\u00e9"), "--simulate", "quarn2"},
+        {"led", "10", "--style", "Burst1", "--simulate", "quarn3"},
+        {"led", "10", "--style", "Pulse2", "--simulate", "quarn2"},
+        {"led", "10", "--style", "Cycle1", "--usb", "3"},
+        {"led", "10", "--features", "repeat", "--simulate", "glenk1"},
+        {"led", "2", "--style", "RGBW", "--simulate", "quarn1"},
+        {"autostart", "--motors", "on", "--simulate", "glenk2"},
+        {"settings", "store", "--motors", "--usb", "3"},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const ZorvelResult r = Run(args);
+        EXPECT_EQ(r.code, 2) << r.Shown();
+        EXPECT_THAT(r.errText.toStdString(), HasSubstr("zorvel "));
+        EXPECT_TRUE(r.outText.isEmpty()) << r.Shown();
+    }
+}
+
+TEST_F(ZorvelProgram, HelpAndVersion)
+{
+    for (const char* flag : {"--version", "-V", "-v"}) {
+        const ZorvelResult r = Run({flag});
+        EXPECT_EQ(r.code, 0) << flag;
+        EXPECT_THAT(r.outText.toStdString(), ::testing::StartsWith("zorvel ")) << flag;
+    }
+    const ZorvelResult help = Run({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_THAT(help.outText.toStdString(), HasSubstr("Usage: zorvel COMMAND"));
+    EXPECT_TRUE(help.errText.isEmpty()) << help.Shown();
+}
+
+// `zorvel hex` as a process: the image, and its file or standard output.
+TEST_F(ZorvelProgram, HexWritesItsImage)
+{
+    const QString hex = Write("small.hex", HexFile({DataRecord(0x1000, {1, 2, 3}), EndOfFileRecord()}, "\n"));
+    const ZorvelResult file = Run({"hex", hex, "--range", "1000:1004", "--out", Path("image.bin")});
+    EXPECT_EQ(file.code, 0) << file.Shown();
+    EXPECT_EQ(Read(Path("image.bin")), QByteArray::fromHex("010203FF"));
+}
+
+// LED 10 takes what its panel offers: OFF and Steady.
+TEST_F(ZorvelProgram, LedTenTakesOffAndSteady)
+{
+    for (const char* style : {"OFF", "steady"}) {
+        const ZorvelResult r = Run({"led", "10", "--style", style, "--simulate", "quarn3", "--json"});
+        EXPECT_EQ(r.code, 0) << r.Shown();
+        EXPECT_EQ(r.Json().value("style").toString().toLower(), QString::fromUtf8(style).toLower());
+    }
+}
+
+// monitor shows every line the board prints between frames, escaped, until
+// Ctrl-C (exit 130) or SIGTERM (143); --json one object per line.
+TEST_F(ZorvelProgram, MonitorShowsTheBoardsLinesUntilInterrupted)
+{
+    SimProcess sim;
+    const QString port = sim.StartPty({"--model", "quarn3", "--chatter", QString::fromUtf8("40:hello \x1b[2J board")});
+    ASSERT_FALSE(port.isEmpty());
+    struct Case {
+        QStringList extra;
+        int signal;
+    };
+    for (const Case& c : {Case{{}, SIGINT}, Case{{"--json"}, SIGTERM}}) {
+        ZorvelProcess zorvel;
+        zorvel.Start(QStringList{"monitor", "--port", port} + c.extra);
+        ASSERT_EQ(WaitUntil(
+                      [&zorvel] {
+                          return zorvel.process.bytesAvailable() > 0 || zorvel.process.state() == QProcess::NotRunning;
+                      },
+                      ZorvelProcess::BOUND),
+                  WaitResult::Done);
+        // A second line, so the first was not a handshake's leftover.
+        WaitUntil(
+            [&zorvel] {
+                return zorvel.process.peek(4096).count('\n') >= 2 || zorvel.process.state() == QProcess::NotRunning;
+            },
+            ZorvelProcess::BOUND);
+        ::kill(static_cast<pid_t>(zorvel.process.processId()), c.signal);
+        const ZorvelResult r = zorvel.Finish();
+        EXPECT_EQ(r.code, 128 + c.signal) << r.Shown();
+        const QStringList lines = r.outText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_GE(lines.size(), 2) << r.Shown();
+        if (c.extra.isEmpty()) {
+            EXPECT_THAT(lines.first().toStdString(), ::testing::MatchesRegex("hello .*board")) << r.Shown();
+            EXPECT_FALSE(r.out.contains('\x1b')) << "no raw escape reaches the terminal";
+        } else {
+            for (const QString& line : lines) {
+                const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
+                EXPECT_TRUE(o.contains("line")) << line.toStdString();
+                EXPECT_TRUE(o.contains("time")) << line.toStdString();
+            }
+        }
+    }
+}
