@@ -99,6 +99,20 @@ run() {
         XDG_CONFIG_DIRS="$XDG_DIRS" ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" "$@"
 }
 run "$DEST/bin/quarnzorvel" --version | grep -q '^quarnzorvel [0-9]' || fail "quarnzorvel --version"
+# One version everywhere: the programs, the newest AppStream release (with
+# its screenshot committed) and the Debian changelog.
+SOURCE_DIR=$(cd "$(dirname "$0")/.." && pwd)
+version=$(run "$DEST/bin/quarnzorvel" --version | sed -n 's/^quarnzorvel //p')
+release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$DEST/share/metainfo/$ID.metainfo.xml" | head -n 1)
+changelog=$(sed -n '1s/^quarnzorvel (\([^)]*\)).*/\1/p' "$SOURCE_DIR/debian/changelog")
+[ -n "$version" ] && [ "$release" = "$version" ] && [ "$changelog" = "$version" ] ||
+    fail "versions differ: program $version, AppStream release $release, debian/changelog $changelog"
+shots=$(sed -n 's|.*<image>.*/\(data/screenshots/[^<]*\)</image>.*|\1|p' "$DEST/share/metainfo/$ID.metainfo.xml")
+[ -n "$shots" ] || fail "the AppStream data has no screenshot of data/screenshots/"
+for shot in $shots; do
+    [ "$(head -c 4 "$SOURCE_DIR/$shot" 2>/dev/null | od -An -c | tr -d ' ')" = "211PNG" ] ||
+        fail "the AppStream screenshot $shot is not a PNG file in the tree"
+done
 run "$DEST/bin/quarnzorvel" --help >"$WORK/help.txt" 2>&1 || fail "quarnzorvel --help"
 grep -q "help .*$DEST/share/quarnzorvel/Help.html" "$WORK/help.txt" || fail "quarnzorvel does not find its help page"
 grep -q "log .*$HOME_DIR/data/QuarnZorvel" "$WORK/help.txt" || fail "quarnzorvel would not log in the user's folder"

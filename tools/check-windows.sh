@@ -40,8 +40,12 @@ ln -s /usr/include/hidapi "$INCLUDE/hidapi"
 ln -s /usr/include/SimpleIni.h "$INCLUDE/SimpleIni.h"
 [ -e /usr/include/ConvertUTF.h ] && ln -s /usr/include/ConvertUTF.h "$INCLUDE/ConvertUTF.h"
 
+# The Windows build's own definitions (as CMake gives them to every file),
+# and those Qt's CMake files give its users.
+DEFINES=$(sed -n 's/^ *"command": "\(.*\)",$/\1/p' "$BUILD/compile_commands.json" | head -n 1 | tr ' ' '\n' |
+    grep '^-D' | grep -v '_EXPORTS$' | tr '\n' ' ')
 FLAGS="-std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror
--DUNICODE -D_UNICODE -DQT_CORE_LIB -DQT_GUI_LIB -DQT_WIDGETS_LIB -DQT_SERIALPORT_LIB
+$DEFINES -DQT_CORE_LIB -DQT_GUI_LIB -DQT_WIDGETS_LIB -DQT_SERIALPORT_LIB
 -I$SOURCE/src -I$BUILD/src/core -isystem $INCLUDE
 -isystem $QT -isystem $QT/QtCore -isystem $QT/QtGui -isystem $QT/QtWidgets -isystem $QT/QtSerialPort"
 export CXX FLAGS
