@@ -90,6 +90,7 @@ BoardHost::BoardHost(const BoardSelection& selection, const BoardHostOptions& op
         session_.serial.AddBackend(serialBackend_.get());
     session_.connection.SetTimings(options_.timings);
     session_.hid.SetHotplugInterval(options_.hotplugInterval);
+    session_.parser.SetStaleFrameBound(options_.staleFrameBound);
 }
 
 BoardHost::~BoardHost()

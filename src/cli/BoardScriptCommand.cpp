@@ -89,8 +89,11 @@ int Retrieve(BoardHost& host, const QString& file, CommandOutput& out)
         return code;
     for (const QString& t : editor.messages.texts)
         out.Note(QStringLiteral("zorvel script: %1").arg(t));
+    editor.messages.texts.clear();
+    // The save's own words carry the system's reason (a full disk).
     if (!editor.doc->SaveFile(file))
-        return out.Fail(EXIT_FAILED, QStringLiteral("cannot write %1").arg(file));
+        return out.Fail(EXIT_FAILED, editor.messages.texts.isEmpty() ? QStringLiteral("cannot write %1").arg(file)
+                                                                     : editor.messages.texts.join(QLatin1Char(' ')));
     const QJsonObject r{{QStringLiteral("model"), ModelName(host.Model())},
                         {QStringLiteral("words"), op.Words()},
                         {QStringLiteral("dropped"), editor.doc->DroppedWords()},

@@ -1,16 +1,14 @@
 #include "cli/CommandFiles.h"
 
-#include "core/common/SaveFileLeftovers.h"
+#include "core/common/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -171,41 +169,6 @@ bool WriteStdout(const QByteArray& bytes, CliStreams& io, QString* error)
     return true;
 }
 
-#ifdef Q_OS_UNIX
-// A device or FIFO already there: written into, as a shell's redirection
-// would, never replaced by a regular file. Nothing when it is no such node.
-std::optional<bool> WriteIntoNode(const QString& path, const QByteArray& bytes, QString* error)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
-    if (::stat(name.constData(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))
-        return std::nullopt;
-    const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
-    const auto failed = [&] {
-        *error = QStringLiteral("cannot write %1: %2")
-                     .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    };
-    if (fd < 0)
-        return failed();
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int saved = errno;
-            ::close(fd);
-            errno = saved;
-            return failed();
-        }
-        done += n;
-    }
-    if (::close(fd) != 0)
-        return failed();
-    return true;
-}
-#endif
 
 }  // namespace
 
@@ -213,18 +176,11 @@ bool WriteOutput(const QString& path, const QByteArray& bytes, CliStreams& io, Q
 {
     if (path == STDIO_NAME)
         return WriteStdout(bytes, io, error);
-#ifdef Q_OS_UNIX
-    if (const std::optional<bool> written = WriteIntoNode(path, bytes, error))
-        return *written;
-#endif
-    // The copy is made beside the file a link names, and so are the
-    // leftovers of earlier saves.
-    const QFileInfo info(path);
-    const QString real = info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath() : path;
-    RemoveSaveFileLeftovers(real);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    // A link is followed, a device or FIFO written into, a file replaced
+    // whole or not at all.
+    const SaveResult saved = SaveFile(path, bytes);
+    if (!saved.ok) {
+        *error = QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), saved.error);
         return false;
     }
     return true;

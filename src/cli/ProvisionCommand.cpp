@@ -11,13 +11,15 @@
 #include "cli/ProvisionRecord.h"
 #include "cli/UsbFlashTarget.h"
 
+#include "core/common/SaveFile.h"
 #include "core/diagnostics/SerialNumberWriteOperation.h"
 #include "sim/SimKnownDevices.h"
 #include "sim/SimModels.h"
 
-#include <QFile>
+#include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLockFile>
 #include <QRegularExpression>
 
 namespace qz::cli {
@@ -50,6 +52,20 @@ private:
     QByteArray text_;
 };
 
+// Adds `line` to the record; empty, or why not. The record is saved whole
+// (a full disk leaves every earlier line), so stations sharing one record
+// take turns under its lock instead of appending over each other.
+QString AppendRecord(const QString& record, const QByteArray& line)
+{
+    constexpr int kLockWaitMs = 5000;
+    QLockFile lock(record + QStringLiteral(".lock"));
+    // A record that is a stream (a FIFO, /dev/stdout) has no folder to lock in.
+    if (!lock.tryLock(kLockWaitMs) && lock.error() == QLockFile::LockFailedError)
+        return QStringLiteral("another station holds it");
+    const SaveResult saved = AppendToFile(record, line);
+    return saved.ok ? QString() : saved.error;
+}
+
 struct Plan {
     BoardSelection selection;
     QString hex;
@@ -63,13 +79,13 @@ struct Plan {
 
 class Station {
 public:
-    Station(Plan plan, CliStreams& io, CommandOutput& out, QFile& record)
+    Station(Plan plan, CliStreams& io, CommandOutput& out, QString record)
         : plan_(std::move(plan))
         , options_(HostOptions())
         , buses_(MakeBoardBuses(plan_.selection, options_))
         , io_(io)
         , out_(out)
-        , record_(record)
+        , record_(std::move(record))
         , interrupt_([this] {
             if (wait_ != nullptr)
                 wait_->Cancel();
@@ -88,10 +104,9 @@ public:
                 return Finish(boards, plan_.repeat ? EXIT_OK : EXIT_NO_BOARD, failure_);
             if (rec.Started()) {
                 boards.append(rec.Json());
-                if (!WriteRecord(rec))
+                if (const QString error = WriteRecord(rec); !error.isEmpty())
                     return Finish(boards, EXIT_FAILED,
-                                  QStringLiteral("cannot write the record file %1: %2")
-                                      .arg(record_.fileName(), record_.errorString()));
+                                  QStringLiteral("cannot write the record file %1: %2").arg(record_, error));
                 if (options_.afterRecord)
                     options_.afterRecord();
             }
@@ -121,10 +136,11 @@ private:
                          lines.isEmpty() ? QStringLiteral("No board was provisioned.") : lines.join(QLatin1Char('\n')));
     }
 
-    bool WriteRecord(const ProvisionRecord& rec)
+    // Empty, or why the line is not in the record.
+    QString WriteRecord(const ProvisionRecord& rec)
     {
         const QByteArray line = QJsonDocument(rec.Json()).toJson(QJsonDocument::Compact) + '\n';
-        return record_.write(line) == line.size() && record_.flush();
+        return AppendRecord(record_, line);
     }
 
     // Connects to the board (waiting up to `bound` for one to be attached).
@@ -347,7 +363,7 @@ private:
     BoardBuses buses_;
     CliStreams& io_;
     CommandOutput& out_;
-    QFile& record_;
+    QString record_;
     std::unique_ptr<BoardHost> host_;
     Operation* wait_ = nullptr;
     InterruptWatch interrupt_;
@@ -400,11 +416,10 @@ CliCommand ProvisionCommand()
                 return out.Fail(EXIT_FAILED,
                                 QStringLiteral("the HEX file %1 cannot be used").arg(line.Get(QStringLiteral("hex"))));
         }
-        QFile record(line.Get(QStringLiteral("record")));
-        if (!record.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-            return out.Fail(
-                EXIT_FAILED,
-                QStringLiteral("cannot open the record file %1: %2").arg(record.fileName(), record.errorString()));
+        // A record that cannot be written is found before a board is touched.
+        const QString record = line.Get(QStringLiteral("record"));
+        if (const QString error = AppendRecord(record, {}); !error.isEmpty())
+            return out.Fail(EXIT_FAILED, QStringLiteral("cannot write the record file %1: %2").arg(record, error));
         Plan plan;
         plan.selection = selection;
         plan.hex = line.Get(QStringLiteral("hex"));

@@ -4,11 +4,11 @@
 
 #include "core/common/KnownDevices.h"
 #include "core/common/ProgramPlaces.h"
+#include "core/common/SaveFile.h"
 #include "core/common/Settings.h"
 #include "core/link/UdevRules.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace qz::cli {
 
@@ -59,9 +59,9 @@ int RunUdevRules(const QStringList& args, CliStreams& io)
         io.out << text;
         return EXIT_OK;
     }
-    QSaveFile out(parser.Get(outOption));
-    if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit()) {
-        io.err << "zorvel udev-rules: cannot write \"" << parser.Get(outOption) << "\": " << out.errorString() << "\n";
+    const SaveResult saved = SaveFile(parser.Get(outOption), text.toUtf8());
+    if (!saved.ok) {
+        io.err << "zorvel udev-rules: cannot write \"" << parser.Get(outOption) << "\": " << saved.error << "\n";
         return EXIT_FAILED;
     }
     return EXIT_OK;

@@ -74,6 +74,12 @@ BoardModel::BoardModel(const SimConfig& config)
 {
     ApplyConfiguredFlags();
     WriteStoredSettings();
+    for (const QByteArray& word : config.identity.storedScript)
+        script_.Store(word);
+    if (script_.Count() > 0) {
+        scriptPresent_ = true;
+        SyncScriptArea(0);
+    }
 }
 
 void BoardModel::ApplyConfiguredFlags()

@@ -73,12 +73,17 @@ bool PtyPort::Open(QString* error)
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     notifier_ = std::make_unique<QSocketNotifier>(master_, QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, &PtyPort::ReadAvailable);
+    writable_ = std::make_unique<QSocketNotifier>(master_, QSocketNotifier::Write);
+    writable_->setEnabled(false);
+    connect(writable_.get(), &QSocketNotifier::activated, this, &PtyPort::WritePending);
     return true;
 }
 
 void PtyPort::Close()
 {
     notifier_.reset();
+    writable_.reset();
+    pending_.clear();
     if (keepAlive_ >= 0)
         ::close(keepAlive_);
     if (master_ >= 0)
@@ -108,18 +113,32 @@ void PtyPort::ReadAvailable()
 
 bool PtyPort::Write(const QByteArray& bytes)
 {
+    if (master_ < 0)
+        return false;
+    if (pending_.size() + bytes.size() > PENDING_LIMIT)
+        return false;
+    pending_ += bytes;
+    WritePending();
+    return true;
+}
+
+void PtyPort::WritePending()
+{
     qsizetype done = 0;
-    while (master_ >= 0 && done < bytes.size()) {
-        const ssize_t n = ::write(master_, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+    while (master_ >= 0 && done < pending_.size()) {
+        const ssize_t n =
+            ::write(master_, pending_.constData() + done, static_cast<std::size_t>(pending_.size() - done));
         if (n > 0) {
             done += n;
             continue;
         }
         if (n < 0 && errno == EINTR)
             continue;
-        return false;
+        break;  // EAGAIN: the terminal's buffer is full until the PC reads
     }
-    return master_ >= 0;
+    pending_.remove(0, done);
+    if (writable_ != nullptr)
+        writable_->setEnabled(!pending_.isEmpty());
 }
 
 }  // namespace qz

@@ -31,20 +31,26 @@ public:
     // The path a PC opens, e.g. /dev/pts/7.
     QString Path() const { return path_; }
 
-    // Writes all bytes; false when the terminal is closed or its buffer is
-    // full (nobody reads the other side).
+    // Queues the bytes for the terminal: what its buffer cannot take now is
+    // written as the PC reads, in order, as a board's line goes on sending.
+    // False when the terminal is closed, or more than PENDING_LIMIT bytes
+    // wait (nobody reads the other side); those bytes are dropped.
     bool Write(const QByteArray& bytes);
+    static constexpr qsizetype PENDING_LIMIT = 4 * 1024 * 1024;
 
 signals:
     void bytesReceived(const QByteArray& bytes);
 
 private:
     void ReadAvailable();
+    void WritePending();
 
     int master_ = -1;
     int keepAlive_ = -1;  // our own descriptor of the terminal side
     QString path_;
     std::unique_ptr<QSocketNotifier> notifier_;
+    std::unique_ptr<QSocketNotifier> writable_;
+    QByteArray pending_;
 };
 
 }  // namespace qz

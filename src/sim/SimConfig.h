@@ -36,6 +36,8 @@ struct SimIdentity {
     std::uint8_t configOne = 0x04;  // status LED on
     std::uint8_t configTwo = 0x00;
     int scriptMemoryWords = 64;
+    // Words the board holds at start, each as it was stored.
+    QList<QByteArray> storedScript;
     LedDriverChip ledDriver = LedDriverChip::LP5569;
     UsbIds usbIds;
     QString boardTypeText;  // empty: the model's own ("Quarn Ctrl 3")

@@ -1,6 +1,8 @@
 #include "sim/SimOptions.h"
 
 #include "core/models/ModelTraits.h"
+#include "core/scripts/ScriptFile.h"
+#include "core/scripts/ScriptWord.h"
 
 #include <QStringList>
 
@@ -41,6 +43,49 @@ std::optional<quint32> HexNumber(const QString& text, quint32 max)
     if (!ok || v > max)
         return std::nullopt;
     return static_cast<quint32>(v);
+}
+
+// A script file's record in the byte order the board is sent it.
+QByteArray StoredWord(ScriptWordForm form, const QByteArray& record)
+{
+    const auto* b = reinterpret_cast<const std::uint8_t*>(record.constData());
+    const auto bytes = [](const auto& array) {
+        return QByteArray(reinterpret_cast<const char*>(array.data()), static_cast<qsizetype>(array.size()));
+    };
+    switch (form) {
+    case ScriptWordForm::Word32:
+        return bytes(
+            WordBytes32(Word32FromBytes(std::span<const std::uint8_t, 4>(b, 4), WordPlace::File), WordPlace::Store));
+    case ScriptWordForm::Word40:
+        return bytes(
+            WordBytes40(Word40FromBytes(std::span<const std::uint8_t, 5>(b, 5), WordPlace::File), WordPlace::Store));
+    case ScriptWordForm::Word64:
+    case ScriptWordForm::WordQZ2: break;
+    }
+    return bytes(
+        WordBytes64(Word64FromBytes(std::span<const std::uint8_t, 8>(b, 8), WordPlace::File), WordPlace::Store));
+}
+
+bool LoadStoredScript(const QString& path, SimConfig& config, QString& why)
+{
+    const ModelTraits& row = ModelTraits::Of(config.model);
+    const int memory = config.identity.scriptMemoryWords;
+    const ScriptFileRead read = ReadScriptFile(path, row.WordBytes(), memory);
+    if (!read.ok) {
+        why = read.error;
+        return false;
+    }
+    if (read.moreRecords || read.trailingBytes != 0) {
+        why = QStringLiteral("expects a script file of whole %1-byte words that fits the script memory (%2 words)")
+                  .arg(row.WordBytes())
+                  .arg(memory);
+        return false;
+    }
+    config.identity.storedScript.clear();
+    for (int i = 0; i < read.recordCount; ++i)
+        config.identity.storedScript.append(
+            StoredWord(row.wordForm, read.records.mid(static_cast<qsizetype>(i) * row.WordBytes(), row.WordBytes())));
+    return true;
 }
 
 // An option taking one number from `min` to `max` into a field.
@@ -147,6 +192,10 @@ std::vector<SimOption> Options()
                              [](C c, quint32 v) { c.identity.configTwo = static_cast<std::uint8_t>(v); }));
     o.push_back(NumberOption("script-memory", "Script memory in words.", 0xFFFF,
                              [](C c, quint32 v) { c.identity.scriptMemoryWords = static_cast<int>(v); }));
+    // After --script-memory: the file must fit the memory it sets.
+    o.push_back({QStringLiteral("script"), QStringLiteral("FILE.spt"),
+                 QStringLiteral("Start with this script file stored, as the model's editor stores it."),
+                 [](const QStringList& v, C c, QString& why) { return LoadStoredScript(v.last(), c, why); }});
     o.push_back({QStringLiteral("led-driver"), QStringLiteral("CHIP"),
                  QStringLiteral("LED driver chip: lp5569 or lp55231."), [](const QStringList& v, C c, QString& why) {
                      const QString chip = v.last().toLower();

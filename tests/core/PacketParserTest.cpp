@@ -13,6 +13,7 @@ using namespace qz;
 using namespace qz::test;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -320,4 +321,50 @@ TEST(ProcessQ, NestedRunLeavesBytesForTheOuterRun)
     r.Receive(UsbReport({0xFF, 0xFF, 0xF0, 0x01, 0x00, 0xFE}));
     EXPECT_THAT(reentrant.seen, ElementsAre(0xF0, 0xF1));
     EXPECT_EQ(r.ring.Unread(), 0);
+}
+
+// A serial port hands over what piled up since its last read, easily more
+// than the ring holds: the ring takes it in pieces, the receive loop
+// emptying it between them, and every frame arrives in order.
+TEST(ProcessQ, AReadLargerThanTheRingReachesTheParserWhole)
+{
+    TempLog t;
+    Receiver r;
+    r.ring.SetLog(&t.log);
+    r.ring.SetDrain([&r] { r.parser.ProcessQ(r.ring.Unread()); });
+    Bytes burst;
+    constexpr int kFrames = 64 * 1024 / 7;
+    for (int i = 0; i < kFrames; ++i) {
+        // A frame cut by each piece's end lands somewhere new every time.
+        const Bytes frame{0xFF, 0xFF, 0x22, 0x01, static_cast<std::uint8_t>(i), 0xFE, 0x00};
+        burst.insert(burst.end(), frame.begin(), frame.end());
+    }
+    r.Receive(burst);
+
+    ASSERT_EQ(r.interpreter.packets.size(), kFrames);
+    for (int i = 0; i < kFrames; ++i)
+        ASSERT_EQ(r.interpreter.packets[i].payload.at(0), static_cast<std::uint8_t>(i)) << i;
+    EXPECT_FALSE(r.ring.TakeOverflow());
+    EXPECT_THAT(t.Contents().toStdString(), Not(HasSubstr("RxQueue overflow")));
+}
+
+// Only a receive loop that cannot run (busy further up the stack) loses
+// bytes, and that is said once, with the count.
+TEST(ProcessQ, AnOverflowComesOnlyFromALoopThatCannotRunAndIsSaidOnce)
+{
+    TempLog t;
+    Receiver r;
+    r.ring.SetLog(&t.log);
+    int drains = 0;
+    r.ring.SetDrain([&drains] { ++drains; });
+    r.ring.RxAppend(Bytes(3 * RX_QUEUE_CAPACITY, 0x41));
+    EXPECT_EQ(drains, 1);
+    EXPECT_TRUE(r.ring.TakeOverflow());
+    EXPECT_EQ(r.ring.Unread(), RX_QUEUE_CAPACITY);
+    const QString log = QString::fromUtf8(t.Contents());
+    EXPECT_EQ(log.count(QStringLiteral("RxQueue overflow")), 1) << log.toStdString();
+    EXPECT_THAT(
+        log.toStdString(),
+        HasSubstr(
+            QStringLiteral("RxQueue overflow: %1 unread bytes discarded").arg(2 * RX_QUEUE_CAPACITY).toStdString()));
 }

@@ -3,31 +3,41 @@
 // The whole program, offscreen, against in-process simulated boards, with
 // short time-outs. Message boxes are answered by the test and recorded.
 
-#include "ui/app/AppController.h"
-#include "ui/app/TdlgComSetup.h"
-#include "ui/app/TformMain.h"
-#include "ui/common/MessageBoxes.h"
-#include "support/Wait.h"
-#include "ui/diagnostics/TformDebug.h"
 #include "sim/SimBoard.h"
 #include "sim/SimConfig.h"
 #include "sim/SimKnownDevices.h"
 #include "sim/VirtualHidBackend.h"
 #include "sim/VirtualSerialBackend.h"
+#include "support/Wait.h"
+#include "ui/app/AppController.h"
+#include "ui/app/TdlgComSetup.h"
+#include "ui/app/TformMain.h"
+#include "ui/common/MessageBoxes.h"
+#include "ui/common/Mnemonics.h"
+#include "ui/diagnostics/TformDebug.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QList>
 #include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <chrono>
 #include <memory>
 
 namespace qz::test {
+
+// The caption the desktop shows for a window (its title with the unsaved
+// mark resolved), as Qt hands it to the window system.
+inline QString ShownCaption(const QWidget* window)
+{
+    return window->windowHandle() != nullptr ? window->windowHandle()->title() : QString();
+}
 
 struct RecordedBox {
     ui::BoxKind kind;
@@ -74,6 +84,14 @@ public:
         SimBoard* board = serial.AddPort(config);
         board->SetTraceSink([this](const QString& line) { trace << line; });
         return board;
+    }
+
+    // A settings file that enables the command window (before Start).
+    void EnableCommandWindow()
+    {
+        QFile settings(dir.filePath(QStringLiteral("QuarnController.INI")));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[Setup]\nDebug Window=" + DEFAULT_DEBUG_ACCESS_CODE.toLatin1() + "\n");
     }
 
     void Start()

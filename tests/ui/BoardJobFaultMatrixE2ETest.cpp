@@ -99,7 +99,9 @@ protected:
             config.faults.delayReplyMs = 400;
         }
         const bool waits = InjectedWhileWaiting(c.fault);
-        f.options.requestTimings.storeAttempt = waits ? 10000ms : kStoreAttempt;
+        // A NAK is an answer: the bound plays no part, and a short one on a
+        // loaded machine turned it into a missing answer.
+        f.options.requestTimings.storeAttempt = waits || c.fault == Fault::Nak ? 10000ms : kStoreAttempt;
         f.options.requestTimings.retrieveQuiet = waits ? 10000ms : kQuiet;
         f.options.requestTimings.replyBound = waits ? 10000ms : kReply;
         f.options.requestTimings.rolloverBound = waits ? 10000ms : kRollover;
@@ -204,9 +206,13 @@ TEST_P(BoardJobFaults, EndsInTimeWithAClearResultAndClaimsNothingUndone)
 
     // Well inside the bounds of a waiting job (10 s) and the case's own.
     ASSERT_TRUE(f.WaitFor([this, &c] { return !JobRunning(c.job); }, 4000)) << "still running";
-    // Its result is announced on the next turn.
-    QTest::qWait(20);
     EXPECT_LT(took.elapsed(), 4000);
+    // Its result is announced on a later turn of the loop (later still on a
+    // busy machine); a quiet end is shown by the board's order below.
+    if (c.ends == Ends::ErrorBox)
+        f.WaitFor([this] { return !f.boxes.isEmpty(); }, 2000);
+    else
+        QTest::qWait(20);
 
     QStringList errors;
     for (const RecordedBox& box : f.boxes) {

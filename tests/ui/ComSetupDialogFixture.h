@@ -3,9 +3,10 @@
 // The serial port dialog on a serial link of its own, with error boxes
 // answered by the test and the controls found by their names.
 
-#include "ui/app/TdlgComSetup.h"
 #include "core/link/RxRing.h"
 #include "core/link/SerialLink.h"
+#include "ui/app/TdlgComSetup.h"
+#include "ui/common/Mnemonics.h"
 
 #include <gmock/gmock.h>
 

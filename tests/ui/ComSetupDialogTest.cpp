@@ -37,9 +37,10 @@ TEST_F(ComSetupDialogTest, CaptionsAndBaudItems)
     Open();
 
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Serial Port Setup"));
-    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("labelSerialPort"))->text(), QStringLiteral("Serial Port"));
+    EXPECT_EQ(ui::PlainCaption(dialog.findChild<QLabel*>(QStringLiteral("labelSerialPort"))->text()),
+              QStringLiteral("Serial Port"));
     EXPECT_EQ(dialog.findChild<QGroupBox*>(QStringLiteral("rgroupBaudRate"))->title(), QStringLiteral("Baud Rate"));
-    EXPECT_EQ(Ok()->text(), QStringLiteral("OK"));
+    EXPECT_EQ(ui::PlainCaption(Ok()->text()), QStringLiteral("OK"));
     QStringList items;
     for (const QRadioButton* b : dialog.findChildren<QRadioButton*>())
         items << b->text();

@@ -42,10 +42,7 @@ TEST(MainWindowKeys, F12TogglesTheCommandWindowOnlyWhenEnabled)
     EXPECT_FALSE(locked.app->FormDebug()->isVisible());
 
     AppFixture open;
-    QFile settings(open.dir.filePath(QStringLiteral("QuarnController.INI")));
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write("[Setup]\nDebug Window=" + DEFAULT_DEBUG_ACCESS_CODE.toLatin1() + "\n");
-    settings.close();
+    open.EnableCommandWindow();
     open.Start();
     QTest::keyRelease(open.Main(), Qt::Key_F12);
     EXPECT_TRUE(open.app->FormDebug()->isVisible());

@@ -1,5 +1,6 @@
 // Control panels against simulated boards: motors, LEDs and the feature list.
 
+#include "FeatureListChecks.h"
 #include "PanelDriver.h"
 
 #include "core/link/CommandCodes.h"
@@ -92,8 +93,7 @@ TEST(PanelControlsE2E, TickedSawtoothSendsTheLedAt239AndFreezesItsBrightness)
     EXPECT_FALSE(list->isVisible());
     u.driver.Click("editFeature_1");
     ASSERT_TRUE(list->isVisible());
-    EXPECT_EQ(list->pos(), QPoint(11, 300));
-    EXPECT_EQ(list->size(), QSize(102, 77));
+    EXPECT_TRUE(OpenOverBrightness(list, u.driver.panel, QStringLiteral("1")));
     EXPECT_FALSE(list->ItemEnabled(0));
     EXPECT_FALSE(list->ItemEnabled(1));
     EXPECT_TRUE(list->ItemEnabled(2));
@@ -115,7 +115,7 @@ TEST(PanelControlsE2E, TickedSawtoothSendsTheLedAt239AndFreezesItsBrightness)
     EXPECT_TRUE(list->isVisible());
     u.driver.Click("editFeature_7");  // another LED's field moves it there
     EXPECT_TRUE(list->isVisible());
-    EXPECT_EQ(list->pos(), QPoint(117, 466));
+    EXPECT_TRUE(OpenOverBrightness(list, u.driver.panel, QStringLiteral("7")));
     EXPECT_EQ(u.driver.Child<QLineEdit>("editFeature_10")->isEnabled(), false);
 }
 

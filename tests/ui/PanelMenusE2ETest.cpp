@@ -11,6 +11,7 @@
 #include "ui/panels/PanelFactory.h"
 #include "ui/scripts/ScriptEditorFactory.h"
 #include "ui/scripts/TformScriptQZ1.h"
+#include "ui/widgets/ClientArea.h"
 
 #include <gmock/gmock.h>
 
@@ -72,7 +73,7 @@ TEST(PanelMenusE2E, AutoStartItemsTellTheBoardAndSaySo)
     PanelDriver& d = u.driver;
     SimBoard* board = u.board;
     QAction* leds = d.Menu("menuLEDs_AutoStart");
-    EXPECT_EQ(leds->text(), QStringLiteral("AutoStart"));
+    EXPECT_EQ(ui::PlainCaption(leds->text()), QStringLiteral("AutoStart"));
     ASSERT_FALSE(leds->isChecked());
 
     leds->trigger();
@@ -85,7 +86,7 @@ TEST(PanelMenusE2E, AutoStartItemsTellTheBoardAndSaySo)
     EXPECT_EQ(f.Main()->StatusText(StatusPanel::Second), QStringLiteral("LEDs Auto Start is DISABLED"));
 
     QAction* motors = d.Menu("menuMotors_AutoStart");
-    EXPECT_EQ(motors->text(), QStringLiteral("Auto Start"));
+    EXPECT_EQ(ui::PlainCaption(motors->text()), QStringLiteral("Auto Start"));
     motors->trigger();
     ASSERT_TRUE(f.WaitFor([board] { return board->Model().ConfigONE() & MOTOR_AUTO_START_BIT; }));
     EXPECT_EQ(f.Main()->StatusText(StatusPanel::Second), QStringLiteral("Motor Auto Start is ENABLED"));
@@ -142,10 +143,7 @@ TEST(PanelMenusE2E, QuarnOneFollowsTheBoardsFlagsButItsMotorItemsDoNothing)
 TEST(PanelMenusE2E, ScriptHelpAndKeysOpenTheirWindows)
 {
     AppFixture f;
-    QFile settings(f.dir.filePath(QStringLiteral("QuarnController.INI")));
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write("[Setup]\nDebug Window=" + DEFAULT_DEBUG_ACCESS_CODE.toLatin1() + "\n");
-    settings.close();
+    f.EnableCommandWindow();
     f.PlugUsb(DefaultSimConfig(TFixtureType::ftyGlenk1));
     f.Start();
     ASSERT_TRUE(f.WaitConnected());
@@ -228,7 +226,7 @@ TEST(PanelMenusE2E, EachPanelIsBuiltFromItsModelsTable)
         EXPECT_EQ(d.panel->findChild<QComboBox*>(QStringLiteral("rzcboxLED_") + lastMark)->count(), c.lastStyleItems);
         QStringList titles;
         for (QAction* action : d.panel->findChild<QMenuBar*>()->actions())
-            titles << action->text();
+            titles << ui::PlainCaption(action->text());
         EXPECT_EQ(titles, c.menus) << c.className;
         EXPECT_EQ(d.panel->StatusBarText(), QStringLiteral("Version: "));
     }
@@ -237,7 +235,7 @@ TEST(PanelMenusE2E, EachPanelIsBuiltFromItsModelsTable)
     PanelDriver g(gz.get());
     EXPECT_EQ(g.Child<QSpinBox>("rzspinboxLED_4")->value(), 90);
     EXPECT_FALSE(g.Child<QSpinBox>("rzspinboxLED_10")->isEnabled());
-    EXPECT_EQ(g.Menu("menuLEDs_SetLEDs")->text(), QStringLiteral("Set LEDS"));
+    EXPECT_EQ(ui::PlainCaption(g.Menu("menuLEDs_SetLEDs")->text()), QStringLiteral("Set LEDS"));
     std::unique_ptr<ui::ControlPanelWindow> gz2(ui::CreateControlPanel(TFixtureType::ftyGlenk2, again, nullptr));
     PanelDriver g2(gz2.get());
     EXPECT_EQ(g2.Child<QSpinBox>("rzspinboxLED_1")->singleStep(), 5);
@@ -278,15 +276,19 @@ TEST(PanelMenusE2E, EveryModelRowMakesItsNamedPanelAndEditor)
         EXPECT_EQ(editor->metaObject()->className(), "qz::ui::" + std::string(c.editorClass));
         EXPECT_EQ(editor->objectName(), QLatin1String(c.editorClass));
         EXPECT_EQ(editor->windowTitle(), QStringLiteral("Script"));
-        const int menuHeight = editor->findChild<QMenuBar*>()->sizeHint().height();
-        EXPECT_EQ(editor->maximumSize(), c.editorSize + QSize(0, menuHeight)) << c.editorClass;
+        // Documented sizes are where the windows start; they grow with the font (WindowFit).
+        auto* editorArea = editor->findChild<ui::ClientArea*>(QStringLiteral("clientArea"));
+        ASSERT_NE(editorArea, nullptr) << c.editorClass;
+        EXPECT_EQ(editorArea->DocumentedSize(), c.editorSize) << c.editorClass;
 
         std::unique_ptr<ui::ControlPanelWindow> panel(ui::CreateControlPanel(c.model, context, editor.get()));
         ASSERT_NE(panel, nullptr) << c.panelClass;
         EXPECT_EQ(panel->metaObject()->className(), "qz::ui::" + std::string(c.panelClass));
         EXPECT_EQ(panel->objectName(), QLatin1String(c.panelClass));
         EXPECT_EQ(panel->windowTitle(), QLatin1String(c.caption));
-        EXPECT_EQ(panel->findChild<QWidget*>(QStringLiteral("clientArea"))->size(), c.panelSize) << c.panelClass;
+        auto* panelArea = panel->findChild<ui::ClientArea*>(QStringLiteral("clientArea"));
+        ASSERT_NE(panelArea, nullptr) << c.panelClass;
+        EXPECT_EQ(panelArea->DocumentedSize(), c.panelSize) << c.panelClass;
         EXPECT_EQ(panel->Editor(), editor.get());
         panel.reset();
     }

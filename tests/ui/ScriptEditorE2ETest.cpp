@@ -5,6 +5,7 @@
 
 #include "AppFixture.h"
 #include "EditorOnBoard.h"
+#include "FeatureListChecks.h"
 #include "ScriptEditorDriver.h"
 
 #include "core/link/CommandCodes.h"
@@ -160,17 +161,20 @@ TEST_F(ScriptEditorFiles, SavedScriptLoadsAsTheSameLinesAndNamesTheCaption)
     const std::vector<ScriptLineInfo> composed = editor->Document().Lines();
     const QString path = f.dir.filePath(QStringLiteral("demo.spt"));
     answers << path << path;
+    EXPECT_EQ(ShownCaption(editor), QStringLiteral("Script*")) << "unsaved, marked the desktop's way";
 
     d.Menu("menuScript_SaveScript");
-    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Script - demo.spt"));
+    EXPECT_EQ(ShownCaption(editor), QStringLiteral("Script - demo.spt"));
     d.Menu("menuScript_ClearScript");
-    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Script"));
+    EXPECT_EQ(ShownCaption(editor), QStringLiteral("Script"));
     EXPECT_EQ(editor->Document().TotalLines(), 1);
     d.Menu("menuScript_LoadScript");
 
     EXPECT_EQ(editor->Document().Lines(), composed);
-    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Script - demo.spt"));
+    EXPECT_EQ(ShownCaption(editor), QStringLiteral("Script - demo.spt"));
     EXPECT_EQ(d.Label("lblLineNumber"), QStringLiteral("Line Number: 1"));
+    d.InsertAfter();
+    EXPECT_EQ(ShownCaption(editor), QStringLiteral("Script - demo.spt*"));
     ASSERT_EQ(requests.size(), 2);
     EXPECT_EQ(requests[0].kind, ui::FileDialogRequest::Kind::Save);
     EXPECT_EQ(requests[0].title, QStringLiteral("Save Script File"));
@@ -318,7 +322,7 @@ TEST_F(ScriptEditorFeatures, FeatureListOpensOverTheLedAndItsTicksGoIntoTheLine)
 
     d.ClickFeatureField(QStringLiteral("2"));
     ASSERT_TRUE(list->isVisible());
-    EXPECT_EQ(list->pos(), QPoint(123, 248));
+    EXPECT_TRUE(OpenOverBrightness(list, editor, QStringLiteral("2")));
     for (int item = 0; item < 4; ++item)
         EXPECT_TRUE(list->ItemEnabled(item)) << item;
     d.TickFeature(2);  // Sawtooth
@@ -339,7 +343,7 @@ TEST_F(ScriptEditorFeatures, FeatureListOpensOverTheLedAndItsTicksGoIntoTheLine)
     d.ClickFeatureField(QStringLiteral("2"));
     d.ClickFeatureField(QStringLiteral("7"));
     ASSERT_TRUE(list->isVisible());
-    EXPECT_EQ(list->pos(), QPoint(123, 414));
+    EXPECT_TRUE(OpenOverBrightness(list, editor, QStringLiteral("7")));
     EXPECT_FALSE(list->ItemEnabled(0));
     EXPECT_TRUE(list->ItemEnabled(2));
     d.LedBrightness(QStringLiteral("7"), 60);  // a change in the LED controls closes the list
@@ -393,7 +397,7 @@ TEST_P(ScriptEditorLook, NewEditorStandsOnItsOnlyLineWithTheModelsControls)
     const LookCase& c = GetParam();
     ASSERT_TRUE(Open(DefaultSimConfig(c.model)));
 
-    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Script"));
+    EXPECT_EQ(ShownCaption(editor), QStringLiteral("Script"));
     EXPECT_EQ(d.Label("lblLineNumber"), QStringLiteral("Line Number: 1"));
     EXPECT_EQ(d.Label("lblTotalLines"), QStringLiteral("Total Lines: 1"));
     for (const char* button : {"btnPrevious", "btnNext", "btnDelete"})
@@ -406,10 +410,10 @@ TEST_P(ScriptEditorLook, NewEditorStandsOnItsOnlyLineWithTheModelsControls)
 
     QMenu* menu = editor->findChild<QMenu*>(QStringLiteral("menuScriptAction"));
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->title(), QStringLiteral("Script Action"));
+    EXPECT_EQ(ui::PlainCaption(menu->title()), QStringLiteral("Script Action"));
     QStringList items;
     for (const QAction* action : menu->actions())
-        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        items << (action->isSeparator() ? QStringLiteral("-") : ui::PlainCaption(action->text()));
     EXPECT_EQ(items,
               (QStringList{"Store Script", "Retrieve Script", "Save Script", "Load Script", "Clear Script", "-",
                            "Reset Script", "Start Script", "Stop Script", "-", QString::fromLatin1(c.autoStart)}));

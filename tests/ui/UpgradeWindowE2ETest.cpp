@@ -52,18 +52,18 @@ TEST_F(UpgradeWindowE2E, OpensModallyAndConnectsToTheBootloader)
           Tool{"tbtnVerify", "Verify", "Verify Device"}, Tool{"tbtnClose", "", "Exit"}}) {
         QToolButton* button = Button(tool.name);
         ASSERT_NE(button, nullptr) << tool.name;
-        EXPECT_EQ(button->text(), QLatin1String(tool.caption));
+        EXPECT_EQ(ui::PlainCaption(button->text()), QLatin1String(tool.caption));
         EXPECT_EQ(button->toolTip(), QLatin1String(tool.hint));
     }
     auto* options = w->findChild<QMenu*>(QStringLiteral("menuOptions"));
     ASSERT_NE(options, nullptr);
-    EXPECT_EQ(options->title(), QStringLiteral("Options"));
+    EXPECT_EQ(ui::PlainCaption(options->title()), QStringLiteral("Options"));
     QStringList items;
     for (QAction* action : options->actions())
-        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        items << (action->isSeparator() ? QStringLiteral("-") : ui::PlainCaption(action->text()));
     EXPECT_THAT(items, ElementsAre("Device Info", "Extended Device Info", "Verify", "-", "Reset PIC"));
     ASSERT_NE(Item("menuProgram"), nullptr);
-    EXPECT_EQ(Item("menuProgram")->text(), QStringLiteral("Program"));
+    EXPECT_EQ(ui::PlainCaption(Item("menuProgram")->text()), QStringLiteral("Program"));
 }
 
 TEST_F(UpgradeWindowE2E, ProgramErasesWritesAndVerifiesTheFile)

@@ -2,12 +2,12 @@
 
 #include "core/common/IniReadBack.h"
 #include "core/common/KnownDevices.h"
+#include "core/common/SaveFile.h"
 #include "core/common/SaveFileLeftovers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <SimpleIni.h>
 
@@ -41,34 +41,28 @@ bool IsDecimalIdentifier(const QString& text)
     return ok && value <= 0xFFFF;
 }
 
-bool WriteIniAtomically(const QString& path, const CSimpleIniA& ini, QString* error)
+// False with `error` when the settings were not saved; `folderRefused`:
+// the file could not even be made there (another place may do).
+bool WriteIniAtomically(const QString& path, const CSimpleIniA& ini, QString* error, bool* folderRefused)
 {
+    *folderRefused = false;
     std::string data;
     if (ini.Save(data) < 0) {
-        if (error != nullptr)
-            *error = QStringLiteral("Could not format the settings for %1").arg(path);
+        *error = QStringLiteral("Could not format the settings for %1").arg(path);
         return false;
     }
     // Written back, a damaged line would change settings nobody touched.
     if (!IniReadsBackTheSame(ini, data)) {
-        if (error != nullptr)
-            *error = QStringLiteral("%1 has a damaged line (a section name without its closing bracket?) and would "
-                                    "not read back as it reads now; it was left as it is")
-                         .arg(path);
+        *error = QStringLiteral("%1 has a damaged line (a section name without its closing bracket?) and would "
+                                "not read back as it reads now; it was left as it is")
+                     .arg(path);
         return false;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    RemoveSaveFileLeftovers(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error != nullptr)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    file.write(data.data(), static_cast<qint64>(data.size()));
-    if (!file.commit()) {
-        if (error != nullptr)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+    const SaveResult saved = SaveFile(path, QByteArrayView(data.data(), static_cast<qsizetype>(data.size())));
+    if (!saved.ok) {
+        *error = QStringLiteral("Cannot write %1: %2").arg(path, saved.error);
+        *folderRefused = saved.failedAt == SaveStep::Create;
         return false;
     }
     return true;
@@ -218,10 +212,16 @@ bool Settings::WriteHEXFileDir(const QString& dir, QString* error)
         if (!ReadIni(path, ini) && !loadedPath_.isEmpty())
             ReadIni(loadedPath_, ini);
         ini.SetValue("Setup", "HEX File Dir", value.constData());
-        if (WriteIniAtomically(path, ini, &lastError)) {
+        bool folderRefused = false;
+        if (WriteIniAtomically(path, ini, &lastError, &folderRefused)) {
             values_.HexFileDir = dir;
             return true;
         }
+        // Only a folder the user may not write sends the value elsewhere: a
+        // full disk or a failed write is said, not hidden in a file the next
+        // start does not read first.
+        if (!folderRefused)
+            break;
     }
     if (error != nullptr)
         *error = lastError;

@@ -28,6 +28,14 @@ Session::Session(HidBackend& backend, LogFile* log)
                      Qt::QueuedConnection);
     QObject::connect(&serial, &SerialLink::packetReceived, &connection, &Connection::OnPacketRx, Qt::QueuedConnection);
     QObject::connect(&serial, &SerialLink::portError, &connection, &Connection::OnSerialPortLost);
+    // A read larger than the ring's room is taken in pieces: between them
+    // the handler the announcement would reach runs at once.
+    ring.SetDrain([this] {
+        if (hid.BootloaderMode())
+            connection.OnBootPacketRx(ring.Unread());
+        else
+            connection.OnPacketRx(ring.Unread());
+    });
 }
 
 void Session::SetConsole(Console* console)

@@ -1,14 +1,14 @@
 #include "core/diagnostics/SerialNumberList.h"
 
 #include "core/common/IniReadBack.h"
-#include "core/common/SaveFileLeftovers.h"
+#include "core/common/SaveFile.h"
 #include "core/diagnostics/SerialNumberText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QThread>
 
 #include <SimpleIni.h>
@@ -18,6 +18,18 @@
 namespace qz {
 
 namespace {
+
+// Why a file cannot be made in `folder` (the lock file was not), in the
+// system's words: a folder that may not be written, or a full disk.
+QString WhyNotWritable(const QString& folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("probe")));
+    if (!probe.open())
+        return QStringLiteral("its folder cannot be written (%1)").arg(probe.errorString());
+    if (probe.write("x", 1) != 1 || !probe.flush())
+        return probe.errorString();
+    return QStringLiteral("its folder cannot be written");
+}
 
 DrawnSerialNumber Refused(const QString& error)
 {
@@ -83,8 +95,8 @@ DrawnSerialNumber SerialNumberList::TryDraw(const QString& section, const QStrin
             Refused(QStringLiteral("The serial number list \"%1\" is in use by another station; try again").arg(shown));
         busy.busy = lock.error() == QLockFile::LockFailedError;
         if (!busy.busy)
-            busy.error = QStringLiteral("The serial number list \"%1\" cannot be locked: its folder cannot be written")
-                             .arg(shown);
+            busy.error =
+                QStringLiteral("The serial number list \"%1\" cannot be locked: %2").arg(shown, WhyNotWritable(folder));
         return busy;
     }
     emptyLockSeen_.invalidate();
@@ -134,20 +146,19 @@ DrawnSerialNumber SerialNumberList::DrawLocked(const QString& section, const QSt
     const QByteArray assigned = (serialNumber.left(3) + QStringLiteral("-Assigned")).toUtf8();
     ini.SetValue(assigned.constData(), serialNumber.toUtf8().constData(), record.toUtf8().constData());
 
-    // Under the lock no other station is saving: a copy beside the list is
-    // left by a save that was interrupted.
-    RemoveSaveFileLeftovers(path_);
     std::string data;
     if (ini.Save(data) < 0 || !IniReadsBackTheSame(ini, data))
         return Refused(QStringLiteral("The serial number list \"%1\" has a damaged line (a section name without its "
                                       "closing bracket?) and would not read back as it reads now; correct it. No "
                                       "number was drawn")
                            .arg(shown));
-    QSaveFile out(path_);
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(data.data(), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size()) || !out.commit())
-        return Refused(
-            QStringLiteral("The serial number list \"%1\" cannot be written: %2").arg(shown, out.errorString()));
+    // Under the lock no other station is saving: the save removes the copy
+    // an interrupted save left. A list that cannot be saved hands out
+    // nothing: the number would be given twice.
+    const SaveResult saved = SaveFile(path_, QByteArrayView(data.data(), static_cast<qsizetype>(data.size())));
+    if (!saved.ok)
+        return Refused(QStringLiteral("The serial number list \"%1\" cannot be written: %2; no number was drawn")
+                           .arg(shown, saved.error));
 
     DrawnSerialNumber result;
     result.ok = true;

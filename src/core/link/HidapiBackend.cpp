@@ -106,6 +106,11 @@ HidapiBackend::HidapiBackend(QObject* parent) : HidBackend(parent)
     library_ = library;
 }
 
+QString HidapiBackend::LibraryVersion()
+{
+    return QString::fromLatin1(hid_version_str());
+}
+
 HidapiBackend::~HidapiBackend() = default;
 
 QList<HidDeviceInfo> HidapiBackend::Enumerate()

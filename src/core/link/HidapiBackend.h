@@ -19,6 +19,9 @@ public:
     explicit HidapiBackend(QObject* parent = nullptr);
     ~HidapiBackend() override;
 
+    // The version of the hidapi library in use ("0.13.1").
+    static QString LibraryVersion();
+
     // False when hidapi could not be initialised; nothing is then listed.
     bool IsAvailable() const { return available_; }
     void SetOutputReportLength(int bytes) { outputReportLength_ = bytes; }

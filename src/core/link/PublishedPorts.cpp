@@ -1,10 +1,11 @@
 #include "core/link/PublishedPorts.h"
 
+#include "core/common/SaveFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #if defined(Q_OS_UNIX)
@@ -75,11 +76,8 @@ QString PublishPort(const PublishedPort& port, const QString& folder)
     QDir().mkpath(folder);
     const QString file = QDir(folder).filePath(ENTRY_PREFIX + QString::number(QCoreApplication::applicationPid()) +
                                                QStringLiteral(".txt"));
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return {};
-    out.write((port.path + QLatin1Char('\n') + port.model + QLatin1Char('\n')).toUtf8());
-    return out.commit() ? file : QString();
+    return SaveFile(file, (port.path + QLatin1Char('\n') + port.model + QLatin1Char('\n')).toUtf8()).ok ? file
+                                                                                                        : QString();
 }
 
 void UnpublishPort(const QString& entryFile)

@@ -41,6 +41,22 @@ void RxRing::RxAppend(std::uint8_t b)
 
 void RxRing::RxAppend(std::span<const std::uint8_t> bytes)
 {
+    // A drain that appends again (it should not) just stores.
+    while (drain_ && !draining_ && static_cast<int>(bytes.size()) > Room()) {
+        const auto room = static_cast<std::size_t>(Room());
+        Store(bytes.first(room));
+        bytes = bytes.subspan(room);
+        draining_ = true;
+        drain_();
+        draining_ = false;
+        if (Room() == 0)
+            break;  // the receive loop could not take anything now
+    }
+    Store(bytes);
+}
+
+void RxRing::Store(std::span<const std::uint8_t> bytes)
+{
     const int n = static_cast<int>(bytes.size());
     const int excess = Unread() + n - RX_QUEUE_CAPACITY;
     for (const std::uint8_t b : bytes) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace qz {
@@ -37,11 +38,19 @@ public:
     std::uint8_t RxRead();
     std::uint8_t RxPeek(int k) const;
 
-    // Appends bytes. When they would overtake unread bytes, the oldest unread
-    // bytes are discarded so the ring stays consistent; this is logged and
-    // reported once through TakeOverflow() so the parser can resynchronise.
+    // Appends bytes. A read larger than the room left goes in piece by
+    // piece, the drain (the receive loop) taking frames out between them,
+    // so nothing a board sent is lost to the ring's size. Only when the
+    // drain frees nothing (no drain, or the loop is busy further up the
+    // stack) are the oldest unread bytes discarded so the ring stays
+    // consistent; this is logged with the count and reported once through
+    // TakeOverflow() so the parser can resynchronise.
     void RxAppend(std::uint8_t b);
     void RxAppend(std::span<const std::uint8_t> bytes);
+    // Whoever runs the receive loop; it is called from inside RxAppend.
+    void SetDrain(std::function<void()> drain) { drain_ = std::move(drain); }
+    // Bytes that can be appended before unread ones are overtaken.
+    int Room() const { return RX_QUEUE_CAPACITY - Unread(); }
 
     // Zeroes every cell and both indexes (the parse state is not touched).
     void RxClear();
@@ -59,12 +68,16 @@ public:
     void SetPointers(int head, int tail);
 
 private:
+    void Store(std::span<const std::uint8_t> bytes);
+
     std::array<std::uint8_t, RX_QUEUE_CELLS> cells_{};
     int head_ = 0;  // RxHeadPtr: next byte to consume
     int tail_ = 0;  // RxTailPtr: cell the next received byte goes to
     bool overflowed_ = false;
     bool underrun_ = false;
     LogFile* log_ = nullptr;
+    std::function<void()> drain_;
+    bool draining_ = false;
 };
 
 // Writes the ring dump the log file carries for every received chunk:

@@ -1,11 +1,10 @@
 #include "core/scripts/ScriptFile.h"
 
-#include "core/common/SaveFileLeftovers.h"
+#include "core/common/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -58,14 +57,11 @@ ScriptFileWrite WriteScriptFile(const QString& path, const QByteArray& bytes)
 {
     ScriptFileWrite result;
     const QString shown = QDir::toNativeSeparators(path);
-    RemoveSaveFileLeftovers(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.error = QStringLiteral("The script file \"%1\" cannot be created: %2").arg(shown, file.errorString());
-        return result;
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        result.error = QStringLiteral("The script file \"%1\" cannot be written: %2").arg(shown, file.errorString());
+    const SaveResult saved = SaveFile(path, bytes);
+    if (!saved.ok) {
+        result.error = saved.failedAt == SaveStep::Create
+                           ? QStringLiteral("The script file \"%1\" cannot be created: %2").arg(shown, saved.error)
+                           : QStringLiteral("The script file \"%1\" cannot be written: %2").arg(shown, saved.error);
         return result;
     }
     result.ok = true;

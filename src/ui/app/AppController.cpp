@@ -1,6 +1,7 @@
 #include "ui/app/AppController.h"
 
 #include "core/common/Version.h"
+#include "core/link/HidapiBackend.h"
 #include "core/link/SerialPortBackend.h"
 #include "ui/app/TdlgComSetup.h"
 #include "ui/app/TformHelp.h"
@@ -98,6 +99,7 @@ void AppController::ConnectMenus()
     connect(main, &TformMain::nonUsbDeviceRequested, this, &AppController::OnNonUsbDevice);
     connect(main, &TformMain::testRequested, this, [this] { session_->menus.TestMenu(); });
     connect(main, &TformMain::helpRequested, formHelp_.get(), &QWidget::show);
+    connect(main, &TformMain::aboutRequested, this, &AppController::OnAbout);
     connect(main, &TformMain::showPanelsRequested, this, &AppController::OnShowPanels);
     connect(main, &TformMain::toggleCommandWindowRequested, this, &AppController::OnToggleCommandWindow);
     main->SetCloseGuard([this] { return MayQuit(); });
@@ -117,6 +119,7 @@ void AppController::Start()
     const QStringList problems = session_->LoadSettings(settings_);
     if (options_.afterSettings)
         options_.afterSettings(session_->known);
+    formMain_->SetCommandWindowAvailable(connection.DebugWindowAvailable());
     formUpgrade_->SetPICHexFileDir(settings_.Values().HexFileDir);
 
     const QString workDir = options_.workDir.isEmpty() ? QDir::currentPath() : options_.workDir;
@@ -285,6 +288,22 @@ void AppController::ShowNotice(const UserNotice& notice)
         MessageBoxes::Show(formMain_.get(), BoxKind::Information, notice.text);
     else if (notice.kind == UserNotice::Kind::Error)
         MessageBoxes::Show(formMain_.get(), BoxKind::Error, notice.text);
+}
+
+QString AppController::AboutText()
+{
+    return QStringLiteral("QuarnZorvel %1\n\n"
+                          "Controls, scripts and upgrades the Zorvel controller boards.\n\n"
+                          "Qt %2 (built with %3)\n"
+                          "hidapi %4\n\n"
+                          "Licence: MIT (Expat). The program is provided as is, without warranty of any kind.")
+        .arg(ProgramVersion(), QString::fromLatin1(qVersion()), QStringLiteral(QT_VERSION_STR),
+             HidapiBackend::LibraryVersion());
+}
+
+void AppController::OnAbout()
+{
+    MessageBoxes::Show(formMain_.get(), BoxKind::Information, AboutText(), false, QStringLiteral("About QuarnZorvel"));
 }
 
 void AppController::OnApiLevel()

@@ -5,11 +5,11 @@
 // and closes windows as the connection's signals say, shows its texts, and
 // turns the main window's menus and keys into calls on core.
 
-#include "ui/common/WindowContext.h"
 #include "core/common/LogFile.h"
 #include "core/common/Settings.h"
 #include "core/connection/Connection.h"
 #include "core/connection/Session.h"
+#include "ui/common/WindowContext.h"
 
 #include <QObject>
 #include <QPointer>
@@ -67,6 +67,8 @@ public:
     TformPICUpgrade* FormPICUpgrade() const { return formUpgrade_.get(); }
     TformLP55xx* FormLP55xx() const { return formLP55xx_.get(); }
     TdlgComSetup* DlgComSetup() const { return dlgComSetup_.get(); }
+    // What the per-model windows are made with (tests make every model's).
+    WindowContext& Context() { return *context_; }
     ControlPanelWindow* Panel(TFixtureType type) const;
     ScriptEditorWindow* Editor(TFixtureType type) const;
     // The PC clock the panels' "Set Time" reads (tests give their own).
@@ -79,6 +81,8 @@ public:
     // Stores the folder of a newly chosen HEX file in the settings file (the
     // upgrade window's Open); returns an error text, empty when stored.
     QString WriteHEXFileDir(const QString& dir);
+    // What "About QuarnZorvel" says: version, the Qt and hidapi versions, the licence.
+    static QString AboutText();
 
     // ---- ReplySink: what the board's replies bring to the open windows ------
     void AddScriptWord32(std::uint32_t word) override;
@@ -106,6 +110,7 @@ private:
 
     void OnCheckMark(MenuMark mark, bool checked);
     void ConnectMenus();
+    void OnAbout();
     void OnApiLevel();
     void OnFactoryReset();
     void OnFirmwareUpgrade();

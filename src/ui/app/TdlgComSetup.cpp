@@ -1,5 +1,7 @@
 #include "ui/app/TdlgComSetup.h"
 
+#include "ui/common/Mnemonics.h"
+
 #include "core/link/SerialLink.h"
 #include "core/link/SerialPortBackend.h"
 
@@ -119,6 +121,10 @@ TdlgComSetup::TdlgComSetup(SerialLink& link, QWidget* parent)
     layout->addWidget(btnOK_, 0, Qt::AlignHCenter);
     layout->addWidget(sbarSerial_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    labelSerialPort_->setBuddy(cboxSerialPorts_);
+    ui::MnemonicGroup keys;
+    ui::AddMnemonic(labelSerialPort_, keys);
+    ui::AddMnemonics({btnOK_}, keys);
 }
 
 bool TdlgComSetup::SerialDeviceActive() const

@@ -1,15 +1,24 @@
 #include "ui/app/TformHelp.h"
 
+#include "ui/common/Mnemonics.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace qz::ui {
+
+namespace {
+
+constexpr QSize kHelpWindowSize(720, 560);
+
+}  // namespace
 
 TformHelp::TformHelp(QWidget* parent) : QWidget(parent, Qt::Window), folder_(QCoreApplication::applicationDirPath())
 {
@@ -27,8 +36,11 @@ TformHelp::TformHelp(QWidget* parent) : QWidget(parent, Qt::Window), folder_(QCo
     close->setObjectName(QStringLiteral("btnClose"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     buttons->addWidget(close);
+    MnemonicGroup keys;
+    AddMnemonics({close}, keys);
+    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &QWidget::close);
     layout->addLayout(buttons);
-    resize(720, 560);
+    resize(kHelpWindowSize.expandedTo(minimumSizeHint()));
 }
 
 QString TformHelp::HelpFile() const

@@ -1,6 +1,8 @@
 #include "ui/app/TformMain.h"
 
 #include "ui/app/ElidedLabel.h"
+#include "ui/common/Mnemonics.h"
+#include "ui/widgets/ClientArea.h"
 
 #include "core/models/ModelTraits.h"
 
@@ -25,27 +27,27 @@ TformMain::TformMain(DeviceStatus& status, QWidget* parent) : QMainWindow(parent
     setWindowTitle(QStringLiteral("Quarn Control Center"));
     setObjectName(QStringLiteral("formMain"));
 
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(4, 4, 4, 4);
+    // The window keeps a fixed border: it is as large as documented, or as
+    // its content needs at the desktop's font and scale.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    central_ = new ClientArea(QSize(kWidth, kHeightNoBoard), this);
+    auto* layout = new QVBoxLayout(central_);
 
-    panelMain_ = new QFrame(central);
+    panelMain_ = new QFrame(central_);
     panelMain_->setObjectName(QStringLiteral("panelMain"));
     panelMain_->setFrameShape(QFrame::StyledPanel);
     auto* mainLayout = new QVBoxLayout(panelMain_);
     rzlabelMain_ = new QLabel(status_.MainText(), panelMain_);
     rzlabelMain_->setObjectName(QStringLiteral("rzlabelMain"));
     rzlabelMain_->setAlignment(Qt::AlignCenter);
-    QFont big = rzlabelMain_->font();
-    big.setPointSize(big.pointSize() + 6);
-    big.setBold(true);
-    rzlabelMain_->setFont(big);
+    rzlabelMain_->setTextFormat(Qt::PlainText);
+    FollowFont();
     mainLayout->addWidget(rzlabelMain_);
     layout->addWidget(panelMain_);
 
     BuildBoardArea();
     layout->addWidget(panelStatus_, 1);
-    setCentralWidget(central);
+    setCentralWidget(central_);
 
     // Status texts are elided with the whole text as tooltip: the window has
     // a fixed width and some texts (a port's path, a failure's reason) are long.
@@ -59,13 +61,11 @@ TformMain::TformMain(DeviceStatus& status, QWidget* parent) : QMainWindow(parent
         panelTexts_[i]->setObjectName(QStringLiteral("sbarInfoPanel%1").arg(i));
         panelTexts_[i]->setFrameShape(QFrame::Panel);
         panelTexts_[i]->setFrameShadow(QFrame::Sunken);
-        // The second panel carries the board's answers ("S/N: …", "Script
-        // stored", "Motor Auto Start is ENABLED"): it takes the rest of the bar.
-        if (i == 0)
-            panelTexts_[i]->setFixedWidth(kFirstPanelWidth);
-        else
-            panelTexts_[i]->setMinimumWidth(kSecondPanelMinWidth);
-        statusBar()->addWidget(panelTexts_[i], i == 0 ? 0 : 1);
+        // The panels share the bar as the documented widths do at the
+        // documented window width, whatever the font; the second carries the
+        // board's answers ("S/N: …", "Script stored", "Motor Auto Start is
+        // ENABLED") and takes the rest of the bar.
+        statusBar()->addWidget(panelTexts_[i], i == 0 ? kFirstPanelWidth : kWidth - kFirstPanelWidth);
         panelTexts_[i]->hide();
     }
 
@@ -91,7 +91,9 @@ void TformMain::BuildBoardArea()
     auto* deviceStatus = new QGroupBox(QStringLiteral("Device Status"), panelStatus_);
     auto* deviceLayout = new QVBoxLayout(deviceStatus);
     for (QLabel*& label : deviceLabels_) {
+        // What a board sends is shown as it stands, never as markup.
         label = new QLabel(deviceStatus);
+        label->setTextFormat(Qt::PlainText);
         deviceLayout->addWidget(label);
     }
     deviceLayout->addStretch();
@@ -129,14 +131,46 @@ void TformMain::BuildBoardArea()
 void TformMain::BuildMenus()
 {
     QMenu* options = menuBar()->addMenu(QStringLiteral("Options"));
+    options->setObjectName(QStringLiteral("menuOptions"));
     actionApiLevel_ = options->addAction(QStringLiteral("API Level"), this, &TformMain::apiLevelRequested);
     actionFactoryReset_ = options->addAction(QStringLiteral("Factory Reset"), this, &TformMain::factoryResetRequested);
     actionFirmwareUpgrade_ =
         options->addAction(QStringLiteral("Firmware Upgrade"), this, &TformMain::firmwareUpgradeRequested);
     actionNonUsb_ = options->addAction(QStringLiteral("Non USB Device"), this, &TformMain::nonUsbDeviceRequested);
     actionTest_ = options->addAction(QStringLiteral("Test"), this, &TformMain::testRequested);
-    // "Help" has no action of its own; F1 shows the help window.
-    menuBar()->addMenu(QStringLiteral("Help"));
+    options->addSeparator();
+    // F10 and F12 act on their release anywhere in the window (eventFilter);
+    // the items show the keys after a tab and do the same when chosen.
+    actionShowPanels_ =
+        options->addAction(QStringLiteral("Control Panels\tF10"), this, &TformMain::showPanelsRequested);
+    actionShowPanels_->setObjectName(QStringLiteral("menuShowPanels"));
+    actionCommandWindow_ =
+        options->addAction(QStringLiteral("Command Window\tF12"), this, &TformMain::toggleCommandWindowRequested);
+    actionCommandWindow_->setObjectName(QStringLiteral("menuCommandWindow"));
+    actionCommandWindow_->setVisible(false);
+    options->addSeparator();
+    // Ctrl+Q from any of the program's windows: closing the main window ends the program.
+    actionQuit_ = options->addAction(QStringLiteral("Quit"), this, &QWidget::close);
+    actionQuit_->setObjectName(QStringLiteral("menuQuit"));
+    // The desktop's own quit key; Ctrl+Q where it has none (Windows).
+    const QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    actionQuit_->setShortcut(quitKeys.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Q) : quitKeys.constFirst());
+    actionQuit_->setShortcutContext(Qt::ApplicationShortcut);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("menuHelp"));
+    actionHelp_ = help->addAction(QStringLiteral("Help\tF1"), this, &TformMain::helpRequested);
+    actionHelp_->setObjectName(QStringLiteral("menuHelpContents"));
+    actionAbout_ = help->addAction(QStringLiteral("About QuarnZorvel"), this, &TformMain::aboutRequested);
+    actionAbout_->setObjectName(QStringLiteral("menuAbout"));
+
+    MnemonicGroup titles;
+    AddMnemonics(menuBar(), titles);
+}
+
+void TformMain::SetCommandWindowAvailable(bool available)
+{
+    actionCommandWindow_->setVisible(available);
 }
 
 void TformMain::RefreshLabels()
@@ -203,7 +237,32 @@ void TformMain::ClearBoardStatusText()
 void TformMain::ShowBoardArea(bool shown)
 {
     panelStatus_->setVisible(shown);
-    setFixedSize(kWidth, shown ? kHeightBoard : kHeightNoBoard);
+    FitClientArea();
+}
+
+void TformMain::FitClientArea()
+{
+    // The documented heights take in the status bar, as a client area did.
+    const int height = BoardAreaShown() ? kHeightBoard : kHeightNoBoard;
+    central_->SetDocumentedSize(QSize(kWidth, height - statusBar()->sizeHint().height()));
+}
+
+void TformMain::FollowFont()
+{
+    // The state text stands out from the desktop's font, whatever its size.
+    QFont big = font();
+    big.setPointSizeF(big.pointSizeF() * kMainTextScale);
+    big.setBold(true);
+    rzlabelMain_->setFont(big);
+}
+
+void TformMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::FontChange && rzlabelMain_ != nullptr) {
+        FollowFont();
+        FitClientArea();
+    }
 }
 
 bool TformMain::BoardAreaShown() const

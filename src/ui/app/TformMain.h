@@ -23,16 +23,20 @@ class QRadioButton;
 
 namespace qz::ui {
 
+class ClientArea;
 class ElidedLabel;
 
 class TformMain : public QMainWindow {
     Q_OBJECT
 public:
+    // The documented client size: the window opens at it at the reference
+    // font and grows with the desktop's font and scale.
     static constexpr int kWidth = 480;
     static constexpr int kHeightNoBoard = 124;
     static constexpr int kHeightBoard = 360;
-    static constexpr int kFirstPanelWidth = 260;
-    static constexpr int kSecondPanelMinWidth = 50;
+    static constexpr int kFirstPanelWidth = 260;  // of the status bar's two panels
+    // The state text's size against the window's font (8 pt to 14 pt bold).
+    static constexpr double kMainTextScale = 1.75;
 
     explicit TformMain(DeviceStatus& status, QWidget* parent = nullptr);
 
@@ -47,7 +51,7 @@ public:
     // The board has gone: the second panel's texts were about it.
     void ClearBoardStatusText();
 
-    // No board: 124 pixels high, identity hidden. Board found: 360, shown.
+    // No board: the documented 124 high, identity hidden. Board found: 360, shown.
     void ShowBoardArea(bool shown);
     bool BoardAreaShown() const;
 
@@ -63,6 +67,13 @@ public:
     QAction* ActionFirmwareUpgrade() const { return actionFirmwareUpgrade_; }
     QAction* ActionNonUsbDevice() const { return actionNonUsb_; }
     QAction* ActionTest() const { return actionTest_; }
+    QAction* ActionQuit() const { return actionQuit_; }
+    QAction* ActionHelp() const { return actionHelp_; }
+    QAction* ActionAbout() const { return actionAbout_; }
+    QAction* ActionShowPanels() const { return actionShowPanels_; }
+    QAction* ActionCommandWindow() const { return actionCommandWindow_; }
+    // The command window's item is shown only where the settings enable it.
+    void SetCommandWindowAvailable(bool available);
 
     // Asked before the window closes (the program ends with it); false
     // keeps it open.
@@ -75,7 +86,8 @@ signals:
     void firmwareUpgradeRequested();
     void nonUsbDeviceRequested();
     void testRequested();
-    void helpRequested();                 // F1
+    void helpRequested();  // F1
+    void aboutRequested();
     void showPanelsRequested();           // F10
     void toggleCommandWindowRequested();  // F12
     // The window closes: the program ends.
@@ -84,8 +96,11 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void FitClientArea();
+    void FollowFont();
     void BuildMenus();
     void BuildBoardArea();
     void RefreshLabels();
@@ -93,6 +108,7 @@ private:
     void RefreshModel(TFixtureType type);
 
     DeviceStatus& status_;
+    ClientArea* central_ = nullptr;
     QFrame* panelMain_ = nullptr;
     QLabel* rzlabelMain_ = nullptr;
     QFrame* panelStatus_ = nullptr;
@@ -110,6 +126,11 @@ private:
     QAction* actionFirmwareUpgrade_ = nullptr;
     QAction* actionNonUsb_ = nullptr;
     QAction* actionTest_ = nullptr;
+    QAction* actionShowPanels_ = nullptr;
+    QAction* actionCommandWindow_ = nullptr;
+    QAction* actionQuit_ = nullptr;
+    QAction* actionHelp_ = nullptr;
+    QAction* actionAbout_ = nullptr;
 };
 
 }  // namespace qz::ui

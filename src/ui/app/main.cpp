@@ -1,12 +1,13 @@
 // quarnzorvel: the desktop tool. Without options it serves the boards
 // attached to this computer; `--simulate MODEL` attaches a simulated board.
 
-#include "ui/app/AppController.h"
 #include "core/common/ProgramPlaces.h"
 #include "core/common/Version.h"
 #include "core/link/HidapiBackend.h"
 #include "core/link/QtSerialPortBackend.h"
 #include "core/models/ModelTraits.h"
+#include "ui/app/AppController.h"
+#include "ui/app/ApplicationSetup.h"
 
 #include "sim/SimConfig.h"
 #include "sim/SimKnownDevices.h"
@@ -55,10 +56,10 @@ int main(int argc, char** argv)
                                          qz::ProgramPlaces::ForThisProgram().Describe(QDir::currentPath()));
         parser.addHelpOption();
         parser.addVersionOption();
-        const QCommandLineOption simulate(QStringLiteral("simulate"),
-                                          QStringLiteral("Attach a simulated board: %1.")
-                                              .arg(qz::ModelTraits::CliNames(", ", " or ")),
-                                          QStringLiteral("MODEL"));
+        const QCommandLineOption simulate(
+            QStringLiteral("simulate"),
+            QStringLiteral("Attach a simulated board: %1.").arg(qz::ModelTraits::CliNames(", ", " or ")),
+            QStringLiteral("MODEL"));
         parser.addOption(simulate);
         parser.process(probe);
         if (parser.isSet(simulate)) {
@@ -81,12 +82,7 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("QuarnZorvel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("QuarnZorvel"));
-    QApplication::setApplicationVersion(qz::ProgramVersion());
-    // The desktop entry's name: Wayland shells find the icon and group the
-    // windows by it. The look is the desktop's own (style and palette).
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.quarnzorvel.QuarnZorvel"));
+    qz::ui::SetUpApplication(app);
 
     const qz::ProgramPlaces places = qz::ProgramPlaces::ForThisProgram();
     qz::ui::AppOptions options;

@@ -22,11 +22,12 @@ ModelWindowLook ScriptEditorLook(TFixtureType type)
 
 namespace {
 
+// The size comes from the window's layout: its client area asks for the
+// documented size (see ClientArea).
 void ApplyLook(QWidget* window, const ModelWindowLook& look)
 {
     window->setObjectName(QString::fromLatin1(look.className));
     window->setWindowTitle(look.caption);
-    window->setFixedSize(look.clientSize);
 }
 
 void AddNameLabel(QWidget* window, TFixtureType type)

@@ -3,7 +3,7 @@
 // The per-model windows: one control panel and one script editor for each
 // board model, created when the board is recognised (see PanelFactory and
 // ScriptEditorFactory). These base classes carry what every model shares:
-// caption, fixed size, the hooks through which the board's replies and the
+// caption, the hooks through which the board's replies and the
 // board's flags reach the open window, and the closing rule.
 
 #include "core/common/DeviceStatus.h"

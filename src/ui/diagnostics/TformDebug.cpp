@@ -1,7 +1,5 @@
 #include "ui/diagnostics/TformDebug.h"
 
-#include "ui/common/MessageBoxes.h"
-#include "ui/common/OperationNotices.h"
 #include "core/connection/Session.h"
 #include "core/diagnostics/DebugCommands.h"
 #include "core/diagnostics/MemoryDumpRequest.h"
@@ -10,6 +8,9 @@
 #include "core/diagnostics/SerialNumberText.h"
 #include "core/diagnostics/SerialNumberWriteOperation.h"
 #include "core/scripts/TestScript.h"
+#include "ui/common/MessageBoxes.h"
+#include "ui/common/Mnemonics.h"
+#include "ui/common/OperationNotices.h"
 #include "ui/widgets/ConsoleEdit.h"
 
 #include <QButtonGroup>
@@ -17,7 +18,6 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,6 +34,7 @@ namespace {
 // Enough for a long service session; older lines scroll away.
 constexpr int kConsoleLineLimit = 20000;
 constexpr int kFlashIndexMax = 8192;
+constexpr QSize kCommandWindowSize(880, 600);
 
 // Script errors of the test script become error boxes.
 class BoxScriptMessages : public ScriptMessageSink {
@@ -48,7 +49,8 @@ private:
 }  // namespace
 
 TformDebug::TformDebug(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowMaximizeButtonHint)
 {
     setWindowTitle(QStringLiteral("Command Window"));
     setObjectName(QStringLiteral("formDebug"));
@@ -70,14 +72,20 @@ TformDebug::TformDebug(QWidget* parent)
     memoConsole_->setLineWrapMode(QPlainTextEdit::NoWrap);
     memoConsole_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoConsole_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont consoleFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    consoleFont.setFamilies({QStringLiteral("Courier New"), consoleFont.family()});
-    consoleFont.setBold(true);
-    memoConsole_->setFont(consoleFont);
+    memoConsole_->UseConsoleFont();
     memoConsole_->viewport()->installEventFilter(this);
     layout->addWidget(memoConsole_, 1);
-    // A single border: the window keeps its size.
-    setFixedSize(880, 600);
+    // Alt letters for the buttons and the check box (the source items are
+    // chosen with the arrow keys).
+    QList<QAbstractButton*> buttons;
+    for (QPushButton* button : findChildren<QPushButton*>())
+        buttons << button;
+    buttons << cboxGetSNfmDB_;
+    MnemonicGroup keys;
+    AddMnemonics(buttons, keys);
+    // The console can use any room: the window can be resized, and it opens
+    // at least large enough for its buttons at the desktop's font.
+    resize(kCommandWindowSize.expandedTo(minimumSizeHint()));
 }
 
 TformDebug::~TformDebug() = default;

@@ -1,13 +1,15 @@
 #include "ui/diagnostics/TformLP55xx.h"
 
-#include "ui/common/MessageBoxes.h"
 #include "core/connection/Session.h"
 #include "core/diagnostics/LedDriverCommands.h"
+#include "ui/common/MessageBoxes.h"
+#include "ui/common/Mnemonics.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace qz::ui {
@@ -36,6 +38,9 @@ TformLP55xx::TformLP55xx(Session& session, QWidget* parent) : QWidget(parent, Qt
     buttons->addWidget(ledTest);
     panelLayout->addLayout(buttons);
     layout->addWidget(panel);
+    MnemonicGroup keys;
+    AddMnemonics({update, ledTest}, keys);
+    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &QWidget::close);
     // A request that goes nowhere says so (a serial board has no USB link
     // for it) instead of leaving the labels as they were without a word.
     connect(update, &QPushButton::clicked, this, [this] {

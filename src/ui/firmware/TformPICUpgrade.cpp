@@ -1,7 +1,8 @@
 #include "ui/firmware/TformPICUpgrade.h"
 
-#include "ui/common/MessageBoxes.h"
 #include "core/connection/Session.h"
+#include "ui/common/MessageBoxes.h"
+#include "ui/common/Mnemonics.h"
 #include "ui/firmware/UpgradeConsoleView.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTimer>
@@ -22,6 +24,12 @@
 #include <climits>
 
 namespace qz::ui {
+
+namespace {
+
+constexpr QSize kUpgradeWindowSize(560, 420);
+
+}  // namespace
 
 TformPICUpgrade::TformPICUpgrade(Session& session, QString programDir, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -73,9 +81,14 @@ TformPICUpgrade::TformPICUpgrade(Session& session, QString programDir, QWidget* 
     layout->addWidget(panelProgress_);
 
     layout->addWidget(memoUpgradeConsole_, 1);
-    resize(560, 420);
+    resize(kUpgradeWindowSize.expandedTo(minimumSizeHint()));
 
     connect(btnCancel_, &QPushButton::clicked, this, [this] { controller_.Cancel(); });
+    MnemonicGroup keys;
+    AddMnemonics(findChild<QMenuBar*>(), keys);
+    AddMnemonics({tbtnFileOpen_, tbtnProgram_, tbtnVerify_, btnCancel_}, keys);
+    // Escape closes the window as its close button does (asking first while a command runs).
+    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &QWidget::close);
     connect(&controller_, &UpgradeController::busyChanged, this, &TformPICUpgrade::OnBusyChanged);
     connect(&controller_, &UpgradeController::phaseChanged, this, &TformPICUpgrade::OnPhaseChanged);
     connect(&controller_, &UpgradeController::progress, this, &TformPICUpgrade::OnProgress);

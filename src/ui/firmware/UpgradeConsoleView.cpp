@@ -2,8 +2,6 @@
 
 #include "core/common/LogFile.h"
 
-#include <QFontDatabase>
-
 namespace qz::ui {
 
 namespace {
@@ -16,10 +14,7 @@ UpgradeConsoleView::UpgradeConsoleView(LogFile* log, QWidget* parent) : ConsoleE
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont consoleFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    consoleFont.setFamilies({QStringLiteral("Courier New"), consoleFont.family()});
-    consoleFont.setBold(true);
-    setFont(consoleFont);
+    UseConsoleFont();
 
     detailTimer_.setSingleShot(true);
     detailTimer_.setInterval(kFlushPeriod);

@@ -1,10 +1,39 @@
 #include "ui/panels/HoldButton.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace qz::ui {
 
-HoldButton::HoldButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
+namespace {
+
+bool IsHoldKey(const QKeyEvent* event)
+{
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    const int key = event->key();
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+}  // namespace
+
+HoldButton::HoldButton(const QString& text, QWidget* parent) : QPushButton(text, parent)
+{
+    // Return must reach the button, not a dialog's default button.
+    setAutoDefault(false);
+}
+
+void HoldButton::SetHeld(bool& by, bool on)
+{
+    const bool before = Holding();
+    by = on;
+    if (Holding() == before)
+        return;
+    if (Holding())
+        emit held();
+    else
+        emit letGo();
+}
 
 void HoldButton::mousePressEvent(QMouseEvent* event)
 {
@@ -15,10 +44,7 @@ void HoldButton::mousePressEvent(QMouseEvent* event)
         event->accept();
         setDown(true);
     }
-    if (!holding_) {
-        holding_ = true;
-        emit held();
-    }
+    SetHeld(mouseHeld_, true);
 }
 
 void HoldButton::mouseReleaseEvent(QMouseEvent* event)
@@ -28,10 +54,47 @@ void HoldButton::mouseReleaseEvent(QMouseEvent* event)
         event->accept();
         setDown(false);
     }
-    if (holding_ && event->buttons() == Qt::NoButton) {
-        holding_ = false;
-        emit letGo();
+    if (event->buttons() == Qt::NoButton)
+        SetHeld(mouseHeld_, false);
+}
+
+void HoldButton::keyPressEvent(QKeyEvent* event)
+{
+    if (!IsHoldKey(event)) {
+        QPushButton::keyPressEvent(event);
+        return;
     }
+    event->accept();
+    if (event->isAutoRepeat() || keyHeld_)
+        return;
+    setDown(true);
+    SetHeld(keyHeld_, true);
+}
+
+void HoldButton::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!IsHoldKey(event)) {
+        QPushButton::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    // Auto-repeat sends a release before each repeated press: the key is still down.
+    if (event->isAutoRepeat() || !keyHeld_)
+        return;
+    if (!mouseHeld_)
+        setDown(false);
+    SetHeld(keyHeld_, false);
+}
+
+void HoldButton::focusOutEvent(QFocusEvent* event)
+{
+    // Its key's release goes to whatever has the focus now: let go here.
+    if (keyHeld_) {
+        if (!mouseHeld_)
+            setDown(false);
+        SetHeld(keyHeld_, false);
+    }
+    QPushButton::focusOutEvent(event);
 }
 
 }  // namespace qz::ui

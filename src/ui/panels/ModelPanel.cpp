@@ -1,10 +1,12 @@
 #include "ui/panels/ModelPanel.h"
 
-#include "ui/common/WindowContext.h"
 #include "core/connection/Session.h"
+#include "ui/common/Mnemonics.h"
+#include "ui/common/WindowContext.h"
+#include "ui/panels/HoldButton.h"
+#include "ui/widgets/ClientArea.h"
 #include "ui/widgets/FeatureCheckList.h"
 #include "ui/widgets/FeatureField.h"
-#include "ui/panels/HoldButton.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,18 +43,20 @@ ModelPanel::ModelPanel(TFixtureType type, WindowContext& context, ScriptEditorWi
     , board_(new PanelBoardActions(context, logic_, this))
 {
     const PanelProfile& profile = logic_.Profile();
-    const QSize clientSize = PanelLook(type).clientSize;
     setWindowFlags(PanelFlags(profile));
 
+    // A fixed border: the documented size, or what the content needs at the
+    // desktop's font and scale. The menu bar lies outside the client area,
+    // as a window menu does.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     menuBar_ = new QMenuBar(this);
     menuBar_->setNativeMenuBar(false);
     layout->setMenuBar(menuBar_);
-    client_ = new QWidget(this);
+    client_ = new ClientArea(PanelLook(type).clientSize, this);
     client_->setObjectName(QStringLiteral("clientArea"));
-    client_->setFixedSize(clientSize);
     layout->addWidget(client_);
 
     // FormCreate: the data first, then the controls with their start values.
@@ -60,11 +64,11 @@ ModelPanel::ModelPanel(TFixtureType type, WindowContext& context, ScriptEditorWi
     controls_ = std::make_unique<PanelControls>(profile, client_);
     controls_->statusText->setText(QStringLiteral("Version: ") + VersionStr);
     BuildMenus();
+    MnemonicGroup titles;
+    AddMnemonics(menuBar_, titles);
     ConnectMotors();
     ConnectLeds();
 
-    // The menu bar lies outside the client area, as a window menu does.
-    setFixedSize(clientSize.width(), clientSize.height() + menuBar_->sizeHint().height());
     // F1 and F12 act anywhere in the panel, before its controls see them.
     qApp->installEventFilter(this);
 }
@@ -216,7 +220,13 @@ void ModelPanel::chkboxFeatureList_Click(int n)
 {
     FeatureCheckList* list = controls_->featureList;
     const FeatureListOpening opening = logic_.Leds().OpenFeatureList(n, list->isVisible());
-    list->Apply(opening, logic_.Leds().FeatureList_XY(n));
+    const auto it = controls_->leds.find(opening.focus);
+    // Over the LED's brightness control, wherever the layout put it.
+    const LedControls* l = it != controls_->leds.end() ? &it->second : nullptr;
+    QWidget* anchor = nullptr;
+    if (l != nullptr)
+        anchor = l->brightnessLabel != nullptr ? static_cast<QWidget*>(l->brightnessLabel) : l->feature;
+    list->Apply(opening, FeatureCheckList::PlaceOver(anchor, client_));
 }
 
 void ModelPanel::chkboxFeatureList_ClickCheck(const FeatureChecks& checks, int item)

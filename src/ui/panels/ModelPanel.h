@@ -6,11 +6,11 @@
 // the logic reports. Showing a value never sends it back to the board.
 
 #include "core/panels/ControlPanel.h"
+#include "core/panels/PanelView.h"
+#include "core/panels/SessionPanelPorts.h"
 #include "ui/common/ModelWindows.h"
 #include "ui/panels/PanelBoardActions.h"
 #include "ui/panels/PanelControls.h"
-#include "core/panels/PanelView.h"
-#include "core/panels/SessionPanelPorts.h"
 
 #include <QString>
 
@@ -22,6 +22,7 @@ class QMenuBar;
 
 namespace qz::ui {
 
+class ClientArea;
 struct WindowContext;
 
 class ModelPanel : public ControlPanelWindow, public PanelView {
@@ -33,7 +34,6 @@ public:
     ControlPanel& Logic() { return logic_; }
     PanelBoardActions& Board() { return *board_; }
     const PanelControls& Controls() const { return *controls_; }
-    QWidget* ClientArea() const { return client_; }
     // The menu item of an operation, nullptr when the panel has none.
     QAction* MenuAction(PanelMenuItem item) const;
     QString StatusBarText() const;
@@ -74,7 +74,7 @@ private:
     ControlPanel logic_;
     PanelBoardActions* board_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
-    QWidget* client_ = nullptr;
+    ClientArea* client_ = nullptr;
     std::unique_ptr<PanelControls> controls_;
     std::map<PanelMenuItem, QAction*> actions_;
 };

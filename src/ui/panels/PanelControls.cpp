@@ -1,25 +1,27 @@
 #include "ui/panels/PanelControls.h"
 
+#include "ui/common/CompactLayout.h"
+#include "ui/common/GroupGrid.h"
+#include "ui/panels/HoldButton.h"
 #include "ui/widgets/FeatureCheckList.h"
 #include "ui/widgets/FeatureField.h"
-#include "ui/panels/HoldButton.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QStatusBar>
 
+#include <vector>
+
 namespace qz::ui {
 
 namespace {
 
 const QString PERCENT_HINT = QStringLiteral("% value, 0 to 100");
-constexpr int MOTOR_GROUP_WIDTH = 116;
-constexpr int LED_GROUP_WIDTH = 100;
-constexpr int CONTROL_LEFT = 6;
-constexpr int STATUS_BAR_HEIGHT = 22;
 
 QSpinBox* PercentSpinner(QWidget* parent, const QString& name, int step, int initial)
 {
@@ -54,57 +56,78 @@ void DisableEmptyEntries(QComboBox* list)
 
 PanelControls::PanelControls(const PanelProfile& profile, QWidget* client)
 {
-    for (int n = 1; n <= profile.motorCount; ++n)
-        AddMotor(profile, n, client);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The status bar runs along the whole bottom edge, under the groups.
+    auto* groups = Compact(new QVBoxLayout);
+    layout->addLayout(groups);
+    if (profile.motorCount > 0) {
+        auto* row = Compact(new QHBoxLayout);
+        row->setContentsMargins(0, 0, 0, 0);
+        for (int n = 1; n <= profile.motorCount; ++n)
+            row->addWidget(AddMotor(profile, n, client));
+        row->addStretch();
+        groups->addLayout(row);
+    }
+    auto* grid = Compact(new QGridLayout);
+    grid->setContentsMargins(0, 0, 0, 0);
+    std::vector<QPoint> places;
     for (const PanelLedInfo& ledInfo : profile.leds)
-        AddLed(profile, ledInfo, client);
+        places.push_back(ledInfo.group);
+    const std::vector<QPoint> cells = GroupGridCells(places);
+    for (std::size_t i = 0; i < profile.leds.size(); ++i)
+        grid->addWidget(AddLed(profile, profile.leds[i], client), cells[i].y(), cells[i].x());
+    // The LED columns share the width the window has.
+    for (int column = 0; column < grid->columnCount(); ++column)
+        grid->setColumnStretch(column, 1);
+    groups->addLayout(grid);
+    layout->addStretch();
     if (profile.HasFeatureList())
         featureList = new FeatureCheckList(client);
 
     statusBar = new QStatusBar(client);
     statusBar->setObjectName(QStringLiteral("sbarInfo"));
     statusBar->setSizeGripEnabled(false);
-    statusBar->setGeometry(0, client->height() - STATUS_BAR_HEIGHT, client->width(), STATUS_BAR_HEIGHT);
     statusText = new QLabel(statusBar);
+    statusText->setTextFormat(Qt::PlainText);
     statusBar->addWidget(statusText, 1);
+    layout->addWidget(statusBar);
 }
 
-void PanelControls::AddMotor(const PanelProfile& profile, int n, QWidget* client)
+QGroupBox* PanelControls::AddMotor(const PanelProfile& profile, int n, QWidget* client)
 {
     const PanelMotorNames names = profile.MotorNames(n);
     MotorControls m;
     m.group = new QGroupBox(QStringLiteral("Motor %1").arg(n), client);
     m.group->setObjectName(QStringLiteral("gboxMotor%1").arg(n));
-    const int height = names.speed.isEmpty() ? 116 : 170;
-    m.group->setGeometry(profile.motorGroupOrigin.x() + profile.motorGroupPitch * (n - 1), profile.motorGroupOrigin.y(),
-                         MOTOR_GROUP_WIDTH, height);
-    const int width = MOTOR_GROUP_WIDTH - 2 * CONTROL_LEFT;
+    auto* column = Compact(new QVBoxLayout(m.group), kGroupSpacing);
     m.onOff = new QPushButton(QStringLiteral("Motor ON"), m.group);
     m.onOff->setObjectName(names.onOff);
-    m.onOff->setGeometry(CONTROL_LEFT, 22, width, 26);
+    column->addWidget(m.onOff);
     m.forward = new HoldButton(QStringLiteral("Motor Forward"), m.group);
     m.forward->setObjectName(names.forward);
-    m.forward->setGeometry(CONTROL_LEFT, 52, width, 26);
+    column->addWidget(m.forward);
     m.reverse = new HoldButton(QStringLiteral("Motor Reverse"), m.group);
     m.reverse->setObjectName(names.reverse);
-    m.reverse->setGeometry(CONTROL_LEFT, 82, width, 26);
+    column->addWidget(m.reverse);
     if (!names.speed.isEmpty()) {
         auto* label = new QLabel(QStringLiteral("Motor Speed"), m.group);
-        label->setGeometry(CONTROL_LEFT, 114, width, 16);
         m.speed = PercentSpinner(m.group, names.speed, 10, 100);
-        m.speed->setGeometry(CONTROL_LEFT, 132, width, 26);
+        label->setBuddy(m.speed);
+        column->addWidget(label);
+        column->addWidget(m.speed);
     }
+    column->addStretch();
     motors[n] = m;
+    return m.group;
 }
 
-void PanelControls::AddLed(const PanelProfile& profile, const PanelLedInfo& ledInfo, QWidget* client)
+QGroupBox* PanelControls::AddLed(const PanelProfile& profile, const PanelLedInfo& ledInfo, QWidget* client)
 {
     LedControls l;
     l.group = new QGroupBox(QStringLiteral("LED %1").arg(ledInfo.number), client);
     l.group->setObjectName(QStringLiteral("gboxLED_") + ledInfo.mark);
-    const int height = profile.brightnessSpinners ? 160 : 100;
-    l.group->setGeometry(ledInfo.group.x(), ledInfo.group.y(), LED_GROUP_WIDTH, height);
-    const int width = LED_GROUP_WIDTH - 2 * CONTROL_LEFT;
+    auto* column = Compact(new QVBoxLayout(l.group), kGroupSpacing);
 
     l.style = new QComboBox(l.group);
     l.style->setObjectName(QStringLiteral("rzcboxLED_") + ledInfo.mark);
@@ -112,29 +135,32 @@ void PanelControls::AddLed(const PanelProfile& profile, const PanelLedInfo& ledI
     l.style->addItems(profile.styleLabels.mid(0, ledInfo.styleItems));
     DisableEmptyEntries(l.style);
     l.style->setCurrentIndex(0);
-    l.style->setGeometry(CONTROL_LEFT, 20, width, 24);
+    column->addWidget(l.style);
 
     l.featuresLabel = new QLabel(QStringLiteral("Features"), l.group);
-    l.featuresLabel->setGeometry(CONTROL_LEFT, 48, width, 14);
     l.feature = new FeatureField(l.group);
     l.feature->setObjectName(QStringLiteral("editFeature_") + ledInfo.mark);
-    l.feature->setGeometry(CONTROL_LEFT, 64, width, 22);
     l.feature->setEnabled(!ledInfo.limited);
+    column->addWidget(l.featuresLabel);
+    column->addWidget(l.feature);
 
     if (profile.brightnessSpinners) {
         l.brightnessLabel = new QLabel(QStringLiteral("Brightness"), l.group);
-        l.brightnessLabel->setGeometry(CONTROL_LEFT, 90, width, 14);
         l.brightness =
             PercentSpinner(l.group, QStringLiteral("rzspinboxLED_") + ledInfo.mark, ledInfo.step, ledInfo.initial);
-        l.brightness->setGeometry(CONTROL_LEFT, 106, width, 26);
         l.brightness->setEnabled(!ledInfo.limited);
+        l.brightnessLabel->setBuddy(l.brightness);
+        column->addWidget(l.brightnessLabel);
+        column->addWidget(l.brightness);
     }
+    column->addStretch();
     if (ledInfo.labelsDisabled) {
         l.featuresLabel->setEnabled(false);
         if (l.brightnessLabel != nullptr)
             l.brightnessLabel->setEnabled(false);
     }
     leds[ledInfo.number] = l;
+    return l.group;
 }
 
 }  // namespace qz::ui

@@ -2,7 +2,9 @@
 
 // The controls of a control panel, laid out from its model's profile: one
 // group per motor, one group per LED, the hidden feature check list and the
-// status bar, all inside the panel's client area.
+// status bar, all inside the panel's client area and laid out by Qt layouts:
+// the motors in a row above the LEDs' rows, as the model's profile places
+// them.
 
 #include "core/panels/PanelProfile.h"
 
@@ -50,8 +52,8 @@ public:
     QLabel* statusText = nullptr;
 
 private:
-    void AddMotor(const PanelProfile& profile, int n, QWidget* client);
-    void AddLed(const PanelProfile& profile, const PanelLedInfo& ledInfo, QWidget* client);
+    QGroupBox* AddMotor(const PanelProfile& profile, int n, QWidget* client);
+    QGroupBox* AddLed(const PanelProfile& profile, const PanelLedInfo& ledInfo, QWidget* client);
 };
 
 }  // namespace qz::ui

@@ -1,5 +1,7 @@
 #include "ui/scripts/RadioGroup.h"
 
+#include "ui/common/CompactLayout.h"
+
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -7,9 +9,7 @@ namespace qz::ui {
 
 RadioGroup::RadioGroup(const QString& title, const QStringList& items, QWidget* parent) : QGroupBox(title, parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 2, 6, 2);
-    layout->setSpacing(0);
+    auto* layout = Compact(new QVBoxLayout(this), 0);
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], this);
         group_.addButton(button, i);

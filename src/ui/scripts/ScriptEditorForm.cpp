@@ -1,19 +1,22 @@
 #include "ui/scripts/ScriptEditorForm.h"
 
-#include "ui/common/MessageBoxes.h"
-#include "ui/common/WindowContext.h"
 #include "core/connection/Session.h"
-#include "ui/widgets/FeatureCheckList.h"
 #include "core/scripts/ScriptDocumentFactory.h"
+#include "core/scripts/ScriptWord.h"
+#include "ui/common/MessageBoxes.h"
+#include "ui/common/Mnemonics.h"
+#include "ui/common/WindowContext.h"
 #include "ui/scripts/ScriptEditorLayout.h"
 #include "ui/scripts/ScriptLedPanel.h"
 #include "ui/scripts/ScriptLinePanel.h"
 #include "ui/scripts/ScriptMotorPanel.h"
-#include "core/scripts/ScriptWord.h"
+#include "ui/widgets/ClientArea.h"
+#include "ui/widgets/FeatureCheckList.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -60,8 +63,9 @@ ScriptEditorForm::ScriptEditorForm(TFixtureType type, WindowContext& context)
     unaskedQuiet_->setSingleShot(true);
     connect(unaskedQuiet_, &QTimer::timeout, this, &ScriptEditorForm::EndUnaskedWords);
 
-    QFont look(QStringLiteral("Arial"));
-    look.setPixelSize(13);
+    // The editors' bold face, at the desktop's size.
+    QFont look = font();
+    look.setFamilies({QStringLiteral("Arial"), look.family()});
     look.setBold(true);
     setFont(look);
 
@@ -72,27 +76,29 @@ ScriptEditorForm::ScriptEditorForm(TFixtureType type, WindowContext& context)
     layout->setMenuBar(menuBar_);
     BuildMenu();
 
-    const QSize client = ScriptEditorLook(type).clientSize;
-    auto* area = new QWidget(this);
-    area->setFixedSize(client);
-    layout->addWidget(area);
-    int top = 0;
+    // The editor opens at its documented size, or larger where the font
+    // needs it, and can be resized down to what its controls need.
+    area_ = new ClientArea(ScriptEditorLook(type).clientSize, this);
+    area_->setObjectName(QStringLiteral("clientArea"));
+    auto* panels = new QVBoxLayout(area_);
+    panels->setContentsMargins(0, 0, 0, 0);
+    panels->setSpacing(0);
     if (profile.motorCount > 0) {
-        motors_ = new ScriptMotorPanel(profile, layout_, area);
-        motors_->setGeometry(0, top, client.width(), layout_.motorsHeight);
-        top += layout_.motorsHeight;
+        motors_ = new ScriptMotorPanel(profile, layout_, area_);
+        panels->addWidget(motors_);
     }
-    leds_ = new ScriptLedPanel(profile, layout_, area);
-    leds_->setGeometry(0, top, client.width(), layout_.ledsHeight);
-    top += layout_.ledsHeight;
-    lines_ = new ScriptLinePanel(profile, layout_, area);
-    lines_->setGeometry(0, top, client.width(), client.height() - top);
-    setFixedSize(client.width(), client.height() + menuBar_->sizeHint().height());
+    leds_ = new ScriptLedPanel(profile, layout_, area_);
+    panels->addWidget(leds_);
+    lines_ = new ScriptLinePanel(profile, layout_, area_);
+    panels->addWidget(lines_);
+    panels->addStretch();
+    layout->addWidget(area_);
     if (!layout_.featurePlaces.empty()) {
-        featureList_ = new FeatureCheckList(area);
+        featureList_ = new FeatureCheckList(area_);
         connect(leds_, &ScriptLedPanel::featureFieldClicked, this, &ScriptEditorForm::OnFeatureField);
         connect(featureList_, &FeatureCheckList::featuresClicked, this, &ScriptEditorForm::OnFeaturesClicked);
     }
+    resize(sizeHint());
 
     connect(leds_, &ScriptLedPanel::styleChanged, this, &ScriptEditorForm::OnLEDStyle);
     connect(leds_, &ScriptLedPanel::brightnessChanged, this, &ScriptEditorForm::OnLEDBrightness);
@@ -104,6 +110,18 @@ ScriptEditorForm::ScriptEditorForm(TFixtureType type, WindowContext& context)
     connect(lines_->PreviousButton(), &QPushButton::clicked, this,
             [this] { ShowOutcome(document_->Previous(ReadControls())); });
     connect(lines_->DeleteButton(), &QPushButton::clicked, this, [this] { ShowOutcome(document_->Delete()); });
+    // Delete removes the current line wherever the focus is, except in a
+    // field, where it deletes text.
+    auto* deleteLine = new QShortcut(QKeySequence::Delete, this);
+    connect(deleteLine, &QShortcut::activated, this, [this] {
+        if (lines_->DeleteButton()->isEnabled())
+            lines_->DeleteButton()->click();
+    });
+    lines_->DeleteButton()->setToolTip(QStringLiteral("Deletes the current line (%1)")
+                                           .arg(QKeySequence(QKeySequence::Delete).toString(QKeySequence::NativeText)));
+    MnemonicGroup keys;
+    AddMnemonics(menuBar_, keys);
+    lines_->AddMnemonics(keys);
 
     // A new editor stands on line 1 of 1 with its first instruction chosen.
     lines_->ShowInstruction(layout_.instructionChosenAtStart ? std::optional(profile.initialInstruction)
@@ -129,10 +147,12 @@ void ScriptEditorForm::BuildMenu()
             &ScriptEditorForm::StoreScript);
     connect(AddAction(menu, "menuScript_RetrieveScript", QStringLiteral("Retrieve Script")), &QAction::triggered, this,
             &ScriptEditorForm::RetrieveScript);
-    connect(AddAction(menu, "menuScript_SaveScript", QStringLiteral("Save Script")), &QAction::triggered, this,
-            &ScriptEditorForm::SaveScript);
-    connect(AddAction(menu, "menuScript_LoadScript", QStringLiteral("Load Script")), &QAction::triggered, this,
-            &ScriptEditorForm::LoadScript);
+    QAction* save = AddAction(menu, "menuScript_SaveScript", QStringLiteral("Save Script"));
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, &ScriptEditorForm::SaveScript);
+    QAction* load = AddAction(menu, "menuScript_LoadScript", QStringLiteral("Load Script"));
+    load->setShortcut(QKeySequence::Open);
+    connect(load, &QAction::triggered, this, &ScriptEditorForm::LoadScript);
     connect(AddAction(menu, "menuScript_ClearScript", QStringLiteral("Clear Script")), &QAction::triggered, this,
             &ScriptEditorForm::ClearScript);
     menu->addSeparator();
@@ -256,6 +276,7 @@ bool ScriptEditorForm::HasUnsavedScript() const
 void ScriptEditorForm::MarkScriptKept()
 {
     keptWords_ = document_->WordRecords(WordPlace::File);
+    setWindowModified(false);
 }
 
 bool ScriptEditorForm::MayDiscardScript(const QString& what)
@@ -322,12 +343,15 @@ void ScriptEditorForm::ShowOutcome(const ScriptEditOutcome& outcome)
     ShowState();
 }
 
-void ScriptEditorForm::ShowState()
+void ScriptEditorForm::ShowState(bool checkUnsaved)
 {
     const ScriptDocument& doc = *document_;
     lines_->ShowCounts(doc.LineIndex(), doc.TotalLines(), doc.MemoryAvailable());
     lines_->EnableButtons(doc.PreviousEnabled(), doc.NextEnabled(), doc.InsertEnabled(), doc.DeleteEnabled());
-    setWindowTitle(doc.Caption());
+    // An unsaved script is marked in the caption the desktop's way.
+    setWindowTitle(doc.Caption() + QStringLiteral("[*]"));
+    if (checkUnsaved)
+        setWindowModified(HasUnsavedScript());
 }
 
 void ScriptEditorForm::EnablePanelsFor(std::uint8_t code)
@@ -360,8 +384,8 @@ void ScriptEditorForm::OnFeatureField(int n)
         OpenFeatureList(featureList_->isVisible(), data.ScriptState.CurrentLED, static_cast<std::uint8_t>(n),
                         data.ScriptLEDDataArray[static_cast<std::size_t>(n)].LED_Feature);
     data.ScriptState.CurrentLED = opening.focus;
-    const FeatureListPlace place = data.ScriptFeatureList_XY[static_cast<std::size_t>(n)];
-    featureList_->Apply(opening, QPoint(place.left, place.top));
+    // Over the LED's brightness control, wherever the layout put it.
+    featureList_->Apply(opening, FeatureCheckList::PlaceOver(leds_->FeatureListAnchor(opening.focus), area_));
 }
 
 void ScriptEditorForm::OnFeaturesClicked(const FeatureChecks& checks, int item)
@@ -489,7 +513,9 @@ void ScriptEditorForm::TakeRetrievedWord(std::span<const std::uint8_t> payload)
     }
     if (end)
         ShowView(document_->ShowCurrentLine());
-    ShowState();
+    // Words arrive one by one: whether the script is unsaved is asked once
+    // the last one is in.
+    ShowState(end);
 }
 
 void ScriptEditorForm::AddScriptWord32(std::uint32_t word)

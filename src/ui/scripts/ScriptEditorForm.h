@@ -10,14 +10,14 @@
 // run under a DialogScope, so a board going away meanwhile never frees it
 // under them.
 
-#include "ui/common/FileDialogs.h"
 #include "core/panels/FeatureListOpening.h"
-#include "ui/common/ModelWindows.h"
-#include "ui/scripts/ScriptBoardActions.h"
 #include "core/scripts/ScriptControls.h"
 #include "core/scripts/ScriptDocument.h"
 #include "core/scripts/ScriptMessages.h"
 #include "core/scripts/SinkConsole.h"
+#include "ui/common/FileDialogs.h"
+#include "ui/common/ModelWindows.h"
+#include "ui/scripts/ScriptBoardActions.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,6 +29,7 @@ class QTimer;
 
 namespace qz::ui {
 
+class ClientArea;
 class FeatureCheckList;
 class ScriptLedPanel;
 class ScriptLinePanel;
@@ -82,8 +83,9 @@ private:
     ScriptControls ReadControls() const;
     void ShowView(const ScriptLineView& view);
     void ShowOutcome(const ScriptEditOutcome& outcome);
-    // Labels, buttons and caption follow the document.
-    void ShowState();
+    // Labels, buttons and caption follow the document; `checkUnsaved`: the
+    // caption's mark too (it compares every word).
+    void ShowState(bool checkUnsaved = true);
     void EnablePanelsFor(std::uint8_t code);
 
     void OnLEDStyle(int n, TLED_Styles style);
@@ -113,6 +115,7 @@ private:
     std::unique_ptr<ScriptDocument> document_;
     ScriptBoardActions* board_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
+    ClientArea* area_ = nullptr;
     QAction* autoStart_ = nullptr;
     QList<QAction*> boardItems_;
     QList<QByteArray> keptWords_;

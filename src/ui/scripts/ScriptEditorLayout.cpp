@@ -10,10 +10,12 @@ namespace qz::ui {
 
 namespace {
 
-// The feature list opens three pixels right of an LED group's left edge and
-// a hundred pixels below its top, over the group's brightness spinner.
+// The documented feature list places lie three pixels right of an LED
+// group's left edge and a hundred pixels below its top.
 constexpr int kListRight = 3;
 constexpr int kListDown = 100;
+// panelMotors' documented height in the Quarn Controller III editor, above panelLEDs.
+constexpr int kQZ3MotorsHeight = 140;
 
 QStringList Labels(const auto& labels, std::size_t count)
 {
@@ -61,11 +63,7 @@ std::map<std::string_view, ScriptEditorLayout> MakeLayouts()
                                      QStringLiteral("Sensor #2"), QStringLiteral("Sensor #3")};
 
     ScriptEditorLayout qz1;
-    qz1.motorsHeight = 165;
-    qz1.ledsHeight = 115;
-    qz1.ledGroupSize = {110, 105};
     qz1.ledGroups = Grid(8, 4, 118, 0, 4, 4);
-    qz1.brightnessTop = 52;
     qz1.styleLabels = shortStyles;
     qz1.waitEvents = lightEvents;
     qz1.motorSpeed = false;
@@ -74,11 +72,7 @@ std::map<std::string_view, ScriptEditorLayout> MakeLayouts()
     qz1.autoStartCaption = QStringLiteral("Auto Start");
 
     ScriptEditorLayout qz2;
-    qz2.motorsHeight = 150;
-    qz2.ledsHeight = 232;
-    qz2.ledGroupSize = {84, 108};
     qz2.ledGroups = Grid(6, 4, 89, 114, 5, 10);
-    qz2.brightnessTop = 52;
     qz2.styleLabels = shortStyles;
     qz2.waitEvents = lightEvents;
     qz2.waitEvents << QStringLiteral("Sensor #4");
@@ -87,31 +81,21 @@ std::map<std::string_view, ScriptEditorLayout> MakeLayouts()
     qz2.boardMenu = false;
 
     ScriptEditorLayout qz3;
-    qz3.motorsHeight = 140;
-    qz3.ledsHeight = 340;
-    qz3.ledGroupSize = {100, 160};
     qz3.featurePlaces = Places(13, 110, {248, 414}, 10);
-    qz3.ledGroups = GroupsUnder(qz3.featurePlaces, qz3.motorsHeight);
-    qz3.brightnessTop = kListDown;
+    qz3.ledGroups = GroupsUnder(qz3.featurePlaces, kQZ3MotorsHeight);
     qz3.styleLabels = styles;
     qz3.waitEvents = {QStringLiteral("Sensor #1"), QStringLiteral("Sensor #2"), QStringLiteral("Sensor #3")};
 
     ScriptEditorLayout gz1;
-    gz1.ledsHeight = 500;
-    gz1.ledGroupSize = {100, 160};
     gz1.featurePlaces = Places(11, 106, {109, 273, 437}, 15);
     gz1.ledGroups = GroupsUnder(gz1.featurePlaces, 0);
-    gz1.brightnessTop = kListDown;
     gz1.styleLabels = styles;
     gz1.waitEvents = qz3.waitEvents;
     gz1.waitEvents << QStringLiteral("Sensor #4");
 
     ScriptEditorLayout gz2;
-    gz2.ledsHeight = 340;
-    gz2.ledGroupSize = {100, 160};
     gz2.featurePlaces = {{118, 108}, {224, 108}, {11, 273}, {117, 273}, {223, 273}, {329, 273}};
     gz2.ledGroups = GroupsUnder(gz2.featurePlaces, 0);
-    gz2.brightnessTop = kListDown;
     gz2.styleLabels = styles;
 
     return {{"TformScriptQZ1", qz1},

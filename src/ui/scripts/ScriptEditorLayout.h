@@ -1,15 +1,14 @@
 #pragma once
 
-// How each model's editor is laid out: the panels' heights, where the LED
-// groups lie (and so where the feature list opens over them), which motor
-// controls exist, and the texts of its lists. What the editors do is in the
-// model's ScriptEditorProfile; this is only their look.
+// How each model's editor is laid out: the documented places of the LED
+// groups (the grid's arrangement) and of the feature list over them, which
+// motor controls exist, and the texts of its lists. What the editors do is
+// in the model's ScriptEditorProfile; this is only their look.
 
 #include "core/common/DeviceStatus.h"
 #include "core/common/ProgramData.h"
 
 #include <QPoint>
-#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -18,11 +17,7 @@
 namespace qz::ui {
 
 struct ScriptEditorLayout {
-    int motorsHeight = 0;  // panelMotors (0: the editor has no motors)
-    int ledsHeight = 0;    // panelLEDs; panelButtons takes the rest
-    QSize ledGroupSize;
-    std::vector<QPoint> ledGroups;                // LED n's group at n-1, in panelLEDs
-    int brightnessTop = 0;                        // of the spinner inside an LED group
+    std::vector<QPoint> ledGroups;                // LED n's documented place at n-1, in panelLEDs
     std::vector<FeatureListPlace> featurePlaces;  // LED n at n-1, in the client area; empty: no feature list
     QStringList styleLabels;                      // the LED style lists
     QStringList waitEvents;                       // empty: no wait-event list

@@ -1,46 +1,53 @@
 #include "ui/scripts/ScriptLedPanel.h"
 
-#include "ui/widgets/FeatureField.h"
+#include "ui/common/CompactLayout.h"
+#include "ui/common/GroupGrid.h"
 #include "ui/scripts/ScriptEditorLayout.h"
+#include "ui/widgets/FeatureField.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 namespace qz::ui {
-
-namespace {
-constexpr int kInset = 6;
-constexpr int kRowHeight = 24;
-constexpr int kStyleTop = 20;
-constexpr int kFeatureTop = 52;
-}  // namespace
 
 ScriptLedPanel::ScriptLedPanel(const ScriptEditorProfile& profile, const ScriptEditorLayout& layout, QWidget* parent)
     : QWidget(parent), profile_(profile), brightnessIsPercent_(layout.brightnessOnlyOnLED3)
 {
     setObjectName(QStringLiteral("panelLEDs"));
-    for (int n = 1; n <= profile.ledCount && n <= static_cast<int>(layout.ledGroups.size()); ++n)
+    // The groups keep the model's documented arrangement (rows of four or
+    // five, a row of two over a row of four) and take the room they need.
+    auto* grid = Compact(new QGridLayout(this));
+    const int count = std::min(profile.ledCount, static_cast<int>(layout.ledGroups.size()));
+    const std::vector<QPoint> cells =
+        GroupGridCells(std::vector<QPoint>(layout.ledGroups.begin(), layout.ledGroups.begin() + count));
+    for (int n = 1; n <= count; ++n) {
         AddLED(n, layout);
+        const QPoint cell = cells[static_cast<std::size_t>(n - 1)];
+        grid->addWidget(leds_.back().group, cell.y(), cell.x());
+    }
+    for (int column = 0; column < grid->columnCount(); ++column)
+        grid->setColumnStretch(column, 1);
 }
 
 void ScriptLedPanel::AddLED(int n, const ScriptEditorLayout& layout)
 {
     const QString mark = LEDMark(n);
-    const int width = layout.ledGroupSize.width() - 2 * kInset;
     LedControls c;
     c.group = new QGroupBox(QStringLiteral("LED ") + mark, this);
     c.group->setObjectName(QStringLiteral("gboxLED_") + mark);
-    c.group->setGeometry(QRect(layout.ledGroups[static_cast<std::size_t>(n - 1)], layout.ledGroupSize));
     c.group->setEnabled(profile_.LEDSettable(n));
+    auto* column = Compact(new QVBoxLayout(c.group), kGroupSpacing);
 
     c.style = new QComboBox(c.group);
     c.style->setObjectName(QStringLiteral("rzcboxLED_") + mark);
     const bool fixed = profile_.fixedLED10 && n == FIXED_BRIGHTNESS_LED;
     c.style->addItems(fixed ? layout.styleLabels.mid(0, 2) : layout.styleLabels);
-    c.style->setGeometry(kInset, kStyleTop, width, kRowHeight);
+    column->addWidget(c.style);
     if (!profile_.ledStyles) {
         // Its words have no place for a style: a choice here would be lost
         // on the next line shown, so none is offered.
@@ -53,12 +60,10 @@ void ScriptLedPanel::AddLED(int n, const ScriptEditorLayout& layout)
     if (!layout.featurePlaces.empty()) {
         c.feature = new FeatureField(c.group);
         c.feature->setObjectName(QStringLiteral("editFeature_") + mark);
-        c.feature->setGeometry(kInset, kFeatureTop, width, kRowHeight);
+        column->addWidget(c.feature);
         connect(c.feature, &FeatureField::clicked, this, [this, n] { emit featureFieldClicked(n); });
-    }
-    if (c.feature != nullptr) {
-        auto* label = new QLabel(QStringLiteral("Brightness"), c.group);
-        label->setGeometry(kInset, layout.brightnessTop - kRowHeight, width, kRowHeight);
+        c.brightnessLabel = new QLabel(QStringLiteral("Brightness"), c.group);
+        column->addWidget(c.brightnessLabel);
     }
     if (!layout.brightnessOnlyOnLED3 || n == 3) {
         c.brightness = new QSpinBox(c.group);
@@ -66,17 +71,28 @@ void ScriptLedPanel::AddLED(int n, const ScriptEditorLayout& layout)
         c.brightness->setRange(0, 100);
         c.brightness->setSingleStep(10);
         c.brightness->setValue(100);
-        c.brightness->setGeometry(kInset, layout.brightnessTop, width, kRowHeight);
         c.brightness->setEnabled(!fixed);
+        if (c.brightnessLabel != nullptr)
+            c.brightnessLabel->setBuddy(c.brightness);
+        column->addWidget(c.brightness);
         connect(c.brightness, &QSpinBox::valueChanged, this,
                 [this, n](int value) { emit brightnessChanged(n, value); });
     }
+    column->addStretch();
     leds_.push_back(c);
 }
 
 const ScriptLedPanel::LedControls* ScriptLedPanel::At(int n) const
 {
     return n >= 1 && n <= LEDCount() ? &leds_[static_cast<std::size_t>(n - 1)] : nullptr;
+}
+
+QWidget* ScriptLedPanel::FeatureListAnchor(int n) const
+{
+    const LedControls* c = At(n);
+    if (c == nullptr)
+        return nullptr;
+    return c->brightnessLabel != nullptr ? static_cast<QWidget*>(c->brightnessLabel) : c->feature;
 }
 
 FeatureField* ScriptLedPanel::Feature(int n) const

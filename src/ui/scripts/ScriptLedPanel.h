@@ -1,8 +1,8 @@
 #pragma once
 
 // panelLEDs of a script editor: one group "LED n" per LED with its style
-// list, read-only feature field and brightness spinner, placed where the
-// model's feature list opens over them. It reports the user's changes and
+// list, read-only feature field and brightness spinner, in the model's
+// arrangement of rows. It reports the user's changes and
 // shows the LEDs of a line view; the document stores them.
 
 #include "core/common/LedScriptInfo.h"
@@ -15,6 +15,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QSpinBox;
 
 namespace qz::ui {
@@ -42,6 +43,9 @@ public:
     // After the feature list was applied to LED n.
     void ShowFeatures(int n, const QString& text, bool brightnessEnabled);
     FeatureField* Feature(int n) const;
+    // What the feature list covers when it opens for LED n: its brightness
+    // control with its label.
+    QWidget* FeatureListAnchor(int n) const;
 
 signals:
     void styleChanged(int n, qz::TLED_Styles style);
@@ -53,6 +57,7 @@ private:
         QGroupBox* group = nullptr;
         QComboBox* style = nullptr;
         FeatureField* feature = nullptr;
+        QLabel* brightnessLabel = nullptr;
         QSpinBox* brightness = nullptr;
     };
     void AddLED(int n, const ScriptEditorLayout& layout);

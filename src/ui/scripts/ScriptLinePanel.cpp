@@ -1,6 +1,8 @@
 #include "ui/scripts/ScriptLinePanel.h"
 
 #include "core/link/CommandCodes.h"
+#include "ui/common/CompactLayout.h"
+#include "ui/common/Mnemonics.h"
 #include "ui/scripts/RadioGroup.h"
 #include "ui/scripts/ScriptEditorLayout.h"
 
@@ -17,8 +19,7 @@ ScriptLinePanel::ScriptLinePanel(const ScriptEditorProfile& profile, const Scrip
     : QWidget(parent), profile_(profile)
 {
     setObjectName(QStringLiteral("panelButtons"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(6, 4, 6, 4);
+    auto* row = Compact(new QHBoxLayout(this));
 
     QStringList entries;
     for (const ScriptInstructionEntry& e : profile.instructions)
@@ -36,7 +37,8 @@ ScriptLinePanel::ScriptLinePanel(const ScriptEditorProfile& profile, const Scrip
     }
 
     auto* grid = new QGridLayout;
-    auto* timeLabel = new QLabel(QStringLiteral("Time:"), this);
+    timeLabel_ = new QLabel(QStringLiteral("Time:"), this);
+    auto* timeLabel = timeLabel_;
     time_ = new QLineEdit(QStringLiteral("0.0"), this);
     time_->setObjectName(QStringLiteral("editTimeStamp"));
     timeLabel->setBuddy(time_);
@@ -61,7 +63,14 @@ ScriptLinePanel::ScriptLinePanel(const ScriptEditorProfile& profile, const Scrip
     grid->addWidget(memoryLeft_, 5, 0, 1, 2);
     grid->setRowStretch(6, 1);
     row->addLayout(grid);
+    row->addStretch();
     EnableButtons(false, false, true, false);
+}
+
+void ScriptLinePanel::AddMnemonics(MnemonicGroup& group)
+{
+    AddMnemonic(timeLabel_, group);
+    ui::AddMnemonics({previous_, next_, insert_, delete_}, group);
 }
 
 QPushButton* ScriptLinePanel::AddButton(const char* name, const QString& text)

@@ -16,6 +16,7 @@ class QPushButton;
 
 namespace qz::ui {
 
+class MnemonicGroup;
 class RadioGroup;
 struct ScriptEditorLayout;
 
@@ -40,6 +41,9 @@ public:
     void ShowCounts(int lineIndex, int totalLines, int memoryLeft);
     void EnableButtons(bool previous, bool next, bool insert, bool remove);
 
+    // Alt letters for the time field and the line buttons.
+    void AddMnemonics(MnemonicGroup& group);
+
     QPushButton* NextButton() const { return next_; }
     QPushButton* PreviousButton() const { return previous_; }
     QPushButton* InsertButton() const { return insert_; }
@@ -55,6 +59,7 @@ private:
     const ScriptEditorProfile& profile_;
     RadioGroup* instruction_ = nullptr;
     RadioGroup* waitEvent_ = nullptr;
+    QLabel* timeLabel_ = nullptr;
     QLineEdit* time_ = nullptr;
     QPushButton* next_ = nullptr;
     QPushButton* previous_ = nullptr;

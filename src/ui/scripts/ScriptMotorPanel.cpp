@@ -1,5 +1,6 @@
 #include "ui/scripts/ScriptMotorPanel.h"
 
+#include "ui/common/CompactLayout.h"
 #include "ui/scripts/RadioGroup.h"
 #include "ui/scripts/ScriptEditorLayout.h"
 
@@ -25,8 +26,7 @@ ScriptMotorPanel::ScriptMotorPanel(const ScriptEditorProfile& profile, const Scr
         plain.setBold(false);
         setFont(plain);
     }
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(6, 4, 6, 4);
+    auto* row = Compact(new QHBoxLayout(this));
     for (int m = 1; m <= profile.motorCount; ++m)
         AddMotor(m, layout);
     for (const MotorControls& c : motors_)
@@ -40,9 +40,7 @@ void ScriptMotorPanel::AddMotor(int m, const ScriptEditorLayout& layout)
     c.group = new QGroupBox(QStringLiteral("Motor %1").arg(m), this);
     c.group->setObjectName(QStringLiteral("gboxMotor_") + mark);
     // State and speed on the left; the sensor beside them where both fit.
-    auto* grid = new QGridLayout(c.group);
-    grid->setContentsMargins(4, 2, 4, 2);
-    grid->setSpacing(2);
+    auto* grid = Compact(new QGridLayout(c.group), kGroupSpacing);
     int row = 0;
     const auto add = [grid, &row](QWidget* widget) { grid->addWidget(widget, row++, 0); };
 

@@ -2,6 +2,7 @@
 
 #include "ui/common/ConsoleColours.h"
 
+#include <QFontDatabase>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -22,6 +23,15 @@ QTextCharFormat FormatOf(ConsoleColour colour, const QPalette& palette)
 }
 
 }  // namespace
+
+void ConsoleEdit::UseConsoleFont()
+{
+    QFont consoleFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    consoleFont.setFamilies({QStringLiteral("Courier New"), consoleFont.family()});
+    consoleFont.setBold(true);
+    consoleFont.setPointSizeF(font().pointSizeF());
+    setFont(consoleFont);
+}
 
 ConsoleEdit::ConsoleEdit(QWidget* parent, int lineLimit) : QPlainTextEdit(parent), lineLimit_(std::max(lineLimit, 0))
 {

@@ -33,6 +33,9 @@ public:
     void SetFlushPeriod(std::chrono::milliseconds period) { timer_.setInterval(period); }
 
     void AddLine(const QString& text, ConsoleColour colour = ConsoleColour::Black);
+    // The consoles' face: a bold fixed-pitch font ("Courier New" where
+    // installed) at the size of the desktop's font.
+    void UseConsoleFont();
     // Shows every queued line now (also while hidden).
     virtual void Flush();
     // Empties the console and the queue.

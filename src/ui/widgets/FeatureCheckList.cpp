@@ -2,6 +2,8 @@
 
 #include <QFocusEvent>
 
+#include <algorithm>
+
 namespace qz::ui {
 
 namespace {
@@ -13,7 +15,8 @@ constexpr const char* ITEMS[] = {"Always ON", "Repeat ON", "Sawtooth", "Triangle
 FeatureCheckList::FeatureCheckList(QWidget* parent) : QListWidget(parent)
 {
     setObjectName(QStringLiteral("chkboxFeatureList"));
-    setFixedSize(WIDTH, HEIGHT);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::SingleSelection);
     for (const char* text : ITEMS) {
         auto* item = new QListWidgetItem(QString::fromLatin1(text), this);
@@ -38,9 +41,30 @@ void FeatureCheckList::Open(const FeatureListItems& items, QPoint place)
         it->setCheckState(items.checked[static_cast<std::size_t>(k)] ? Qt::Checked : Qt::Unchecked);
     }
     updating_ = false;
-    move(place);
+    // Sized for its items at the font of the moment; kept inside its area.
+    resize(sizeHint());
+    QPoint inside = place;
+    if (const QWidget* area = parentWidget()) {
+        inside.setX(std::max(0, std::min(place.x(), area->width() - width())));
+        inside.setY(std::max(0, std::min(place.y(), area->height() - height())));
+    }
+    move(inside);
     show();
     raise();
+}
+
+QPoint FeatureCheckList::PlaceOver(const QWidget* anchor, const QWidget* area)
+{
+    return anchor != nullptr && area != nullptr ? anchor->mapTo(area, QPoint(0, 0)) : QPoint();
+}
+
+QSize FeatureCheckList::sizeHint() const
+{
+    int height = 0;
+    for (int k = 0; k < count(); ++k)
+        height += sizeHintForRow(k);
+    const int frame = 2 * frameWidth();
+    return {sizeHintForColumn(0) + frame, height + frame};
 }
 
 void FeatureCheckList::Apply(const FeatureListOpening& opening, QPoint place)

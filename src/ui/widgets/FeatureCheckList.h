@@ -16,11 +16,14 @@ namespace qz::ui {
 class FeatureCheckList : public QListWidget {
     Q_OBJECT
 public:
-    static constexpr int WIDTH = 102;
-    static constexpr int HEIGHT = 77;
-
     // Hidden until opened; `parent` is the area the positions refer to.
     explicit FeatureCheckList(QWidget* parent);
+
+    // Where the list opens to cover `anchor` (an LED's brightness control
+    // and its label): the anchor's top left corner in `area`.
+    static QPoint PlaceOver(const QWidget* anchor, const QWidget* area);
+    // Every item whole, without scroll bars.
+    QSize sizeHint() const override;
 
     // Every item unticked, disabled and deselected, then enabled and ticked
     // as `items` says; the list moves to `place` and shows.

@@ -1,7 +1,9 @@
 #pragma once
 
 // An LED's read-only feature field ("None", "Always Sawtooth " …); a click
-// on it opens the feature check list where the window offers one.
+// on it opens the feature check list where the window offers one. It asks
+// for the room of the longest text the list can give it, so no choice of
+// features is cut off at any font.
 
 #include <QLineEdit>
 
@@ -11,6 +13,9 @@ class FeatureField : public QLineEdit {
     Q_OBJECT
 public:
     explicit FeatureField(QWidget* parent);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void clicked();
