@@ -171,6 +171,13 @@ write("settings", "typical", b"[Setup]\r\nHID Count=3\r\nVendor ID=1240\r\nAlter
 write("settings", "odd", b"\xEF\xBB\xBF; comment\n[setup]\nhid count = 9\nvendor id=abc\n[Setup]\nDebug Window=\n"
       b"Quarn Controller 2 PID=99999\n[Other]\nx=1\n")
 write("settings", "empty", b"")
+# As Windows stations save it: UTF-16 with its mark, the Windows code page,
+# quotes, a key given twice, a NUL in a comment.
+write("settings", "utf16le", "\ufeff; station 4\r\n[Setup]\r\nHID Count=2\r\nVendor ID=\"1111\"\r\n"
+      "Quarn Controller 2 PID=2222\r\nQuarn Controller 2 PID=3333\r\nHEX File Dir=C:\\J\u00fcrgen\r\n"
+      .encode("utf-16-le"))
+write("settings", "cp1252", b"[Setup]\r\nHEX File Dir='C:\\J\xfcrgen \x80'\r\nVendor ID=1\r\n")
+write("settings", "nul", b"[Setup]\n; station \x00 4\nHID Count=3\nVendor ID=5\n")
 
 
 # ---- serial-number list: model byte, then the file
@@ -180,3 +187,6 @@ write("serial_numbers", "absent", b"\x00")
 write("serial_numbers", "assigned-again", b"\x01[QuarnController2]\nNext=90001\n[VN0-Assigned]\nVN090001=x\n")
 write("serial_numbers", "bad-next", b"\x04[GlenkController2]\nHeader=AB\nNext=12x\n")
 write("serial_numbers", "long", b"\x02[GlenkController1]\nHeader=VN01\nNext=99999\n")
+write("serial_numbers", "utf16be", b"\x01" + "\ufeff[QuarnController2]\r\nNext=90002\r\n[VN0-Assigned]\r\n"
+      "VN090001=x\r\n".encode("utf-16-be"))
+write("serial_numbers", "damaged-header", b"\x01[QuarnControll\xe5r2]\nNext=90002\n[VN0-Assigned]\nVN090001=x\n")

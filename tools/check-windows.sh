@@ -2,8 +2,7 @@
 # `make check-windows`: compiles every source file under src/ for Windows
 # with mingw-w64 in syntax-only mode, against the installed Qt headers
 # (Debian ships no Qt for Windows, so nothing with Qt can be linked for it
-# here), with the platform's own hidapi backend and SimpleIni's Windows text
-# conversion. Catches calls and headers Windows lacks (unistd.h, pipe, …)
+# here), with the platform's own hidapi backend. Catches calls and headers Windows lacks (unistd.h, pipe, …)
 # and code not guarded for the platform. The parts without Qt are also
 # built and linked (the tree the generated headers come from).
 #
@@ -37,8 +36,6 @@ INCLUDE="$BUILD/check-include"
 rm -rf "$INCLUDE"
 mkdir -p "$INCLUDE"
 ln -s /usr/include/hidapi "$INCLUDE/hidapi"
-ln -s /usr/include/SimpleIni.h "$INCLUDE/SimpleIni.h"
-[ -e /usr/include/ConvertUTF.h ] && ln -s /usr/include/ConvertUTF.h "$INCLUDE/ConvertUTF.h"
 
 # The Windows build's own definitions (as CMake gives them to every file),
 # and those Qt's CMake files give its users.

@@ -18,7 +18,7 @@ set -eu
 # Compiling and linking the shipped programs.
 PROGRAMS="cmake ninja-build g++ make pkgconf
 qt6-base-dev qt6-serialport-dev libgl-dev
-libhidapi-dev libsimpleini-dev libicu-dev"
+libhidapi-dev libudev-dev"
 # ... and the tests (lld links the large test programs quicker).
 BUILD="$PROGRAMS lld libgtest-dev libgmock-dev"
 # The install layout check: man pages made with help2man and rendered with

@@ -1,18 +1,20 @@
 // A script file through one model's editor: load, save, load, save... What
 // the first load cannot keep must be reported (with the places of the words);
-// every other word of the file is saved back. A file the editor wrote loads
-// whole with the same words, and the round trips settle: after a few, a save
-// writes what the one before did.
+// every other word of the file is saved back. A file that loads without a
+// word is saved back byte for byte (a stop word added where it had no end),
+// and saved again unchanged. A file the editor wrote loads whole with the
+// same words, and the round trips settle: after a few, a save writes what
+// the one before did.
 
 #include "FuzzCheck.h"
 #include "FuzzScratch.h"
 #include "FuzzTargets.h"
 
 #include "core/common/Console.h"
-#include "core/scripts/ScriptMessages.h"
 #include "core/common/ProgramData.h"
 #include "core/scripts/ScriptDocumentFactory.h"
 #include "core/scripts/ScriptEditorProfile.h"
+#include "core/scripts/ScriptMessages.h"
 #include "core/scripts/ScriptWideForm.h"
 
 #include <QLocale>
@@ -110,7 +112,11 @@ void RoundTrip(const QString& model, Input input)
     }
     const ScriptLoadReport report = doc->LastLoad();
     QZ_FUZZ_CHECK(report.KeepsEverything() || !messages.texts.isEmpty(), "a load lost words without a word");
+    const bool silent = messages.texts.isEmpty();
     const QByteArray savedBytes = SaveAs(*doc, saved, messages);
+    QZ_FUZZ_CHECK(!silent || (savedBytes.startsWith(file) && savedBytes.size() - file.size() <= profile.WordBytes()),
+                  QStringLiteral("a file that loaded without a word was not saved as it was\n  file:  %1\n  saved: %2")
+                      .arg(Hex(file), Hex(savedBytes)));
 
     // Every word the report does not name is in the saved file.
     std::set<int> lost(report.notKept.begin(), report.notKept.end());
@@ -152,6 +158,9 @@ void RoundTrip(const QString& model, Input input)
                           .arg(Hex(file), Hex(savedBytes), Hex(after)));
         if (after == before)
             break;
+        QZ_FUZZ_CHECK(!silent, QStringLiteral("a file that loaded without a word changes at its second save\n  saved: "
+                                              "%1\n  now:   %2")
+                                   .arg(Hex(savedBytes), Hex(after)));
         QZ_FUZZ_CHECK(
             trip < kRoundTrips,
             QStringLiteral("the round trips do not settle\n  saved: %1\n  now:   %2").arg(Hex(savedBytes), Hex(after)));

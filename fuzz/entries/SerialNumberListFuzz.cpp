@@ -1,23 +1,21 @@
 // A serial-number list drawn from twice for one model, as a production
 // station does: a refused draw changes nothing; a good one hands out a
-// number of eight characters, counts "Next" up, records the number and
-// keeps every other entry; one model never gets a number twice (models with
-// the same header count on their own and share the record section).
+// number of eight characters that the list did not record, counts "Next"
+// up, records the number and keeps every other line; a damaged list is
+// never drawn from; one model never gets a number twice.
 
 #include "FuzzCheck.h"
 #include "FuzzScratch.h"
 #include "FuzzTargets.h"
 
 #include "core/common/DeviceStatus.h"
-#include "core/common/IniReadBack.h"
+#include "core/common/ProfileFile.h"
 #include "core/diagnostics/SerialNumberList.h"
 #include "core/diagnostics/SerialNumberText.h"
 
 #include <QFile>
 
-#include <map>
-#include <string>
-#include <utility>
+#include <algorithm>
 
 namespace qz::fuzz {
 
@@ -26,40 +24,20 @@ namespace {
 constexpr TFixtureType kModels[] = {TFixtureType::ftyQuarn1, TFixtureType::ftyQuarn2, TFixtureType::ftyGlenk1,
                                     TFixtureType::ftyQuarn3, TFixtureType::ftyGlenk2};
 
-using Entries = std::map<std::pair<std::string, std::string>, std::string>;
-
-// Names compare without regard to ASCII case, as in the list itself.
-std::string Name(const char* text)
-{
-    std::string name = text;
-    for (char& c : name) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return name;
-}
-
-// Every section/key/value the list holds, as the list itself reads them.
-Entries ReadEntries(const QByteArray& bytes)
-{
-    CSimpleIniA ini;
-    ini.SetUnicode(true);
-    ini.LoadData(bytes.constData(), static_cast<size_t>(bytes.size()));
-    Entries entries;
-    for (const auto& [name, values] : IniEntriesOf(ini))
-        entries[{Name(name.first.c_str()), Name(name.second.c_str())}] =
-            values.empty() ? std::string() : values.front();
-    return entries;
-}
-
-QString Show(const Entries& entries)
+QString Show(const std::vector<ProfileEntry>& entries)
 {
     QStringList out;
-    for (const auto& [name, value] : entries)
-        out << QStringLiteral("[%1] %2=%3")
-                   .arg(QString::fromStdString(name.first), QString::fromStdString(name.second),
-                        QString::fromStdString(value));
+    for (const ProfileEntry& e : entries)
+        out << QStringLiteral("%1:[%2] %3=%4").arg(e.line).arg(e.section, e.key, e.value);
     return out.join(QStringLiteral(" | "));
+}
+
+// The entries without their line numbers (a new line moves the ones after it).
+std::vector<ProfileEntry> WithoutLines(std::vector<ProfileEntry> entries)
+{
+    for (ProfileEntry& e : entries)
+        e.line = 0;
+    return entries;
 }
 
 }  // namespace
@@ -77,7 +55,7 @@ void SerialNumberList(Input input)
     QString previous;
     QByteArray bytes = file;
     for (int draw = 0; draw < 2; ++draw) {
-        const Entries before = ReadEntries(bytes);
+        const ProfileFile before = ProfileFile::FromBytes(bytes);
         const QString record = QStringLiteral("station %1").arg(draw);
         const DrawnSerialNumber drawn = list.Draw(section, record);
         const QByteArray now = ReadScratchFile(path);
@@ -86,33 +64,56 @@ void SerialNumberList(Input input)
             QZ_FUZZ_CHECK(now == bytes, QStringLiteral("a refused draw changed the list: %1").arg(drawn.error));
             break;
         }
+        QZ_FUZZ_CHECK(before.IsWhole(), QStringLiteral("drew from a list damaged at %1").arg(before.DamageText()));
         QZ_FUZZ_CHECK(drawn.serialNumber.size() == SERIAL_NUMBER_LENGTH && SerialNumberPayload(drawn.serialNumber),
                       QStringLiteral("handed out \"%1\"").arg(drawn.serialNumber));
+        QZ_FUZZ_CHECK(before.LineOfKeyAnywhere(drawn.serialNumber) == 0,
+                      QStringLiteral("handed out %1, which the list records").arg(drawn.serialNumber));
         QZ_FUZZ_CHECK(drawn.serialNumber != previous,
                       QStringLiteral("%1 was handed out twice").arg(drawn.serialNumber));
         previous = drawn.serialNumber;
 
-        Entries after = ReadEntries(now);
-        const std::pair<std::string, std::string> nextKey{Name(section.toUtf8().constData()), "next"};
-        const auto next = before.find(nextKey);
-        const qint64 expected = (next == before.end() ? SERIAL_NUMBER_DEFAULT_NEXT
-                                                      : QString::fromStdString(next->second).trimmed().toLongLong()) +
+        const ProfileFile after = ProfileFile::FromBytes(now);
+        QZ_FUZZ_CHECK(after.IsWhole(), QStringLiteral("the list was written damaged at %1").arg(after.DamageText()));
+        QZ_FUZZ_CHECK(KeepsProfileEncoding(before.Encoding(), after.Encoding()),
+                      QStringLiteral("the list changed its encoding from %1 to %2")
+                          .arg(ProfileEncodingName(before.Encoding()), ProfileEncodingName(after.Encoding())));
+        const qint64 expected = before.Value(section, u"Next")
+                                    .value_or(QString::number(SERIAL_NUMBER_DEFAULT_NEXT))
+                                    .trimmed()
+                                    .toLongLong() +
                                 1;
-        QZ_FUZZ_CHECK(
-            after[nextKey] == std::to_string(expected),
-            QStringLiteral("\"Next\" reads %1, not %2").arg(QString::fromStdString(after[nextKey])).arg(expected));
-        const std::pair<std::string, std::string> assigned{
-            Name((drawn.serialNumber.left(3) + "-Assigned").toUtf8().constData()),
-            Name(drawn.serialNumber.toUtf8().constData())};
-        QZ_FUZZ_CHECK(after[assigned] == record.toStdString(), "the number handed out is not recorded");
-        after.erase(nextKey);
-        after.erase(assigned);
-        Entries kept = before;
-        kept.erase(nextKey);
-        kept.erase(assigned);
-        QZ_FUZZ_CHECK(after == kept,
+        QZ_FUZZ_CHECK(after.Value(section, u"Next") == QString::number(expected),
+                      QStringLiteral("\"Next\" reads %1, not %2")
+                          .arg(after.Value(section, u"Next").value_or(QStringLiteral("nothing")))
+                          .arg(expected));
+        const QString assigned = drawn.serialNumber.left(3) + QStringLiteral("-Assigned");
+        QZ_FUZZ_CHECK(after.Value(assigned, drawn.serialNumber) == record, "the number handed out is not recorded");
+
+        // Every other entry stays, in its order: the one "Next" changed, one
+        // record added.
+        std::vector<ProfileEntry> kept = WithoutLines(after.Entries());
+        std::erase_if(
+            kept, [&](const ProfileEntry& e) { return e.key.compare(drawn.serialNumber, Qt::CaseInsensitive) == 0; });
+        const std::vector<ProfileEntry> read = before.Entries();
+        std::vector<ProfileEntry> was = WithoutLines(read);
+        const int nextLine = before.LineOf(section, u"Next");
+        for (std::size_t i = 0; i < was.size(); ++i) {
+            if (read[i].line == nextLine)
+                was[i].value = QString::number(expected);
+        }
+        if (nextLine == 0) {
+            // The new "Next" is the first of its section.
+            const auto added = std::find_if(kept.begin(), kept.end(), [&](const ProfileEntry& e) {
+                return e.key.compare(QStringLiteral("Next"), Qt::CaseInsensitive) == 0 &&
+                       e.section.compare(section, Qt::CaseInsensitive) == 0;
+            });
+            if (added != kept.end())
+                kept.erase(added);
+        }
+        QZ_FUZZ_CHECK(kept == was,
                       QStringLiteral("a draw changed other entries of the list:\n  before: %1\n  after:  %2")
-                          .arg(Show(kept), Show(after)));
+                          .arg(Show(was), Show(kept)));
         bytes = now;
     }
     QFile::remove(path);

@@ -1,13 +1,15 @@
 // A settings file as the program reads it at start, then "HEX File Dir"
 // stored the way the upgrade window stores a chosen folder: the folder reads
-// back and every other setting stays as it was.
+// back, every other line of the file stays as it was, in the file's own
+// encoding, and a damaged file is left alone.
 
 #include "FuzzCheck.h"
 #include "FuzzScratch.h"
 #include "FuzzTargets.h"
 
-#include "core/common/Settings.h"
 #include "core/common/KnownDevices.h"
+#include "core/common/ProfileFile.h"
+#include "core/common/Settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,6 +94,22 @@ void SettingsFile(Input input)
         QZ_FUZZ_CHECK(ReadScratchFile(path) == file, QStringLiteral("a refused store changed the file: %1").arg(error));
         return;
     }
+
+    const ProfileFile was = ProfileFile::FromBytes(file);
+    const ProfileFile now = ProfileFile::FromBytes(ReadScratchFile(path));
+    QZ_FUZZ_CHECK(was.IsWhole(), QStringLiteral("stored into a file damaged at %1").arg(was.DamageText()));
+    QZ_FUZZ_CHECK(KeepsProfileEncoding(was.Encoding(), now.Encoding()),
+                  QStringLiteral("the file changed its encoding from %1 to %2")
+                      .arg(ProfileEncodingName(was.Encoding()), ProfileEncodingName(now.Encoding())));
+    const auto others = [](const ProfileFile& profile) {
+        std::vector<ProfileEntry> entries = profile.Entries();
+        const int line = profile.LineOf(u"Setup", u"HEX File Dir");
+        std::erase_if(entries, [line](const ProfileEntry& e) { return e.line == line; });
+        for (ProfileEntry& e : entries)
+            e.line = 0;
+        return entries;
+    };
+    QZ_FUZZ_CHECK(others(was) == others(now), "storing HEX File Dir changed other lines of the file");
 
     const Read after = Load(folder);
     QZ_FUZZ_CHECK(after.values.HexFileDir == dir,

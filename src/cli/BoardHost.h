@@ -50,6 +50,8 @@ struct BoardHostOptions {
     std::chrono::milliseconds replyTimeout{2000};
     // A retrieval ends after this long without a word.
     std::chrono::milliseconds quietTimeout{3000};
+    // A settings retrieval ends after this long without another report.
+    std::chrono::milliseconds settingsQuiet{500};
     // A frame begun but not continued for this long is dropped.
     std::chrono::milliseconds staleFrameBound = PacketParser::DEFAULT_STALE_FRAME_BOUND;
     ScriptStoreTimings store;

@@ -13,7 +13,11 @@
 #include "core/scripts/ScriptRequestOperation.h"
 #include "sim/SimModels.h"
 
+#include "core/link/CommandCodes.h"
+
 #include <QJsonArray>
+
+#include <map>
 
 namespace qz::cli {
 
@@ -76,17 +80,65 @@ struct PanelParts {
 
 // A single request the board does not answer: sent, or failed saying why.
 int SendRequest(BoardHost& host, CommandOutput& out, const QString& name, std::function<bool()> send,
-                const QJsonObject& result, const QString& human, int awaited = 0)
+                const QJsonObject& result, const QString& human)
 {
-    SettingsRequestOperation op(name, host.Context(), std::move(send), awaited);
-    op.SetReportBound(host.Options().replyTimeout);
+    SettingsRequestOperation op(name, host.Context(), std::move(send));
     if (const int code = RunBoardOperation(op, out); code != EXIT_OK)
         return code;
     QJsonObject r = result;
     r.insert(QStringLiteral("model"), ModelName(host.Model()));
-    if (awaited > 0)
-        r.insert(QStringLiteral("reports"), op.Reports());
     return out.Done(r, human);
+}
+
+const char* MotorStateName(std::uint8_t state)
+{
+    static const char* const names[] = {"off", "forward", "reverse", "brake", "gpio"};
+    return state < std::size(names) ? names[state] : "unknown";
+}
+
+// What a retrieval brought, one entry per LED or motor (a later report of
+// the same one wins), in their order. A motor report carries the motor's
+// record as the motor command does: state, speed (0-255), sensor.
+int PrintRetrieved(BoardHost& host, CommandOutput& out, const PanelProfile& profile, bool leds,
+                   const std::vector<ReplyFlags::SettingsReport>& reports, QJsonObject r)
+{
+    const std::uint8_t code = leds ? REPLY_LED_REPORT : REPLY_MOTOR_REPORT;
+    std::map<int, ReplyFlags::SettingsReport> latest;
+    for (const ReplyFlags::SettingsReport& report : reports) {
+        if (report.code == code)
+            latest[report.index + 1] = report;
+    }
+    QJsonArray items;
+    QStringList lines;
+    for (const auto& [n, report] : latest) {
+        if (leds) {
+            const std::uint8_t style = report.bytes[1];
+            const QString styleName = profile.styleLabels.value(style, QStringLiteral("style %1").arg(style));
+            const QStringList features = ShownFeatures(report.bytes[2]);
+            const int brightness = PWMToPercent(report.bytes[0]);
+            items.append(QJsonObject{{QStringLiteral("led"), n},
+                                     {QStringLiteral("style"), styleName},
+                                     {QStringLiteral("brightness"), brightness},
+                                     {QStringLiteral("features"), QJsonArray::fromStringList(features)}});
+            lines << QStringLiteral("LED %1: %2, %3%, features %4")
+                         .arg(n)
+                         .arg(styleName)
+                         .arg(brightness)
+                         .arg(features.isEmpty() ? QStringLiteral("none") : features.join(QStringLiteral(", ")));
+        } else {
+            const QString state = QLatin1String(MotorStateName(report.bytes[0]));
+            const int speed = PWMToPercent(report.bytes[1]);
+            items.append(QJsonObject{{QStringLiteral("motor"), n},
+                                     {QStringLiteral("state"), state},
+                                     {QStringLiteral("speed"), speed},
+                                     {QStringLiteral("sensor"), report.bytes[2] != 0}});
+            lines << QStringLiteral("Motor %1: %2 at %3%").arg(n).arg(state).arg(speed);
+        }
+    }
+    r.insert(QStringLiteral("model"), ModelName(host.Model()));
+    r.insert(QStringLiteral("reports"), static_cast<int>(reports.size()));
+    r.insert(leds ? QStringLiteral("leds") : QStringLiteral("motors"), items);
+    return out.Done(r, lines.join(QLatin1Char('\n')));
 }
 
 int Model(BoardHost& host, CommandOutput& out, bool needMotors)
@@ -400,12 +452,14 @@ CliCommand SettingsCommand()
                 },
                 r, QStringLiteral("%1 reset").arg(what));
         }
-        // A retrieval of LEDs brings one report per LED of the panel.
-        const int awaited = leds ? static_cast<int>(panel.profile.leds.size()) : 0;
-        return SendRequest(
-            host, out, QStringLiteral("Retrieve %1").arg(what),
-            [&] { return leds ? stored.RetrieveLEDs() : stored.RetrieveMotors(); }, r,
-            QStringLiteral("%1 settings retrieved").arg(what), awaited);
+        // However many reports the board sends: the first within the reply
+        // bound, the others each within a short quiet period.
+        SettingsRequestOperation op(QStringLiteral("Retrieve %1").arg(what), host.Context(),
+                                    [&] { return leds ? stored.RetrieveLEDs() : stored.RetrieveMotors(); });
+        op.CollectReports({host.Options().replyTimeout, host.Options().settingsQuiet, LED_ARRAY_TOP});
+        if (const int code = RunBoardOperation(op, out); code != EXIT_OK)
+            return code;
+        return PrintRetrieved(host, out, panel.profile, leds, op.ReportsReceived(), r);
     };
     return MakeBoardCommand(std::move(definition));
 }

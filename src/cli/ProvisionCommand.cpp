@@ -6,6 +6,7 @@
 #include "cli/BoardCommands.h"
 #include "cli/BoardReadyWait.h"
 #include "cli/InterruptWatch.h"
+#include "cli/LockWaitOption.h"
 #include "cli/OperationRunner.h"
 #include "cli/PanelCommands.h"
 #include "cli/ProvisionRecord.h"
@@ -75,6 +76,7 @@ struct Plan {
     bool storeLeds = false;
     bool storeMotors = false;
     bool repeat = false;
+    std::optional<std::chrono::milliseconds> lockWait;
 };
 
 class Station {
@@ -257,7 +259,7 @@ private:
     int WriteSerialNumber(ProvisionRecord& rec)
     {
         auto list = std::make_unique<SerialNumberList>(plan_.serialList);
-        list->SetLockWait(options_.serialListLockWait);
+        list->SetLockWait(plan_.lockWait.value_or(options_.serialListLockWait));
         SerialNumberWriteOperation op(host_->Context(), std::move(list));
         QObject::connect(&op, &SerialNumberWriteOperation::serialNumberDrawn, &op,
                          [&rec](const QString& drawn) { rec.NumberDrawn(drawn); });
@@ -376,8 +378,10 @@ CliCommand ProvisionCommand()
 {
     BoardCommandDefinition definition;
     definition.name = QStringLiteral("provision");
-    definition.usage = QStringLiteral("provision --serial-list FILE --record FILE [--hex FILE.hex] [--set-time] "
-                                      "[--script FILE] [--store-leds] [--store-motors] [--repeat] [BOARD] [--json]");
+    definition.usage =
+        QStringLiteral("provision --serial-list FILE --record FILE [--hex FILE.hex] [--set-time] "
+                       "[--script FILE] [--store-leds] [--store-motors] [--repeat] [--lock-wait SECONDS] "
+                       "[BOARD] [--json]");
     definition.summary =
         QStringLiteral("a production station: flash, serial number from the shared list, clock, "
                        "script and settings, identity read back, one JSON line per board in the record");
@@ -392,6 +396,7 @@ CliCommand ProvisionCommand()
         line.Flag(QStringLiteral("store-leds"), QStringLiteral("have the board store its LED settings"));
         line.Flag(QStringLiteral("store-motors"), QStringLiteral("have the board store its motor settings"));
         line.Flag(QStringLiteral("repeat"), QStringLiteral("go on with the next board until interrupted"));
+        AddLockWaitOption(line);
     };
     definition.check = [](CommandLine& line) -> QString {
         if (!line.Positional().isEmpty())
@@ -400,6 +405,8 @@ CliCommand ProvisionCommand()
             return QStringLiteral("--serial-list FILE is needed");
         if (line.Get(QStringLiteral("record")).isEmpty())
             return QStringLiteral("--record FILE is needed");
+        if (const QString problem = CheckLockWait(line); !problem.isEmpty())
+            return problem;
         if (line.Has(QStringLiteral("hex")) && line.Has(QStringLiteral("port")))
             return QStringLiteral("--hex: firmware upgrade of RS232 devices is not allowed!");
         const std::optional<TFixtureType> sim = SimModelFromName(line.Get(QStringLiteral("simulate")));
@@ -429,6 +436,8 @@ CliCommand ProvisionCommand()
         plan.storeLeds = line.Has(QStringLiteral("store-leds"));
         plan.storeMotors = line.Has(QStringLiteral("store-motors"));
         plan.repeat = line.Has(QStringLiteral("repeat"));
+        if (line.Has(QStringLiteral("lock-wait")))
+            plan.lockWait = LockWait(line, SerialNumberList::DEFAULT_LOCK_WAIT);
         Station station(std::move(plan), io, out, record);
         return station.Run();
     };

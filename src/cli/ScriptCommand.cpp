@@ -169,9 +169,11 @@ int Show(const Options& o, CliStreams& io)
         PrintMessages(io, session.messages.texts, "");
         return EXIT_FAILED;
     }
-    // Listing another model's file would show lines that mean nothing.
+    // Listing another model's file would show lines that mean nothing. A
+    // part of a word at the end is ignored, as the file format says, and
+    // told as the editor tells it.
     const ScriptLoadReport& report = session.doc->LastLoad();
-    if (!report.FitsModel()) {
+    if (!report.foreign.empty()) {
         io.err << "zorvel: " << o.file << " is " << report.Misfit(profile) << "\n";
         return EXIT_FAILED;
     }

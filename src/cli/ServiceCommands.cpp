@@ -5,6 +5,7 @@
 #include "cli/CommandFiles.h"
 #include "cli/InterruptWatch.h"
 
+#include "cli/LockWaitOption.h"
 #include "core/common/Console.h"
 #include "core/common/HexText.h"
 #include "core/diagnostics/DebugCommands.h"
@@ -135,13 +136,16 @@ CliCommand SerialNumberCommand()
     BoardCommandDefinition definition;
     definition.name = QStringLiteral("serial-number");
     definition.usage = QStringLiteral("serial-number set SN [BOARD] [--json]\n"
-                                      "serial-number draw --list FILE [BOARD] [--json]");
+                                      "serial-number draw --list FILE [--lock-wait SECONDS] [BOARD] [--json]");
     definition.summary = QStringLiteral("write a serial number (eight characters) to the board, or draw the next one "
                                         "from the shared list (SerialNumberList.INI, locked while used)");
     definition.options = [](CommandLine& line) {
         line.Value(QStringLiteral("list"), QStringLiteral("FILE"), QStringLiteral("the serial-number list"));
+        AddLockWaitOption(line);
     };
     definition.check = [](CommandLine& line) -> QString {
+        if (const QString problem = CheckLockWait(line); !problem.isEmpty())
+            return problem;
         const QStringList w = line.Positional();
         if (w.value(0) == QLatin1String("set")) {
             if (w.size() != 2)
@@ -163,7 +167,7 @@ CliCommand SerialNumberCommand()
         std::unique_ptr<SerialNumberWriteOperation> op;
         if (draw) {
             auto list = std::make_unique<SerialNumberList>(line.Get(QStringLiteral("list")));
-            list->SetLockWait(host.Options().serialListLockWait);
+            list->SetLockWait(LockWait(line, host.Options().serialListLockWait));
             op = std::make_unique<SerialNumberWriteOperation>(host.Context(), std::move(list));
         } else
             op = std::make_unique<SerialNumberWriteOperation>(host.Context(), line.Positional().at(1));

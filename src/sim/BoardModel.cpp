@@ -78,7 +78,7 @@ BoardModel::BoardModel(const SimConfig& config)
         script_.Store(word);
     if (script_.Count() > 0) {
         scriptPresent_ = true;
-        SyncScriptArea(0);
+        memories_.Write(SimMemory::Flash, ScriptAreaBase(config_.model), script_.FlashImage());
     }
 }
 
@@ -128,9 +128,8 @@ void BoardModel::SystemReset()
 
 void BoardModel::FactoryReset()
 {
-    const int previous = static_cast<int>(script_.FlashImage().size());
+    EraseScriptArea();
     script_.Reset();
-    SyncScriptArea(previous);
     std::fill(storedLeds_.begin(), storedLeds_.end(), SimLed{});
     std::fill(storedMotors_.begin(), storedMotors_.end(), SimMotor{});
     ApplyConfiguredFlags();
@@ -145,11 +144,17 @@ void BoardModel::SetLed(int index, const SimLed& led)
     ledDriver_.SetLedPwm(index, led.brightness);
 }
 
-void BoardModel::SyncScriptArea(int previousBytes)
+void BoardModel::EraseScriptArea()
 {
-    const std::uint16_t base = ScriptAreaBase(config_.model);
-    memories_.Erase(SimMemory::Flash, base, previousBytes);
-    memories_.Write(SimMemory::Flash, base, script_.FlashImage());
+    memories_.Erase(SimMemory::Flash, ScriptAreaBase(config_.model), script_.FlashBytes());
+}
+
+void BoardModel::WriteStoredWord()
+{
+    // Only the word just stored: the store stays linear in the script's length.
+    const int last = script_.Count() - 1;
+    const auto at = static_cast<std::uint16_t>(ScriptAreaBase(config_.model) + last * script_.WordBytes());
+    memories_.Write(SimMemory::Flash, at, script_.FlashWord(last));
 }
 
 void BoardModel::WriteStoredSettings()
@@ -176,8 +181,8 @@ BoardResponse BoardModel::Handle(const ReceivedFrame& frame)
     case CMD_GET_FIRMWARE_VERSION:
     case CMD_GET_API_LEVELS:
     case CMD_GET_DEVICE_STATUS: Identity(frame.command, r); break;
-    case CMD_RETRIEVE_LEDS: LedReports(REPLY_LED_REPORT, r); break;
-    case CMD_RETRIEVE_MOTORS: LedReports(REPLY_MOTOR_REPORT, r); break;
+    case CMD_RETRIEVE_LEDS: LedReports(r); break;
+    case CMD_RETRIEVE_MOTORS: MotorReports(r); break;
     case CMD_LED_DRIVER_STATUS: LedDriverStatus(r); break;
     case CMD_GET_TIME:
         r.replies.push_back(ReplyFrame(REPLY_TIME, clock_.ReplyPayload(ClockHasDate(config_.model))));
@@ -270,13 +275,26 @@ void BoardModel::Identity(std::uint8_t command, BoardResponse& r) const
     }
 }
 
-void BoardModel::LedReports(std::uint8_t replyCode, BoardResponse& r) const
+void BoardModel::LedReports(BoardResponse& r) const
 {
     for (std::size_t i = 0; i < leds_.size(); ++i) {
         const SimLed& led = leds_[i];
-        r.replies.push_back(
-            ReplyFrame(replyCode, Bytes({static_cast<std::uint8_t>(i), led.brightness, led.style, led.feature})));
+        r.replies.push_back(ReplyFrame(REPLY_LED_REPORT,
+                                       Bytes({static_cast<std::uint8_t>(i), led.brightness, led.style, led.feature})));
     }
+}
+
+void BoardModel::MotorReports(BoardResponse& r) const
+{
+    // One report per motor, carrying its record as the motor command does:
+    // a board without motors sends none.
+    for (std::size_t i = 0; i < motors_.size(); ++i) {
+        const SimMotor& motor = motors_[i];
+        r.replies.push_back(ReplyFrame(REPLY_MOTOR_REPORT,
+                                       Bytes({static_cast<std::uint8_t>(i), motor.state, motor.speed, motor.sensor})));
+    }
+    if (motors_.empty())
+        r.notes << QStringLiteral("no motors to report");
 }
 
 void BoardModel::StoreWord(const QByteArray& payload, BoardResponse& r)
@@ -287,12 +305,11 @@ void BoardModel::StoreWord(const QByteArray& payload, BoardResponse& r)
     if (f.nakAll || storeRequests_ == f.nakStore) {
         r.notes << QStringLiteral("script word %1 refused (NAK fault)").arg(storeRequests_);
     } else {
-        const int previous = static_cast<int>(script_.FlashImage().size());
         switch (script_.Store(payload)) {
         case SimScriptStore::StoreResult::Stored:
             ok = true;
             scriptPresent_ = true;
-            SyncScriptArea(previous);
+            WriteStoredWord();
             break;
         case SimScriptStore::StoreResult::WrongSize:
             r.notes << QStringLiteral("script word of %1 bytes refused: this model stores %2-byte words")
@@ -317,9 +334,8 @@ void BoardModel::RetrieveScript(BoardResponse& r) const
 
 void BoardModel::ResetScript(BoardResponse& r)
 {
-    const int previous = static_cast<int>(script_.FlashImage().size());
+    EraseScriptArea();
     script_.Reset();
-    SyncScriptArea(previous);
     scriptPresent_ = false;
     scriptRunning_ = false;
     r.notes << QStringLiteral("script reset");

@@ -71,11 +71,13 @@ public:
 private:
     void ApplyConfiguredFlags();
     void SetLed(int index, const SimLed& led);
-    void SyncScriptArea(int previousBytes);
+    void EraseScriptArea();
+    void WriteStoredWord();
     void WriteStoredSettings();
 
     void Identity(std::uint8_t command, BoardResponse& r) const;
-    void LedReports(std::uint8_t replyCode, BoardResponse& r) const;
+    void LedReports(BoardResponse& r) const;
+    void MotorReports(BoardResponse& r) const;
     void StoreWord(const QByteArray& payload, BoardResponse& r);
     void RetrieveScript(BoardResponse& r) const;
     void ResetScript(BoardResponse& r);

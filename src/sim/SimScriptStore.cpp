@@ -37,11 +37,18 @@ QByteArray SimScriptStore::RetrievePayload(int i) const
     }
 }
 
+QByteArray SimScriptStore::FlashWord(int i) const
+{
+    const QByteArray& word = words_.at(static_cast<std::size_t>(i));
+    return wordBytes_ == kWord40 ? word.mid(1) + word.left(1) : word;
+}
+
 QByteArray SimScriptStore::FlashImage() const
 {
     QByteArray image;
-    for (const QByteArray& word : words_)
-        image += wordBytes_ == kWord40 ? word.mid(1) + word.left(1) : word;
+    image.reserve(FlashBytes());
+    for (int i = 0; i < Count(); ++i)
+        image += FlashWord(i);
     return image;
 }
 

@@ -36,8 +36,11 @@ public:
     const QByteArray& Word(int i) const { return words_.at(static_cast<std::size_t>(i)); }
     // Payload of the retrieval reply for word i.
     QByteArray RetrievePayload(int i) const;
-    // Every stored word as the flash holds it, one after the other.
+    // Word i as the flash holds it, and every stored word so, one after the
+    // other (FlashBytes long).
+    QByteArray FlashWord(int i) const;
     QByteArray FlashImage() const;
+    int FlashBytes() const { return Count() * wordBytes_; }
 
 private:
     int wordBytes_;

@@ -26,6 +26,20 @@ void VirtualHidBackend::DenyAccess(SimBoard* board, bool deny)
         denied_.remove(board);
 }
 
+QString VirtualHidBackend::PlugOtherDevice(std::uint16_t vendorId, std::uint16_t productId, const QString& product)
+{
+    const QString path = QStringLiteral("sim-hid/other-%1").arg(nextOther_++);
+    others_.append({path, vendorId, productId, product});
+    QMetaObject::invokeMethod(this, &HidBackend::devicesChanged, Qt::QueuedConnection);
+    return path;
+}
+
+void VirtualHidBackend::UnplugOtherDevice(const QString& path)
+{
+    others_.removeIf([&path](const HidDeviceInfo& info) { return info.path == path; });
+    QMetaObject::invokeMethod(this, &HidBackend::devicesChanged, Qt::QueuedConnection);
+}
+
 QString VirtualHidBackend::PathOf(const SimBoard& board)
 {
     return QStringLiteral("sim-hid/%1/%2").arg(board.objectName()).arg(board.Generation());
@@ -41,7 +55,8 @@ HidDeviceInfo VirtualHidBackend::InfoOf(const SimBoard& board) const
 
 QList<HidDeviceInfo> VirtualHidBackend::Enumerate()
 {
-    QList<HidDeviceInfo> infos;
+    // The other devices first: a board's place in the list must not matter.
+    QList<HidDeviceInfo> infos = others_;
     for (const SimBoard* board : std::as_const(boards_)) {
         if (board->IsAttached())
             infos.append(InfoOf(*board));
@@ -65,6 +80,7 @@ std::unique_ptr<HidDevice> VirtualHidBackend::Open(const HidDeviceInfo& info, Hi
             return fail(HidOpenError::AccessDenied, QStringLiteral("access denied"));
         if (error != nullptr)
             *error = HidOpenError::None;
+        ++opens_[info.path];
         return std::make_unique<VirtualHidDevice>(board, InfoOf(*board));
     }
     return fail(HidOpenError::NotFound, QStringLiteral("no such device"));

@@ -9,6 +9,7 @@
 #include "core/link/HidBackend.h"
 #include "sim/SimBoard.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 
@@ -27,6 +28,16 @@ public:
     // udev rule does.
     void DenyAccess(SimBoard* board, bool deny);
 
+    // Another HID device (a mouse, a keyboard) appears on the bus or goes,
+    // announced as a board's arrival is. Returns its path.
+    QString PlugOtherDevice(std::uint16_t vendorId, std::uint16_t productId, const QString& product);
+    void UnplugOtherDevice(const QString& path);
+
+    // Every change is announced at once.
+    bool AnnouncesChanges() const override { return true; }
+    // How often each path was opened.
+    int Opens(const QString& path) const { return opens_.value(path); }
+
     QList<HidDeviceInfo> Enumerate() override;
     std::unique_ptr<HidDevice> Open(const HidDeviceInfo& info, HidOpenError* error, QString* message) override;
 
@@ -38,6 +49,9 @@ private:
 
     QList<SimBoard*> boards_;
     QSet<const SimBoard*> denied_;
+    QList<HidDeviceInfo> others_;
+    int nextOther_ = 1;
+    QHash<QString, int> opens_;
 };
 
 }  // namespace qz

@@ -118,7 +118,7 @@ TEST_F(Provision, FlashesWritesTheNextNumberAndRecordsEveryStep)
     EXPECT_TRUE(QDateTime::fromString(rec.value("time").toString(), Qt::ISODate).isValid());
     for (const char* step : {"connect", "flash", "serial-number", "verify"})
         EXPECT_EQ(StepResult(rec, step), "ok") << step;
-    EXPECT_THAT(ListText().toStdString(), HasSubstr("Next = 90002"));
+    EXPECT_THAT(ListText().toStdString(), HasSubstr("Next=90002"));
     EXPECT_EQ(Json(run).value("boards").toArray().size(), 1);
 }
 
@@ -190,7 +190,7 @@ TEST_F(Provision, ANumberThatNeverReachedTheBoardIsRecordedSpoiledAndNotReused)
     EXPECT_EQ(lines.front().value("serial_number").toString(), "VN090001");
     EXPECT_EQ(lines.front().value("serial_number_state").toString(), "spoiled");
     EXPECT_EQ(StepResult(lines.front(), "verify"), "failed");
-    EXPECT_THAT(ListText().toStdString(), HasSubstr("Next = 90002"));
+    EXPECT_THAT(ListText().toStdString(), HasSubstr("Next=90002"));
 }
 
 TEST_F(Provision, StopsAtTheFirstFailedStepAndSaysWhichOne)

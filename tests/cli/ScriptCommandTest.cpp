@@ -251,19 +251,27 @@ TEST_F(ScriptCommandTest, ShowCountsTheLinesItListsAndNamesWordsItCannotKeep)
                                                      "be shown as lines and will not be saved back (word 1)."));
 }
 
+// A file ending in part of a word is listed without that part, with the
+// editor's warning: the file format ignores such a tail.
+TEST_F(ScriptCommandTest, ShowListsAFileEndingInPartOfAWordAndWarns)
+{
+    const QString file = Write(QStringLiteral("tail.spt"), QByteArray::fromHex("E1FF010300 7000004001 E1FF"));
+    const CliRun run = Run({"script", "show", file, "--model", "quarn3"});
+    EXPECT_EQ(run.code, EXIT_OK) << run.errText.toStdString();
+    const CliRun whole =
+        Run({"script", "show", Write(QStringLiteral("whole.spt"), QByteArray::fromHex("E1FF010300 7000004001")),
+             "--model", "quarn3"});
+    EXPECT_EQ(run.outText.section(QLatin1Char('\n'), 1), whole.outText.section(QLatin1Char('\n'), 1));
+    EXPECT_THAT(run.errText.toStdString(), HasSubstr("warning: "));
+    EXPECT_THAT(run.errText.toStdString(), HasSubstr("2 bytes are left after the last whole 5-byte word"));
+}
+
 // A Quarn Controller III file shown as another model's used to be listed as
 // if it were fine.
 TEST_F(ScriptCommandTest, ShowRefusesAFileOfAnotherModel)
 {
     const QString quarn3 = Write(QStringLiteral("q3.spt"), QByteArray::fromHex("E1FF010300 7000004001"));
     ASSERT_EQ(Run({"script", "show", quarn3, "--model", "quarn3"}).code, EXIT_OK);
-
-    const CliRun glenk1 = Run({"script", "show", quarn3, "--model", "glenk1"});
-    EXPECT_EQ(glenk1.code, EXIT_FAILED);
-    EXPECT_TRUE(glenk1.outText.isEmpty()) << glenk1.outText.toStdString();
-    EXPECT_THAT(glenk1.errText.toStdString(),
-                HasSubstr(quarn3.toStdString() + " is not a Glenk Controller I script file: 2 bytes are left after the "
-                                                 "last whole 8-byte word"));
 
     const QString motors = Write(QStringLiteral("motors.spt"), QByteArray::fromHex("EB3366A100 7000004001"));
     const CliRun glenk2 = Run({"script", "show", motors, "--model", "glenk2", "--json"});

@@ -112,7 +112,9 @@ TEST_F(ZorvelProgram, EveryBoardCommandSucceedsAsAProcess)
          ""},
         {{"dump", "--source", "EEPROM", "--count", "32", "--simulate", "quarn2"}, "bytes", ""},
         {{"flash", hex, "--simulate", "quarn2"}, "result", ""},
-        {{"provision", "--serial-list", Path("SerialNumberList.INI"), "--record", Path("record.jsonl"), "--simulate",
+        // Its own list: the draw above took VN090001 from the default header,
+        // which another model's section must not hand out again.
+        {{"provision", "--serial-list", Path("ProvisionList.INI"), "--record", Path("record.jsonl"), "--simulate",
           "quarn1"},
          "boards",
          ""},

@@ -1,16 +1,16 @@
 #include "core/link/HidLink.h"
 #include "core/common/DeviceStatus.h"
-#include "core/link/CommandCodes.h"
 #include "core/common/KnownDevices.h"
+#include "core/link/CommandCodes.h"
 #include "core/link/PacketFrame.h"
 #include "core/link/RxRing.h"
 
-#include "support/Wait.h"
 #include "support/FakeConsole.h"
 #include "support/FakeHidBackend.h"
 #include "support/FakeHidLinkHost.h"
 #include "support/SettingsText.h"
 #include "support/TempLog.h"
+#include "support/Wait.h"
 
 #include <gmock/gmock.h>
 
@@ -160,6 +160,46 @@ TEST_F(HidLinkTest, TwoBoardsWithTheSameIdentifiersLeaveTheLastOneInTheSlot)
 
     EXPECT_EQ(SlotPath(2), QStringLiteral("/dev/hidraw7"));
     EXPECT_EQ(backend.OpenCount(), 1) << "the first board is closed again, not leaked";
+}
+
+// Another device coming or going (a mouse, a second board of the same
+// identifiers) leaves the boards the link holds open: the same handles, no
+// report lost in a gap, nothing to shake hands with again.
+TEST_F(HidLinkTest, OnlyDevicesThatCameOrWentAreOpenedOrClosed)
+{
+    Configure(FULL_SETTINGS);
+    backend.Plug(QUARN1);
+    backend.Plug(BOOT);
+    link.Start();
+    SetInService(VID, 100);
+    const HidDevice* board = link.HidDevices(1);
+    const HidDevice* boot = link.BootDevice();
+    ASSERT_NE(board, nullptr);
+    const int opens = backend.opens;
+    const HidDeviceInfo twin = HidInfo(QStringLiteral("/dev/hidraw8"), VID, 100);
+
+    for (const HidDeviceInfo& other : {MOUSE, twin}) {
+        SCOPED_TRACE(other.path.toStdString());
+        host.calls.clear();
+        backend.Plug(other);
+        ASSERT_TRUE(link.CheckDevices());
+        backend.Unplug(other.path);
+        ASSERT_TRUE(link.CheckDevices());
+        EXPECT_EQ(link.HidDevices(1), board);
+        EXPECT_EQ(link.BootDevice(), boot);
+        EXPECT_TRUE(host.calls.filter(QStringLiteral("slotLeft")).isEmpty());
+        EXPECT_FALSE(host.calls.contains(QStringLiteral("clearFlags")));
+    }
+    // The twin beside the board in service is not taken instead of it (the
+    // mouse is never opened at all).
+    EXPECT_EQ(backend.opens, opens);
+    EXPECT_TRUE(known.At(1).InitDone);
+
+    backend.Plug(QUARN2);
+    ASSERT_TRUE(link.CheckDevices());
+    EXPECT_EQ(link.HidDevices(1), board);
+    EXPECT_EQ(SlotPath(2), QUARN2.path);
+    EXPECT_EQ(backend.opens, opens + 1);
 }
 
 TEST_F(HidLinkTest, ArrivalIsAnnouncedBeforeTheDeviceIsAcquired)
@@ -336,7 +376,8 @@ TEST_F(HidLinkTest, WriteTargetDoesNotOutliveARemovedDevice)
     link.Start();
     link.SetHidWriteTarget(link.HidDevices(1));
 
-    link.JvHidCtrlDeviceChange();  // releases and re-opens every device
+    backend.Unplug(QUARN1.path);
+    link.CheckDevices();
 
     EXPECT_EQ(link.HidWriteTarget(), nullptr);
     const TPacketBuffer frame{};
@@ -457,6 +498,26 @@ TEST_F(HidLinkTest, OtherOpenFailuresAreSkippedAndLogged)
 }
 
 // ---- hot-plug sources ----------------------------------------------------------
+
+// A backend that announces every change (udev's events) is not polled; one
+// that cannot is.
+TEST_F(HidLinkTest, OnlyABackendThatCannotAnnounceChangesIsPolled)
+{
+    class Announcing : public FakeHidBackend {
+    public:
+        bool AnnouncesChanges() const override { return true; }
+    } announcing;
+    HidLink watched{announcing, known, ring, status, host};
+    Configure(FULL_SETTINGS);
+    watched.Start();
+    EXPECT_FALSE(watched.Polling());
+    announcing.Plug(QUARN1);
+    emit announcing.devicesChanged();
+    EXPECT_NE(watched.HidDevices(1), nullptr);
+
+    link.Start();
+    EXPECT_TRUE(link.Polling());
+}
 
 TEST_F(HidLinkTest, BackendChangeSignalAndTimerBothFindNewDevices)
 {

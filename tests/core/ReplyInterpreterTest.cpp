@@ -1,11 +1,11 @@
 #include "core/link/ReplyInterpreter.h"
 
+#include "core/common/KnownDevices.h"
 #include "core/common/ProgramData.h"
-#include "core/link/ReplyFlags.h"
 #include "core/link/LedDriverStatus.h"
 #include "core/link/MemoryDump.h"
-#include "core/common/KnownDevices.h"
 #include "core/link/PacketParser.h"
+#include "core/link/ReplyFlags.h"
 #include "core/link/RxRing.h"
 
 #include "support/RecordingReplySink.h"
@@ -225,18 +225,26 @@ TEST(ReplyInterpreter, UnknownCodesAreReported)
     }
 }
 
+// Both times in the PC's short time format.
 TEST(ReplyInterpreter, BoardTimeWithoutAndWithDate)
 {
+    // A locale whose short format differs from its long one.
+    const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+    const auto shortTime = [&british](int h, int m, int s) {
+        return british.toString(QTime(h, m, s), QLocale::ShortFormat);
+    };
+    ASSERT_EQ(shortTime(14, 45, 30), QStringLiteral("14:45"));
     Board b;
+    b.interpreter.SetLocale(british);
     b.Report({0xFF, 0xFF, 0xEA, 0x04, 0x18, 0x1E, 0x2D, 0x0E, 0xFE});
-    EXPECT_THAT(b.sink.console,
-                ElementsAre(QStringLiteral("Current Time-> 09:08:07"), QStringLiteral("Device Time-> 14:45:30")));
+    EXPECT_THAT(b.sink.console, ElementsAre(QStringLiteral("Current Time-> ") + shortTime(9, 8, 7),
+                                            QStringLiteral("Device Time-> ") + shortTime(14, 45, 30)));
     b.sink.console.clear();
     b.Report(Board::Frame(0xEA, {0x32, 0x00, 0x05, 0x17, 0x04, 0x1F, 0x0C, 0x1A}));
-    EXPECT_THAT(
-        b.sink.console,
-        ElementsAre(QStringLiteral("Current Time-> 09:08:07"), QStringLiteral("Device Time-> 23:05:00"),
-                    QStringLiteral("Date-> ") + QLocale::c().toString(QDate(2026, 12, 31), QLocale::ShortFormat)));
+    EXPECT_THAT(b.sink.console,
+                ElementsAre(QStringLiteral("Current Time-> ") + shortTime(9, 8, 7),
+                            QStringLiteral("Device Time-> ") + shortTime(23, 5, 0),
+                            QStringLiteral("Date-> ") + british.toString(QDate(2026, 12, 31), QLocale::ShortFormat)));
     EXPECT_EQ(b.ring.Unread(), 0);
 }
 

@@ -113,30 +113,35 @@ TEST_F(ScriptLoadReportTest, WordsTheLinesCannotHoldAreReportedWithTheirPlaces)
     }
 }
 
-TEST_F(ScriptLoadReportTest, AFileTheEditorCanHoldLoadsWithoutAWord)
+// A file that loads without a word is saved back byte for byte, and saved
+// again unchanged.
+TEST_F(ScriptLoadReportTest, AFileTheEditorCanHoldLoadsWithoutAWordAndSavesAsItWas)
 {
-    // Lines of every kind; then one LED set twice at one time (two lines the
-    // editor made at one time), which used to load as one line and lose the
-    // first word.
-    for (const QByteArray& file : {Hex("E1FF010300 E17F010700 EB3366A100 EC0200F000 7000004001"),
-                                   Hex("E110010300 E1FF010700 E1FF010300 7000004001")}) {
-        ScriptBench bench("quarn3");
-        EXPECT_EQ(LoadAndSave(bench, file).toHex(), file.toHex());
-        EXPECT_TRUE(bench.doc->LastLoad().KeepsEverything());
+    const struct {
+        const char* model;
+        QByteArray file;
+    } files[] = {
+        // Lines of every kind.
+        {"quarn3", Hex("E1FF010300 E17F010700 EB3366A100 EC0200F000 7000004001")},
+        // One LED set twice at one time (two lines the editor made at one
+        // time), which used to load as one line and lose the first word.
+        {"quarn3", Hex("E110010300 E1FF010700 E1FF010300 7000004001")},
+        // LEDs of one time not in LED order: the editor writes them in order,
+        // the file keeps its own (they used to change at every save).
+        {"glenk2", Hex("E1FF010500 E17F010300 E110010100 7000004001")},
+        // LEDs of one time in 64-bit words of their own, where the editor
+        // packs two to a word (they used to be packed anew at the first save).
+        {"glenk1", Hex("80000100070100E1 FF000100020100E1 0000000000100070")},
+    };
+    for (const auto& f : files) {
+        ScriptBench bench(f.model);
+        const QByteArray saved = LoadAndSave(bench, f.file);
+        EXPECT_EQ(saved.toHex(), f.file.toHex()) << f.model;
+        EXPECT_TRUE(bench.doc->LastLoad().KeepsEverything()) << f.model;
         EXPECT_THAT(bench.messages.errors, IsEmpty());
+        ScriptBench again(f.model);
+        EXPECT_EQ(LoadAndSave(again, saved).toHex(), saved.toHex()) << f.model;
     }
-}
-
-// The Glenk Controller I editor packs a line's LEDs two to a word: LEDs of
-// one time in words of their own come back packed, nothing lost or reported
-// (they used to be named as words that would not be saved back).
-TEST_F(ScriptLoadReportTest, LedsOfOneTimeArePackedTwoToAWordWithoutAReport)
-{
-    ScriptBench bench("glenk1");
-    EXPECT_EQ(LoadAndSave(bench, Hex("80000100070100E1 FF000100020100E1 0000000000100070")).toHex(),
-              Hex("FF801100720300E1 0000000000100070").toHex());
-    EXPECT_TRUE(bench.doc->LastLoad().KeepsEverything());
-    EXPECT_THAT(bench.messages.errors, IsEmpty());
 }
 
 // A Quarn Controller I pattern word naming pulse 2 (which that editor neither

@@ -1,12 +1,13 @@
 #include "core/diagnostics/SerialNumberList.h"
 
+#include "core/common/KnownDevices.h"
 #include "core/common/Settings.h"
 #include "core/diagnostics/DebugCommands.h"
 #include "core/diagnostics/SerialNumberText.h"
 #include "core/link/CommandCodes.h"
-#include "core/common/KnownDevices.h"
 
 #include "support/FakeConsole.h"
+#include "support/WindowsText.h"
 
 #include <gmock/gmock.h>
 
@@ -69,8 +70,23 @@ TEST_F(SerialNumberListTest, EmptyListGivesVN090001AndStoresTheNextNumber)
 
     const DrawnSerialNumber second = list.Draw(QStringLiteral("GlenkController2"), kRecord);
     EXPECT_EQ(second.serialNumber, QStringLiteral("VN090002"));
-    // Each model counts on its own.
-    EXPECT_EQ(list.Draw(QStringLiteral("QuarnController1"), kRecord).serialNumber, QStringLiteral("VN090001"));
+}
+
+// Each model counts on its own; two models that share a header would hand
+// out one number twice (and the second record would replace the first), so
+// the second is refused until its section says where to go on.
+TEST_F(SerialNumberListTest, ModelsSharingAHeaderNeverGetOneNumberTwice)
+{
+    ASSERT_TRUE(list.Draw(QStringLiteral("GlenkController2"), kRecord).ok);
+    const QByteArray before = ListText();
+    const DrawnSerialNumber shared = list.Draw(QStringLiteral("QuarnController1"), QStringLiteral("other record"));
+    EXPECT_FALSE(shared.ok);
+    EXPECT_THAT(shared.error.toStdString(), HasSubstr("records VN090001 as assigned already"));
+    EXPECT_EQ(ListText(), before);
+
+    WriteList(before + "[QuarnController1]\nHeader=QC1\n");
+    const DrawnSerialNumber own = list.Draw(QStringLiteral("QuarnController1"), kRecord);
+    EXPECT_EQ(own.serialNumber, QStringLiteral("QC190001"));
 }
 
 TEST_F(SerialNumberListTest, HeaderAndNextComeFromTheModelsSection)
@@ -110,8 +126,79 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NextNotANumber", "[QuarnController1]\nNext = 9OOO1\n", "is not a number"},
         // Written back, the damaged section line would change other entries.
         RefusedCase{"DamagedLine", "[GlenkCo~ntrolNext=\nHedaer=VN01\nNext=99999[QuarnController2]\n",
-                    "has a damaged line"}),
+                    "is damaged at line 1"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A line's list as Windows stations keep it: 100 numbers handed out.
+QString HundredRecords()
+{
+    QString text = QStringLiteral("[QuarnController2]\r\nHeader=VN0\r\nNext=90101\r\n\r\n[VN0-Assigned]\r\n");
+    for (int n = 90001; n <= 90100; ++n)
+        text += QStringLiteral("VN0%1=%2\r\n").arg(n).arg(kRecord);
+    return text;
+}
+
+struct DamagedList {
+    const char* name;
+    QByteArray list;
+    const char* message;
+};
+
+class DamagedListTest : public SerialNumberListTest, public ::testing::WithParamInterface<DamagedList> {};
+
+// A damaged list hands nothing out and is never written back: a draw on it
+// used to drop every record past the damage, or hand out VN090001 again.
+TEST_P(DamagedListTest, HandsNothingOutAndStaysAsItIs)
+{
+    WriteList(GetParam().list);
+    const DrawnSerialNumber drawn = list.Draw(QStringLiteral("QuarnController2"), kRecord);
+    EXPECT_FALSE(drawn.ok);
+    EXPECT_THAT(drawn.error.toStdString(), HasSubstr(GetParam().message));
+    EXPECT_THAT(drawn.error.toStdString(), HasSubstr(Path().toStdString()));
+    EXPECT_EQ(ListText(), GetParam().list);
+}
+
+QByteArray WithByte(QByteArray bytes, qsizetype at, char byte)
+{
+    bytes[at] = byte;
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, DamagedListTest,
+    ::testing::Values(
+        // A NUL byte in record 50 (line 55).
+        DamagedList{"NulInARecord",
+                    WithByte(HundredRecords().toLatin1(), HundredRecords().toLatin1().indexOf("VN090050=") + 12, '\0'),
+                    "is damaged at line 55: a NUL byte"},
+        // Saved as UTF-16 without its byte-order mark.
+        DamagedList{"Utf16WithoutMark", Utf16Le(HundredRecords()).mid(2), "is damaged at line 1"},
+        // One damaged byte in the section header: read on, its "Next" would
+        // not be found, and the default gives a number the list records.
+        DamagedList{"DamagedByteInASectionName", WithByte(HundredRecords().toLatin1(), 14, '\xE5'),
+                    "is damaged at line 1"},
+        DamagedList{"DamagedBracket", WithByte(HundredRecords().toLatin1(), 17, '}'), "is damaged at line 1"},
+        DamagedList{"MisspeltSectionName", WithByte(HundredRecords().toLatin1(), 14, 'x'),
+                    "records VN090001 as assigned already (line 6)"},
+        // "Next" set back by hand.
+        DamagedList{"NextSetBack",
+                    HundredRecords().replace(QStringLiteral("Next=90101"), QStringLiteral("Next=90100")).toLatin1(),
+                    "records VN090100 as assigned already (line 105)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A list saved as UTF-16 on a Windows station is drawn from as it stands and
+// stays UTF-16 with CR LF: "Next" counts up, the record goes at the end of
+// its section, nothing else changes.
+TEST_F(SerialNumberListTest, Utf16ListIsDrawnFromAndKeepsItsForm)
+{
+    WriteList(Utf16Le(HundredRecords()));
+    const DrawnSerialNumber drawn = list.Draw(QStringLiteral("QuarnController2"), QStringLiteral("new record"));
+    ASSERT_TRUE(drawn.ok) << drawn.error.toStdString();
+    EXPECT_EQ(drawn.serialNumber, QStringLiteral("VN090101"));
+    QString expected = HundredRecords().replace(QStringLiteral("Next=90101"), QStringLiteral("Next=90102"));
+    expected += QStringLiteral("VN090101=new record\r\n");
+    EXPECT_EQ(ListText(), Utf16Le(expected));
+}
 
 TEST_F(SerialNumberListTest, MissingFolderIsReportedAndNothingWritten)
 {

@@ -1,6 +1,8 @@
 #include "core/common/Settings.h"
 #include "core/common/KnownDevices.h"
 
+#include "support/WindowsText.h"
+
 #include <gmock/gmock.h>
 
 #include <QDir>
@@ -8,6 +10,7 @@
 #include <QTemporaryDir>
 
 using namespace qz;
+using namespace qz::test;
 using ::testing::HasSubstr;
 
 namespace {
@@ -258,21 +261,88 @@ TEST(WriteHEXFileDir, ReportsWhenNoFileCanBeWritten)
     EXPECT_THAT(error.toStdString(), HasSubstr("Cannot write"));
 }
 
-// A damaged section line reads one way and would be written back another,
-// changing settings nobody touched: such a file is left as it is.
-TEST(WriteHEXFileDir, LeavesAFileThatWouldNotReadBackAsItIs)
+// A damaged file is read as far as it goes, says where it is damaged, and
+// is never written: a save would drop or change what lies past the damage.
+TEST(WriteHEXFileDir, LeavesADamagedFileAsItIs)
+{
+    struct Damaged {
+        QByteArray text;
+        const char* where;
+    };
+    const Damaged files[] = {
+        {"[GlenkCo~ntrolNext=\nHedaer=VN01\nNext=99999[Setup]\n[Setup]\nHID Count=2\n", "line 1"},
+        // A NUL in a comment: the Windows reader stops there.
+        {QByteArray("[Setup]\n; station \0 4\nHID Count=3\nVendor ID=5\nQuarn Controller 2 PID=6\n", 71), "line 2"},
+    };
+    for (const Damaged& damaged : files) {
+        SettingsFixture f;
+        f.WriteProg(damaged.text);
+        const QStringList problems = f.Load();
+        EXPECT_THAT(problems.join(QLatin1Char('\n')).toStdString(), HasSubstr(damaged.where));
+        QString error;
+        EXPECT_FALSE(f.settings->WriteHEXFileDir(QStringLiteral("/fw"), &error));
+        EXPECT_THAT(error.toStdString(), HasSubstr(QStringLiteral("damaged at %1").arg(damaged.where).toStdString()));
+        QFile file(QDir(f.ProgDir()).filePath(SETTINGS_FILE_NAME));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), damaged.text);
+        EXPECT_FALSE(QFile::exists(QDir(f.UserDir()).filePath(SETTINGS_FILE_NAME)));
+    }
+}
+
+// Settings files as the Windows program and its users wrote them.
+const QString kStationSettings = QStringLiteral("; Station 4\r\n"
+                                                "[Setup]\r\n"
+                                                "HID Count=3\r\n"
+                                                "Vendor ID=\"1111\"\r\n"
+                                                "Quarn Controller 2 PID=2222\r\n"
+                                                "Quarn Controller 2 PID=3333\r\n"
+                                                "Glenk Controller 1 PID=\"4444\"\r\n"
+                                                "HEX File Dir=C:\\Users\\J\u00FCrgen\\hex\r\n"
+                                                "Debug Window=NO\r\n");
+
+TEST(WindowsSettingsFile, Utf16FileConfiguresTheBoardsAsWindowsReadsIt)
 {
     SettingsFixture f;
-    const QByteArray damaged = "[GlenkCo~ntrolNext=\nHedaer=VN01\nNext=99999[Setup]\n[Setup]\nHID Count=2\n";
-    f.WriteProg(damaged);
-    f.Load();
-    QString error;
-    EXPECT_FALSE(f.settings->WriteHEXFileDir(QStringLiteral("/fw"), &error));
-    EXPECT_THAT(error.toStdString(), HasSubstr("damaged line"));
-    QFile file(QDir(f.ProgDir()).filePath(SETTINGS_FILE_NAME));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), damaged);
-    EXPECT_FALSE(QFile::exists(QDir(f.UserDir()).filePath(SETTINGS_FILE_NAME)));
+    f.WriteProg(Utf16Le(kStationSettings));
+    EXPECT_TRUE(f.Load().isEmpty());
+    ASSERT_EQ(f.devices.HidListIndex[2], 1);
+    EXPECT_EQ(f.devices.At(1).VID, 1111);
+    EXPECT_EQ(f.devices.At(1).PID, 2222);  // the first of the two wins
+    ASSERT_EQ(f.devices.HidListIndex[3], 2);
+    EXPECT_EQ(f.devices.At(2).PID, 4444);
+    EXPECT_EQ(f.settings->Values().HexFileDir, QStringLiteral("C:\\Users\\J\u00FCrgen\\hex"));
+}
+
+// After storing "HEX File Dir" every other byte of the file is as it was.
+TEST(WindowsSettingsFile, StoringTheFolderChangesOnlyItsLine)
+{
+    const QString folder = QStringLiteral("/home/ren\u00E9e/firmware");
+    struct Form {
+        QByteArray before;
+        QByteArray after;
+    };
+    QString changed = kStationSettings;
+    changed.replace(QStringLiteral("C:\\Users\\J\u00FCrgen\\hex"), folder);
+    const Form forms[] = {
+        {Utf16Le(kStationSettings), Utf16Le(changed)},
+        {"[Setup]\r\nHEX File Dir = \"C:\\J\xFCrgen\"\r\nVendor ID=1\r\n", "[Setup]\r\nHEX File Dir = \"/home/ren\xE9"
+                                                                           "e/firmware\"\r\nVendor ID=1\r\n"},
+        {"; no folder yet\n[Setup]\nVendor ID=1\n\n[Other]\nA=1\n",
+         "; no folder yet\n[Setup]\nVendor ID=1\nHEX File Dir=/home/ren\xE9"
+         "e/firmware\n\n[Other]\nA=1\n"},
+    };
+    for (const Form& form : forms) {
+        SettingsFixture f;
+        f.WriteProg(form.before);
+        f.Load();
+        QString error;
+        ASSERT_TRUE(f.settings->WriteHEXFileDir(folder, &error)) << error.toStdString();
+        QFile file(QDir(f.ProgDir()).filePath(SETTINGS_FILE_NAME));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), form.after);
+        f.Load();
+        EXPECT_EQ(f.settings->Values().HexFileDir, folder);
+    }
 }
 
 TEST(KnownDevices, FindUpdateAndSlotNames)
@@ -293,4 +363,18 @@ TEST(KnownDevices, FindUpdateAndSlotNames)
     EXPECT_TRUE(d.At(boot).BootLoader);
     const int notBoot = d.AddKnownDevice(QStringLiteral("01240"), QStringLiteral("60"), QStringLiteral("y"));
     EXPECT_FALSE(d.At(notBoot).BootLoader);  // a text comparison, as configured
+}
+
+// The code that opens the service window is a deployment's own: what every
+// user reads (the help page, the README, the shipped settings file) does not
+// give it away.
+TEST(ServiceCode, IsNotPrintedWhereEveryUserReadsIt)
+{
+    const QString data = QStringLiteral(QZ_TEST_DATA_DIR);
+    for (const QString& path : {data + QStringLiteral("/Help.html"), data + QStringLiteral("/QuarnController.INI"),
+                                data + QStringLiteral("/../README.md")}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        EXPECT_FALSE(file.readAll().contains(DEFAULT_DEBUG_ACCESS_CODE.toLatin1())) << path.toStdString();
+    }
 }

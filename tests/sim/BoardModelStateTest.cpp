@@ -73,6 +73,40 @@ TEST(BoardScript, RefusesWrongSizesAndAFullMemoryWithNak)
     EXPECT_EQ(board.Script().Count(), 1);
 }
 
+// A full-size script (65,535 words, the most a board can report) is stored,
+// kept in the flash's script area word after word, and retrieved: the store
+// costs the same for every word, so the largest script is testable.
+TEST(BoardScript, FullSizeScriptIsStoredInFlashAndRetrieved)
+{
+    constexpr int kWords = 65535;
+    SimConfig config = DefaultSimConfig(TFixtureType::ftyGlenk2);
+    config.identity.scriptMemoryWords = kWords;
+    BoardModel board(config);
+    const auto word = [](int i) {
+        return Bytes({0xE1, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8), 0x01, 0x02});
+    };
+    for (int i = 0; i < kWords; ++i)
+        ASSERT_EQ(Payloads(board.Handle(Received(CMD_STORE_SCRIPT_WORD, word(i))), REPLY_ACK).size(), 1u) << i;
+    EXPECT_EQ(Payloads(board.Handle(Received(CMD_STORE_SCRIPT_WORD, word(0))), REPLY_NAK).size(), 1u);
+
+    const SimScriptStore& script = board.Script();
+    ASSERT_EQ(script.Count(), kWords);
+    EXPECT_EQ(script.FlashImage().size(), kWords * 5);
+    // The script area shows the last word where it belongs: Data least
+    // significant byte first, then the code.
+    const int last = kWords - 1;
+    const auto at = static_cast<std::uint16_t>(ScriptAreaBase(TFixtureType::ftyGlenk2) + last * 5);
+    EXPECT_EQ(board.Memories().Read(SimMemory::Flash, at, 5), script.FlashWord(last));
+    EXPECT_EQ(script.FlashWord(last), Bytes({0xFE, 0xFF, 0x01, 0x02, 0xE1}));
+
+    const auto retrieved = Payloads(board.Handle(Received(CMD_RETRIEVE_SCRIPT)), REPLY_SCRIPT_WORD);
+    ASSERT_EQ(retrieved.size(), static_cast<std::size_t>(kWords));
+    EXPECT_EQ(retrieved[1234], script.RetrievePayload(1234));
+
+    board.Handle(Received(CMD_RESET_SCRIPT));
+    EXPECT_EQ(board.Memories().Read(SimMemory::Flash, at, 5), QByteArray(5, '\xFF'));
+}
+
 TEST(BoardScript, ConfiguredNakRefusesTheNthWordOnly)
 {
     SimConfig config = DefaultSimConfig(TFixtureType::ftyGlenk2);
@@ -109,9 +143,20 @@ TEST(BoardLeds, ReportsShowTheLedCommandsOnePerLed)
     ASSERT_EQ(reports.size(), 6u);
     EXPECT_THAT(Vec(reports[2]), ElementsAre(2, 204, 5, 0x03));
     EXPECT_THAT(Vec(reports[5]), ElementsAre(5, 0, 0, 0));
-    const auto motorReports = Payloads(board.Handle(Received(CMD_RETRIEVE_MOTORS)), REPLY_MOTOR_REPORT);
-    ASSERT_EQ(motorReports.size(), 6u);
-    EXPECT_EQ(motorReports[2], reports[2]);
+    // An LED-only board has no motors to report.
+    EXPECT_TRUE(board.Handle(Received(CMD_RETRIEVE_MOTORS)).replies.empty());
+}
+
+// A motor retrieval brings one report per motor, its record as the motor
+// command set it: fewer reports than the panel has LEDs.
+TEST(BoardMotors, ReportsAreOnePerMotor)
+{
+    BoardModel board(DefaultSimConfig(TFixtureType::ftyQuarn3));
+    board.Handle(Received(CMD_MOTOR, Bytes({1, 2, 127, 1})));
+    const auto reports = Payloads(board.Handle(Received(CMD_RETRIEVE_MOTORS)), REPLY_MOTOR_REPORT);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_THAT(Vec(reports[0]), ElementsAre(0, 0, 0, 0));
+    EXPECT_THAT(Vec(reports[1]), ElementsAre(1, 2, 127, 1));
 }
 
 TEST(BoardLeds, SystemResetBringsBackStoredSettingsOnlyWithAutoStart)

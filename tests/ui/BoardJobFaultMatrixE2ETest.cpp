@@ -24,7 +24,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-enum class Job { StoreScript, RetrieveScript, SetTime, GetTime, RetrieveLEDs };
+enum class Job { StoreScript, RetrieveScript, SetTime, GetTime };
 enum class Fault { UsbUnplug, SerialPortLost, WindowClosed, MainWindowClosed, Cancel, NoReply, LateReply, Nak };
 
 // How a case ends: an error box with this text, no box at all (the user
@@ -40,7 +40,7 @@ struct MatrixCase {
 
 std::string Name(const MatrixCase& c)
 {
-    static const char* jobs[] = {"StoreScript", "RetrieveScript", "SetTime", "GetTime", "RetrieveLEDs"};
+    static const char* jobs[] = {"StoreScript", "RetrieveScript", "SetTime", "GetTime"};
     static const char* faults[] = {"UsbUnplug", "SerialPortLost", "WindowClosed", "MainWindowClosed",
                                    "Cancel",    "NoReply",        "LateReply",    "Nak"};
     return std::string(jobs[static_cast<int>(c.job)]) + "_" + faults[static_cast<int>(c.fault)];
@@ -59,7 +59,6 @@ std::uint8_t AwaitedCode(Job job)
     case Job::StoreScript: return CMD_STORE_SCRIPT_WORD;
     case Job::RetrieveScript: return CMD_RETRIEVE_SCRIPT;
     case Job::GetTime: return CMD_GET_TIME;
-    case Job::RetrieveLEDs: return CMD_RETRIEVE_LEDS;
     case Job::SetTime: return 0;  // waits on the PC clock
     }
     return 0;
@@ -138,7 +137,6 @@ protected:
         case Job::RetrieveScript: d.Menu("menuScript_RetrieveScript"); break;
         case Job::SetTime: PanelItem("menuOptions_SetTime"); break;
         case Job::GetTime: PanelItem("menuOptions_GetTime"); break;
-        case Job::RetrieveLEDs: PanelItem("menuLEDs_RetrieveLEDs"); break;
         }
     }
     void PanelItem(const char* name) { panel->findChild<QAction*>(QLatin1String(name))->trigger(); }
@@ -280,16 +278,6 @@ const MatrixCase MATRIX[] = {
     {Job::GetTime, Fault::MainWindowClosed, Ends::Quietly, "Get Time cancelled"},
     {Job::GetTime, Fault::NoReply, Ends::ErrorBox, "Get Time failed: the board did not send its time within 0.1 s."},
     {Job::GetTime, Fault::LateReply, Ends::ErrorBox, "Get Time failed: the board did not send its time within 0.1 s."},
-    // Retrieve LEDs
-    {Job::RetrieveLEDs, Fault::UsbUnplug, Ends::ErrorBox, "Retrieve LEDs failed: the board was unplugged."},
-    {Job::RetrieveLEDs, Fault::SerialPortLost, Ends::ErrorBox,
-     "Retrieve LEDs failed: the serial port was lost (SIM:quarn3: the device was unplugged)."},
-    {Job::RetrieveLEDs, Fault::WindowClosed, Ends::Quietly, "Retrieve LEDs cancelled"},
-    {Job::RetrieveLEDs, Fault::MainWindowClosed, Ends::Quietly, "Retrieve LEDs cancelled"},
-    {Job::RetrieveLEDs, Fault::NoReply, Ends::ErrorBox,
-     "Retrieve LEDs failed: the board sent no settings within 0.1 s."},
-    {Job::RetrieveLEDs, Fault::LateReply, Ends::ErrorBox,
-     "Retrieve LEDs failed: the board sent no settings within 0.1 s."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Matrix, BoardJobFaults, ::testing::ValuesIn(MATRIX),

@@ -7,12 +7,12 @@
 #include "AppFixture.h"
 #include "EditorOnBoard.h"
 
-#include "ui/diagnostics/TformLP55xx.h"
 #include "core/link/CommandCodes.h"
-#include "ui/panels/ModelPanel.h"
-#include "ui/scripts/ScriptLedPanel.h"
 #include "core/scripts/ScriptWord40.h"
 #include "core/scripts/ScriptWord64.h"
+#include "ui/diagnostics/TformLP55xx.h"
+#include "ui/panels/ModelPanel.h"
+#include "ui/scripts/ScriptLedPanel.h"
 
 #include <gmock/gmock.h>
 
@@ -20,10 +20,12 @@
 #include <QComboBox>
 #include <QFile>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QTimer>
 
 using namespace qz;
 using namespace qz::test;
+using ::testing::Contains;
 using ::testing::HasSubstr;
 
 namespace {
@@ -295,6 +297,26 @@ TEST_F(BoardOperationsE2E, GetTimeShowsTheBoardsTimeInABox)
     EXPECT_EQ(f.boxes.last().kind, ui::BoxKind::Information);
     EXPECT_THAT(f.boxes.last().text.toStdString(), HasSubstr("Board time: 07:05:09, date: "));
     EXPECT_THAT(f.Main()->StatusText(StatusPanel::Main).toStdString(), HasSubstr("Board time: 07:05:09"));
+}
+
+// The console shows the board's time in the PC's short time format (a locale
+// whose short format has no seconds shows none).
+TEST_F(BoardOperationsE2E, GetTimePutsTheBoardsTimeOnTheConsoleInTheShortFormat)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+    SimConfig config = DefaultSimConfig(TFixtureType::ftyGlenk1);
+    config.clock = [] { return QDateTime(QDate(2025, 6, 18), QTime(7, 5, 9)); };
+    ASSERT_TRUE(Open(config));
+
+    Panel(TFixtureType::ftyGlenk1)->findChild<QAction*>(QStringLiteral("menuOptions_GetTime"))->trigger();
+
+    ASSERT_TRUE(f.WaitFor([this] { return !f.Console().filter(QStringLiteral("Device Time-> ")).isEmpty(); }));
+    EXPECT_THAT(f.Console(), Contains(QStringLiteral("Device Time-> 07:05")));
+    const QStringList current = f.Console().filter(QStringLiteral("Current Time-> "));
+    ASSERT_EQ(current.size(), 1);
+    EXPECT_EQ(current.first().size(), QStringLiteral("Current Time-> 00:00").size()) << current.first().toStdString();
 }
 
 TEST_F(BoardOperationsE2E, SetTimeShowsItsMinuteWaitWithCancelAndThenItsCompletion)

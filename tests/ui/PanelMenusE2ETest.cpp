@@ -8,6 +8,7 @@
 #include "ui/app/TformHelp.h"
 #include "ui/common/WindowClasses.h"
 #include "ui/common/WindowContext.h"
+#include "ui/panels/ModelPanel.h"
 #include "ui/panels/PanelFactory.h"
 #include "ui/scripts/ScriptEditorFactory.h"
 #include "ui/scripts/TformScriptQZ1.h"
@@ -63,6 +64,48 @@ TEST(PanelMenusE2E, RetrievedLedsOnQuarnThreeAreShownAndNotSentBack)
     d.Menu("menuLEDs_StoreLEDs")->trigger();
     ASSERT_TRUE(f.WaitFor([&f] { return f.Received("28") == 1; }));
     EXPECT_EQ(f.Received("30"), 1);  // only the LED command sent above
+}
+
+// Retrieve Motors: the board answers with one report per motor, fewer than
+// the panel has LEDs. Each report updates the panel as it comes (decoded like
+// an LED report, as the board documentation has it) and nothing fails for a
+// count the program assumed.
+TEST(PanelMenusE2E, RetrieveMotorsTakesTheReportsThatCome)
+{
+    AppFixture f;
+    SimBoard* board = ConnectQuarnThree(f);
+    ASSERT_NE(board, nullptr);
+    PanelDriver d(f.app->Panel(TFixtureType::ftyQuarn3));
+    ASSERT_NE(d.panel, nullptr);
+    f.app->session().board.SendToBoard(CMD_MOTOR, {1, 2, 102, 0});
+    ASSERT_TRUE(f.WaitFor([board] { return board->Model().Motors()[1] == SimMotor{2, 102, 0}; }));
+
+    d.Menu("menuMotors_RetrieveMotors")->trigger();
+    ASSERT_TRUE(f.WaitFor([&f] { return f.Console().contains(QStringLiteral("2--1--102--0")); }));
+    EXPECT_TRUE(f.Console().contains(QStringLiteral("1--0--0--0")));
+    EXPECT_EQ(f.app->session().flags.LedReportCount, 2);
+    EXPECT_EQ(qobject_cast<ui::ModelPanel*>(d.panel)->Board().Running(), 0);
+    EXPECT_TRUE(f.boxes.isEmpty());
+}
+
+// A board that sends no report to Retrieve LEDs is no failure either.
+TEST(PanelMenusE2E, RetrieveLedsWaitsForNothing)
+{
+    AppFixture silent;
+    SimConfig config = DefaultSimConfig(TFixtureType::ftyGlenk2);
+    config.faults.ignoredCodes << CMD_RETRIEVE_LEDS;
+    SimBoard* quiet = silent.AddSerial(config);
+    silent.Start();
+    silent.ChoosePort(silent.serial.PortName(quiet));
+    ASSERT_TRUE(silent.WaitConnected());
+    PanelDriver g(silent.app->Panel(TFixtureType::ftyGlenk2));
+    g.Menu("menuLEDs_RetrieveLEDs")->trigger();
+    // The board answers in order: once it has the next request, a report would be in.
+    g.Menu("menuLEDs_StoreLEDs")->trigger();
+    ASSERT_TRUE(silent.WaitFor([&silent] { return silent.Received("28") == 1; }));
+    EXPECT_EQ(silent.Received("29"), 1);
+    EXPECT_EQ(silent.app->session().flags.LedReportCount, 0);
+    EXPECT_TRUE(silent.boxes.isEmpty());
 }
 
 TEST(PanelMenusE2E, AutoStartItemsTellTheBoardAndSaySo)

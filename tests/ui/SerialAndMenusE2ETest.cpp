@@ -3,10 +3,11 @@
 
 #include "AppFixture.h"
 
-#include "ui/app/TdlgComSetup.h"
-#include "ui/firmware/TformPICUpgrade.h"
+#include "core/link/CommandCodes.h"
 #include "core/link/QtSerialPortBackend.h"
+#include "ui/app/TdlgComSetup.h"
 #include "ui/common/ModelWindows.h"
+#include "ui/firmware/TformPICUpgrade.h"
 
 #include "support/SimProcess.h"
 
@@ -38,6 +39,12 @@ TEST(SerialE2E, QuarnControllerThreeConnectsThroughThePortDialog)
     EXPECT_EQ(panel->windowTitle(), QStringLiteral("Quarn Controller THREE"));
     for (const char* code : {"F7", "F5", "F4", "F3", "F2"})
         EXPECT_EQ(f.Received(code), 1) << code;
+    // The serial handshake ends as the USB one does.
+    EXPECT_EQ(f.Main()->StatusText(StatusPanel::Main), QStringLiteral("Connection complete"));
+    const QStringList console = f.Console();
+    EXPECT_EQ(console.count(QStringLiteral("Connection complete")), 1);
+    EXPECT_LT(console.indexOf(QStringLiteral("Sent connection request")),
+              console.indexOf(QStringLiteral("Connection complete")));
 }
 
 TEST(SerialE2E, BoardLeavingTheLineClosesItsPanelAndStopsTheLink)
@@ -201,6 +208,31 @@ TEST(MenusE2E, FirmwareUpgradeSendsTheBoardToItsBootloaderAndOpensTheUpgradeWind
     board->Unplug();
     EXPECT_TRUE(f.WaitFor([&f] { return !f.app->FormPICUpgrade()->isVisible(); }));
     EXPECT_TRUE(f.WaitFor([&f] { return f.Main()->MainText() == QStringLiteral("Connect Zorvel Device to begin"); }));
+}
+
+// "Test" asks the serial board in service for its type; the replies chain
+// the identity requests again, so a number written meanwhile is shown,
+// without a second handshake or the panel opening again.
+TEST(MenusE2E, TestReadsTheSerialBoardsIdentityAgain)
+{
+    AppFixture f;
+    SimBoard* board = f.AddSerial(DefaultSimConfig(TFixtureType::ftyQuarn3));
+    f.Start();
+    f.ChoosePort(f.serial.PortName(board));
+    ASSERT_TRUE(f.WaitConnected());
+    const QPointer<ui::ControlPanelWindow> panel = f.app->Panel(TFixtureType::ftyQuarn3);
+    ASSERT_NE(panel, nullptr);
+    board->Model().Handle(ReceivedFrame{CMD_SET_SERIAL_NUMBER, QByteArray("QZ300077"), {}});
+
+    f.Main()->ActionTest()->trigger();
+    ASSERT_TRUE(f.WaitFor([&f] { return f.Received("F2") == 2; }));
+    for (const char* code : {"F7", "F5", "F4", "F3"})
+        EXPECT_EQ(f.Received(code), 2) << code;
+    EXPECT_TRUE(f.WaitFor([&f] { return f.Main()->DeviceLabel(5).contains(QStringLiteral("QZ300077")); }));
+    EXPECT_EQ(f.Status().SerialNumberStr(), QStringLiteral("S/N: QZ300077"));
+    EXPECT_EQ(f.Console().count(QStringLiteral("Connection complete")), 1);
+    EXPECT_EQ(f.app->Panel(TFixtureType::ftyQuarn3), panel.data());
+    EXPECT_TRUE(panel->isVisible());
 }
 
 TEST(MenusE2E, TestSendsTheConnectionRequestOverTheSerialLink)

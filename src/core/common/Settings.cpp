@@ -1,37 +1,38 @@
 #include "core/common/Settings.h"
 
-#include "core/common/IniReadBack.h"
 #include "core/common/KnownDevices.h"
-#include "core/common/SaveFile.h"
+#include "core/common/ProfileFile.h"
 #include "core/common/SaveFileLeftovers.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-
-#include <SimpleIni.h>
-
-#include <string>
 
 namespace qz {
 
 namespace {
 
-// Reads a profile-format file into `ini`. False when the file is absent or
-// unreadable; a malformed file still yields whatever lines it parses.
-bool ReadIni(const QString& path, CSimpleIniA& ini)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray data = file.readAll();
-    ini.LoadData(data.constData(), static_cast<size_t>(data.size()));
-    return true;
-}
+constexpr QStringView kSetup = u"Setup";
 
-QString Text(const CSimpleIniA& ini, const char* key, const char* fallback)
+// The file at `path` as read, or a reason it could not be read (which the
+// caller reports; a missing file is no problem).
+struct ReadSettings {
+    ProfileFile profile;
+    bool found = false;
+};
+
+ReadSettings ReadProfile(const QString& path, QStringList& problems)
 {
-    return QString::fromUtf8(ini.GetValue("Setup", key, fallback));
+    ReadSettings read;
+    if (path.isEmpty())
+        return read;
+    ProfileRead file = ProfileFile::Read(path);
+    if (!file.error.isEmpty()) {
+        problems << QStringLiteral("Settings file %1").arg(file.error);
+        return read;
+    }
+    read.found = file.exists;
+    read.profile = std::move(file.profile);
+    return read;
 }
 
 bool IsDecimalIdentifier(const QString& text)
@@ -39,33 +40,6 @@ bool IsDecimalIdentifier(const QString& text)
     bool ok = false;
     const uint value = text.trimmed().toUInt(&ok, 10);
     return ok && value <= 0xFFFF;
-}
-
-// False with `error` when the settings were not saved; `folderRefused`:
-// the file could not even be made there (another place may do).
-bool WriteIniAtomically(const QString& path, const CSimpleIniA& ini, QString* error, bool* folderRefused)
-{
-    *folderRefused = false;
-    std::string data;
-    if (ini.Save(data) < 0) {
-        *error = QStringLiteral("Could not format the settings for %1").arg(path);
-        return false;
-    }
-    // Written back, a damaged line would change settings nobody touched.
-    if (!IniReadsBackTheSame(ini, data)) {
-        *error = QStringLiteral("%1 has a damaged line (a section name without its closing bracket?) and would "
-                                "not read back as it reads now; it was left as it is")
-                     .arg(path);
-        return false;
-    }
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    const SaveResult saved = SaveFile(path, QByteArrayView(data.data(), static_cast<qsizetype>(data.size())));
-    if (!saved.ok) {
-        *error = QStringLiteral("Cannot write %1: %2").arg(path, saved.error);
-        *folderRefused = saved.failedAt == SaveStep::Create;
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -114,16 +88,24 @@ QStringList Settings::LoadSettings(KnownDevices& devices)
     if (!UserPath().isEmpty())
         RemoveSaveFileLeftovers(UserPath());
 
-    CSimpleIniA ini;
-    ini.SetUnicode(true);
-    if (!ProgramPath().isEmpty() && ReadIni(ProgramPath(), ini))
-        loadedPath_ = ProgramPath();
-    else if (!UserPath().isEmpty() && ReadIni(UserPath(), ini))
-        loadedPath_ = UserPath();
-    else if (!SharedPath().isEmpty() && ReadIni(SharedPath(), ini))
-        loadedPath_ = SharedPath();
+    ReadSettings read;
+    for (const QString& path : {ProgramPath(), UserPath(), SharedPath()}) {
+        if (path.isEmpty())
+            continue;
+        read = ReadProfile(path, problems);
+        if (read.found) {
+            loadedPath_ = path;
+            break;
+        }
+    }
+    const ProfileFile& ini = read.profile;
+    if (!ini.IsWhole())
+        problems << QStringLiteral("Settings file %1 is damaged at %2: it is read up to what it holds there, and "
+                                   "nothing will be stored in it until it is corrected")
+                        .arg(QDir::toNativeSeparators(loadedPath_), ini.DamageText());
+    const auto text = [&ini](QStringView key, const QString& fallback) { return ini.Value(kSetup, key, fallback); };
 
-    const QString countText = Text(ini, "HID Count", "1");
+    const QString countText = text(u"HID Count", QStringLiteral("1"));
     bool countOk = false;
     int count = countText.trimmed().toInt(&countOk);
     if (!countOk) {
@@ -141,16 +123,16 @@ QStringList Settings::LoadSettings(KnownDevices& devices)
     values_.HidSlotCount = count;
     devices.HidSlotCount = count;
 
-    values_.DebugWindow = Text(ini, "Debug Window", "NO");
-    values_.DebugAccessCode = Text(ini, "Debug Access Code", DEFAULT_DEBUG_ACCESS_CODE.toUtf8().constData());
-    values_.VendorID = Text(ini, "Vendor ID", "0000");
-    values_.AlternateVendorID = Text(ini, "Alternate Vendor ID", "0000");
-    values_.SerialNumberList = Text(ini, "Serial Number List", "");
+    values_.DebugWindow = text(u"Debug Window", QStringLiteral("NO"));
+    values_.DebugAccessCode = text(u"Debug Access Code", DEFAULT_DEBUG_ACCESS_CODE);
+    values_.VendorID = text(u"Vendor ID", QStringLiteral("0000"));
+    values_.AlternateVendorID = text(u"Alternate Vendor ID", QStringLiteral("0000"));
+    values_.SerialNumberList = text(u"Serial Number List", QString());
 
     for (int slot = 1; slot <= count; ++slot) {
         const char* key = TPIDStrArray[static_cast<std::size_t>(slot)];
         devices.HidListIndex[static_cast<std::size_t>(slot)] = -1;
-        const QString pid = Text(ini, key, "0000");
+        const QString pid = text(QString::fromLatin1(key), QStringLiteral("0000"));
         if (pid == QLatin1String("0000"))
             continue;
         const bool alternate = (pid == ALTERNATE_VENDOR_PID);
@@ -174,25 +156,20 @@ QStringList Settings::LoadSettings(KnownDevices& devices)
             vid.trimmed(), pid.trimmed(), QLatin1String(THIDStrArray[static_cast<std::size_t>(slot)]));
     }
 
-    values_.HexFileDir = Text(ini, "HEX File Dir", "");
+    values_.HexFileDir = text(u"HEX File Dir", QString());
     // A settings file in a folder the user cannot write (an installed program)
     // keeps the last firmware folder in the per-user file instead.
     if (!loadedPath_.isEmpty() && loadedPath_ == ProgramPath() && !UserPath().isEmpty() &&
         !QFileInfo(ProgramPath()).isWritable()) {
-        CSimpleIniA user;
-        user.SetUnicode(true);
-        if (ReadIni(UserPath(), user)) {
-            const char* dir = user.GetValue("Setup", "HEX File Dir", nullptr);
-            if (dir != nullptr)
-                values_.HexFileDir = QString::fromUtf8(dir);
-        }
+        const ReadSettings user = ReadProfile(UserPath(), problems);
+        if (const std::optional<QString> dir = user.profile.Value(kSetup, u"HEX File Dir"))
+            values_.HexFileDir = *dir;
     }
     return problems;
 }
 
 bool Settings::WriteHEXFileDir(const QString& dir, QString* error)
 {
-    const QByteArray value = dir.toUtf8();
     QStringList targets;
     // The shipped file is never changed; an installed program keeps what
     // the user changes in the per-user folder rather than beside itself.
@@ -204,23 +181,42 @@ bool Settings::WriteHEXFileDir(const QString& dir, QString* error)
         targets << UserPath();
 
     QString lastError;
-    for (const QString& path : targets) {
-        CSimpleIniA ini;
-        ini.SetUnicode(true);
-        // Start from the file that was read so a copy in the per-user folder
-        // keeps every other setting.
-        if (!ReadIni(path, ini) && !loadedPath_.isEmpty())
-            ReadIni(loadedPath_, ini);
-        ini.SetValue("Setup", "HEX File Dir", value.constData());
-        bool folderRefused = false;
-        if (WriteIniAtomically(path, ini, &lastError, &folderRefused)) {
+    for (const QString& path : std::as_const(targets)) {
+        QStringList problems;
+        ReadSettings read = ReadProfile(path, problems);
+        if (!problems.isEmpty()) {
+            lastError = problems.join(QLatin1Char(' '));
+            continue;
+        }
+        // A new file starts as a copy of the one that was read, so a copy in
+        // the per-user folder keeps every other setting (and its comments).
+        if (!read.found && !loadedPath_.isEmpty() && loadedPath_ != path)
+            read = ReadProfile(loadedPath_, problems);
+        if (!problems.isEmpty()) {
+            lastError = problems.join(QLatin1Char(' '));
+            continue;
+        }
+        if (!read.profile.IsWhole() && !read.found) {
+            lastError = QStringLiteral("%1 is damaged at %2; no copy of it was made")
+                            .arg(QDir::toNativeSeparators(loadedPath_), read.profile.DamageText());
+            continue;
+        }
+        QString why;
+        if (!read.profile.SetValue(kSetup, u"HEX File Dir", dir, &why)) {
+            lastError =
+                QStringLiteral("\"HEX File Dir\" was not stored in %1: %2").arg(QDir::toNativeSeparators(path), why);
+            continue;
+        }
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        SaveStep failedAt = SaveStep::None;
+        if (read.profile.Save(path, &lastError, &failedAt)) {
             values_.HexFileDir = dir;
             return true;
         }
         // Only a folder the user may not write sends the value elsewhere: a
         // full disk or a failed write is said, not hidden in a file the next
         // start does not read first.
-        if (!folderRefused)
+        if (failedAt != SaveStep::Create)
             break;
     }
     if (error != nullptr)

@@ -1,13 +1,13 @@
 #include "core/connection/Connection.h"
 
 #include "core/common/HexText.h"
+#include "core/common/KnownDevices.h"
 #include "core/common/LogFile.h"
-#include "core/link/ReplyFlags.h"
 #include "core/link/BoardLink.h"
 #include "core/link/CommandCodes.h"
 #include "core/link/HidLink.h"
-#include "core/common/KnownDevices.h"
 #include "core/link/PacketParser.h"
+#include "core/link/ReplyFlags.h"
 #include "core/link/SerialLink.h"
 #include "core/models/ModelTraits.h"
 
@@ -209,6 +209,7 @@ void Connection::TakeIntoService(const Handshake& handshake)
         status_.SetFixtureType(type, ModelTraits::Of(type).statusRules);
     if (channel.kind == ConnectionKind::Serial) {
         status_.SetFixtureConnected(true);  // opens the serial model's windows
+        SbarInfoMsg(QStringLiteral("Connection complete"), StatusPanel::Main);
         emit boardInService(type, 0);
         return;
     }
@@ -225,11 +226,45 @@ void Connection::TakeIntoService(const Handshake& handshake)
     emit boardInService(type, slot);
 }
 
-void Connection::OnHandshakeRequest(HandshakeRequest request, TFixtureType type, ConnectionKind /*kind*/)
+void Connection::ExpectIdentityReread()
+{
+    rereadNext_ = HandshakeRequest::GetSerialNumber;
+    rereadStep_.start();
+}
+
+bool Connection::RereadIdentity(HandshakeRequest request, TFixtureType type, ConnectionKind kind)
+{
+    // Each step within a serial attempt's bound of the one before; a
+    // board-type reply long after "Test" chains nothing.
+    const bool expected = rereadNext_ == request && rereadStep_.isValid() &&
+                          rereadStep_.elapsed() < timings_.serialAttempt.count() && status_.FixtureConnected() &&
+                          type == status_.FixtureType();
+    if (!expected)
+        return false;
+    switch (request) {
+    case HandshakeRequest::GetSerialNumber: rereadNext_ = HandshakeRequest::GetFirmwareVer; break;
+    case HandshakeRequest::GetFirmwareVer: rereadNext_ = HandshakeRequest::GetAPILevel; break;
+    case HandshakeRequest::GetAPILevel: rereadNext_ = HandshakeRequest::GetDeviceStatus; break;
+    case HandshakeRequest::GetDeviceStatus: rereadNext_.reset(); break;
+    }
+    rereadStep_.start();
+    const std::uint8_t code = RequestCode(request);
+    if (kind == ConnectionKind::Serial)
+        board_->SendSerial(code, {0});
+    else
+        board_->SendToSlot(Ord(type), code, {0});
+    return true;
+}
+
+void Connection::OnHandshakeRequest(HandshakeRequest request, TFixtureType type, ConnectionKind kind)
 {
     if (type == TFixtureType::ftyNONE || board_ == nullptr)
         return;
     if (Handshake* handshake = handshakes_.Running(); handshake != nullptr && handshake->OnFollowUp(request, type))
+        return;
+    // "Test" asked the board in service for its type: its replies chain the
+    // identity requests again, as they did in the handshake.
+    if (handshakes_.Running() == nullptr && RereadIdentity(request, type, kind))
         return;
     // A late or repeated reply: the board's identity was read by its own
     // handshake, and another board must not receive this one's requests.

@@ -14,11 +14,13 @@
 #include "core/link/HidLinkHost.h"
 #include "core/link/ReplyInterpreter.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace qz {
 
@@ -85,8 +87,12 @@ public:
     // running one for the port chosen before is dropped).
     void OnRS232DeviceConnect(SerialPortChoice choice);
     // A reply's follow-up request: sent by the running handshake to its own
-    // board, or not at all.
+    // board, by an identity re-read to the board in service, or not at all.
     void OnHandshakeRequest(HandshakeRequest request, TFixtureType type, ConnectionKind kind);
+    // "Test" asks the board for its type outside a handshake: the replies
+    // that follow chain the serial-number, firmware, API-level and status
+    // requests once more, so the identity shown is read again.
+    void ExpectIdentityReread();
     void OnBootLoader();
     // One tick of the connection poll.
     void OnPollTick();
@@ -171,6 +177,7 @@ private:
     void OnHandshakeEnded(Handshake* handshake, const OperationResult& result);
     void TakeIntoService(const Handshake& handshake);
     void OnSlotDeviceUnplugged(int slot, const QString& name);
+    bool RereadIdentity(HandshakeRequest request, TFixtureType type, ConnectionKind kind);
     void Log(const QString& line);
 
     DeviceStatus& status_;
@@ -190,6 +197,8 @@ private:
     bool debugWindowAvailable_ = false;
     AppStateKind appState_ = AppStateKind::Creating;
     QString version_;
+    std::optional<HandshakeRequest> rereadNext_;  // the identity re-read's next request
+    QElapsedTimer rereadStep_;
 };
 
 }  // namespace qz

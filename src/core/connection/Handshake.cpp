@@ -1,7 +1,7 @@
 #include "core/connection/Handshake.h"
 
-#include "core/link/ReplyFlags.h"
 #include "core/link/CommandCodes.h"
+#include "core/link/ReplyFlags.h"
 #include "core/models/ModelTraits.h"
 
 namespace qz {

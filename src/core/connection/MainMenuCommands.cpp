@@ -1,6 +1,7 @@
 #include "core/connection/MainMenuCommands.h"
 
 #include "core/common/DeviceStatus.h"
+#include "core/connection/Connection.h"
 #include "core/link/BoardLink.h"
 #include "core/link/CommandCodes.h"
 #include "core/link/HidLink.h"
@@ -15,8 +16,8 @@ const QString kDeviceDisconnected = QStringLiteral("Device was disconnected, ple
 
 }  // namespace
 
-MainMenuCommands::MainMenuCommands(DeviceStatus& status, HidLink& hid, BoardLink& board, ReplySink& console)
-    : status_(status), hid_(hid), board_(board), console_(console)
+MainMenuCommands::MainMenuCommands(DeviceStatus& status, HidLink& hid, BoardLink& board, Connection& connection)
+    : status_(status), hid_(hid), board_(board), connection_(connection)
 {
 }
 
@@ -61,8 +62,9 @@ UserNotice MainMenuCommands::FirmwareUpgradeMenu(const std::function<bool(const 
 
 void MainMenuCommands::TestMenu()
 {
+    connection_.ExpectIdentityReread();
     board_.SendSerial(CMD_CONNECTION_REQUEST, {0});
-    console_.AddConsoleLine(QStringLiteral("BoardID"));
+    connection_.AddConsoleLine(QStringLiteral("BoardID"));
 }
 
 }  // namespace qz

@@ -11,9 +11,9 @@
 namespace qz {
 
 class BoardLink;
+class Connection;
 class DeviceStatus;
 class HidLink;
-class ReplySink;
 
 // What a menu command asks the window to show.
 struct UserNotice {
@@ -24,20 +24,22 @@ struct UserNotice {
 
 class MainMenuCommands {
 public:
-    // `console` takes the "BoardID" line.
-    MainMenuCommands(DeviceStatus& status, HidLink& hid, BoardLink& board, ReplySink& console);
+    // `connection` takes the "BoardID" line and the identity "Test" reads again.
+    MainMenuCommands(DeviceStatus& status, HidLink& hid, BoardLink& board, Connection& connection);
 
     UserNotice ApiLevelMenu() const;
     UserNotice FactoryResetMenu();
     // `confirm` shows the confirmation box and says whether OK was chosen.
     UserNotice FirmwareUpgradeMenu(const std::function<bool(const QString&)>& confirm);
+    // The connection request over the serial link (whatever is connected);
+    // the replies read the board's identity again.
     void TestMenu();
 
 private:
     DeviceStatus& status_;
     HidLink& hid_;
     BoardLink& board_;
-    ReplySink& console_;
+    Connection& connection_;
 };
 
 }  // namespace qz

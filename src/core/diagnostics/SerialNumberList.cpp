@@ -1,7 +1,6 @@
 #include "core/diagnostics/SerialNumberList.h"
 
-#include "core/common/IniReadBack.h"
-#include "core/common/SaveFile.h"
+#include "core/common/ProfileFile.h"
 #include "core/diagnostics/SerialNumberText.h"
 
 #include <QDir>
@@ -11,9 +10,7 @@
 #include <QTemporaryFile>
 #include <QThread>
 
-#include <SimpleIni.h>
-
-#include <string>
+#include <algorithm>
 
 namespace qz {
 
@@ -29,6 +26,11 @@ QString WhyNotWritable(const QString& folder)
     if (probe.write("x", 1) != 1 || !probe.flush())
         return probe.errorString();
     return QStringLiteral("its folder cannot be written");
+}
+
+bool IsPrintableAscii(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
 }
 
 DrawnSerialNumber Refused(const QString& error)
@@ -106,33 +108,41 @@ DrawnSerialNumber SerialNumberList::TryDraw(const QString& section, const QStrin
 DrawnSerialNumber SerialNumberList::DrawLocked(const QString& section, const QString& record)
 {
     const QString shown = QDir::toNativeSeparators(path_);
-    CSimpleIniA ini;
-    ini.SetUnicode(true);
-    QFile file(path_);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            return Refused(
-                QStringLiteral("The serial number list \"%1\" cannot be read: %2").arg(shown, file.errorString()));
-        const QByteArray data = file.readAll();
-        file.close();
-        if (ini.LoadData(data.constData(), static_cast<size_t>(data.size())) < 0)
-            return Refused(QStringLiteral("The serial number list \"%1\" cannot be read").arg(shown));
+    ProfileRead read = ProfileFile::Read(path_);
+    if (!read.error.isEmpty())
+        return Refused(QStringLiteral("The serial number list: %1; no number was drawn").arg(read.error));
+    ProfileFile& list = read.profile;
+    // Written back, a damaged list would lose what it holds past the
+    // damage, and read on it would hand out numbers again.
+    if (!list.IsWhole())
+        return Refused(QStringLiteral("The serial number list \"%1\" is damaged at %2; correct it. No number was "
+                                      "drawn")
+                           .arg(shown, list.DamageText()));
+
+    // Every section of the list is named by a model or by the ASCII prefix of
+    // its numbers: another character is a damaged byte, and the section it
+    // hides would be drawn from as if it were not there.
+    for (const ProfileSection& named : list.Sections()) {
+        if (!IsPrintableAscii(named.name))
+            return Refused(QStringLiteral("The serial number list \"%1\" is damaged at line %2: a section name with a "
+                                          "character that is not plain ASCII; correct it. No number was drawn")
+                               .arg(shown)
+                               .arg(named.line));
     }
 
-    const QByteArray sectionName = section.toUtf8();
-    const QString header = QString::fromUtf8(
-        ini.GetValue(sectionName.constData(), "Header", SERIAL_NUMBER_DEFAULT_HEADER.toUtf8().constData()));
-    const char* nextText = ini.GetValue(sectionName.constData(), "Next", nullptr);
+    const QString header = list.Value(section, u"Header", SERIAL_NUMBER_DEFAULT_HEADER);
+    const std::optional<QString> nextText = list.Value(section, u"Next");
     qint64 next = SERIAL_NUMBER_DEFAULT_NEXT;
-    if (nextText != nullptr) {
+    if (nextText) {
         bool ok = false;
-        next = QString::fromUtf8(nextText).trimmed().toLongLong(&ok);
+        next = nextText->trimmed().toLongLong(&ok);
         // A damaged "Next" must not restart the count at the default and
         // hand out numbers again.
         if (!ok || next < 0)
             return Refused(QStringLiteral("The serial number list \"%1\": \"Next\" of section %2 is not a number "
-                                          "(\"%3\"); no number was drawn")
-                               .arg(shown, section, QString::fromUtf8(nextText)));
+                                          "(\"%3\", line %4); no number was drawn")
+                               .arg(shown, section, *nextText)
+                               .arg(list.LineOf(section, u"Next")));
     }
     const QString serialNumber = header + QString::number(next);
     if (serialNumber.size() != SERIAL_NUMBER_LENGTH || !SerialNumberPayload(serialNumber))
@@ -141,24 +151,30 @@ DrawnSerialNumber SerialNumberList::DrawLocked(const QString& section, const QSt
                            "of %4 ASCII characters; correct \"Header\" or \"Next\" there. No number was drawn")
                 .arg(shown, serialNumber, section)
                 .arg(SERIAL_NUMBER_LENGTH));
-
-    ini.SetValue(sectionName.constData(), "Next", QByteArray::number(next + 1).constData());
-    const QByteArray assigned = (serialNumber.left(3) + QStringLiteral("-Assigned")).toUtf8();
-    ini.SetValue(assigned.constData(), serialNumber.toUtf8().constData(), record.toUtf8().constData());
-
-    std::string data;
-    if (ini.Save(data) < 0 || !IniReadsBackTheSame(ini, data))
-        return Refused(QStringLiteral("The serial number list \"%1\" has a damaged line (a section name without its "
-                                      "closing bracket?) and would not read back as it reads now; correct it. No "
+    // Whatever else the list holds (a section renamed by a damaged byte, a
+    // "Next" set back by hand), a number it records is never handed out again.
+    if (const int line = list.LineOfKeyAnywhere(serialNumber); line > 0)
+        return Refused(QStringLiteral("The serial number list \"%1\" records %2 as assigned already (line %3), "
+                                      "but \"Next\" of section %4 gives it again; correct \"Next\" there. No "
                                       "number was drawn")
-                           .arg(shown));
+                           .arg(shown, serialNumber)
+                           .arg(line)
+                           .arg(section));
+
+    const QString assigned = serialNumber.left(3) + QStringLiteral("-Assigned");
+    QString why;
+    if (!list.SetValue(section, u"Next", QString::number(next + 1), &why) ||
+        !list.SetValue(assigned, serialNumber, record, &why))
+        return Refused(QStringLiteral("The serial number list \"%1\" cannot take the new entries: %2. No number "
+                                      "was drawn")
+                           .arg(shown, why));
+
     // Under the lock no other station is saving: the save removes the copy
     // an interrupted save left. A list that cannot be saved hands out
     // nothing: the number would be given twice.
-    const SaveResult saved = SaveFile(path_, QByteArrayView(data.data(), static_cast<qsizetype>(data.size())));
-    if (!saved.ok)
-        return Refused(QStringLiteral("The serial number list \"%1\" cannot be written: %2; no number was drawn")
-                           .arg(shown, saved.error));
+    QString error;
+    if (!list.Save(path_, &error))
+        return Refused(QStringLiteral("%1; no number was drawn").arg(error));
 
     DrawnSerialNumber result;
     result.ok = true;

@@ -53,6 +53,9 @@ public:
     using QObject::QObject;
 
     virtual QList<HidDeviceInfo> Enumerate() = 0;
+    // True when devicesChanged comes for every device that appears or goes,
+    // so nobody needs to poll.
+    virtual bool AnnouncesChanges() const { return false; }
     // Opens a device. On failure returns null and says why.
     virtual std::unique_ptr<HidDevice> Open(const HidDeviceInfo& info, HidOpenError* error, QString* message) = 0;
 

@@ -57,7 +57,11 @@ void HidLink::Start()
 {
     present_ = backend_.Enumerate();
     JvHidCtrlDeviceChange();
-    hotplugTimer_.start();
+    // A backend that announces every arrival and departure (udev's hidraw
+    // events, the simulated bus) needs no polling; elsewhere enumerations
+    // are compared on the timer.
+    if (!backend_.AnnouncesChanges())
+        hotplugTimer_.start();
 }
 
 void HidLink::Stop()
@@ -170,32 +174,63 @@ void HidLink::ReleaseAll()
     bootDevice_.reset();
 }
 
+bool HidLink::Holds(const HidDeviceInfo& info) const
+{
+    const auto same = [&info](const std::unique_ptr<HidDevice>& device) {
+        return device && device->Info().path == info.path;
+    };
+    return same(bootDevice_) || std::any_of(hidDevices_.begin(), hidDevices_.end(), same);
+}
+
+std::unique_ptr<HidDevice>* HidLink::PlaceFor(const THIDInfo& entry)
+{
+    if (entry.Info == BOOT_INFO)
+        return &bootDevice_;
+    const int slot = KnownDevices::SlotForInfo(entry.Info);
+    return slot > 0 ? &hidDevices_[static_cast<std::size_t>(slot)] : nullptr;
+}
+
 bool HidLink::JvHidCtrlEnumerate(const HidDeviceInfo& info)
 {
     const std::optional<THIDInfo> entry = known_.FindKnownDevice(info.vendorId, info.productId);
-    if (!entry)
+    if (!entry || Holds(info))
+        return true;
+    std::unique_ptr<HidDevice>* place = PlaceFor(*entry);
+    // A device the link holds already keeps its place: a board in service is
+    // not replaced by another of the same identifiers plugged in beside it.
+    if (place == nullptr || (*place && placedThisRound_.count(place->get()) == 0))
         return true;
     std::unique_ptr<HidDevice> device = OpenKnown(info);
     if (!device)
         return true;
-    if (entry->Info == BOOT_INFO) {
-        bootDevice_ = std::move(device);
-        return true;
-    }
-    // With two boards of the same identifiers the one enumerated last keeps
-    // the slot; the other is closed again.
-    if (const int slot = KnownDevices::SlotForInfo(entry->Info); slot > 0)
-        hidDevices_[static_cast<std::size_t>(slot)] = std::move(device);
+    // Among devices found in one enumeration, the one enumerated last keeps
+    // the place, as the HID controller did; the other is closed again.
+    placedThisRound_.insert(device.get());
+    *place = std::move(device);
     return true;
 }
 
 void HidLink::JvHidCtrlDeviceChange()
 {
-    ReleaseAll();
-    for (const HidDeviceInfo& info : backend_.Enumerate()) {
+    // Only devices that went are closed and only those that came are
+    // opened: the boards in service keep their handles, and no report in
+    // flight is lost to a mouse being plugged in.
+    const QList<HidDeviceInfo> now = backend_.Enumerate();
+    const auto gone = [&now](const std::unique_ptr<HidDevice>& device) {
+        return device && !Contains(now, device->Info());
+    };
+    for (auto& device : hidDevices_) {
+        if (gone(device))
+            device.reset();
+    }
+    if (gone(bootDevice_))
+        bootDevice_.reset();
+    placedThisRound_.clear();
+    for (const HidDeviceInfo& info : now) {
         if (!JvHidCtrlEnumerate(info))
             break;
     }
+    placedThisRound_.clear();
     for (int slot = 1; slot < HID_SLOT_ARRAY_SIZE; ++slot) {
         if (HidDevices(slot) == nullptr)
             continue;
@@ -232,6 +267,13 @@ void HidLink::JvHidCtrlDeviceUnplug(const HidDeviceInfo& info)
     const std::optional<THIDInfo> entry = known_.FindKnownDevice(info.vendorId, info.productId);
     if (!entry)
         return;
+    // A second board of the same identifiers that the link never held
+    // leaving concerns neither the slot nor the board in service there.
+    if (const std::unique_ptr<HidDevice>* place = PlaceFor(*entry);
+        place != nullptr && *place && (*place)->Info().path != info.path) {
+        Log(QStringLiteral("%1 at %2 left; the one in service stays").arg(entry->Info, info.path));
+        return;
+    }
     if (const int slot = KnownDevices::SlotForInfo(entry->Info); slot > 0) {
         hidDevices_[static_cast<std::size_t>(slot)].reset();
         emit slotDeviceUnplugged(slot, entry->Info);

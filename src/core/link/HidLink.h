@@ -6,17 +6,18 @@
 // feeds every input report into the receive ring.
 //
 // The handlers keep the names of the HID controller events they stand for.
-// Hot-plug is found by comparing enumerations on a timer (and at once when
-// the backend says its device set changed): removed devices raise unplug,
-// new ones arrival, and any change a device change, which releases and
-// re-acquires every known device.
+// Hot-plug is found by comparing enumerations when the backend says its
+// device set changed (udev's hidraw events, the simulated bus), or on a
+// timer where it cannot: removed devices raise unplug, new ones arrival, and
+// any change a device change, which closes only the devices that went and
+// opens only the known ones that came.
 //
 // Everything runs on the user-interface thread. Received data is announced
 // through packetReceived / bootPacketReceived, which the host connects
 // queued, the way the board tools posted their window messages.
 
-#include "core/link/HidBackend.h"
 #include "core/common/KnownDevices.h"
+#include "core/link/HidBackend.h"
 
 #include <QObject>
 #include <QPointer>
@@ -27,6 +28,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <span>
 
 namespace qz {
@@ -59,6 +61,8 @@ public:
     // and starts watching for hot-plug. Call it once the settings are read.
     void Start();
     void Stop();
+    // Enumerations are compared on the timer (the backend cannot announce changes).
+    bool Polling() const { return hotplugTimer_.isActive(); }
     // Compares the current enumeration with the last one and raises unplug,
     // arrival and device change as needed. True when the device set changed.
     bool CheckDevices();
@@ -67,8 +71,8 @@ public:
     // slots and clears BootDevice, HidWriteTarget and ConnectedSlot.
     void InitKnownDevices(int slotCount);
 
-    // Devices are owned by the link and replaced on every device change: take
-    // them from here at the moment of use.
+    // Devices are owned by the link and closed when they go: take them from
+    // here at the moment of use.
     HidDevice* HidDevices(int slot) const;
     HidDevice* BootDevice() const { return bootDevice_.get(); }
     HidDevice* HidWriteTarget() const { return hidWriteTarget_.data(); }
@@ -115,6 +119,10 @@ signals:
 private:
     std::unique_ptr<HidDevice> OpenKnown(const HidDeviceInfo& info);
     void ReleaseAll();
+    // The link holds a device opened at this path.
+    bool Holds(const HidDeviceInfo& info) const;
+    // Where a known device is kept (a slot, or the bootloader's place).
+    std::unique_ptr<HidDevice>* PlaceFor(const THIDInfo& entry);
     void AnnounceBootPresence();
     void TellAccessDenied(const HidDeviceInfo& info, const THIDInfo& entry);
     void Log(const QString& line);
@@ -136,7 +144,8 @@ private:
 
     QTimer hotplugTimer_;
     QList<HidDeviceInfo> present_;
-    QSet<QString> accessNoticeGiven_;  // paths already reported as not accessible
+    QSet<QString> accessNoticeGiven_;             // paths already reported as not accessible
+    std::set<const HidDevice*> placedThisRound_;  // opened by the running device change
     bool checking_ = false;
     bool recheck_ = false;
 };

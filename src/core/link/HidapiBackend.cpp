@@ -104,6 +104,13 @@ HidapiBackend::HidapiBackend(QObject* parent) : HidBackend(parent)
     const std::shared_ptr<HidapiLibrary> library = AcquireLibrary();
     available_ = library->Ok();
     library_ = library;
+    monitor_ = new UdevHidMonitor(this);
+    connect(monitor_, &UdevHidMonitor::hidrawChanged, this, &HidBackend::devicesChanged);
+}
+
+bool HidapiBackend::AnnouncesChanges() const
+{
+    return available_ && monitor_->IsActive();
 }
 
 QString HidapiBackend::LibraryVersion()

@@ -4,6 +4,7 @@
 // while any backend or device lives and shut down after the last one.
 
 #include "core/link/HidBackend.h"
+#include "core/link/UdevHidMonitor.h"
 
 #include <memory>
 
@@ -28,11 +29,14 @@ public:
 
     // Every HID device once (one entry per device path).
     QList<HidDeviceInfo> Enumerate() override;
+    // On Linux with udev, hidraw devices that come or go are announced.
+    bool AnnouncesChanges() const override;
     std::unique_ptr<HidDevice> Open(const HidDeviceInfo& info, HidOpenError* error, QString* message) override;
 
 private:
     std::shared_ptr<void> library_;
     bool available_ = false;
+    UdevHidMonitor* monitor_ = nullptr;
     int outputReportLength_ = DEFAULT_OUTPUT_REPORT_LENGTH;
 };
 

@@ -3,6 +3,10 @@
 // Flags the board's replies set and the connection handshake and the store
 // operations wait on.
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 namespace qz {
 
 struct ReplyFlags {
@@ -31,6 +35,23 @@ struct ReplyFlags {
         int year = 0;
     };
     BoardClockReading LastBoardTime;
+    // The settings reports (LEDs 0x29, motors 0x33) as they came, the last
+    // MAX_RECENT_SETTINGS_REPORTS kept: what a retrieval brought, for whoever
+    // prints it. `bytes` follow the board's index byte.
+    struct SettingsReport {
+        std::uint8_t code = 0;
+        std::uint8_t index = 0;
+        std::array<std::uint8_t, 3> bytes{};
+    };
+    static constexpr std::size_t MAX_RECENT_SETTINGS_REPORTS = 64;
+    std::vector<SettingsReport> RecentSettingsReports;
+    void AddSettingsReport(const SettingsReport& report)
+    {
+        if (RecentSettingsReports.size() >= MAX_RECENT_SETTINGS_REPORTS)
+            RecentSettingsReports.erase(RecentSettingsReports.begin());
+        RecentSettingsReports.push_back(report);
+        ++LedReportCount;
+    }
 
     // What the handshake waits for: board type, serial number, API level
     // and device status.

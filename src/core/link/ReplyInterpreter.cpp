@@ -3,11 +3,11 @@
 #include "core/common/HexText.h"
 #include "core/common/LogFile.h"
 #include "core/common/ProgramData.h"
-#include "core/link/ReplyFlags.h"
+#include "core/link/CommandCodes.h"
 #include "core/link/LedDriverStatus.h"
 #include "core/link/MemoryDump.h"
-#include "core/link/CommandCodes.h"
 #include "core/link/PacketFrame.h"
+#include "core/link/ReplyFlags.h"
 #include "core/link/RxRing.h"
 #include "core/models/ModelTraits.h"
 
@@ -37,7 +37,7 @@ void ReplyInterpreter::InterpretPacket(RxRing& ring, std::uint8_t command, std::
     switch (command) {
     case REPLY_SCRIPT_WORD: ScriptWord(ring); break;
     case REPLY_LED_REPORT:
-    case REPLY_MOTOR_REPORT: LedReport(ring); break;
+    case REPLY_MOTOR_REPORT: LedReport(ring, command); break;
     case REPLY_LED_DRIVER_BLOCK: LedDriverBlock(ring); break;
     case REPLY_TIME: BoardTime(ring); break;
     case REPLY_ACK: Ack(ring, false); break;
@@ -80,14 +80,15 @@ void ReplyInterpreter::ScriptWord(RxRing& ring)
     ring.RxRead();
 }
 
-void ReplyInterpreter::LedReport(RxRing& ring)
+void ReplyInterpreter::LedReport(RxRing& ring, std::uint8_t code)
 {
-    const int n = ring.RxRead() + 1;
+    const std::uint8_t index = ring.RxRead();
+    const int n = index + 1;
     const std::uint8_t brightness = ring.RxRead();
     const std::uint8_t style = ring.RxRead();
     const std::uint8_t feature = ring.RxRead();
     ring.RxRead();
-    ++ctx_.flags.LedReportCount;
+    ctx_.flags.AddSettingsReport({code, index, {brightness, style, feature}});
     // LED numbers beyond the array would land outside it: such reports are ignored.
     if (n > LED_ARRAY_TOP) {
         sink_.AddConsoleLine(
@@ -120,10 +121,8 @@ void ReplyInterpreter::LedDriverBlock(RxRing& ring)
 
 QString ReplyInterpreter::TimeText(const QTime& time) const
 {
-    // The locale's time format with seconds, without a time-zone part.
-    QString format = locale_.timeFormat(QLocale::LongFormat);
-    format.remove(QLatin1Char('t'));
-    return locale_.toString(time, format.trimmed());
+    // The PC's short time format, as the board tools showed both times.
+    return locale_.toString(time, QLocale::ShortFormat);
 }
 
 void ReplyInterpreter::BoardTime(RxRing& ring)

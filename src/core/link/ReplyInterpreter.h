@@ -94,7 +94,7 @@ public:
 
 private:
     void ScriptWord(RxRing& ring);
-    void LedReport(RxRing& ring);
+    void LedReport(RxRing& ring, std::uint8_t code);
     void LedDriverBlock(RxRing& ring);
     void BoardTime(RxRing& ring);
     void Ack(RxRing& ring, bool nak);

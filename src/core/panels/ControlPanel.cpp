@@ -65,13 +65,6 @@ bool ControlPanel::SendStoredItem(PanelMenuItem item, bool checked)
     }
 }
 
-int ControlPanel::ReportsAwaited(PanelMenuItem item) const
-{
-    return item == PanelMenuItem::RetrieveLEDs || item == PanelMenuItem::RetrieveMotors
-               ? static_cast<int>(profile_.leds.size())
-               : 0;
-}
-
 std::vector<std::pair<PanelMenuItem, bool>> ControlPanel::MarksOnShow(const DeviceStatus& status) const
 {
     std::vector<std::pair<PanelMenuItem, bool>> marks;

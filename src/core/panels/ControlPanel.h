@@ -40,8 +40,6 @@ public:
     // whether it went out.
     bool IsStoredItem(PanelMenuItem item) const;
     bool SendStoredItem(PanelMenuItem item, bool checked);
-    // Reports a retrieval item brings (one per LED of the panel); 0 for the others.
-    int ReportsAwaited(PanelMenuItem item) const;
 
     // The check marks the panel takes from the board's flags when it is shown.
     std::vector<std::pair<PanelMenuItem, bool>> MarksOnShow(const DeviceStatus& status) const;

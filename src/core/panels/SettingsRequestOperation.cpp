@@ -1,18 +1,32 @@
 #include "core/panels/SettingsRequestOperation.h"
 
-#include "core/link/ReplyFlags.h"
-
 namespace qz {
 
+namespace {
+
+QString Seconds(std::chrono::milliseconds bound)
+{
+    return QString::number(static_cast<double>(bound.count()) / 1000.0, 'g', 3);
+}
+
+}  // namespace
+
 SettingsRequestOperation::SettingsRequestOperation(QString name, const BoardRequestContext& context,
-                                                   std::function<bool()> send, int awaitedReports, QObject* parent)
-    : BoardOperation(std::move(name), context, parent), send_(std::move(send)), awaited_(awaitedReports)
+                                                   std::function<bool()> send, QObject* parent)
+    : BoardOperation(std::move(name), context, parent), send_(std::move(send))
 {
 }
 
 int SettingsRequestOperation::Reports() const
 {
     return ctx_.flags.LedReportCount - baseline_;
+}
+
+std::vector<ReplyFlags::SettingsReport> SettingsRequestOperation::ReportsReceived() const
+{
+    const std::vector<ReplyFlags::SettingsReport>& recent = ctx_.flags.RecentSettingsReports;
+    const auto count = std::min(static_cast<std::size_t>(std::max(Reports(), 0)), recent.size());
+    return {recent.end() - static_cast<std::ptrdiff_t>(count), recent.end()};
 }
 
 void SettingsRequestOperation::Begin()
@@ -23,32 +37,27 @@ void SettingsRequestOperation::Begin()
         Fail(FailureText(loss.isEmpty() ? QStringLiteral("the board cannot be reached") : loss));
         return;
     }
-    if (awaited_ <= 0) {
+    if (!wait_) {
         Succeed();
         return;
     }
     SetPhase(QStringLiteral("waiting for the board's reports"));
-    AwaitReport();
+    WaitForReply(
+        [this] { return Reports() > 0; }, wait_->first, [this] { AwaitMore(); },
+        [this] {
+            Fail(FailureText(QStringLiteral("the board sent no settings within %1 s").arg(Seconds(wait_->first))));
+        });
 }
 
-void SettingsRequestOperation::AwaitReport()
+void SettingsRequestOperation::AwaitMore()
 {
     seen_ = Reports();
-    ReportProgress(seen_, awaited_);
-    if (seen_ >= awaited_) {
-        Succeed(QStringLiteral("%1: the board reported %2 settings").arg(Name()).arg(seen_));
+    const auto done = [this] { Succeed(QStringLiteral("%1: the board reported %2 settings").arg(Name()).arg(seen_)); };
+    if (seen_ >= wait_->most) {
+        done();
         return;
     }
-    WaitForReply([this] { return Reports() != seen_; }, bound_, [this] { AwaitReport(); },
-                 [this] {
-                     const auto seconds = QString::number(static_cast<double>(bound_.count()) / 1000.0, 'g', 3);
-                     Fail(FailureText(
-                         seen_ == 0 ? QStringLiteral("the board sent no settings within %1 s").arg(seconds)
-                                    : QStringLiteral("the board reported %1 of %2 settings, then nothing within %3 s")
-                                          .arg(seen_)
-                                          .arg(awaited_)
-                                          .arg(seconds)));
-                 });
+    WaitForReply([this] { return Reports() != seen_; }, wait_->quiet, [this] { AwaitMore(); }, done);
 }
 
 }  // namespace qz

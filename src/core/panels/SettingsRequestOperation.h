@@ -1,40 +1,48 @@
 #pragma once
 
 // One of the stored-settings menu items as an operation: the request goes
-// out (or the item fails, saying why the board cannot be reached), and a
-// retrieval then waits for the board's reports, one per LED, each within a
-// bound of the one before. A board that sends none, or stops early, fails
-// the retrieval with what arrived.
+// out, or the item fails saying why the board cannot be reached. A panel's
+// retrieval waits for nothing: the board's reports update the panel as they
+// come, however many it sends. The command line collects them instead: the
+// first within a bound, then each within a short quiet period of the one
+// before, at most as many as a board has LEDs.
 
+#include "core/link/ReplyFlags.h"
 #include "core/scripts/BoardOperation.h"
 
 #include <chrono>
 #include <functional>
+#include <vector>
 
 namespace qz {
+
+struct SettingsReportWait {
+    std::chrono::milliseconds first{2000};  // for the first report
+    std::chrono::milliseconds quiet{300};   // after each report, for the next
+    int most = 16;
+};
 
 class SettingsRequestOperation : public BoardOperation {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds DEFAULT_REPORT_BOUND{2000};
-
-    // `send` sends the request and says whether it went out; a retrieval
-    // awaits `awaitedReports` reports (0: nothing is awaited).
+    // `send` sends the request and says whether it went out.
     SettingsRequestOperation(QString name, const BoardRequestContext& context, std::function<bool()> send,
-                             int awaitedReports = 0, QObject* parent = nullptr);
+                             QObject* parent = nullptr);
 
-    void SetReportBound(std::chrono::milliseconds bound) { bound_ = bound; }
+    // Collects the reports the request brings before it ends.
+    void CollectReports(const SettingsReportWait& wait) { wait_ = wait; }
     int Reports() const;
+    // The reports that arrived since the request went out, in order.
+    std::vector<ReplyFlags::SettingsReport> ReportsReceived() const;
 
 protected:
     void Begin() override;
 
 private:
-    void AwaitReport();
+    void AwaitMore();
 
     std::function<bool()> send_;
-    int awaited_;
-    std::chrono::milliseconds bound_ = DEFAULT_REPORT_BOUND;
+    std::optional<SettingsReportWait> wait_;
     int baseline_ = 0;
     int seen_ = 0;
 };

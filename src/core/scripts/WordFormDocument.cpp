@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace qz {
 
 template <typename Form>
@@ -227,9 +229,10 @@ int WordFormDocument<Form>::ProcessScriptCommands(int wordCount, ReplayTrace* tr
         if (!list_.CanInsert(IsScriptEndCode(controls.instruction)))
             return -1;
         data_.ScriptState.LEDChgBits = changed;
-        const std::optional<Rec> rec = ReadControls(controls, true, std::nullopt);
+        std::optional<Rec> rec = ReadControls(controls, true, std::nullopt);
         if (!rec)
             return -1;
+        KeepSourceWords(*rec, std::span(words).subspan(groupStart, k + 1 - groupStart));
         list_.InsertAfter(*rec);
         if (trace != nullptr)
             TraceLine(*rec, std::span(words).subspan(groupStart, k + 1 - groupStart), groupStart, *trace);
@@ -240,6 +243,33 @@ int WordFormDocument<Form>::ProcessScriptCommands(int wordCount, ReplayTrace* tr
             break;
     }
     return lines;
+}
+
+template <typename Form>
+void WordFormDocument<Form>::KeepSourceWords(Rec& rec, std::span<const Word> source)
+{
+    // The controls write a line's words in their own order (LEDs by number,
+    // 64-bit LEDs two to a word); a file may hold the same settings in
+    // another order. Where nothing is lost or added, the file's words stay.
+    if (source.size() > rec.ScriptCommand.size())
+        return;
+    std::vector<Word> held;
+    for (int w = 0; w < rec.ScriptCMDCount; ++w) {
+        const std::vector<Word> items = Form::Items(rec.ScriptCommand[static_cast<std::size_t>(w)]);
+        held.insert(held.end(), items.begin(), items.end());
+    }
+    std::vector<Word> read;
+    for (const Word& word : source) {
+        const std::vector<Word> items = Form::Items(word);
+        if (items.empty())
+            return;
+        read.insert(read.end(), items.begin(), items.end());
+    }
+    if (held.size() != read.size() || !std::is_permutation(held.begin(), held.end(), read.begin()))
+        return;
+    std::copy(source.begin(), source.end(), rec.ScriptCommand.begin());
+    std::fill(rec.ScriptCommand.begin() + static_cast<std::ptrdiff_t>(source.size()), rec.ScriptCommand.end(), Word{});
+    rec.ScriptCMDCount = static_cast<std::uint8_t>(source.size());
 }
 
 template <typename Form>

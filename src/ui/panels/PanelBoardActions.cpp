@@ -1,12 +1,12 @@
 #include "ui/panels/PanelBoardActions.h"
 
-#include "ui/common/OperationNotices.h"
-#include "ui/common/WindowContext.h"
 #include "core/connection/Session.h"
 #include "core/panels/ControlPanel.h"
 #include "core/panels/SettingsRequestOperation.h"
 #include "core/scripts/GetTimeOperation.h"
 #include "core/scripts/SetTimeOperation.h"
+#include "ui/common/OperationNotices.h"
+#include "ui/common/WindowContext.h"
 
 #include <QProgressDialog>
 
@@ -72,11 +72,11 @@ void PanelBoardActions::StoredItem(PanelMenuItem item, bool checked)
 {
     const PanelMenuEntry* entry = logic_.Profile().Entry(item);
     const QString name = entry != nullptr ? entry->caption : QStringLiteral("The request");
+    // A retrieval waits for nothing: the reports update the panel as they
+    // come, as many as the board sends.
     auto* operation = new SettingsRequestOperation(
         name, RequestContextOf(context_.session),
-        [this, item, checked] { return logic_.SendStoredItem(item, checked); }, logic_.ReportsAwaited(item),
-        &context_.session.connection);
-    operation->SetReportBound(context_.requestTimings.replyBound);
+        [this, item, checked] { return logic_.SendStoredItem(item, checked); }, &context_.session.connection);
     Start(operation);
 }
 
