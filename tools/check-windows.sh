@@ -42,9 +42,9 @@ ln -s /usr/include/hidapi "$INCLUDE/hidapi"
 DEFINES=$(sed -n 's/^ *"command": "\(.*\)",$/\1/p' "$BUILD/compile_commands.json" | head -n 1 | tr ' ' '\n' |
     grep '^-D' | grep -v '_EXPORTS$' | tr '\n' ' ')
 FLAGS="-std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror
-$DEFINES -DQT_CORE_LIB -DQT_GUI_LIB -DQT_WIDGETS_LIB -DQT_SERIALPORT_LIB
+$DEFINES -DQT_CORE_LIB -DQT_GUI_LIB -DQT_WIDGETS_LIB -DQT_SERIALPORT_LIB -DQT_NETWORK_LIB
 -I$SOURCE/src -I$BUILD/src/core -isystem $INCLUDE
--isystem $QT -isystem $QT/QtCore -isystem $QT/QtGui -isystem $QT/QtWidgets -isystem $QT/QtSerialPort"
+-isystem $QT -isystem $QT/QtCore -isystem $QT/QtGui -isystem $QT/QtWidgets -isystem $QT/QtSerialPort -isystem $QT/QtNetwork"
 export CXX FLAGS
 LOG="$BUILD/check.log"
 count=$(find "$SOURCE/src" -name '*.cpp' | wc -l)

@@ -148,13 +148,23 @@ bool BoardHost::ChooseUsb(int* slot, HostProblem* problem)
     const QStringList present = PresentUsbBoards();
     if (selection_.usbSlot != BoardSelection::ANY_SLOT) {
         if (session_.hid.HidDevices(selection_.usbSlot) == nullptr) {
-            *problem = {EXIT_NO_BOARD, QStringLiteral("No board in USB slot %1; attached: %2.")
-                                           .arg(selection_.usbSlot)
-                                           .arg(present.isEmpty() ? QStringLiteral("none") : present.join(", "))};
+            const QStringList held = session_.hid.HeldElsewhere();
+            *problem = {
+                EXIT_NO_BOARD,
+                QStringLiteral("No board in USB slot %1; attached: %2.%3")
+                    .arg(selection_.usbSlot)
+                    .arg(present.isEmpty() ? QStringLiteral("none") : present.join(", "))
+                    .arg(held.isEmpty() ? QString() : QLatin1Char(' ') + held.join(QStringLiteral("; ")) + '.')};
             return false;
         }
         *slot = selection_.usbSlot;
         return true;
+    }
+    // A board another program of ours has open is not ours to use.
+    const QStringList held = session_.hid.HeldElsewhere();
+    if (present.isEmpty() && !held.isEmpty()) {
+        *problem = {EXIT_NO_BOARD, held.join(QStringLiteral("; ")) + QLatin1Char('.')};
+        return false;
     }
     if (present.isEmpty()) {
         const QString boot = session_.hid.BootDevice() != nullptr

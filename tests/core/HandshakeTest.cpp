@@ -202,12 +202,15 @@ TEST(Handshake, AbortedItSendsNothingMore)
     Handshake handshake(board.Channel(ConnectionKind::USB, 2), board.flags, {20ms, 4});
     board.handshake = &handshake;
     handshake.Start();
-    ASSERT_TRUE(QTest::qWaitFor([&board] { return board.sent.size() == 3; }, 2000));
+    // At least the silent request is out; on a loaded machine the 20 ms
+    // bound may already have started the next attempt.
+    ASSERT_TRUE(QTest::qWaitFor([&board] { return board.sent.size() >= 3; }, 2000));
+    const auto sentBeforeAbort = board.sent.size();
     handshake.Abort(QStringLiteral("Quarn Controller 2 was unplugged during the connection handshake."));
     const auto result = RunToEnd(handshake);
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->message, QStringLiteral("Quarn Controller 2 was unplugged during the connection handshake."));
     EXPECT_TRUE(handshake.Stopped());
     EXPECT_FALSE(handshake.IsRunning()) << "no retry is pending";
-    EXPECT_EQ(board.sent.size(), 3u);
+    EXPECT_EQ(board.sent.size(), sentBeforeAbort);
 }

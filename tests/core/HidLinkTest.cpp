@@ -535,3 +535,29 @@ TEST_F(HidLinkTest, BackendChangeSignalAndTimerBothFindNewDevices)
 }
 
 }  // namespace
+
+// A board another program of ours has open: said once, nothing opened,
+// tried again on a timer and taken once that program lets it go.
+TEST_F(HidLinkTest, ABoardAnotherProgramHoldsIsToldOnceAndTakenWhenLetGo)
+{
+    Configure(FULL_SETTINGS);
+    link.SetHotplugInterval(std::chrono::milliseconds(10));
+    backend.Plug(QUARN2);
+    backend.openErrors.insert(QUARN2.path, HidOpenError::InUse);
+
+    link.Start();
+    // Tried again a few times meanwhile.
+    ASSERT_EQ(WaitUntil([this] { return backend.enumerations >= 6; }, std::chrono::seconds(5)), WaitResult::Done);
+
+    EXPECT_EQ(link.HidDevices(2), nullptr);
+    const QString told = QStringLiteral("Quarn Controller 2 at /dev/hidraw2 is in use by zorvel (process 4321); it is "
+                                        "taken when that program lets it go");
+    EXPECT_EQ(link.HeldElsewhere(), QStringList{told});
+    EXPECT_EQ(host.statusTexts.filter(QStringLiteral("in use by")), QStringList{told});
+    EXPECT_EQ(host.calls.count(QStringLiteral("poll")), 0);
+
+    backend.openErrors.remove(QUARN2.path);
+    ASSERT_EQ(WaitUntil([this] { return SlotPath(2) == QUARN2.path; }, std::chrono::seconds(5)), WaitResult::Done);
+    EXPECT_TRUE(link.HeldElsewhere().isEmpty());
+    EXPECT_EQ(host.calls.count(QStringLiteral("poll")), 1);
+}

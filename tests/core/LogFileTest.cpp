@@ -3,9 +3,14 @@
 
 #include <gmock/gmock.h>
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#endif
 
 using namespace qz;
 using ::testing::HasSubstr;
@@ -78,4 +83,43 @@ TEST(LogFile, WritingToAClosedLogIsHarmless)
 TEST(Version, FourPartText)
 {
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(ProgramVersion()).hasMatch());
+}
+
+// A link planted where the log or data file goes is not followed: the file
+// it points to keeps every byte, and the reason is given.
+TEST(LogFile, ALinkInPlaceOfTheFileIsRefusedAndWhatItPointsToIsKept)
+{
+    QTemporaryDir dir;
+    const QString precious = dir.filePath(QStringLiteral("precious.txt"));
+    QFile target(precious);
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.write("the user's own text\n");
+    target.close();
+    for (const LogFile::Mode mode : {LogFile::Mode::Truncate, LogFile::Mode::Append}) {
+        const QString link = dir.filePath(mode == LogFile::Mode::Truncate ? QStringLiteral("LogFile-MAIN.TXT")
+                                                                          : QStringLiteral("DataFile-MAIN.csv"));
+        ASSERT_TRUE(QFile::link(precious, link));
+        LogFile log;
+        EXPECT_FALSE(log.Open(link, mode));
+        EXPECT_THAT(log.ErrorString().toStdString(), HasSubstr("symbolic link"));
+        log.WriteLine(QStringLiteral("nothing"));
+        EXPECT_EQ(Read(precious), "the user's own text\n");
+    }
+    LogFile again;
+    EXPECT_FALSE(OpenLogFile(again, dir.filePath(QStringLiteral("LogFile-MAIN.TXT")), QDateTime::currentDateTime()));
+    EXPECT_EQ(Read(precious), "the user's own text\n");
+}
+
+TEST(LogFile, AFolderOrAFifoInPlaceOfTheFileIsRefusedWithoutWaiting)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("LogFile-MAIN.TXT")));
+    LogFile log;
+    EXPECT_FALSE(log.Open(dir.filePath(QStringLiteral("LogFile-MAIN.TXT")), LogFile::Mode::Truncate));
+    EXPECT_FALSE(log.ErrorString().isEmpty());
+#if defined(Q_OS_UNIX)
+    const QString fifo = dir.filePath(QStringLiteral("DataFile-MAIN.csv"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(log.Open(fifo, LogFile::Mode::Append));
+#endif
 }

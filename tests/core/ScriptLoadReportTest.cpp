@@ -132,6 +132,9 @@ TEST_F(ScriptLoadReportTest, AFileTheEditorCanHoldLoadsWithoutAWordAndSavesAsItW
         // LEDs of one time in 64-bit words of their own, where the editor
         // packs two to a word (they used to be packed anew at the first save).
         {"glenk1", Hex("80000100070100E1 FF000100020100E1 0000000000100070")},
+        // Quarn Controller I pattern words without the words its editor adds
+        // to such a line (saved, it used to gain five words).
+        {"quarn1", Hex("00FF359C 009B9C9C 00359C9C 00009D7C")},
     };
     for (const auto& f : files) {
         ScriptBench bench(f.model);

@@ -12,6 +12,8 @@
 
 #include <gmock/gmock.h>
 
+#include <QCoreApplication>
+
 #include <QSignalSpy>
 
 namespace qz::test {
@@ -223,7 +225,11 @@ TEST_F(SimPtyLink, TerminalInUseIsRefusedWithTheReason)
     EXPECT_FALSE(other.ConfigurePort(&error));
 
     EXPECT_THAT(error.toStdString(), HasSubstr("Cannot open serial port " + path.toStdString()));
-    EXPECT_THAT(error.toStdString(), HasSubstr("in use by another program"));
+    // The program that has it is named (here: this one).
+    EXPECT_THAT(error.toStdString(), HasSubstr(QStringLiteral("in use by %1 (process %2)")
+                                                   .arg(QCoreApplication::applicationName())
+                                                   .arg(QCoreApplication::applicationPid())
+                                                   .toStdString()));
     EXPECT_FALSE(other.IsPortOpen());
     EXPECT_TRUE(Handshake()) << "the first user keeps the board";
 }

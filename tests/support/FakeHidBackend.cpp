@@ -21,7 +21,9 @@ std::unique_ptr<HidDevice> FakeHidBackend::Open(const HidDeviceInfo& info, HidOp
 {
     if (openErrors.contains(info.path)) {
         *error = openErrors.value(info.path);
-        *message = QStringLiteral("Cannot open HID device %1").arg(info.path);
+        *message = *error == HidOpenError::InUse
+                       ? QStringLiteral("Cannot open HID device %1: in use by zorvel (process 4321)").arg(info.path)
+                       : QStringLiteral("Cannot open HID device %1").arg(info.path);
         return nullptr;
     }
     ++opens;

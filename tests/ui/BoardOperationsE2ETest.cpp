@@ -74,9 +74,11 @@ TEST_F(BoardOperationsE2E, SerialPortLostWhileAWordAwaitsItsAckFailsTheStoreSays
 
     d.Menu("menuScript_StoreScript");
 
-    // The editor closes with its panel and is freed once nothing of it runs.
-    ASSERT_TRUE(f.WaitFor([&watched] { return watched == nullptr; }));
+    // The panel closes; the editor keeps the script nobody saved.
+    ASSERT_TRUE(f.WaitFor([this] { return f.app->Panel(TFixtureType::ftyQuarn3) == nullptr; }));
     ASSERT_TRUE(f.WaitFor([this] { return !f.boxes.isEmpty(); }));
+    ASSERT_NE(watched, nullptr);
+    EXPECT_FALSE(editor->Board().Running());
     EXPECT_EQ(f.boxes.last().kind, ui::BoxKind::Error);
     EXPECT_EQ(f.boxes.last().text,
               QStringLiteral("Store Script failed: the serial port was lost (SIM:quarn3: the device was unplugged)."));
@@ -158,7 +160,12 @@ TEST_F(BoardOperationsE2E, UnpluggedWhileTheSaveFileDialogIsUpStillSavesTheScrip
     d.Menu("menuScript_SaveScript");
 
     EXPECT_TRUE(QFile::exists(path));
+    // Kept while the dialog was up (the script was not saved yet), it has
+    // nothing left to ask about and goes when closed.
+    ASSERT_NE(watched, nullptr);
+    QTimer::singleShot(0, editor, [this] { editor->close(); });
     ASSERT_TRUE(f.WaitFor([&watched] { return watched == nullptr; }));
+    EXPECT_TRUE(f.boxes.isEmpty());
 }
 
 // ---- nothing unsaved is lost without a question ------------------------------------------------

@@ -268,7 +268,7 @@ TEST_F(ScriptEditorBoardItems, StartSendsResetThenStartAndAutoStartFollowsTheBoa
     EXPECT_THAT(f.Console(), Contains(QStringLiteral("Auto Start is DISABLED")));
 }
 
-TEST_F(ScriptEditorBoardItems, BoardUnpluggedWhileStoringClosesTheEditorCleanly)
+TEST_F(ScriptEditorBoardItems, BoardUnpluggedWhileStoringEndsTheStoreAndKeepsTheScript)
 {
     SimConfig config = DefaultSimConfig(TFixtureType::ftyGlenk1);
     config.faults.ignoredCodes = {0x23};
@@ -277,6 +277,7 @@ TEST_F(ScriptEditorBoardItems, BoardUnpluggedWhileStoringClosesTheEditorCleanly)
     d.LedStyle(QStringLiteral("1"), 1);
     d.InsertAfter();
     d.StopAt(QStringLiteral("1.0"));
+    const QList<QByteArray> composed = editor->Document().WordRecords(WordPlace::File);
     editor->Board().SetStoreTimings({std::chrono::milliseconds(5000), 4});
     QPointer<ui::ScriptEditorForm> watched(editor);
     QTimer::singleShot(50, board, [this] { board->Unplug(); });
@@ -284,12 +285,15 @@ TEST_F(ScriptEditorBoardItems, BoardUnpluggedWhileStoringClosesTheEditorCleanly)
     d.Menu("menuScript_StoreScript");
 
     ASSERT_TRUE(f.WaitFor([this] { return !f.Status().FixtureConnected(); }));
-    // The editor goes with its panel, in the middle of its wait for the board.
-    ASSERT_TRUE(f.WaitFor([&watched] { return watched == nullptr; }));
-    EXPECT_EQ(f.Received("23"), 1);
+    // The store ends in the middle of its wait for the board; the editor
+    // keeps the script nobody saved.
     ASSERT_TRUE(f.WaitFor([this] { return !f.boxes.isEmpty(); }));
     EXPECT_EQ(f.boxes.last().text, QStringLiteral("Store Script failed: the board was unplugged."));
+    EXPECT_EQ(f.Received("23"), 1);
     EXPECT_NE(f.Main()->StatusText(StatusPanel::Second), QStringLiteral("Script stored"));
+    ASSERT_NE(watched, nullptr);
+    EXPECT_FALSE(editor->Board().Running());
+    EXPECT_EQ(editor->Document().WordRecords(WordPlace::File), composed);
 }
 
 TEST_F(ScriptEditorBoardItems, QuarnControllerTwoEditorsBoardItemsAreDisabledAndSayWhy)

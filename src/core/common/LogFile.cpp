@@ -1,6 +1,16 @@
 #include "core/common/LogFile.h"
 
+#include <QFileInfo>
 #include <QLocale>
+
+#include <system_error>
+
+#if defined(Q_OS_UNIX)
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace qz {
 
@@ -16,13 +26,53 @@ bool LogFile::Open(const QString& path, Mode mode)
     Close();
     path_ = path;
     file_.setFileName(path);
-    // Unbuffered: a killed or crashed program keeps every line it wrote.
-    QIODevice::OpenMode flags = QIODevice::WriteOnly | QIODevice::Unbuffered;
-    flags |= (mode == Mode::Append) ? QIODevice::Append : QIODevice::Truncate;
-    if (!file_.open(flags))
+    if (!OpenFile(mode))
         return false;
     written_ = file_.size();
     return true;
+}
+
+bool LogFile::OpenFile(Mode mode)
+{
+    error_.clear();
+    // Unbuffered: a killed or crashed program keeps every line it wrote.
+    const QIODevice::OpenMode flags =
+        QIODevice::WriteOnly | QIODevice::Unbuffered | (mode == Mode::Append ? QIODevice::Append : QIODevice::Truncate);
+#if defined(Q_OS_UNIX)
+    // Not blocking on a FIFO; the kind is checked before anything is cut.
+    const int fd =
+        ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        error_ = error == ELOOP ? QStringLiteral("it is a symbolic link, which is not followed")
+                                : QString::fromStdString(std::generic_category().message(error));
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error_ = QStringLiteral("it is not a regular file");
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if ((mode == Mode::Truncate && ::ftruncate(fd, 0) != 0) || (mode == Mode::Append && ::lseek(fd, 0, SEEK_END) < 0) ||
+        !file_.open(fd, flags, QFileDevice::AutoCloseHandle)) {
+        error_ = QString::fromStdString(std::generic_category().message(errno));
+        ::close(fd);
+        return false;
+    }
+    return true;
+#else
+    if (QFileInfo(path_).isSymLink()) {
+        error_ = QStringLiteral("it is a symbolic link, which is not followed");
+        return false;
+    }
+    if (!file_.open(flags)) {
+        error_ = file_.errorString();
+        return false;
+    }
+    return true;
+#endif
 }
 
 void LogFile::Close()
@@ -66,7 +116,7 @@ void LogFile::RotateIfNeeded(qint64 incoming)
     QFile::rename(path_, previous);
     file_.setFileName(path_);
     written_ = 0;
-    if (file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    if (OpenFile(Mode::Truncate)) {
         const QByteArray note = QStringLiteral("Log continued; earlier lines are in %1\n").arg(previous).toUtf8();
         written_ = file_.write(note);
     }

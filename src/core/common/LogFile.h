@@ -6,6 +6,10 @@
 // The log grows quickly under traffic (ring dumps), so it is capped: once it
 // passes the cap it is moved to one previous file ("<name>.1") and a fresh
 // file is started.
+//
+// Both are opened without following a symbolic link and only as regular
+// files: a link planted in the working folder must not make the program
+// truncate or fill the file it points to.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -29,7 +33,8 @@ public:
     void Close();  // errors while closing are ignored
     bool IsOpen() const { return file_.isOpen(); }
     QString Path() const { return path_; }
-    QString ErrorString() const { return file_.errorString(); }
+    // Why the last Open failed, in the system's words.
+    QString ErrorString() const { return error_; }
 
     void WriteLine(const QString& text);
     // Bytes as they stand; the caller supplies any line ends.
@@ -44,9 +49,11 @@ public:
 
 private:
     void RotateIfNeeded(qint64 incoming);
+    bool OpenFile(Mode mode);
 
     QFile file_;
     QString path_;
+    QString error_;
     qint64 cap_;
     qint64 written_ = 0;
     bool ringDumps_ = true;

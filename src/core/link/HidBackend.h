@@ -23,7 +23,13 @@ struct HidDeviceInfo {
     bool operator==(const HidDeviceInfo&) const = default;
 };
 
-enum class HidOpenError { None, AccessDenied, NotFound, Other };
+enum class HidOpenError {
+    None,
+    AccessDenied,
+    NotFound,
+    InUse,  // another of our programs has it (see DeviceHold)
+    Other,
+};
 
 // An opened ("checked out") device. Closing it (destroying the object)
 // hands it back. Input reports are delivered on the thread that owns the

@@ -40,17 +40,23 @@ HidLink::HidLink(HidBackend& backend, KnownDevices& known, RxRing& ring, DeviceS
     hotplugTimer_.setInterval(DEFAULT_HOTPLUG_INTERVAL);
     connect(&hotplugTimer_, &QTimer::timeout, this, [this]() { CheckDevices(); });
     connect(&backend_, &HidBackend::devicesChanged, this, [this]() { CheckDevices(); });
+    // A board another program had is opened again on its own, also where
+    // the backend announces changes and nothing is polled.
+    heldRetry_.setInterval(DEFAULT_HOTPLUG_INTERVAL);
+    connect(&heldRetry_, &QTimer::timeout, this, [this]() { JvHidCtrlDeviceChange(); });
 }
 
 HidLink::~HidLink()
 {
     hotplugTimer_.stop();
+    heldRetry_.stop();
     ReleaseAll();
 }
 
 void HidLink::SetHotplugInterval(std::chrono::milliseconds interval)
 {
     hotplugTimer_.setInterval(interval);
+    heldRetry_.setInterval(interval);
 }
 
 void HidLink::Start()
@@ -67,6 +73,7 @@ void HidLink::Start()
 void HidLink::Stop()
 {
     hotplugTimer_.stop();
+    heldRetry_.stop();
 }
 
 bool HidLink::CheckDevices()
@@ -226,11 +233,21 @@ void HidLink::JvHidCtrlDeviceChange()
     if (gone(bootDevice_))
         bootDevice_.reset();
     placedThisRound_.clear();
+    heldThisRound_.clear();
     for (const HidDeviceInfo& info : now) {
         if (!JvHidCtrlEnumerate(info))
             break;
     }
     placedThisRound_.clear();
+    // Boards another program had: taken now, or gone.
+    for (const QString& path : heldElsewhere_.keys()) {
+        if (!heldThisRound_.contains(path))
+            heldElsewhere_.remove(path);
+    }
+    if (heldElsewhere_.isEmpty())
+        heldRetry_.stop();
+    else if (!heldRetry_.isActive())
+        heldRetry_.start();
     for (int slot = 1; slot < HID_SLOT_ARRAY_SIZE; ++slot) {
         if (HidDevices(slot) == nullptr)
             continue;
@@ -320,10 +337,26 @@ void HidLink::JvHidCtrlDeviceDataError(const HidDeviceInfo& info, const QString&
 void HidLink::JvHidCtrlDeviceCreateError(const HidDeviceInfo& info, HidOpenError error, const QString& message)
 {
     Log(QStringLiteral("HID device %1 (%2) cannot be opened: %3").arg(info.path, IdText(info), message));
-    if (error != HidOpenError::AccessDenied)
+    const auto entry = known_.FindKnownDevice(info.vendorId, info.productId);
+    if (!entry)
         return;
-    if (const auto entry = known_.FindKnownDevice(info.vendorId, info.productId))
+    if (error == HidOpenError::AccessDenied)
         TellAccessDenied(info, *entry);
+    else if (error == HidOpenError::InUse)
+        TellInUse(info, *entry, message);
+}
+
+void HidLink::TellInUse(const HidDeviceInfo& info, const THIDInfo& entry, const QString& message)
+{
+    heldThisRound_.insert(info.path);
+    // The backend's words end with "in use by <program> (process N)".
+    const qsizetype at = message.indexOf(QStringLiteral("in use by "));
+    const QString text = QStringLiteral("%1 at %2 is %3; it is taken when that program lets it go")
+                             .arg(entry.Info, info.path, at < 0 ? message : message.mid(at));
+    if (heldElsewhere_.value(info.path) == text)
+        return;
+    heldElsewhere_.insert(info.path, text);
+    host_.SbarInfoMsg(text, StatusPanel::Main);
 }
 
 void HidLink::TellAccessDenied(const HidDeviceInfo& info, const THIDInfo& entry)

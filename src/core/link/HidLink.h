@@ -19,9 +19,11 @@
 #include "core/common/KnownDevices.h"
 #include "core/link/HidBackend.h"
 
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QStringList>
 #include <QTimer>
 
 #include <array>
@@ -88,6 +90,10 @@ public:
 
     // A device is held in any configured slot 1..HidSlotCount.
     bool AnyModelDevicePresent() const;
+    // Known boards another program of ours has open, as the user is told:
+    // "Quarn Controller 2 at /dev/hidraw3 is in use by QuarnZorvel (process
+    // 1234)…". Each is tried again on a timer and taken once it is let go.
+    QStringList HeldElsewhere() const { return heldElsewhere_.values(); }
 
     // Sends the first `length` bytes of `buffer` (at most 64) to HidWriteTarget
     // as one output report: report id, the bytes, zeros up to the device's
@@ -125,6 +131,7 @@ private:
     std::unique_ptr<HidDevice>* PlaceFor(const THIDInfo& entry);
     void AnnounceBootPresence();
     void TellAccessDenied(const HidDeviceInfo& info, const THIDInfo& entry);
+    void TellInUse(const HidDeviceInfo& info, const THIDInfo& entry, const QString& message);
     void Log(const QString& line);
 
     HidBackend& backend_;
@@ -146,6 +153,9 @@ private:
     QList<HidDeviceInfo> present_;
     QSet<QString> accessNoticeGiven_;             // paths already reported as not accessible
     std::set<const HidDevice*> placedThisRound_;  // opened by the running device change
+    QMap<QString, QString> heldElsewhere_;        // path -> what the user was told
+    QSet<QString> heldThisRound_;                 // refused as in use by the running device change
+    QTimer heldRetry_;                            // runs while another program has a board
     bool checking_ = false;
     bool recheck_ = false;
 };

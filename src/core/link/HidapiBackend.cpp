@@ -151,6 +151,9 @@ std::unique_ptr<HidDevice> HidapiBackend::Open(const HidDeviceInfo& info, HidOpe
     };
     if (!IsAvailable())
         return fail(HidOpenError::Other, QStringLiteral("the HID library could not be initialised"));
+    auto hold = std::make_unique<DeviceHold>(info.path);
+    if (!hold->Take())
+        return fail(HidOpenError::InUse, hold->InUseText());
     hid_device* handle = hid_open_path(info.path.toLocal8Bit().constData());
     if (handle == nullptr) {
         const OpenFailure failure = ExplainOpenFailure(info.path);
@@ -159,6 +162,7 @@ std::unique_ptr<HidDevice> HidapiBackend::Open(const HidDeviceInfo& info, HidOpe
     if (error != nullptr)
         *error = HidOpenError::None;
     auto device = std::make_unique<HidapiDevice>(handle, info, outputReportLength_, library_);
+    device->Keep(std::move(hold));
     // A reader that fails usually means the device left: look at once, but
     // only after the error has been delivered (the look may close the device).
     connect(device.get(), &HidDevice::readError, this, &HidBackend::devicesChanged, Qt::QueuedConnection);

@@ -5,6 +5,7 @@
 // the user-interface thread. Destroying the object stops the reader and
 // closes the device.
 
+#include "core/link/DeviceHold.h"
 #include "core/link/HidBackend.h"
 
 #include <atomic>
@@ -31,6 +32,8 @@ public:
     HidDeviceInfo Info() const override { return info_; }
     int OutputReportLength() const override { return outputReportLength_; }
     bool WriteReport(const QByteArray& report) override;
+    // Kept while the device is open, so no other program of ours opens it.
+    void Keep(std::unique_ptr<DeviceHold> hold) { hold_ = std::move(hold); }
 
 private:
     struct Closer {
@@ -42,6 +45,7 @@ private:
     std::shared_ptr<void> library_;  // first member: released last
     std::unique_ptr<hid_device_, Closer> handle_;
     HidDeviceInfo info_;
+    std::unique_ptr<DeviceHold> hold_;
     int outputReportLength_;
     std::atomic<bool> stop_{false};
     std::thread reader_;

@@ -3,6 +3,7 @@
 #include "core/link/PublishedPorts.h"
 #include "core/models/ModelTraits.h"
 
+#include <QFileInfo>
 #include <QSerialPortInfo>
 
 #include <algorithm>
@@ -71,9 +72,29 @@ QList<SerialPortInfo> QtSerialPortBackend::AvailablePorts()
     return ports;
 }
 
+QString QtSerialPortBackend::DevicePath(const QString& name)
+{
+    // Terminals the platform does not list (a simulator's) have no system
+    // location; a path names the device itself.
+    QString location = QSerialPortInfo(name).systemLocation();
+    if (location.isEmpty())
+        location = name;
+    const QString device = QFileInfo(location).canonicalFilePath();
+    return device.isEmpty() ? location : device;
+}
+
 bool QtSerialPortBackend::Open(const QString& name, qint32 baud, QString* error)
 {
     Close();
+    // Held by the device it names (a link or the short name: the same
+    // device), so another program of ours does not open it too.
+    hold_ = std::make_unique<DeviceHold>(DevicePath(name));
+    if (!hold_->Take()) {
+        if (error != nullptr)
+            *error = QStringLiteral("Cannot open serial port %1: it is %2").arg(name, hold_->InUseText());
+        hold_.reset();
+        return false;
+    }
     port_.setPortName(name);
     port_.setBaudRate(baud);
     port_.setDataBits(QSerialPort::Data8);
@@ -90,6 +111,7 @@ bool QtSerialPortBackend::Open(const QString& name, qint32 baud, QString* error)
         if (error != nullptr)
             *error = QStringLiteral("Cannot open serial port %1: %2").arg(name, reason);
         port_.clearError();
+        hold_.reset();
         return false;
     }
     openName_ = name;
@@ -101,6 +123,7 @@ void QtSerialPortBackend::Close()
     if (port_.isOpen())
         port_.close();
     openName_.clear();
+    hold_.reset();
 }
 
 qint64 QtSerialPortBackend::Write(const QByteArray& bytes)

@@ -4,9 +4,12 @@
 // names it uses: "COM7" on Windows, the device path elsewhere) and the
 // pseudo-terminals that running simulators publish.
 
+#include "core/link/DeviceHold.h"
 #include "core/link/SerialPortBackend.h"
 
 #include <QSerialPort>
+
+#include <memory>
 
 class QSerialPortInfo;
 
@@ -26,6 +29,9 @@ public:
     bool IsOpen() const override { return port_.isOpen(); }
     QString OpenPortName() const override { return openName_; }
     qint64 Write(const QByteArray& bytes) override;
+    // The device a port name stands for ("ttyUSB0", a link to it and
+    // "/dev/ttyUSB0" are one device).
+    static QString DevicePath(const QString& name);
 
     // "Simulated Quarn Controller III (zorvel-sim)" for the model "quarn3".
     static QString SimulatedPortDescription(const QString& model);
@@ -36,6 +42,7 @@ private:
     void OnError(QSerialPort::SerialPortError error);
 
     QSerialPort port_;
+    std::unique_ptr<DeviceHold> hold_;  // while a port is open
     QString openName_;
     QString publishedFolder_;
 };

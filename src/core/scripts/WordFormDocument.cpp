@@ -249,8 +249,10 @@ template <typename Form>
 void WordFormDocument<Form>::KeepSourceWords(Rec& rec, std::span<const Word> source)
 {
     // The controls write a line's words in their own order (LEDs by number,
-    // 64-bit LEDs two to a word); a file may hold the same settings in
-    // another order. Where nothing is lost or added, the file's words stay.
+    // 64-bit LEDs two to a word), and may add words a line of theirs always
+    // has; a file may hold the same settings in another order, or without
+    // those. Where the line holds every word of the file, the file's words
+    // stay: saved, they give the file back.
     if (source.size() > rec.ScriptCommand.size())
         return;
     std::vector<Word> held;
@@ -258,15 +260,17 @@ void WordFormDocument<Form>::KeepSourceWords(Rec& rec, std::span<const Word> sou
         const std::vector<Word> items = Form::Items(rec.ScriptCommand[static_cast<std::size_t>(w)]);
         held.insert(held.end(), items.begin(), items.end());
     }
-    std::vector<Word> read;
     for (const Word& word : source) {
         const std::vector<Word> items = Form::Items(word);
         if (items.empty())
             return;
-        read.insert(read.end(), items.begin(), items.end());
+        for (const Word& item : items) {
+            const auto it = std::find(held.begin(), held.end(), item);
+            if (it == held.end())
+                return;
+            held.erase(it);
+        }
     }
-    if (held.size() != read.size() || !std::is_permutation(held.begin(), held.end(), read.begin()))
-        return;
     std::copy(source.begin(), source.end(), rec.ScriptCommand.begin());
     std::fill(rec.ScriptCommand.begin() + static_cast<std::ptrdiff_t>(source.size()), rec.ScriptCommand.end(), Word{});
     rec.ScriptCMDCount = static_cast<std::uint8_t>(source.size());

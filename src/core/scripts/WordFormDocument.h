@@ -75,7 +75,7 @@ private:
     bool Continues(std::uint8_t first, std::uint16_t groupTime, std::uint16_t groupLeds, const Word& next) const;
     bool RebuildFromWords(int wordCount, const QString& source, ReplayTrace* trace = nullptr);
     static void TraceLine(const Rec& rec, std::span<const Word> source, int first, ReplayTrace& trace);
-    // A line that holds exactly what its source words set keeps those words,
+    // A line that holds everything its source words set keeps those words,
     // in their order and packing: a file loaded and saved gives its bytes back.
     static void KeepSourceWords(Rec& rec, std::span<const Word> source);
     void ResetSettings();

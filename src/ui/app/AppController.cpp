@@ -122,15 +122,11 @@ void AppController::Start()
     formMain_->SetCommandWindowAvailable(connection.DebugWindowAvailable());
     formUpgrade_->SetPICHexFileDir(settings_.Values().HexFileDir);
 
-    const QString workDir = options_.workDir.isEmpty() ? QDir::currentPath() : options_.workDir;
-    // The per-user data folder of an installed program may not exist yet.
-    QDir().mkpath(workDir);
     const QDateTime now = QDateTime::currentDateTime();
     const QString version = ProgramVersion();
-    OpenLogFile(log_, QDir(workDir).filePath(QStringLiteral("LogFile-MAIN.TXT")), now);
+    const QString logNotice = OpenLogAndDataFiles(now, version);
     for (const QString& problem : problems)
         log_.WriteLine(problem);
-    OpenDataFile(data_, QDir(workDir).filePath(QStringLiteral("DataFile-MAIN.csv")), version, now);
     connection.SetVersionText(version);
 
     formMain_->SetStatusBarTwoPanels(false);
@@ -138,9 +134,51 @@ void AppController::Start()
     // A settings problem is worth more than the version line in the status bar.
     for (const QString& problem : problems)
         formMain_->SbarInfoMsg(problem, StatusPanel::Main);
+    if (!logNotice.isEmpty())
+        formMain_->SbarInfoMsg(logNotice, StatusPanel::Main);
     formMain_->ShowBoardArea(false);
     session_->Start();
     formMain_->show();
+}
+
+void AppController::BringToFront()
+{
+    formMain_->setWindowState(formMain_->windowState() & ~Qt::WindowMinimized);
+    formMain_->show();
+    formMain_->raise();
+    formMain_->activateWindow();
+}
+
+QString AppController::OpenLogAndDataFiles(const QDateTime& now, const QString& version)
+{
+    const QString workDir = options_.workDir.isEmpty() ? QDir::currentPath() : options_.workDir;
+    QStringList folders{workDir};
+    if (!options_.userDataDir.isEmpty() && QDir(options_.userDataDir) != QDir(workDir))
+        folders << options_.userDataDir;
+    QStringList refused;
+    const auto refuse = [&refused](const QString& path, const LogFile& file) {
+        refused << QStringLiteral("%1 cannot be used (%2)").arg(QDir::toNativeSeparators(path), file.ErrorString());
+    };
+    for (const QString& folder : folders) {
+        if (log_.IsOpen() && data_.IsOpen())
+            break;
+        // The per-user data folder of an installed program may not exist yet.
+        QDir().mkpath(folder);
+        const QString log = QDir(folder).filePath(QStringLiteral("LogFile-MAIN.TXT"));
+        if (!log_.IsOpen() && !OpenLogFile(log_, log, now))
+            refuse(log, log_);
+        const QString data = QDir(folder).filePath(QStringLiteral("DataFile-MAIN.csv"));
+        if (!data_.IsOpen() && !OpenDataFile(data_, data, version, now))
+            refuse(data, data_);
+    }
+    if (refused.isEmpty())
+        return {};
+    if (!log_.IsOpen())
+        return QStringLiteral("No log file can be written: ") + refused.join(QStringLiteral("; "));
+    const QString notice = refused.join(QStringLiteral("; ")) +
+                           QStringLiteral("; the log is written to %1").arg(QDir::toNativeSeparators(log_.Path()));
+    log_.WriteLine(notice);
+    return notice;
 }
 
 QString AppController::WriteHEXFileDir(const QString& dir)
@@ -199,7 +237,10 @@ void AppController::OpenModelWindows(TFixtureType type)
             editor = CreateScriptEditor(type, *context_);
         panel = CreateControlPanel(type, *context_, editor);
         connect(panel, &ControlPanelWindow::panelClosed, &session_->connection, &Connection::DisconnectDevice);
-        // The editor lives as long as its panel.
+        // The editor lives as long as its panel; one kept from a lost board
+        // has its board back and belongs to the new panel.
+        editor->setAttribute(Qt::WA_DeleteOnClose, false);
+        editor->BoardBack();
         connect(panel, &QObject::destroyed, editor, &QObject::deleteLater);
     }
     panel->show();
@@ -208,15 +249,25 @@ void AppController::OpenModelWindows(TFixtureType type)
 
 void AppController::CloseModelWindows(TFixtureType type)
 {
-    // They close without asking, and what they started ends with the reason.
-    if (ScriptEditorWindow* editor = Editor(type))
+    // What they started ends with the reason. The panel closes without
+    // asking; an editor holding a script the user has not saved stays (with
+    // its board items off) until its model is back or the user closes it,
+    // answering for the script; it then goes.
+    QPointer<ScriptEditorWindow> editor = Editor(type);
+    if (editor != nullptr)
         editor->BoardGone();
+    const bool keep = editor != nullptr && editor->HoldsUnsavedScript();
     if (ControlPanelWindow* panel = Panel(type)) {
         panel->BoardGone();
+        if (keep) {
+            panel->ReleaseEditor();
+            disconnect(panel, &QObject::destroyed, editor, nullptr);
+            editor->setAttribute(Qt::WA_DeleteOnClose);
+        }
         panel->close();
-        if (ScriptEditorWindow* editor = Editor(type))
-            editor->close();
     }
+    if (editor != nullptr && !keep)
+        editor->close();
 }
 
 void AppController::ShowUpgradeWindow()

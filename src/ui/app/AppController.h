@@ -43,6 +43,7 @@ struct AppOptions {
     QString sharedSettingsDir;  // the shipped settings of an installed program
     QString helpDir;            // help page when not beside the program
     QString workDir;            // log and data files (created when missing)
+    QString userDataDir;        // the log and data files when the working folder's cannot be used
     ConnectionTimings timings;
     BoardRequestTimings requestTimings;
     std::chrono::milliseconds hotplugInterval = HidLink::DEFAULT_HOTPLUG_INTERVAL;
@@ -59,6 +60,8 @@ public:
 
     // The main window's creation in its fixed order, then it is shown.
     void Start();
+    // A second start of the program asked for the main window.
+    void BringToFront();
 
     Session& session() { return *session_; }
     TformMain* FormMain() const { return formMain_.get(); }
@@ -81,6 +84,9 @@ public:
     // Stores the folder of a newly chosen HEX file in the settings file (the
     // upgrade window's Open); returns an error text, empty when stored.
     QString WriteHEXFileDir(const QString& dir);
+    // Opens the log and data files in the working folder, else in the
+    // per-user data folder; what the user must know of it, or nothing.
+    QString OpenLogAndDataFiles(const QDateTime& now, const QString& version);
     // What "About QuarnZorvel" says: version, the Qt and hidapi versions, the licence.
     static QString AboutText();
 

@@ -8,6 +8,7 @@
 #include "core/models/ModelTraits.h"
 #include "ui/app/AppController.h"
 #include "ui/app/ApplicationSetup.h"
+#include "ui/app/SingleInstance.h"
 
 #include "sim/SimConfig.h"
 #include "sim/SimKnownDevices.h"
@@ -84,6 +85,24 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     qz::ui::SetUpApplication(app);
 
+    // A second start in the same session brings the first one's window to
+    // the front and ends before it opens its log or a board.
+    qz::ui::SingleInstance single;
+    switch (single.ClaimSession()) {
+    case qz::ui::SingleInstance::Claim::Raised:
+        std::fprintf(stderr, "quarnzorvel: QuarnZorvel is already running (%s); its window was brought to the front.\n",
+                     qPrintable(single.Holder()));
+        return 0;
+    case qz::ui::SingleInstance::Claim::NoAnswer:
+        std::fprintf(stderr,
+                     "quarnzorvel: QuarnZorvel is already running (%s) but does not answer; end it before starting "
+                     "another.\n",
+                     qPrintable(single.Holder()));
+        return 1;
+    case qz::ui::SingleInstance::Claim::First:
+    case qz::ui::SingleInstance::Claim::Unguarded: break;
+    }
+
     const qz::ProgramPlaces places = qz::ProgramPlaces::ForThisProgram();
     qz::ui::AppOptions options;
     options.programDir = places.ProgramDir();
@@ -91,6 +110,7 @@ int main(int argc, char** argv)
     options.sharedSettingsDir = places.SharedSettingsDir();
     options.helpDir = places.DataDir();
     options.workDir = places.LogDir(QDir::currentPath());
+    options.userDataDir = places.UserDataDir();
 
     std::unique_ptr<qz::HidBackend> hid;
     qz::QtSerialPortBackend realSerial;
@@ -115,6 +135,8 @@ int main(int argc, char** argv)
     options.hidBackend = hid.get();
 
     qz::ui::AppController controller(std::move(options));
+    QObject::connect(&single, &qz::ui::SingleInstance::raiseRequested, &controller,
+                     &qz::ui::AppController::BringToFront);
     // Closing the main window ends the program, whatever else is open
     // (a minimised panel would otherwise keep it running unseen).
     QObject::connect(&controller, &qz::ui::AppController::quitRequested, &app, [] { QCoreApplication::exit(0); });

@@ -91,10 +91,13 @@ void ControlPanelWindow::closeEvent(QCloseEvent* event)
 {
     if (editor_ != nullptr) {
         // The editor goes with the panel: it asks about an unsaved script,
-        // and the panel stays open when the user keeps it.
+        // and the panel stays open when the user keeps it. The board may go
+        // while the question is up, and the editor be released meanwhile.
         const DialogScope scope(*this);
-        if (!editor_->ConfirmDiscard(QStringLiteral("closing the editor")) ||
-            (ModelTraits::Of(type_).editorClosesWithPanel && editor_->isVisible() && !editor_->close())) {
+        const QPointer<ScriptEditorWindow> editor = editor_;
+        if (!editor->ConfirmDiscard(QStringLiteral("closing the editor")) ||
+            (ModelTraits::Of(type_).editorClosesWithPanel && editor != nullptr && editor->isVisible() &&
+             !editor->close())) {
             event->ignore();
             return;
         }

@@ -69,9 +69,13 @@ public:
     explicit ScriptEditorWindow(TFixtureType type, QWidget* parent = nullptr);
     TFixtureType Model() const { return type_; }
 
-    // The board went away: the windows close without asking, and what the
-    // editor started on the board ends with the reason.
+    // The board went away: what the editor started on the board ends with
+    // the reason, and its board items wait for a board of its model.
     virtual void BoardGone() {}
+    // A board of its model is in service again.
+    virtual void BoardBack() {}
+    // A script the user has not saved, which closing would lose.
+    virtual bool HoldsUnsavedScript() const { return false; }
     // The editor is about to be closed for good (its panel closes, or the
     // program ends): asks about an unsaved script, naming `what` would lose
     // it; false when the user keeps it.
@@ -104,6 +108,9 @@ public:
     ControlPanelWindow(TFixtureType type, ScriptEditorWindow* editor, QWidget* parent = nullptr);
     TFixtureType Model() const { return type_; }
     ScriptEditorWindow* Editor() const { return editor_; }
+    // The editor stays when the panel goes (it holds a script the board's
+    // loss must not take); the panel no longer closes it.
+    void ReleaseEditor() { editor_ = nullptr; }
 
     // The board went away (see ScriptEditorWindow::BoardGone).
     virtual void BoardGone() {}

@@ -191,8 +191,16 @@ void ScriptEditorForm::EnableBoardItems(bool running)
 {
     if (!BoardMenuActs())
         return;
-    for (QAction* item : boardItems_)
-        item->setEnabled(!running);
+    // Without its board the editor keeps the script; its board items say
+    // why they wait.
+    const QString why =
+        boardLost_ ? QStringLiteral("The %1 is not connected; this comes back when one is.").arg(BoardTypeText(Model()))
+                   : QString();
+    for (QAction* item : boardItems_) {
+        item->setEnabled(!running && !boardLost_);
+        item->setToolTip(why);
+        item->setStatusTip(why);
+    }
 }
 
 bool ScriptEditorForm::BoardMenuActs() const
@@ -235,8 +243,9 @@ void ScriptEditorForm::closeEvent(QCloseEvent* event)
 {
     // The editors with a fixed line budget keep their lines while hidden;
     // the others start cleared when shown again, so closing loses the script.
-    const bool losesScript = document_->Profile().lineBudget == 0;
-    if (!boardLost_ && losesScript) {
+    // Without its board the editor goes when closed: it asks either way.
+    const bool losesScript = document_->Profile().lineBudget == 0 || boardLost_;
+    if (losesScript) {
         // A question already open (the user closing twice) keeps the window.
         if (DialogOpen() || !ConfirmDiscard(QStringLiteral("closing the editor"))) {
             event->ignore();
@@ -250,7 +259,7 @@ void ScriptEditorForm::closeEvent(QCloseEvent* event)
 
 bool ScriptEditorForm::ConfirmDiscard(const QString& what)
 {
-    if (boardLost_ || discardConfirmed_)
+    if (discardConfirmed_)
         return true;
     discardConfirmed_ = MayDiscardScript(what);
     return discardConfirmed_;
@@ -260,6 +269,18 @@ void ScriptEditorForm::BoardGone()
 {
     boardLost_ = true;
     board_->EndForClosedWindow();
+    EnableBoardItems(board_->Running());
+}
+
+void ScriptEditorForm::BoardBack()
+{
+    boardLost_ = false;
+    EnableBoardItems(board_->Running());
+}
+
+bool ScriptEditorForm::HoldsUnsavedScript() const
+{
+    return HasUnsavedScript();
 }
 
 QStringList ScriptEditorForm::RunningJobs() const
@@ -418,13 +439,14 @@ void ScriptEditorForm::OnLEDBrightness(int n, int percent)
 
 void ScriptEditorForm::StoreScript()
 {
-    if (BoardMenuActs())
+    if (BoardMenuActs() && !boardLost_)
         board_->Store();
 }
 
 void ScriptEditorForm::RetrieveScript()
 {
-    if (!BoardMenuActs() || board_->Running() || !MayDiscardScript(QStringLiteral("retrieving the board's script")))
+    if (!BoardMenuActs() || boardLost_ || board_->Running() ||
+        !MayDiscardScript(QStringLiteral("retrieving the board's script")))
         return;
     ShowView(document_->BeginRetrieve());
     document_->BeginReceiving();

@@ -57,6 +57,8 @@ public:
     void AddScriptWord64(std::uint64_t word) override;
     void SetMenuCheck(MenuMark mark, bool checked) override;
     void BoardGone() override;
+    void BoardBack() override;
+    bool HoldsUnsavedScript() const override;
     bool ConfirmDiscard(const QString& what) override;
     QStringList RunningJobs() const override;
 
@@ -120,7 +122,7 @@ private:
     QList<QAction*> boardItems_;
     QList<QByteArray> keptWords_;
     QTimer* unaskedQuiet_ = nullptr;
-    bool boardLost_ = false;
+    bool boardLost_ = false;         // until a board of its model is in service again
     bool discardConfirmed_ = false;  // since it was last shown
     bool shownBefore_ = false;
     ScriptMotorPanel* motors_ = nullptr;
