@@ -46,7 +46,7 @@ bench: build
 	@$(BUILD_DIR)/bin/bench_receive_path
 	@$(BUILD_DIR)/bin/bench_hex_import
 	@$(BUILD_DIR)/bin/bench_serial_number_draw
-	@./bench/hex_vs_srec_cat.sh $(BUILD_DIR)
+	@./bench/zorvel_cli.sh $(BUILD_DIR)
 	@./bench/demo_startup.sh $(BUILD_DIR)/bin/quarnzorvel
 
 # The Debian package (debian/) built by dpkg-buildpackage from a copy of

@@ -51,13 +51,15 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
 endif()
 
 # ---- man pages ---------------------------------------------------------------
-# quarnzorvel's is written by hand (its --help shows this copy's own paths);
-# zorvel's and zorvel-sim's follow their --help, with the sections in data/man.
+# quarnzorvel's and zorvel's are written by hand (a section per command of
+# zorvel, held to its help by a test); zorvel-sim's follows its --help, with
+# the sections in data/man.
 configure_file(${QZ_DATA}/man/quarnzorvel.1.in ${QZ_MADE}/quarnzorvel.1 @ONLY)
-set(QZ_MAN_PAGES ${QZ_MADE}/quarnzorvel.1)
+configure_file(${QZ_DATA}/man/zorvel.1.in ${QZ_MADE}/zorvel.1 @ONLY)
+set(QZ_MAN_PAGES ${QZ_MADE}/quarnzorvel.1 ${QZ_MADE}/zorvel.1)
 find_program(QZ_HELP2MAN help2man)
 if(QZ_HELP2MAN)
-    foreach(program zorvel zorvel-sim)
+    foreach(program zorvel-sim)
         if(NOT TARGET ${program})
             continue()
         endif()
@@ -71,7 +73,7 @@ if(QZ_HELP2MAN)
         list(APPEND QZ_MAN_PAGES ${QZ_MADE}/${program}.1)
     endforeach()
 else()
-    message(WARNING "help2man not found (tools/install-deps.sh installs it): no man pages for zorvel and zorvel-sim")
+    message(WARNING "help2man not found (tools/install-deps.sh installs it): no man page for zorvel-sim")
 endif()
 add_custom_target(qz_man_pages ALL DEPENDS ${QZ_MAN_PAGES})
 install(FILES ${QZ_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -200,6 +200,9 @@ done
 [ "$(complete_words zorvel provision --re)" = "--record --repeat" ] || fail "completion of provision's options"
 [ "$(complete_words zorvel dump --source "")" = "PIC SST EEPROM SCRIPT" ] || fail "completion of dump's sources"
 [ "$(complete_words zorvel udev-rules --s)" = "--settings" ] || fail "completion of udev-rules' options"
+[ "$(complete_words zorvel serial-number "")" = "set draw" ] || fail "completion of serial-number's words"
+[ "$(complete_words zorvel led 10 --style S)" = "Steady" ] || fail "completion of styles"
+[ "$(complete_words zorvel info --h)" = "--help" ] || fail "completion offers --help once"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures install layout check(s) failed" >&2

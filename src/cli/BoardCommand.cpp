@@ -3,12 +3,30 @@
 #include "cli/OperationRunner.h"
 #include "core/models/ModelTraits.h"
 
+#include <QDateTime>
+
 namespace qz::cli {
 
 QString ModelName(TFixtureType model)
 {
     const ModelTraits& row = ModelTraits::Of(model);
     return row.Known() ? row.name : QStringLiteral("none");
+}
+
+QString ModelId(TFixtureType model)
+{
+    const ModelTraits& row = ModelTraits::Of(model);
+    return row.Known() ? row.cliName : QStringLiteral("none");
+}
+
+QString BoardClockIso(const DeviceStatus&, const ReplyFlags& flags)
+{
+    const ReplyFlags::BoardClockReading& r = flags.LastBoardTime;
+    const QTime time(r.hours, r.minutes, r.seconds);
+    const QDate date(r.year, r.month, r.day);
+    if (r.hasDate && date.isValid())
+        return QDateTime(date, time).toString(Qt::ISODate);
+    return time.toString(Qt::ISODate);
 }
 
 int RunBoardOperation(Operation& operation, CommandOutput& out, OperationResult* result)

@@ -10,6 +10,7 @@
 #include "cli/CommandOutput.h"
 
 #include "core/common/Operation.h"
+#include "core/link/ReplyFlags.h"
 
 #include <functional>
 
@@ -37,6 +38,12 @@ int RunBoardOperation(Operation& operation, CommandOutput& out, OperationResult*
 
 // The model's name as the windows show it ("Quarn Controller II").
 QString ModelName(TFixtureType model);
+// Its command-line name ("quarn2"): JSON results carry it as "model",
+// beside "model_name".
+QString ModelId(TFixtureType model);
+// The board's clock as last read: an ISO 8601 date and time where the board
+// keeps a date, else the time ("2026-12-17T04:41:52", "04:41:52").
+QString BoardClockIso(const DeviceStatus& status, const ReplyFlags& flags);
 // Model, serial number and firmware as the handshake read them.
 QJsonObject IdentityJson(const DeviceStatus& status);
 

@@ -273,7 +273,12 @@ bool BoardHost::AwaitService(int slot, HostProblem* problem)
     BoardReadyWait wait(ready, options_.readyTimeout,
                         QStringLiteral("The board did not answer its connection handshake within %1 ms.")
                             .arg(options_.readyTimeout.count()));
+    // Re-tested when replies were read and once the handshake has ended
+    // (queued: its completion is told before the handshake is done), never
+    // left to the wait's recheck timer.
     QObject::connect(&connection, &Connection::repliesInterpreted, &wait, &Operation::Wake);
+    QObject::connect(&connection, &Connection::boardInService, &wait, &Operation::Wake, Qt::QueuedConnection);
+    QObject::connect(&connection, &Connection::boardIdentified, &wait, &Operation::Wake, Qt::QueuedConnection);
     // Another board taken into service after ours: ours is the one in service again.
     QObject::connect(&connection, &Connection::boardInService, &wait, [this, slot, &connection](TFixtureType, int s) {
         if (slot != 0 && s != slot && SlotInService(slot))
@@ -291,6 +296,8 @@ bool BoardHost::AwaitService(int slot, HostProblem* problem)
         *problem = {EXIT_NO_BOARD, result.message};
         return false;
     }
+    if (options_.afterConnect)
+        options_.afterConnect();
     return true;
 }
 

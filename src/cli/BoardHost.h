@@ -65,6 +65,8 @@ struct BoardHostOptions {
     std::chrono::milliseconds boardWait{0};
     // The upgrade's bounds when provision flashes.
     UpgradeTimeouts upgrade;
+    // Called when a command's board is in service (tests pull it out here).
+    std::function<void()> afterConnect;
     // Called when provision has recorded a board (tests swap boards here).
     std::function<void()> afterRecord;
 };

@@ -5,6 +5,7 @@
 // result, a retrieval is saved as the editor saves it.
 #include "cli/BoardCommand.h"
 #include "cli/BoardCommands.h"
+#include "cli/CommandFiles.h"
 
 #include "core/common/Console.h"
 #include "core/scripts/ScriptDocumentFactory.h"
@@ -13,6 +14,8 @@
 #include "core/scripts/ScriptRetrieveOperation.h"
 #include "core/scripts/ScriptStoreOperation.h"
 #include "core/scripts/ScriptWord.h"
+
+#include <QTemporaryDir>
 
 namespace qz::cli {
 
@@ -52,7 +55,13 @@ private:
 int Store(BoardHost& host, const QString& file, CommandOutput& out)
 {
     Editor editor(host);
-    const ScriptEditOutcome loaded = editor.doc->LoadFile(file);
+    QTemporaryDir scratch;
+    QString error;
+    const QString readable =
+        ReadableCopy(file, MAX_SCRIPT_FILE_BYTES, QStringLiteral("script file"), scratch.path(), &error);
+    if (readable.isEmpty())
+        return out.Fail(EXIT_FAILED, error);
+    const ScriptEditOutcome loaded = editor.doc->LoadFile(readable);
     if (!loaded.done)
         return out.Fail(EXIT_FAILED, editor.messages.texts.join(QLatin1Char(' ')).isEmpty()
                                          ? QStringLiteral("cannot load %1").arg(file)
@@ -64,7 +73,8 @@ int Store(BoardHost& host, const QString& file, CommandOutput& out)
     OperationResult result;
     if (const int code = RunBoardOperation(op, out, &result); code != EXIT_OK)
         return code;
-    const QJsonObject r{{QStringLiteral("model"), ModelName(host.Model())},
+    const QJsonObject r{{QStringLiteral("model"), ModelId(host.Model())},
+                        {QStringLiteral("model_name"), ModelName(host.Model())},
                         {QStringLiteral("words"), op.Total()},
                         {QStringLiteral("stored"), op.Stored()},
                         {QStringLiteral("passes"), op.Passes()},
@@ -91,10 +101,14 @@ int Retrieve(BoardHost& host, const QString& file, CommandOutput& out)
         out.Note(QStringLiteral("zorvel script: %1").arg(t));
     editor.messages.texts.clear();
     // The save's own words carry the system's reason (a full disk).
-    if (!editor.doc->SaveFile(file))
-        return out.Fail(EXIT_FAILED, editor.messages.texts.isEmpty() ? QStringLiteral("cannot write %1").arg(file)
-                                                                     : editor.messages.texts.join(QLatin1Char(' ')));
-    const QJsonObject r{{QStringLiteral("model"), ModelName(host.Model())},
+    QTemporaryDir scratch;
+    QString error;
+    if (!SaveVia(
+            file, [&editor](const QString& path) { return editor.doc->SaveFile(path); }, scratch.path(), out.Io(),
+            &error))
+        return out.Fail(EXIT_FAILED, error.isEmpty() ? editor.messages.texts.join(QLatin1Char(' ')) : error);
+    const QJsonObject r{{QStringLiteral("model"), ModelId(host.Model())},
+                        {QStringLiteral("model_name"), ModelName(host.Model())},
                         {QStringLiteral("words"), op.Words()},
                         {QStringLiteral("dropped"), editor.doc->DroppedWords()},
                         {QStringLiteral("file"), file}};
@@ -140,9 +154,10 @@ CliCommand Command()
         ScriptRequestOperation op(host.Context(), request);
         if (const int code = RunBoardOperation(op, out); code != EXIT_OK)
             return code;
-        return out.Done(
-            QJsonObject{{QStringLiteral("model"), ModelName(host.Model())}, {QStringLiteral("script"), sub}},
-            QStringLiteral("Script %1 sent").arg(sub));
+        return out.Done(QJsonObject{{QStringLiteral("model"), ModelId(host.Model())},
+                                    {QStringLiteral("model_name"), ModelName(host.Model())},
+                                    {QStringLiteral("script"), sub}},
+                        QStringLiteral("Script %1 sent").arg(sub));
     };
     return MakeBoardCommand(std::move(definition));
 }

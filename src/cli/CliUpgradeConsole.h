@@ -4,6 +4,7 @@
 // packet-by-packet lines and the details (every differing byte of a failed
 // verify) only when asked for.
 
+#include "cli/CommandFiles.h"
 #include "core/firmware/UpgradeConsole.h"
 
 #include <QTextStream>
@@ -17,7 +18,7 @@ public:
     void AddUpgradeLine(const QString& text, UpgradeLineKind kind) override
     {
         if (kind == UpgradeLineKind::Normal || verbose_)
-            err_ << text << '\n';
+            err_ << Printable(text) << '\n';  // a damaged HEX line is quoted in some
     }
     QString DetailPlace() const override { return verbose_ ? QString() : QStringLiteral("--verbose"); }
 

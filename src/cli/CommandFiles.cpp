@@ -169,7 +169,6 @@ bool WriteStdout(const QByteArray& bytes, CliStreams& io, QString* error)
     return true;
 }
 
-
 }  // namespace
 
 bool WriteOutput(const QString& path, const QByteArray& bytes, CliStreams& io, QString* error)
@@ -184,6 +183,65 @@ bool WriteOutput(const QString& path, const QByteArray& bytes, CliStreams& io, Q
         return false;
     }
     return true;
+}
+
+QString RewrittenFileProblem(const QString& path, qint64 limit, const QString& what)
+{
+    const QFileInfo info(path);
+    if (path == STDIO_NAME || (info.exists() && !info.isFile()))
+        return QStringLiteral("the %1 %2 is not a regular file; it is read and written back in place")
+            .arg(what, Printable(QDir::toNativeSeparators(path)));
+    if (info.exists() && info.size() > limit)
+        return QStringLiteral("%1 is %2, more than a %3 can be (at most %4)")
+            .arg(Printable(QDir::toNativeSeparators(path)), SizeText(info.size()), what, SizeText(limit));
+    return {};
+}
+
+QString ReadableCopy(const QString& path, qint64 limit, const QString& what, const QString& scratch, QString* error)
+{
+    const QFileInfo info(path);
+    if (path != STDIO_NAME && !info.exists())
+        return path;  // the reader says so in its own words
+    if (path != STDIO_NAME && info.isFile()) {
+        if (info.size() > limit) {
+            *error = QStringLiteral("%1 is %2, more than a %3 can be (at most %4)")
+                         .arg(QDir::toNativeSeparators(path), SizeText(info.size()), what, SizeText(limit));
+            return {};
+        }
+        return path;
+    }
+    InputFile input;
+    QByteArray bytes;
+    if (!input.Open(path, limit, what) || !input.ReadAll(&bytes)) {
+        *error = input.Error();
+        return {};
+    }
+    const QString copy = QDir(scratch).filePath(
+        info.fileName().isEmpty() || path == STDIO_NAME ? QStringLiteral("input") : info.fileName());
+    QFile file(copy);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+        *error = QStringLiteral("cannot keep a copy of %1: %2").arg(input.Shown(), file.errorString());
+        return {};
+    }
+    return copy;
+}
+
+bool SaveVia(const QString& path, const std::function<bool(const QString& file)>& save, const QString& scratch,
+             CliStreams& io, QString* error)
+{
+    // Anything but standard output the save path writes itself (a device
+    // or a FIFO is written into).
+    if (path != STDIO_NAME)
+        return save(path);
+    const QString copy = QDir(scratch).filePath(QStringLiteral("output"));
+    if (!save(copy))
+        return false;
+    QFile file(copy);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read back %1: %2").arg(copy, file.errorString());
+        return false;
+    }
+    return WriteOutput(path, file.readAll(), io, error);
 }
 
 QString Printable(const QString& text)

@@ -12,6 +12,7 @@
 #include <QIODevice>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QFile;
@@ -29,6 +30,8 @@ inline constexpr qint64 MAX_HEX_FILE_BYTES = qint64{64} << 20;
 inline constexpr qint64 MAX_SCRIPT_FILE_BYTES = qint64{1} << 20;
 inline constexpr qint64 MAX_SCRIPT_JSON_BYTES = qint64{64} << 20;
 inline constexpr qint64 MAX_SETTINGS_FILE_BYTES = qint64{4} << 20;
+// A serial-number list keeps a line per number handed out.
+inline constexpr qint64 MAX_SERIAL_LIST_BYTES = qint64{64} << 20;
 
 // "1.5 MiB", "300 bytes".
 QString SizeText(qint64 bytes);
@@ -69,6 +72,23 @@ private:
 // file is replaced whole or not at all. False with `error` (the system's
 // reason) otherwise.
 bool WriteOutput(const QString& path, const QByteArray& bytes, CliStreams& io, QString* error);
+
+// A file the core reads by its name (script files, settings): a regular
+// file is checked against the bound and used where it is; standard input, a
+// FIFO or a device is read (bounded, without waiting for a writer) into a
+// copy in `scratch`, whose name is returned. Empty with `error` otherwise.
+QString ReadableCopy(const QString& path, qint64 limit, const QString& what, const QString& scratch, QString* error);
+
+// Saves through `save` (which writes a file by its name, as the core's
+// documents do, through the one save path); for standard output the file
+// is made in `scratch` and its bytes written there. False with `error` when writing the output failed (`save`'s own
+// failures are told by it and give false too).
+bool SaveVia(const QString& path, const std::function<bool(const QString& file)>& save, const QString& scratch,
+             CliStreams& io, QString* error);
+
+// A file read and rewritten in place (the serial-number list): what is
+// wrong with it as such, or empty (a missing file is fine).
+QString RewrittenFileProblem(const QString& path, qint64 limit, const QString& what);
 
 // Text from a file or a board, safe to print on a terminal: control
 // characters (C0, DEL, C1) are shown as \xNN, so nothing in them can move

@@ -22,7 +22,8 @@ QString Plain(const QString& text, const QString& label)
 QJsonObject IdentityJson(const DeviceStatus& status)
 {
     QJsonObject o;
-    o.insert(QStringLiteral("model"), ModelName(status.FixtureType()));
+    o.insert(QStringLiteral("model"), ModelId(status.FixtureType()));
+    o.insert(QStringLiteral("model_name"), ModelName(status.FixtureType()));
     o.insert(QStringLiteral("serial_number"), Plain(status.SerialNumberStr(), QStringLiteral("S/N:")));
     o.insert(QStringLiteral("firmware"), Plain(status.FirmwareVerStr(), QStringLiteral("Firmware Ver=")));
     o.insert(QStringLiteral("firmware_date"), status.FirmwareDate().toString(Qt::ISODate));
@@ -62,13 +63,14 @@ CliCommand InfoCommand()
         clock.SetReplyBound(host.Options().replyTimeout);
         const OperationResult time = RunOperation(clock);
         const QString clockText = time.Succeeded() ? Plain(time.message, QStringLiteral("Board time:")) : QString();
-        o.insert(QStringLiteral("clock"), time.Succeeded() ? QJsonValue(clockText) : QJsonValue());
+        o.insert(QStringLiteral("clock"),
+                 time.Succeeded() ? QJsonValue(BoardClockIso(s, host.session().flags)) : QJsonValue());
         if (!time.Succeeded())
             out.Note(QStringLiteral("zorvel info: %1").arg(time.message));
 
         QString text;
         QTextStream t(&text);
-        t << "Model: " << o[QStringLiteral("model")].toString() << "\n"
+        t << "Model: " << o[QStringLiteral("model_name")].toString() << "\n"
           << "Serial number: " << o[QStringLiteral("serial_number")].toString() << "\n"
           << "Firmware: " << o[QStringLiteral("firmware")].toString() << "\n"
           << "Firmware date: " << o[QStringLiteral("firmware_date")].toString() << "\n"

@@ -82,9 +82,10 @@ CliCommand ListCommand()
                 continue;
             QJsonObject o = identities.count(slot) ? identities[slot] : QJsonObject();
             o.insert(QStringLiteral("slot"), slot);
-            o.insert(QStringLiteral("model"), ModelName(static_cast<TFixtureType>(slot)));
+            o.insert(QStringLiteral("model"), ModelId(static_cast<TFixtureType>(slot)));
+            o.insert(QStringLiteral("model_name"), ModelName(static_cast<TFixtureType>(slot)));
             usb.append(o);
-            t << "usb " << slot << ": " << o[QStringLiteral("model")].toString();
+            t << "usb " << slot << ": " << o[QStringLiteral("model_name")].toString();
             if (o.contains(QStringLiteral("serial_number")))
                 t << ", S/N " << o[QStringLiteral("serial_number")].toString() << ", firmware "
                   << o[QStringLiteral("firmware")].toString();

@@ -86,7 +86,8 @@ int SendRequest(BoardHost& host, CommandOutput& out, const QString& name, std::f
     if (const int code = RunBoardOperation(op, out); code != EXIT_OK)
         return code;
     QJsonObject r = result;
-    r.insert(QStringLiteral("model"), ModelName(host.Model()));
+    r.insert(QStringLiteral("model"), ModelId(host.Model()));
+    r.insert(QStringLiteral("model_name"), ModelName(host.Model()));
     return out.Done(r, human);
 }
 
@@ -135,7 +136,8 @@ int PrintRetrieved(BoardHost& host, CommandOutput& out, const PanelProfile& prof
             lines << QStringLiteral("Motor %1: %2 at %3%").arg(n).arg(state).arg(speed);
         }
     }
-    r.insert(QStringLiteral("model"), ModelName(host.Model()));
+    r.insert(QStringLiteral("model"), ModelId(host.Model()));
+    r.insert(QStringLiteral("model_name"), ModelName(host.Model()));
     r.insert(QStringLiteral("reports"), static_cast<int>(reports.size()));
     r.insert(leds ? QStringLiteral("leds") : QStringLiteral("motors"), items);
     return out.Done(r, lines.join(QLatin1Char('\n')));
@@ -321,7 +323,8 @@ CliCommand LedCommand()
         if (const int code = RunBoardOperation(op, out); code != EXIT_OK)
             return code;
         const TLED_Data& led = host.session().data.LEDDataArray[n];
-        const QJsonObject r{{QStringLiteral("model"), ModelName(model)},
+        const QJsonObject r{{QStringLiteral("model"), ModelId(model)},
+                            {QStringLiteral("model_name"), ModelName(model)},
                             {QStringLiteral("led"), n},
                             {QStringLiteral("style"), panel.profile.styleLabels.value(style)},
                             {QStringLiteral("brightness"), led.LED_PWM},
@@ -494,7 +497,8 @@ CliCommand AutostartCommand()
                                                                   : QStringLiteral("script");
         if (const int code = Model(host, out, what == QLatin1String("motors")); code != EXIT_OK)
             return code;
-        const QJsonObject r{{QStringLiteral("model"), ModelName(host.Model())},
+        const QJsonObject r{{QStringLiteral("model"), ModelId(host.Model())},
+                            {QStringLiteral("model_name"), ModelName(host.Model())},
                             {QStringLiteral("autostart"), what},
                             {QStringLiteral("on"), on}};
         const QString human = QStringLiteral("Auto start of the %1 %2").arg(what, on ? "on" : "off");

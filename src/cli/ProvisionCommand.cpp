@@ -5,6 +5,7 @@
 #include "cli/BoardCommand.h"
 #include "cli/BoardCommands.h"
 #include "cli/BoardReadyWait.h"
+#include "cli/CommandFiles.h"
 #include "cli/InterruptWatch.h"
 #include "cli/LockWaitOption.h"
 #include "cli/OperationRunner.h"
@@ -131,7 +132,7 @@ private:
             const QJsonObject o = b.toObject();
             lines << QStringLiteral("%1 provisioned (%2, firmware %3)")
                          .arg(o.value(QStringLiteral("serial_number")).toString(),
-                              o.value(QStringLiteral("model")).toString(),
+                              o.value(QStringLiteral("model_name")).toString(),
                               o.value(QStringLiteral("firmware")).toString());
         }
         return out_.Done(QJsonObject{{QStringLiteral("boards"), boards}},
@@ -416,6 +417,10 @@ CliCommand ProvisionCommand()
     };
     // provision waits for its board itself, and reconnects after a flash.
     definition.ownsBoard = [](const BoardSelection& selection, CommandLine& line, CliStreams& io, CommandOutput& out) {
+        const QString listProblem = RewrittenFileProblem(line.Get(QStringLiteral("serial-list")), MAX_SERIAL_LIST_BYTES,
+                                                         QStringLiteral("serial-number list"));
+        if (!listProblem.isEmpty())
+            return out.Fail(EXIT_FAILED, listProblem);
         // A bad HEX file is found before any board is touched or any number drawn.
         if (line.Has(QStringLiteral("hex"))) {
             QByteArray contents;

@@ -25,7 +25,8 @@ void ProvisionRecord::Begin(const DeviceStatus& status)
     started_ = true;
     time_ = QDateTime::currentDateTime();
     const QJsonObject identity = IdentityJson(status);
-    model_ = identity.value(QStringLiteral("model")).toString();
+    modelId_ = identity.value(QStringLiteral("model")).toString();
+    model_ = identity.value(QStringLiteral("model_name")).toString();
     serialBefore_ = identity.value(QStringLiteral("serial_number")).toString();
     SetFirmware(status);
 }
@@ -63,7 +64,8 @@ QString ProvisionRecord::Summary() const
 QJsonObject ProvisionRecord::Json() const
 {
     QJsonObject o{{QStringLiteral("time"), time_.toString(Qt::ISODate)},
-                  {QStringLiteral("model"), model_},
+                  {QStringLiteral("model"), modelId_},
+                  {QStringLiteral("model_name"), model_},
                   {QStringLiteral("serial_number"), serialNumber_},
                   {QStringLiteral("serial_number_state"), StateName(state_)},
                   {QStringLiteral("serial_number_before"), serialBefore_},

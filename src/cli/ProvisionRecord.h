@@ -41,6 +41,7 @@ public:
 private:
     bool started_ = false;
     QDateTime time_;
+    QString modelId_;
     QString model_;
     QString firmware_;
     QString serialBefore_;

@@ -6,6 +6,8 @@
 #include "cli/ScriptCommand.h"
 
 #include "cli/BoardCommands.h"
+#include "cli/BoardSelection.h"
+#include "cli/CommandFiles.h"
 #include "cli/CommandLine.h"
 #include "cli/ScriptJson.h"
 #include "core/models/ModelTraits.h"
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QJsonParseError>
 #include <QMap>
+#include <QTemporaryDir>
 
 namespace qz::cli {
 
@@ -165,7 +168,15 @@ int Show(const Options& o, CliStreams& io)
 {
     const ScriptEditorProfile& profile = *ScriptProfileByName(o.model);
     EditorSession session(profile, o.memory);
-    if (!session.doc->LoadFile(o.file).done) {
+    QTemporaryDir scratch;
+    QString error;
+    const QString readable =
+        ReadableCopy(o.file, MAX_SCRIPT_FILE_BYTES, QStringLiteral("script file"), scratch.path(), &error);
+    if (readable.isEmpty()) {
+        io.err << "zorvel script: " << error << "\n";
+        return EXIT_FAILED;
+    }
+    if (!session.doc->LoadFile(readable).done) {
         PrintMessages(io, session.messages.texts, "");
         return EXIT_FAILED;
     }
@@ -276,13 +287,14 @@ QStringList Differences(const std::vector<ScriptLineInfo>& given, const std::vec
 std::optional<std::vector<ScriptLineInfo>> ReadJsonLines(const Options& o, const ScriptEditorProfile& profile,
                                                          CliStreams& io)
 {
-    QFile file(o.json);
-    if (!file.open(QIODevice::ReadOnly)) {
-        io.err << "zorvel: cannot read \"" << o.json << "\": " << file.errorString() << "\n";
+    InputFile file;
+    QByteArray text;
+    if (!file.Open(o.json, MAX_SCRIPT_JSON_BYTES, QStringLiteral("script's JSON file")) || !file.ReadAll(&text)) {
+        io.err << "zorvel script: " << file.Error() << "\n";
         return std::nullopt;
     }
     QJsonParseError parseError;
-    const QJsonDocument json = QJsonDocument::fromJson(file.readAll(), &parseError);
+    const QJsonDocument json = QJsonDocument::fromJson(text, &parseError);
     if (json.isNull() || !json.isObject()) {
         io.err << "zorvel: \"" << o.json << "\" is not a JSON object"
                << (json.isNull()
@@ -300,8 +312,10 @@ std::optional<std::vector<ScriptLineInfo>> ReadJsonLines(const Options& o, const
 
 // Makes the lines in a document as the editor would and saves its file;
 // false when that failed (told).
+// `savedAt` is the file written: the output itself, or its copy in
+// `scratch` when the output is a stream.
 bool WriteScript(const Options& o, const ScriptEditorProfile& profile, const std::vector<ScriptLineInfo>& lines,
-                 CliStreams& io)
+                 const QString& scratch, QString& savedAt, CliStreams& io)
 {
     EditorSession session(profile, o.memory);
     ScriptControls controls = session.doc->DefaultControls();
@@ -318,8 +332,18 @@ bool WriteScript(const Options& o, const ScriptEditorProfile& profile, const std
         }
     }
     session.messages.texts.clear();
-    if (!session.doc->SaveFile(o.out)) {
+    QString error;
+    const bool saved = SaveVia(
+        o.out,
+        [&session, &savedAt](const QString& path) {
+            savedAt = path;
+            return session.doc->SaveFile(path);
+        },
+        scratch, io, &error);
+    if (!saved) {
         PrintMessages(io, session.messages.texts, "");
+        if (!error.isEmpty())
+            io.err << "zorvel script: " << error << "\n";
         return false;
     }
     return true;
@@ -331,12 +355,14 @@ int Build(const Options& o, CliStreams& io)
     // Each step's document and JSON tree are gone before the next step
     // allocates its own: a 65,535-line script needs tens of megabytes each.
     const std::optional<std::vector<ScriptLineInfo>> lines = ReadJsonLines(o, profile, io);
-    if (!lines || !WriteScript(o, profile, *lines, io))
+    QTemporaryDir scratch;
+    QString savedAt;
+    if (!lines || !WriteScript(o, profile, *lines, scratch.path(), savedAt, io))
         return EXIT_FAILED;
 
     // Read the file back as the editor would and say where it differs.
     EditorSession check(profile, kDefaultMemory);
-    if (!check.doc->LoadFile(o.out).done) {
+    if (!check.doc->LoadFile(savedAt).done) {
         PrintMessages(io, check.messages.texts, "");
         return EXIT_FAILED;
     }
@@ -372,6 +398,19 @@ CliCommand ScriptCommand()
                                      "--simulate MODEL)")
                           .arg(ModelTraits::CliNames(" ", " "));
     command.run = &RunScript;
+    command.help = [usage = command.usage, summary = command.summary] {
+        CommandLine line(QStringLiteral("script"), usage, summary);
+        line.Value(QStringLiteral("model"), QStringLiteral("MODEL"),
+                   QStringLiteral("show, build: the model whose script editor reads or makes the file"));
+        line.Value(QStringLiteral("memory"), QStringLiteral("WORDS"),
+                   QStringLiteral("show, build: check against a board's script memory (65535)"));
+        line.Value(QStringLiteral("out"), QStringLiteral("FILE"),
+                   QStringLiteral("build, retrieve: the script file to write (- for standard output)"));
+        line.Flag(QStringLiteral("json"), QStringLiteral("build: --json FILE.json, the lines to build from (- for "
+                                                         "standard input); the others: the result as JSON"));
+        AddBoardOptions(line);
+        return line.HelpText();
+    };
     return command;
 }
 

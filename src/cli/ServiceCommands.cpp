@@ -120,11 +120,14 @@ CliCommand TimeCommand()
                 return code;
         }
         const auto& r = host.session().flags.LastBoardTime;
-        QJsonObject o{{QStringLiteral("model"), ModelName(host.Model())}, {QStringLiteral("message"), result.message}};
+        QJsonObject o{{QStringLiteral("model"), ModelId(host.Model())},
+                      {QStringLiteral("model_name"), ModelName(host.Model())},
+                      {QStringLiteral("message"), result.message}};
         if (line.Positional().first() == QLatin1String("get")) {
             o.insert(QStringLiteral("time"), QTime(r.hours, r.minutes, r.seconds).toString(QStringLiteral("HH:mm:ss")));
             if (r.hasDate)
                 o.insert(QStringLiteral("date"), QDate(r.year, r.month, r.day).toString(Qt::ISODate));
+            o.insert(QStringLiteral("clock"), BoardClockIso(host.session().status, host.session().flags));
         }
         return out.Done(o, result.message);
     };
@@ -166,6 +169,10 @@ CliCommand SerialNumberCommand()
         const bool draw = line.Positional().first() == QLatin1String("draw");
         std::unique_ptr<SerialNumberWriteOperation> op;
         if (draw) {
+            const QString problem = RewrittenFileProblem(line.Get(QStringLiteral("list")), MAX_SERIAL_LIST_BYTES,
+                                                         QStringLiteral("serial-number list"));
+            if (!problem.isEmpty())
+                return out.Fail(EXIT_FAILED, problem);
             auto list = std::make_unique<SerialNumberList>(line.Get(QStringLiteral("list")));
             list->SetLockWait(LockWait(line, host.Options().serialListLockWait));
             op = std::make_unique<SerialNumberWriteOperation>(host.Context(), std::move(list));
@@ -174,7 +181,8 @@ CliCommand SerialNumberCommand()
         OperationResult result;
         if (const int code = RunBoardOperation(*op, out, &result); code != EXIT_OK)
             return code;
-        return out.Done(QJsonObject{{QStringLiteral("model"), ModelName(host.Model())},
+        return out.Done(QJsonObject{{QStringLiteral("model"), ModelId(host.Model())},
+                                    {QStringLiteral("model_name"), ModelName(host.Model())},
                                     {QStringLiteral("serial_number"), op->SerialNumber()},
                                     {QStringLiteral("drawn"), draw}},
                         result.message);
@@ -237,7 +245,8 @@ CliCommand DumpCommand()
             text += QLatin1Char(' ') + HexText(bytes[std::size_t(i)], 2);
             hex += HexText(bytes[std::size_t(i)], 2);
         }
-        return out.Done(QJsonObject{{QStringLiteral("model"), ModelName(host.Model())},
+        return out.Done(QJsonObject{{QStringLiteral("model"), ModelId(host.Model())},
+                                    {QStringLiteral("model_name"), ModelName(host.Model())},
                                     {QStringLiteral("source"), QLatin1String(MEMORY_DUMP_SOURCE_CAPTIONS[source])},
                                     {QStringLiteral("address"), base},
                                     {QStringLiteral("count"), count},
@@ -275,6 +284,11 @@ CliCommand MonitorCommand()
                              reason = why;
                              QCoreApplication::exit(EXIT_NO_BOARD);
                          });
+        // Gone already, between its handshake and now: nothing more will say so.
+        if (host.BoardGone()) {
+            host.SetLineSink({});
+            return out.Fail(EXIT_NO_BOARD, QStringLiteral("The board went away."));
+        }
         const InterruptWatch interrupt([] { QCoreApplication::exit(0); });
         if (host.Options().monitorFor.count() > 0)
             QTimer::singleShot(host.Options().monitorFor, &guard, [] { QCoreApplication::exit(0); });

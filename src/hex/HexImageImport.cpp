@@ -254,15 +254,6 @@ bool HexImageImport::ImportLine(const HexLineReader::Line& line)
     return true;
 }
 
-bool HexImageImport::ImportGoodRecord(const char* line, std::size_t length)
-{
-    HexLine record;
-    if (ParseHexLine(line, length, record) != HexLineFault::None)
-        return false;
-    Apply(record);
-    return true;
-}
-
 void HexImageImport::Apply(const HexLine& record)
 {
     ++summary_.lines;
@@ -313,25 +304,7 @@ bool HexImageImport::ReadLines(HexByteSource& source)
     summary_ = Summary{};
 
     HexLineReader reader(source, readBlock_);
-    std::array<std::uint8_t, 256> bytes;
     for (;;) {
-        // A good record ends right after its checksum: that line is tried
-        // first (a data record in one pass), and the line end searched for
-        // only when it fails.
-        const std::span<const char> ahead = reader.Unread();
-        std::uint16_t offset = 0;
-        std::uint8_t count = 0;
-        if (const std::size_t data = ParseGoodDataRecord(ahead.data(), ahead.size(), offset, bytes.data(), count)) {
-            ++summary_.lines;
-            PlaceData(std::uint32_t{offset} + extendedBase_, std::span(bytes.data(), count));
-            reader.Take(data);
-            continue;
-        }
-        const std::size_t guess = ExpectedRecordLength(ahead.data(), ahead.size());
-        if (guess > 0 && ImportGoodRecord(ahead.data(), guess)) {
-            reader.Take(guess);
-            continue;
-        }
         const HexLineReader::Line line = reader.Next();
         switch (line.status) {
         case HexLineReader::Status::End: source.Close(); return true;

@@ -127,7 +127,6 @@ private:
     bool ReadLines(HexByteSource& source);
     Run FindRun(std::uint64_t address) const;
     bool ImportLine(const HexLineReader::Line& line);
-    bool ImportGoodRecord(const char* line, std::size_t length);
     void Apply(const HexLine& record);
     void PlaceData(std::uint32_t address, std::span<const std::uint8_t> bytes);
     void StoreRun(const ByteRange& range, std::uint64_t address, std::span<const std::uint8_t> bytes);

@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace qz {
 
 namespace {
@@ -26,30 +22,12 @@ constexpr std::array<std::int8_t, 256> kHexDigit = [] {
     return t;
 }();
 
-// The byte two hex digits stand for, looked up by both characters at once,
-// or -1. Only a few cache lines of it are ever touched. Filled at start-up:
-// as a constant expression its 65,536 entries exceed clang's evaluation
-// step limit.
-std::array<std::int16_t, 65536> MakePairTable()
-{
-    std::array<std::int16_t, 65536> t{};
-    for (int first = 0; first < 256; ++first) {
-        for (int second = 0; second < 256; ++second) {
-            const int hi = kHexDigit[static_cast<std::size_t>(first)];
-            const int lo = kHexDigit[static_cast<std::size_t>(second)];
-            t[static_cast<std::size_t>(first * 256 + second)] =
-                static_cast<std::int16_t>((hi | lo) < 0 ? -1 : hi * 16 + lo);
-        }
-    }
-    return t;
-}
-
-const std::array<std::int16_t, 65536> kPairValue = MakePairTable();
-
+// The byte two hex digits stand for, or -1.
 inline int HexPair(const char* p)
 {
-    return kPairValue[static_cast<std::size_t>(static_cast<unsigned char>(p[0])) << 8 |
-                      static_cast<unsigned char>(p[1])];
+    const int hi = kHexDigit[static_cast<unsigned char>(p[0])];
+    const int lo = kHexDigit[static_cast<unsigned char>(p[1])];
+    return (hi | lo) < 0 ? -1 : hi * 16 + lo;
 }
 
 // The value of a run of hex digits of any length; nothing when the run is
@@ -70,51 +48,11 @@ std::optional<std::uint32_t> HexNumber(const char* p, std::size_t length)
     return static_cast<std::uint32_t>(value);
 }
 
-#if defined(__SSE2__)
-// Sixteen hex digits to their values 0 to 15; `valid` gets 0xFF where the
-// character is a digit.
-inline __m128i Nibbles(__m128i text, __m128i& valid)
-{
-    const __m128i digit = _mm_sub_epi8(text, _mm_set1_epi8('0'));
-    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit);
-    const __m128i letter = _mm_sub_epi8(_mm_or_si128(text, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
-    const __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(5)), letter);
-    valid = _mm_or_si128(isDigit, isLetter);
-    return _mm_or_si128(_mm_and_si128(isDigit, digit),
-                        _mm_and_si128(isLetter, _mm_add_epi8(letter, _mm_set1_epi8(10))));
-}
-
-// Pairs of nibbles (high first) in 16-bit lanes to byte values in those lanes.
-inline __m128i PairValues(__m128i nibbles)
-{
-    const __m128i high = _mm_slli_epi16(_mm_and_si128(nibbles, _mm_set1_epi16(0x00FF)), 4);
-    return _mm_or_si128(high, _mm_srli_epi16(nibbles, 8));
-}
-#endif
-
 // Decodes `count` bytes from 2·count hex digits and adds them to `sum`.
 // False when a character is not a hex digit.
 bool DecodeBytes(const char* text, std::size_t count, std::uint8_t* out, unsigned& sum)
 {
     std::size_t i = 0;
-#if defined(__SSE2__)
-    // Sixteen bytes (32 digits) at a time: the usual record holds 16 or 32.
-    __m128i total = _mm_setzero_si128();
-    __m128i allValid = _mm_set1_epi8(-1);
-    for (; i + 16 <= count; i += 16) {
-        __m128i validA;
-        __m128i validB;
-        const __m128i a = Nibbles(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 2 * i)), validA);
-        const __m128i b = Nibbles(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 2 * i + 16)), validB);
-        allValid = _mm_and_si128(allValid, _mm_and_si128(validA, validB));
-        const __m128i bytes = _mm_packus_epi16(PairValues(a), PairValues(b));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
-        total = _mm_add_epi64(total, _mm_sad_epu8(bytes, _mm_setzero_si128()));
-    }
-    if (_mm_movemask_epi8(allValid) != 0xFFFF)
-        return false;
-    sum += static_cast<unsigned>(_mm_cvtsi128_si32(total) + _mm_cvtsi128_si32(_mm_srli_si128(total, 8)));
-#endif
     int invalid = 0;  // negative once a pair is not hex
     for (; i < count; ++i) {
         const int v = HexPair(text + 2 * i);
@@ -137,46 +75,6 @@ HexLineFault NotHex(HexLine& out, const char* text, std::size_t length)
     out.badLength = length;
     return HexLineFault::NotHex;
 }
-
-}  // namespace
-
-std::size_t ExpectedRecordLength(const char* text, std::size_t available)
-{
-    if (available < kMinLineLength + 1 || text[0] != ':')
-        return 0;
-    const int count = HexPair(text + 1);
-    if (count < 0)
-        return 0;
-    const std::size_t length = kDataPos + 2 * static_cast<std::size_t>(count) + 2;
-    return length < available && (text[length] == '\n' || text[length] == '\r') ? length : 0;
-}
-
-std::size_t ParseGoodDataRecord(const char* text, std::size_t available, std::uint16_t& offset, std::uint8_t* bytes,
-                                std::uint8_t& count)
-{
-    if (available < kMinLineLength + 1 || text[0] != ':')
-        return 0;
-    const int n = HexPair(text + 1);
-    const int offsetHi = HexPair(text + 3);
-    const int offsetLo = HexPair(text + 5);
-    const int type = HexPair(text + 7);
-    if ((n | offsetHi | offsetLo | type) < 0 || type != HEX_DATA_RECORD)
-        return 0;
-    const std::size_t length = kDataPos + 2 * static_cast<std::size_t>(n) + 2;
-    if (length >= available || (text[length] != '\n' && text[length] != '\r'))
-        return 0;
-    unsigned sum = static_cast<unsigned>(n + offsetHi + offsetLo);
-    if (!DecodeBytes(text + kDataPos, static_cast<std::size_t>(n), bytes, sum))
-        return 0;
-    const int checksum = HexPair(text + length - 2);
-    if (checksum < 0 || ChecksumFor(sum) != static_cast<unsigned>(checksum))
-        return 0;
-    offset = static_cast<std::uint16_t>(offsetHi * 256 + offsetLo);
-    count = static_cast<std::uint8_t>(n);
-    return length;
-}
-
-namespace {
 
 // The colon, the header and the data field: their faults, in the order the
 // whole line is checked; `dataEnd` and `sum` are set when they are good.

@@ -44,16 +44,4 @@ HexLineFault ParseHexLine(const char* line, std::size_t length, HexLine& out);
 // wrong length for its type. Never None.
 HexLineFault ParseOverlongHexLine(const char* head, std::size_t headLength, HexLine& out);
 
-// The length of a good record starting at `text` when the character after
-// it ends a line (carriage return or line feed); 0 otherwise. A reader can
-// try that line before searching for the line end.
-std::size_t ExpectedRecordLength(const char* text, std::size_t available);
-
-// A good data record starting at `text` that ends, right after its
-// checksum, with a CR or LF within `available` bytes: its length, with its
-// offset and `count` bytes. 0 for anything else, which ParseHexLine then
-// judges. The common line costs one pass this way.
-std::size_t ParseGoodDataRecord(const char* text, std::size_t available, std::uint16_t& offset, std::uint8_t* bytes,
-                                std::uint8_t& count);
-
 }  // namespace qz

@@ -7,8 +7,6 @@
 // by its head, and the rest of it is passed over.
 //
 // Lines point into the reader's buffer and stay valid until the next call.
-// Callers that know how long a good line must be can look at the unread
-// bytes and take such a line without searching for its end (Unread, Take).
 
 #include "hex/HexByteSource.h"
 
@@ -44,24 +42,6 @@ public:
 
     // The next line; once the end or a read error is reached, that again.
     Line Next();
-
-    // The bytes read but not yet handed out, from the start of the next line.
-    // They may hold a few lines or only the beginning of one.
-    std::span<const char> Unread() const { return {base_ + pos_, end_ - pos_}; }
-
-    // Takes the first `length` unread bytes as a line; the byte after them
-    // must be a CR or an LF, which is taken with them (a CR with the LF that
-    // follows it). False, and nothing taken, when it is not.
-    bool Take(std::size_t length)
-    {
-        if (length >= end_ - pos_)
-            return false;
-        const char lineEnd = base_[pos_ + length];
-        if (lineEnd != '\n' && lineEnd != '\r')
-            return false;
-        SkipLineEnd(pos_ + length);
-        return true;
-    }
 
 private:
     // Moves past the line end at `at`: a CR's LF is taken too, or awaited

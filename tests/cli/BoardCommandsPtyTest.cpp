@@ -100,7 +100,8 @@ TEST_F(BoardCommandsOnPty, InfoLedAndTimeThroughPort)
 
     const CliRun info({"info", "--port", port, "--json"});
     ASSERT_EQ(info.code, EXIT_OK) << info.errText.toStdString();
-    EXPECT_EQ(Json(info).value("model").toString(), QStringLiteral("Quarn Controller III"));
+    EXPECT_EQ(Json(info).value("model").toString(), QStringLiteral("quarn3"));
+    EXPECT_EQ(Json(info).value("model_name").toString(), QStringLiteral("Quarn Controller III"));
     EXPECT_EQ(Json(info).value("connection").toString(), QStringLiteral("serial"));
 
     const CliRun led({"led", "2", "--style=Steady", "--port=" + port, "--baud", "230400"});

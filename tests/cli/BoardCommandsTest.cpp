@@ -40,7 +40,8 @@ TEST_F(BoardCommands, MainPathsAgainstSimulatedBoards)
     };
     const std::vector<Case> cases = {
         {{"info"}, "quarn2", "serial_number", "SIM00001"},
-        {{"info"}, "glenk2", "model", "Glenk Controller II"},
+        {{"info"}, "glenk2", "model_name", "Glenk Controller II"},
+        {{"info"}, "glenk2", "model", "glenk2"},
         {{"led", "3", "--style=Cycle1", "--brightness", "40", "--features", "Repeat ON,sawtooth"},
          "quarn2",
          "style",
@@ -292,7 +293,8 @@ TEST_F(BoardCommands, ListIdentifiesEveryUsbBoard)
     ASSERT_EQ(run.code, EXIT_OK) << run.errText.toStdString();
     const QJsonArray usb = Json(run).value("usb").toArray();
     ASSERT_EQ(usb.size(), 2);
-    EXPECT_EQ(usb[0].toObject().value("model").toString(), QStringLiteral("Quarn Controller I"));
+    EXPECT_EQ(usb[0].toObject().value("model").toString(), QStringLiteral("quarn1"));
+    EXPECT_EQ(usb[0].toObject().value("model_name").toString(), QStringLiteral("Quarn Controller I"));
     EXPECT_EQ(usb[0].toObject().value("serial_number").toString(), QStringLiteral("SIM00001"));
     EXPECT_EQ(usb[1].toObject().value("slot").toInt(), 3);
     EXPECT_EQ(usb[1].toObject().value("serial_number").toString(), QStringLiteral("GLK00007"));
@@ -305,8 +307,11 @@ TEST_F(BoardCommands, ListIdentifiesEveryUsbBoard)
 TEST_F(BoardCommands, MonitorEndsWithTheBoard)
 {
     SimBoard* board = AddUsb(TFixtureType::ftyQuarn2);
-    QTimer::singleShot(std::chrono::milliseconds(100), board, [board] { board->Unplug(); });
+    // Pulled out once in service, whenever that is: before or after the
+    // monitor began to watch, it ends with the board.
+    HostOptions().afterConnect = [board] { QTimer::singleShot(0, board, [board] { board->Unplug(); }); };
     const CliRun gone({"monitor", "--json"});
+    HostOptions().afterConnect = {};
     EXPECT_EQ(gone.code, EXIT_NO_BOARD) << gone.errText.toStdString() << gone.outText.toStdString();
     // JSON lines: the board's lines as they came, the error last.
     const QStringList lines = gone.outText.trimmed().split('\n');

@@ -82,7 +82,7 @@ protected:
             options.readyTimeout = 3000ms;
             options.statusLines = request.verbose;
             options.usbSlot = request.usbSlot;
-            options.upgradeTimeouts.reply = 150ms;
+            options.upgradeTimeouts.reply = replyBound;
             options.upgradeTimeouts.erase = 500ms;
             options.upgradeTimeouts.boardReturns = boardReturns;
             options.upgradeTimeouts.bootloaderAppears = 1000ms;
@@ -100,6 +100,10 @@ protected:
     SimConfig config;
     std::optional<SimConfig> second;
     std::chrono::milliseconds boardReturns = 1000ms;
+    // Short for the faults that wait out a silent or slow bootloader; a
+    // case whose bootloader always answers sets a generous one, so a busy
+    // machine cannot fail it.
+    std::chrono::milliseconds replyBound = 150ms;
     std::shared_ptr<VirtualHidBackend> bus;
     SimBoard* board = nullptr;
     QString err;
@@ -107,6 +111,7 @@ protected:
 
 TEST_F(FlashE2ETest, ProgramsVerifiesAndTheBoardComesBack)
 {
+    replyBound = 2000ms;
     EXPECT_EQ(Flash({hex}), EXIT_OK) << err.toStdString();
     EXPECT_THAT(err.toStdString(), HasSubstr("Device bootloader connected...\n"));
     EXPECT_THAT(err.toStdString(), HasSubstr("Verify passed!\n"));
@@ -125,6 +130,7 @@ TEST_F(FlashE2ETest, ProgramsVerifiesAndTheBoardComesBack)
 
 TEST_F(FlashE2ETest, StatusLinesAppearWhereTheyHappen)
 {
+    replyBound = 2000ms;
     EXPECT_EQ(Flash({hex, "--verbose"}), EXIT_OK) << err.toStdString();
     const qsizetype waiting = err.indexOf("== wait for the bootloader\n");
     const qsizetype started = err.indexOf("   status: Bootloader Started\n");
@@ -137,6 +143,7 @@ TEST_F(FlashE2ETest, StatusLinesAppearWhereTheyHappen)
 
 TEST_F(FlashE2ETest, AFlippedFlashByteFailsTheVerify)
 {
+    replyBound = 2000ms;
     config.faults.flipFlashAddress = 0x2345;
     EXPECT_EQ(Flash({hex}), EXIT_FAILED);
     const auto written = static_cast<std::uint8_t>(image[0x2345 - kStart]);

@@ -113,7 +113,8 @@ TEST_F(Provision, FlashesWritesTheNextNumberAndRecordsEveryStep)
     EXPECT_EQ(rec.value("serial_number").toString(), "VN090001");
     EXPECT_EQ(rec.value("serial_number_state").toString(), "written");
     EXPECT_EQ(rec.value("result").toString(), "ok");
-    EXPECT_EQ(rec.value("model").toString(), "Quarn Controller II");
+    EXPECT_EQ(rec.value("model").toString(), "quarn2");
+    EXPECT_EQ(rec.value("model_name").toString(), "Quarn Controller II");
     EXPECT_FALSE(rec.value("firmware").toString().isEmpty());
     EXPECT_TRUE(QDateTime::fromString(rec.value("time").toString(), Qt::ISODate).isValid());
     for (const char* step : {"connect", "flash", "serial-number", "verify"})

@@ -209,7 +209,7 @@ TEST_F(ScriptCommandTest, FailuresSayWhatWentWrong)
         {{"script", "build", "--model", "glenk2", "--json", wrongType, "--out", out},
          "line 1: \"time_tenths\" must be a whole number from 0 to 4095"},
         {{"script", "build", "--model", "glenk2", "--json", PathOf(QStringLiteral("none.json")), "--out", out},
-         "cannot read"},
+         "none.json: No such file or directory"},
     };
     for (const auto& c : cases) {
         const CliRun run(c.args);

@@ -8,6 +8,7 @@
 #include "support/SimProcess.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -15,7 +16,10 @@
 
 #include <csignal>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qz;
 using namespace qz::test;
@@ -161,15 +165,26 @@ TEST_F(ZorvelProgram, ScriptStoredThenRetrievedOverAPtyIsTheSameFile)
 // with the reason, and the JSON error document.
 TEST_F(ZorvelProgram, ABoardThatDoesNotAnswerFailsWithTheReason)
 {
+    // It takes the handshake, then never answers the clock, a retrieval or a
+    // memory dump.
     SimProcess sim;
-    const QString port = sim.StartPty({"--model", "glenk2", "--ignore", "EA"});
+    const QString port = sim.StartPty({"--model", "glenk2", "--ignore", "EA", "--ignore", "22", "--ignore", "F9"});
     ASSERT_FALSE(port.isEmpty());
-    const ZorvelResult r = Run({"time", "get", "--port", port, "--json"});
-    ASSERT_TRUE(r.finished);
-    EXPECT_EQ(r.code, 1) << r.Shown();
-    EXPECT_EQ(r.Json().value("exit").toInt(), 1);
-    EXPECT_FALSE(r.Json().value("error").toString().isEmpty()) << r.Shown();
-    EXPECT_THAT(r.errText.toStdString(), HasSubstr("zorvel time: "));
+    const std::vector<QStringList> cases = {
+        {"time", "get"},
+        {"script", "retrieve", "--out", Path("none.spt")},
+        {"dump", "--source", "EEPROM", "--count", "16"},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const ZorvelResult r = Run(args + QStringList{"--port", port, "--json"});
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.code, 1) << r.Shown();
+        EXPECT_EQ(r.Json().value("exit").toInt(), 1);
+        EXPECT_FALSE(r.Json().value("error").toString().isEmpty()) << r.Shown();
+        EXPECT_THAT(r.errText.toStdString(), HasSubstr("zorvel " + args.first().toStdString() + ": "));
+    }
+    EXPECT_FALSE(QFile::exists(Path("none.spt"))) << "nothing retrieved, nothing written";
 
     const ZorvelResult gone = Run({"info", "--port", Path("no-such-port"), "--json"});
     EXPECT_EQ(gone.code, 3) << gone.Shown();
@@ -291,4 +306,110 @@ TEST_F(ZorvelProgram, MonitorShowsTheBoardsLinesUntilInterrupted)
             }
         }
     }
+}
+
+// A result that never reached its reader is a failure.
+TEST_F(ZorvelProgram, AFailedWriteToStandardOutputIsExitOne)
+{
+    for (const QStringList& args : {QStringList{"--help"}, QStringList{"info", "--simulate", "quarn2", "--json"}}) {
+        ZorvelProcess zorvel;
+        zorvel.process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        const ZorvelResult r = zorvel.Run(args);
+        EXPECT_EQ(r.code, 1) << args.join(' ').toStdString() << ": " << r.Shown();
+        EXPECT_THAT(r.errText.toStdString(), HasSubstr("cannot write to standard output"));
+    }
+}
+
+// "-" is standard output for --out and standard input for a file read.
+TEST_F(ZorvelProgram, DashIsStandardInputAndOutput)
+{
+    const QByteArray hexText = HexFile({DataRecord(0x1000, {1, 2, 3}), EndOfFileRecord()}, "\n");
+    const QString hex = Write("dash.hex", hexText);
+    const ZorvelResult toStdout = Run({"hex", hex, "--range", "1000:1004", "--out", "-"});
+    EXPECT_EQ(toStdout.code, 0) << toStdout.Shown();
+    EXPECT_EQ(toStdout.out, QByteArray::fromHex("010203FF"));
+    EXPECT_FALSE(QFile::exists(Path("-"))) << "no file named -";
+
+    const ZorvelResult fromStdin = Run({"hex", "-", "--range", "1000:1004", "--out", Path("in.bin")}, hexText);
+    EXPECT_EQ(fromStdin.code, 0) << fromStdin.Shown();
+    EXPECT_EQ(Read(Path("in.bin")), QByteArray::fromHex("010203FF"));
+
+    const QString script = Script("quarn3", "dash");
+    const ZorvelResult built =
+        Run({"script", "build", "--model", "quarn3", "--json", "-", "--out", "-"}, Read(Path("dash.json")));
+    EXPECT_EQ(built.code, 0) << built.Shown();
+    EXPECT_EQ(built.out, Read(script));
+    const ZorvelResult shown = Run({"script", "show", "-", "--model", "quarn3", "--json"}, Read(script));
+    EXPECT_EQ(shown.code, 0) << shown.Shown();
+    EXPECT_EQ(shown.Json().value("lines").toArray().size(), 2) << shown.Shown();
+}
+
+// An output that is a FIFO (or a device) is written into, never replaced;
+// a FIFO as input with nobody writing is an empty file, not a wait.
+TEST_F(ZorvelProgram, FifosAreStreamsNeverReplacedNorWaitedOn)
+{
+    const QString hex = Write("f.hex", HexFile({DataRecord(0x1000, {7}), EndOfFileRecord()}, "\n"));
+    const QString fifo = Path("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const ZorvelResult r = Run({"hex", hex, "--range", "1000:1002", "--out", fifo, "--json"});
+    EXPECT_EQ(r.code, 0) << r.Shown();
+    char bytes[8] = {};
+    EXPECT_EQ(::read(reader, bytes, sizeof bytes), 2);
+    EXPECT_EQ(QByteArray(bytes, 2), QByteArray::fromHex("07FF"));
+    ::close(reader);
+    EXPECT_EQ(QFileInfo(fifo).isFile(), false) << "the FIFO is still a FIFO";
+
+    const ZorvelResult input = Run({"hex", fifo, "--range", "1000:1002", "--out", Path("o.bin")});
+    EXPECT_TRUE(input.finished) << "no wait for a writer";
+    EXPECT_EQ(input.code, 1) << input.Shown();
+}
+
+// Inputs are bounded by what they can be, and text from them is escaped.
+TEST_F(ZorvelProgram, InputsAreBoundedAndTheirTextEscaped)
+{
+    QFile big(Path("big.hex"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(qint64{2} << 30));  // sparse: no disk is used
+    big.close();
+    const ZorvelResult huge = Run({"hex", Path("big.hex"), "--range", "0:10", "--out", Path("o.bin"), "--json"});
+    EXPECT_EQ(huge.code, 1) << huge.Shown();
+    EXPECT_THAT(huge.Json().value("error").toString().toStdString(), HasSubstr("2048.0 MiB"));
+
+    const QString escaped = Write("esc.hex", ":02100000\x1b[2J\n");
+    const ZorvelResult bad = Run({"hex", escaped, "--range", "1000:1004", "--out", Path("o.bin")});
+    EXPECT_EQ(bad.code, 1) << bad.Shown();
+    EXPECT_FALSE(bad.errText.contains(QChar(0x1b))) << bad.Shown();
+    EXPECT_THAT(bad.errText.toStdString(), HasSubstr("\\x1B")) << bad.Shown();
+
+    // A file name that could end a line of the rules stays in its comment.
+    const QString settings = Write(QStringLiteral("odd\nKERNEL==\"x\".INI"), "[Setup]\nVendor ID=1240\n");
+    const ZorvelResult rules = Run({"udev-rules", "--settings", settings});
+    EXPECT_EQ(rules.code, 0) << rules.Shown();
+    for (const QString& line : rules.outText.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        EXPECT_TRUE(line.startsWith(QLatin1Char('#')) || line.contains(QStringLiteral("TAG+=\"uaccess\"")))
+            << line.toStdString();
+}
+
+// JSON results: the model by its command-line name and by its name, the
+// clock as ISO 8601; --json on hex and udev-rules too.
+TEST_F(ZorvelProgram, JsonFieldsAreMachineFriendly)
+{
+    for (const char* model : {"quarn2", "quarn1"}) {
+        const ZorvelResult info = Run({"info", "--simulate", model, "--json"});
+        ASSERT_EQ(info.code, 0) << info.Shown();
+        const QJsonObject o = info.Json();
+        EXPECT_EQ(o.value("model").toString(), QString::fromUtf8(model));
+        EXPECT_THAT(o.value("model_name").toString().toStdString(), ::testing::StartsWith("Quarn Controller"));
+        EXPECT_THAT(o.value("clock").toString().toStdString(),
+                    ::testing::MatchesRegex("([0-9]{4}-[0-9]{2}-[0-9]{2}T)?[0-9]{2}:[0-9]{2}:[0-9]{2}"));
+    }
+    const QString hex = Write("j.hex", HexFile({DataRecord(0x1000, {1}), EndOfFileRecord()}, "\n"));
+    const ZorvelResult image = Run({"hex", hex, "--range", "1000:1002", "--out", Path("j.bin"), "--json"});
+    EXPECT_EQ(image.code, 0) << image.Shown();
+    EXPECT_EQ(image.Json().value("bytes_stored").toInt(), 1);
+    const ZorvelResult rules = Run({"udev-rules", "--json"});
+    EXPECT_EQ(rules.code, 0) << rules.Shown();
+    EXPECT_THAT(rules.Json().value("text").toString().toStdString(), HasSubstr("uaccess"));
 }

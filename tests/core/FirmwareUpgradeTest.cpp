@@ -47,8 +47,8 @@ protected:
         auto upgrade = std::make_unique<FirmwareUpgrade>(device, boot, text);
         UpgradeTimeouts t;
         t.bootloaderAppears = 200ms;
-        t.reply = 100ms;
-        t.erase = 100ms;
+        t.reply = replyBound;
+        t.erase = replyBound;
         t.boardReturns = 200ms;
         upgrade->SetTimeouts(t);
         QObject::connect(upgrade.get(), &Operation::phaseChanged, [this](const QString& phase) { phases << phase; });
@@ -65,6 +65,9 @@ protected:
         return RunOp(std::move(upgrade));
     }
 
+    // Short where a silent device is awaited; a case where the device always
+    // answers (or leaves) may wait longer on a busy machine.
+    std::chrono::milliseconds replyBound = 100ms;
     QByteArray hex;
     QStringList phases;
     std::pair<qint64, qint64> programProgress{-1, -1};
@@ -144,6 +147,10 @@ class FirmwareUpgradeGone : public FirmwareUpgradeTest, public ::testing::WithPa
 TEST_P(FirmwareUpgradeGone, EndsSayingWhereTheBoardStands)
 {
     const BootloaderGone& c = GetParam();
+    // Every request is answered until the device leaves: nothing here waits
+    // out a bound, so a generous one only keeps a busy machine from failing it.
+    replyBound = 5000ms;
+    boot.SetReplyTimeout(replyBound);
     // A dry run records the order of requests; the device then leaves at
     // the wanted one's write.
     int seen = 0;

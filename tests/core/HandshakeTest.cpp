@@ -2,8 +2,8 @@
 // own board, what it ignores, its retries and its ends.
 
 #include "core/connection/Handshake.h"
-#include "core/link/ReplyFlags.h"
 #include "core/link/CommandCodes.h"
+#include "core/link/ReplyFlags.h"
 #include "support/RunOperation.h"
 
 #include <gmock/gmock.h>

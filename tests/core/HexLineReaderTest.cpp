@@ -119,27 +119,4 @@ INSTANTIATE_TEST_SUITE_P(
         LineSplitCase{"ReadErrorAtAnEnd", "ab\r", {"ab", "error: disk gone"}, 8, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(HexLineReader, TakesALineOfAKnownLengthOnlyWhereALineEnds)
-{
-    // A block of 5 ends right after "bc\r": its LF begins the next block.
-    QBuffer buffer;
-    buffer.setData("a\nbc\r\nde\rfg\n");
-    buffer.open(QIODevice::ReadOnly);
-    HexDeviceSource source(buffer);
-    HexLineReader reader(source, 5);
-    EXPECT_THAT(reader.Unread(), IsEmpty()) << "nothing is read before the first line is asked for";
-
-    ASSERT_EQ(reader.Next().text, "a");
-    EXPECT_EQ(std::string(reader.Unread().data(), reader.Unread().size()), "bc\r");
-    EXPECT_FALSE(reader.Take(1)) << "no line end follows";
-    EXPECT_FALSE(reader.Take(3)) << "beyond what was read";
-    ASSERT_TRUE(reader.Take(2));
-    EXPECT_THAT(reader.Unread(), IsEmpty());
-
-    ASSERT_EQ(reader.Next().text, "de") << "the LF after the taken line's CR is no line of its own";
-    EXPECT_EQ(std::string(reader.Unread().data(), reader.Unread().size()), "f");
-    EXPECT_EQ(reader.Next().text, "fg");
-    EXPECT_EQ(reader.Next().status, Status::End);
-}
-
 }  // namespace

@@ -66,7 +66,8 @@ TEST(LogFile, PassingTheCapRotatesToOnePreviousFile)
     EXPECT_LE(current.size(), 100);
     EXPECT_LE(previous.size(), 100);
     EXPECT_THAT(current.toStdString(), HasSubstr("line 29"));
-    EXPECT_THAT(current.toStdString(), StartsWith("Log continued"));
+    EXPECT_THAT(current.toStdString(), StartsWith("Log continued; earlier lines are in LogFile-MAIN.TXT.1\n"))
+        << "the note names the file beside it, whatever the folder's path";
     EXPECT_THAT(previous.toStdString(), Not(HasSubstr("line 00")));  // older rotations are gone
     EXPECT_FALSE(QFile::exists(path + QStringLiteral(".2")));
 }

@@ -125,6 +125,8 @@ QList<QByteArray> ThreeWords40()
     return records;
 }
 
+constexpr int kLateMs = 300;  // a late answer, half again ScriptStore::Short()'s bound
+
 class ScriptStore : public ScriptOpsSim {
 protected:
     std::unique_ptr<ScriptStoreOperation> Store(ScriptStoreTimings timings = {std::chrono::milliseconds(2000), 4})
@@ -134,7 +136,10 @@ protected:
         return op;
     }
     int Count(const QString& text) const { return static_cast<int>(sink.status.filter(text).size()); }
-    static ScriptStoreTimings Short() { return {std::chrono::milliseconds(40), 4}; }
+    // Late answers come 300 ms late, half again the bound: on a busy machine
+    // an answer that is on time must not be taken for a late one, nor the
+    // other way round (with 40 and 60 ms the next word's answer was).
+    static ScriptStoreTimings Short() { return {std::chrono::milliseconds(200), 4}; }
     // What the board holds, as the store sent it.
     QList<QByteArray> Held(const SimBoard* sim) const
     {
@@ -252,13 +257,13 @@ INSTANTIATE_TEST_SUITE_P(Faults, ScriptStoreAfterResend,
                                            ResendCase{"LateAck",
                                                       [](SimFaults& f) {
                                                           f.lateAck = 2;
-                                                          f.lateAckMs = 60;
+                                                          f.lateAckMs = kLateMs;
                                                       }}),
                          [](const ::testing::TestParamInfo<ResendCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptStore, BoardThatAnswersLateEveryTimeIsNotToldStored)
 {
-    SimBoard* sim = Connect(TFixtureType::ftyQuarn3, [](SimConfig& c) { c.faults.replyLatencyMs = 60; });
+    SimBoard* sim = Connect(TFixtureType::ftyQuarn3, [](SimConfig& c) { c.faults.replyLatencyMs = kLateMs; });
     auto op = Store(Short());
 
     const auto result = RunToEnd(*op);

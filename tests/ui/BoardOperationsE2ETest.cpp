@@ -133,8 +133,10 @@ TEST_P(UnpluggedWhileAsked, FreesNothingUnderTheQuestion)
     QWidget* closed = closePanel ? static_cast<QWidget*>(panel.data()) : editor;
     QTimer::singleShot(0, closed, [closed] { closed->close(); });
 
-    ASSERT_TRUE(f.WaitFor([&asked] { return asked; }));
-    ASSERT_TRUE(f.WaitFor([&] { return panel == nullptr && watched == nullptr; }));
+    // Nothing here waits out a bound: a generous one only keeps a loaded
+    // machine (six shards on two cores) from failing it.
+    ASSERT_TRUE(f.WaitFor([&asked] { return asked; }, 20000));
+    ASSERT_TRUE(f.WaitFor([&] { return panel == nullptr && watched == nullptr; }, 20000));
     EXPECT_EQ(f.app->Editor(TFixtureType::ftyGlenk1), nullptr);
 }
 

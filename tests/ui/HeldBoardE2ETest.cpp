@@ -69,5 +69,6 @@ TEST(HeldBoard, ZorvelRefusesABoardTheWindowHoldsAndSaysWhichProgram)
     ports.Close();
     const HeldRun taken = RunZorvelOn(port);
     EXPECT_EQ(taken.code, 0) << taken.answer.value(QStringLiteral("error")).toString().toStdString();
-    EXPECT_EQ(taken.answer.value(QStringLiteral("model")).toString(), QStringLiteral("Quarn Controller III"));
+    EXPECT_EQ(taken.answer.value(QStringLiteral("model")).toString(), QStringLiteral("quarn3"));
+    EXPECT_EQ(taken.answer.value(QStringLiteral("model_name")).toString(), QStringLiteral("Quarn Controller III"));
 }

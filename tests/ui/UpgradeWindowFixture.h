@@ -45,18 +45,20 @@ public:
     }
 
     // The board connects, "Firmware Upgrade" is answered OK and the window
-    // has talked to the bootloader. Replies are awaited `replyMs` at most.
+    // has talked to the bootloader. From then on replies are awaited
+    // `replyMs` at most; the connection itself keeps the window's own bound,
+    // so a busy machine cannot fail it.
     void StartInBootloader(SimConfig config = SmallBoard(), int replyMs = 1000)
     {
         config.faults.reattachDelayMs = 5;
         board = f.PlugUsb(config);
         f.Start();
-        Window()->Controller().SetReplyTimeout(std::chrono::milliseconds(replyMs));
-        Window()->Controller().SetEraseTimeout(std::chrono::milliseconds(replyMs));
         ASSERT_TRUE(f.WaitConnected());
         f.Main()->ActionFirmwareUpgrade()->trigger();
         ASSERT_TRUE(WaitForLine("Device bootloader connected..."));
         ASSERT_TRUE(WaitIdle());
+        Window()->Controller().SetReplyTimeout(std::chrono::milliseconds(replyMs));
+        Window()->Controller().SetEraseTimeout(std::chrono::milliseconds(replyMs));
         SetChooser();
         f.boxes.clear();  // the main window's confirmation
     }

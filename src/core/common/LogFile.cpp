@@ -117,7 +117,10 @@ void LogFile::RotateIfNeeded(qint64 incoming)
     file_.setFileName(path_);
     written_ = 0;
     if (OpenFile(Mode::Truncate)) {
-        const QByteArray note = QStringLiteral("Log continued; earlier lines are in %1\n").arg(previous).toUtf8();
+        // The previous file lies beside this one: its name says where, and
+        // the note is as long wherever the log is.
+        const QByteArray note =
+            QStringLiteral("Log continued; earlier lines are in %1\n").arg(QFileInfo(previous).fileName()).toUtf8();
         written_ = file_.write(note);
     }
 }
