@@ -125,17 +125,37 @@ TEST(ScriptDocument, ATimeThatIsNoNumberChangesNothing)
     InsertWaitLines(bench, {10, 20});
     bench.Previous();  // line 2
     const auto before = bench.doc->Lines();
-    for (const char* text : {"abc", "", "-1.0"}) {
+    for (const char* text : {"abc", "", "-1.0", "409.6", "500"}) {
         bench.controls.timeText = QString::fromLatin1(text);
         EXPECT_FALSE(bench.doc->InsertAfter(bench.controls).done) << text;
         EXPECT_FALSE(bench.doc->Previous(bench.controls).done) << text;
         EXPECT_EQ(bench.doc->LineIndex(), 2) << text;
     }
     EXPECT_EQ(bench.doc->Lines(), before);
-    ASSERT_EQ(bench.messages.errors.size(), 6);
+    ASSERT_EQ(bench.messages.errors.size(), 10);
     EXPECT_EQ(bench.messages.errors.at(0), QStringLiteral("'abc' is not a valid floating point value"));
     EXPECT_EQ(bench.messages.errors.at(2), QStringLiteral("'' is not a valid floating point value"));
     EXPECT_THAT(bench.messages.errors.at(4).toStdString(), ::testing::HasSubstr("not a valid time"));
+    // Refused with the range, not cut to the largest time a word holds.
+    EXPECT_EQ(bench.messages.errors.at(8),
+              QStringLiteral("'500' is not a valid time: a script line's time is 0.0 to 409.5 seconds"));
+}
+
+TEST(ScriptDocument, EveryWordFormTakesTheLastTimeItsWordsHoldAndRefusesALaterOne)
+{
+    for (const char* model : {"quarn1", "quarn2", "quarn3", "glenk1", "glenk2"}) {
+        SCOPED_TRACE(model);
+        ScriptBench bench(model);
+        bench.controls.instruction = bench.doc->Profile().instructions.front().code;
+        bench.controls.timeText = QStringLiteral("409.5");
+        EXPECT_TRUE(bench.doc->InsertAfter(bench.controls).done);
+        const int lines = bench.doc->TotalLines();
+        bench.controls.timeText = QStringLiteral("409.6");
+        EXPECT_FALSE(bench.doc->InsertAfter(bench.controls).done);
+        EXPECT_EQ(bench.doc->TotalLines(), lines);
+        ASSERT_EQ(bench.messages.errors.size(), 1);
+        EXPECT_THAT(bench.messages.errors.at(0).toStdString(), ::testing::HasSubstr("0.0 to 409.5 seconds"));
+    }
 }
 
 TEST(ScriptDocument, MemoryLeftCountsWordsAgainstTheBoardsMemory)

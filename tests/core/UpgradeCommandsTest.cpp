@@ -97,16 +97,17 @@ TEST_F(UpgradeCommandsTest, ProgramErasesProgramsAndVerifies)
 {
     ConnectAndImport();
     EXPECT_TRUE(RunOp(commands.ProgramDevice()).Succeeded());
-    const QStringList head = console.normal.mid(0, 8);
+    const QStringList head = console.normal.mid(0, 7);
     EXPECT_THAT(head, ElementsAre("Erase Device...Please be patient", "Sending Bootloader Query Command...",
                                   "Erase Complete!", "Program Device...Please be patient", "Program Complete!",
-                                  "Beginning verify, please wait.....", "Downloaded PIC Data", "Verify passed!"));
-    // Two dumps of 0x1000..0x1100, each after an empty line.
-    ASSERT_EQ(console.normal.size(), 8 + 2 * 17);
-    EXPECT_EQ(console.normal[8], "");
-    EXPECT_EQ(console.normal[9], "1000:00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F ");
-    EXPECT_EQ(console.normal[25], "");
-    EXPECT_EQ(console.normal[26], console.normal[9]) << "read back as written";
+                                  "Beginning verify, please wait.....", "Downloaded PIC Data"));
+    // Two dumps of 0x1000..0x1100, each after an empty line, then the verdict last.
+    ASSERT_EQ(console.normal.size(), 7 + 2 * 17 + 1);
+    EXPECT_EQ(console.normal[7], "");
+    EXPECT_EQ(console.normal[8], "1000:00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F ");
+    EXPECT_EQ(console.normal[24], "");
+    EXPECT_EQ(console.normal[25], console.normal[8]) << "read back as written";
+    EXPECT_EQ(console.normal.last(), "Verify passed!");
 }
 
 TEST_F(UpgradeCommandsTest, AFailedVerifyEndsWithItsSummaryAndVerdictAndLogsEveryDifference)

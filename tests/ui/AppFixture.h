@@ -52,6 +52,9 @@ public:
         options.programDir = dir.path();
         options.userConfigDir = dir.filePath(QStringLiteral("user"));
         options.workDir = dir.path();
+        // The user's documents folder, where file dialogs start at first.
+        QDir(dir.path()).mkpath(QStringLiteral("documents"));
+        options.documentsDir = dir.filePath(QStringLiteral("documents"));
         options.hidBackend = &hid;
         options.serialBackends.push_back(&serial);
         options.hotplugInterval = std::chrono::milliseconds(20);

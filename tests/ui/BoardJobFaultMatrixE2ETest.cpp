@@ -171,7 +171,8 @@ protected:
             break;
         case Fault::Cancel:
             if (auto* dialog =
-                    (c.job == Job::StoreScript ? static_cast<QObject*>(editor) : panel)->findChild<QProgressDialog*>())
+                    (c.job == Job::StoreScript || c.job == Job::RetrieveScript ? static_cast<QObject*>(editor) : panel)
+                        ->findChild<QProgressDialog*>())
                 dialog->findChild<QPushButton*>()->click();
             else
                 ADD_FAILURE() << "no dialog to cancel";
@@ -260,6 +261,7 @@ const MatrixCase MATRIX[] = {
      "Retrieve Script failed: the serial port was lost (SIM:quarn3: the device was unplugged)."},
     {Job::RetrieveScript, Fault::WindowClosed, Ends::Quietly, "Retrieve Script cancelled"},
     {Job::RetrieveScript, Fault::MainWindowClosed, Ends::Quietly, "Retrieve Script cancelled"},
+    {Job::RetrieveScript, Fault::Cancel, Ends::Quietly, "Retrieve Script cancelled"},
     {Job::RetrieveScript, Fault::NoReply, Ends::ErrorBox, "the board sent no script word within 0.1 s"},
     {Job::RetrieveScript, Fault::LateReply, Ends::ErrorBox, "the board sent no script word within 0.1 s"},
     // Set Time

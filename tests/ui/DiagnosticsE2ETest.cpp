@@ -3,9 +3,9 @@
 
 #include "AppFixture.h"
 
-#include "ui/diagnostics/TformLP55xx.h"
 #include "core/diagnostics/SerialNumberText.h"
 #include "core/link/CommandCodes.h"
+#include "ui/diagnostics/TformLP55xx.h"
 
 #include <gmock/gmock.h>
 
@@ -208,13 +208,14 @@ TEST(CommandWindowE2E, TestScriptIsWrittenAndListedBack)
     Button(window, "btnLP5569")->click();
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].kind, ui::FileDialogRequest::Kind::Save);
-    EXPECT_EQ(asked[0].folder, f.dir.path());
+    EXPECT_EQ(asked[0].folder, f.options.documentsDir);
     EXPECT_EQ(QFileInfo(path).size(), 15);
     EXPECT_EQ(f.Console().filter(QStringLiteral("SAVE")).size(), 3);
 
     Button(window, "btnShowScript")->click();
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[1].kind, ui::FileDialogRequest::Kind::Open);
+    EXPECT_EQ(asked[1].folder, f.dir.path()) << "where the test script was saved";
     EXPECT_EQ(asked[1].defaultSuffix, QStringLiteral("spt"));
     const QStringList lines = f.Console().mid(f.Console().size() - 3);
     ASSERT_EQ(lines.size(), 3);

@@ -71,18 +71,18 @@ TEST_P(ScriptEditorRoundTrip, StoredScriptIsRetrievedAsTheSameLines)
     // given back when its result is announced, a turn of the loop later.
     ASSERT_TRUE(f.WaitFor([this] { return d.Item("menuScript_RetrieveScript")->isEnabled(); }));
     d.Menu("menuScript_RetrieveScript");
-    EXPECT_EQ(doc.TotalLines(), 1);  // cleared at once, rebuilt as the words arrive
+    EXPECT_EQ(doc.Lines(), composed);  // kept until the board's script is in whole
     // The Quarn Controller I editor puts no text in the status bar here.
     EXPECT_EQ(f.Main()->StatusText(StatusPanel::Second), c.model == TFixtureType::ftyQuarn1
                                                              ? QStringLiteral("Script stored")
                                                              : QStringLiteral("Script Retrieved"));
-    ASSERT_TRUE(f.WaitFor([&doc, &composed] { return doc.Lines() == composed; }));
-    EXPECT_EQ(d.Label("lblLineNumber"), QStringLiteral("Line Number: 1"));
-    EXPECT_EQ(d.Label("lblTotalLines"), QStringLiteral("Total Lines: %1").arg(c.lines));
     // The retrieval's result is announced a turn after its last word; the
     // board items come back with it.
     ASSERT_TRUE(f.WaitFor([this] { return d.Item("menuScript_RetrieveScript")->isEnabled(); }));
     EXPECT_FALSE(editor->Board().Running());
+    EXPECT_EQ(doc.Lines(), composed);
+    EXPECT_EQ(d.Label("lblLineNumber"), QStringLiteral("Line Number: 1"));
+    EXPECT_EQ(d.Label("lblTotalLines"), QStringLiteral("Total Lines: %1").arg(c.lines));
     EXPECT_FALSE(editor->HasUnsavedScript());
     EXPECT_EQ(f.Console().filter(QStringLiteral("Add ScriptCMD->")).size(), WordCount(composed));
     EXPECT_TRUE(f.boxes.isEmpty());
@@ -183,8 +183,10 @@ TEST_F(ScriptEditorFiles, SavedScriptLoadsAsTheSameLinesAndNamesTheCaption)
     for (const ui::FileDialogRequest& r : requests) {
         EXPECT_EQ(r.filter, QStringLiteral("Script Files (*.spt)"));
         EXPECT_EQ(r.defaultSuffix, QStringLiteral("spt"));
-        EXPECT_EQ(r.folder, f.options.programDir);
     }
+    // The user's documents at first, then the folder the script was saved in.
+    EXPECT_EQ(requests[0].folder, f.options.documentsDir);
+    EXPECT_EQ(requests[1].folder, f.dir.path());
     // The file is the words: LED 3 steady at 0.0 s and the stop at 2.0 s.
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -418,9 +420,9 @@ TEST_P(ScriptEditorLook, NewEditorStandsOnItsOnlyLineWithTheModelsControls)
     QStringList items;
     for (const QAction* action : menu->actions())
         items << (action->isSeparator() ? QStringLiteral("-") : ui::PlainCaption(action->text()));
-    EXPECT_EQ(items,
-              (QStringList{"Store Script", "Retrieve Script", "Save Script", "Load Script", "Clear Script", "-",
-                           "Reset Script", "Start Script", "Stop Script", "-", QString::fromLatin1(c.autoStart)}));
+    EXPECT_EQ(items, (QStringList{"Store Script", "Retrieve Script", "Save Script", "Load Script", "Recent Files",
+                                  "Clear Script", "-", "Reset Script", "Start Script", "Stop Script", "-",
+                                  QString::fromLatin1(c.autoStart)}));
 }
 
 const LookCase LOOK_CASES[] = {

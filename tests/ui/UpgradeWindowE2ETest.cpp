@@ -12,6 +12,12 @@
 
 #include <gmock/gmock.h>
 
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
 using namespace qz;
 using namespace qz::test;
 using ::testing::Contains;
@@ -95,15 +101,18 @@ TEST_F(UpgradeWindowE2E, ProgramErasesWritesAndVerifiesTheFile)
         run, IsSupersetOf({"Erase Device...Please be patient", "Erase Complete!", "Program Device...Please be patient",
                            "Program Complete!", "Beginning verify, please wait.....", "Downloaded PIC Data"}));
     EXPECT_TRUE(run.filter(QStringLiteral("Failed at address:")).isEmpty());
-    const qsizetype passed = run.indexOf(QStringLiteral("Verify passed!"));
-    ASSERT_GE(passed, 0);
-    // Both images from 0x1000 to 0x1100, each after an empty line.
+    // Both images from 0x1000 to 0x1100, each after an empty line, and the
+    // verdict last, where the console ends.
+    ASSERT_EQ(run.last(), QStringLiteral("Verify passed!"));
     const QStringList written = Dump(ImageByte);
-    ASSERT_EQ(run.size(), passed + 1 + 2 * 17);
-    EXPECT_EQ(run[passed + 1], QString());
-    EXPECT_EQ(run.mid(passed + 2, 16), written);
-    EXPECT_EQ(run[passed + 18], QString());
-    EXPECT_EQ(run.mid(passed + 19, 16), written) << "read back as written";
+    ASSERT_GE(run.size(), 1 + 2 * 17);
+    const qsizetype dumps = run.size() - 1 - 2 * 17;
+    EXPECT_EQ(run[dumps], QString());
+    EXPECT_EQ(run.mid(dumps + 1, 16), written);
+    EXPECT_EQ(run[dumps + 17], QString());
+    EXPECT_EQ(run.mid(dumps + 18, 16), written) << "read back as written";
+    // And in the line under the tool bar, which does not scroll away.
+    EXPECT_EQ(Window()->ResultText(), QStringLiteral("Verify passed!"));
 
     QByteArray expected;
     for (std::uint32_t a = kStart; a < kStart + kLength; ++a)
@@ -124,12 +133,50 @@ TEST_F(UpgradeWindowE2E, AFlippedFlashByteFailsTheVerify)
     EXPECT_EQ(Lines().filter(QStringLiteral("Failed at address:")), QStringList{failed});
     EXPECT_EQ(LastLine(), "Verify failed!");
     EXPECT_THAT(Lines(), Not(Contains("Verify passed!")));
+    EXPECT_EQ(Window()->ResultText(), QStringLiteral("Program failed: Verify failed!"));
 
     // Verify alone says the same.
     const int before = static_cast<int>(Lines().size());
     ASSERT_NO_FATAL_FAILURE(Use("tbtnVerify"));
     EXPECT_THAT(Lines().mid(before),
                 IsSupersetOf(QStringList{"Beginning verify, please wait.....", failed, "Verify failed!"}));
+}
+
+TEST_F(UpgradeWindowE2E, AnImportSaysWhatItPassedOverAndWhereAndKeepsItInView)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInBootloader());
+    // Eight bytes at 0x00400000, where the PIC has no memory.
+    const QString path =
+        WriteHexFile(f.dir.filePath(QStringLiteral("hex")),
+                     LinearAddressRecord(0x0040) + "\r\n" + DataRecord(0x0000, {1, 2, 3, 4, 5, 6, 7, 8}) + "\r\n");
+    ASSERT_NO_FATAL_FAILURE(Open(path));
+    const QString passed =
+        QStringLiteral("Memory address outside range of PIC addresses: 8 bytes passed over, the first at 00400000");
+    EXPECT_THAT(Lines(), Contains(passed));
+    EXPECT_EQ(Window()->ResultText(), passed + QStringLiteral("\nHex File imported successfully."));
+}
+
+TEST_F(UpgradeWindowE2E, AHexFileDroppedOnTheWindowIsImported)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInBootloader());
+    const QString path = WriteHexFile(f.dir.filePath(QStringLiteral("dropped")));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Window(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Window(), &drop);
+    EXPECT_EQ(LastLine(), QStringLiteral("Hex File imported successfully."));
+    EXPECT_EQ(Window()->ResultText(), QStringLiteral("Hex File imported successfully."));
+    EXPECT_TRUE(Controller().HexImportGood());
+    EXPECT_TRUE(offered.isEmpty()) << "no dialog";
+
+    // Not a HEX file: the window does not take it.
+    mime.setUrls({QUrl::fromLocalFile(f.dir.filePath(QStringLiteral("notes.txt")))});
+    QDragEnterEvent other(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Window(), &other);
+    EXPECT_FALSE(other.isAccepted());
 }
 
 TEST_F(UpgradeWindowE2E, DeviceInfoListsTheSimulatorsRegions)
@@ -193,7 +240,7 @@ TEST_F(UpgradeWindowE2E, AHexFileInANewFolderIsOfferedNextTimeAlsoAfterARestart)
     ASSERT_EQ(offered.size(), 0);
     Button("tbtnFileOpen")->click();  // cancelled
     ASSERT_EQ(offered.size(), 1);
-    EXPECT_EQ(offered[0], f.dir.path()) << "the program's folder, with no HEX folder set";
+    EXPECT_EQ(offered[0], f.options.documentsDir) << "the user's documents, with no HEX folder set";
 
     const QString folder = f.dir.filePath(QStringLiteral("new firmware"));
     ASSERT_NO_FATAL_FAILURE(Open(WriteHexFile(folder)));

@@ -236,12 +236,14 @@ bool UpgradeCommands::Compare()
         if (shown.size() < SHOWN_DIFFERENCES)
             shown << line;
     }
+    // The verdict is the console's last line, below the dumps, where the
+    // user looks when the command ends.
     if (differences == 0) {
-        Say(QStringLiteral("Verify passed!"));
         if (data_.UpgradeTraceLevel > 2) {
             DisplayBuffer(data_.WriteImage, kDumpStart, kDumpEnd);
             DisplayBuffer(data_.ReadImage, kDumpStart, kDumpEnd);
         }
+        Say(QStringLiteral("Verify passed!"));
         return true;
     }
     // A failure ends with its summary and the verdict, below the dumps.

@@ -58,8 +58,25 @@ bool UpgradeController::Run(std::unique_ptr<Operation> command)
     return true;
 }
 
+QString UpgradeController::Verdict(const QString& command, const OperationResult& result)
+{
+    if (result.Cancelled())
+        return QStringLiteral("%1 was cancelled.").arg(command);
+    if (result.Failed()) {
+        // "Verify failed!" names its command already.
+        return result.message.startsWith(command) ? result.message
+                                                  : QStringLiteral("%1 failed: %2").arg(command, result.message);
+    }
+    if (command == QLatin1String("Program") || command == QLatin1String("Verify"))
+        return QStringLiteral("Verify passed!");
+    if (command == QLatin1String("Connection"))
+        return {};
+    return QStringLiteral("%1: done.").arg(command);
+}
+
 void UpgradeController::OnFinished(const OperationResult& result)
 {
+    lastVerdict_ = Verdict(running_ != nullptr ? running_->Name() : QString(), result);
     if (running_ != nullptr)
         running_->deleteLater();
     running_ = nullptr;

@@ -59,6 +59,12 @@ public:
     // The running command's name and phase ("Program", "verify"); empty when idle.
     QString RunningName() const;
     QString RunningPhase() const;
+    // The last command's outcome in one line, for a place that does not
+    // scroll away ("Verify passed!", "Program failed: Verify failed!");
+    // empty when there is nothing to tell (the bootloader answered the
+    // window's own queries).
+    QString LastVerdict() const { return lastVerdict_; }
+    static QString Verdict(const QString& command, const OperationResult& result);
 
     // The commands. Each starts its operation and returns true, or returns
     // false at once, doing nothing, while another one runs.
@@ -112,6 +118,7 @@ private:
     QString picHexFileDir_;
     QPointer<Operation> running_;
     std::function<void()> afterCancel_;
+    QString lastVerdict_;
 };
 
 }  // namespace qz

@@ -2,6 +2,7 @@
 #include "core/scripts/ScriptFile.h"
 
 #include "core/link/CommandCodes.h"
+#include "core/scripts/ScriptWord.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,6 +75,7 @@ void ScriptDocument::BeginReceiving()
 
 void ScriptDocument::EndReceiving()
 {
+    retrieveBegun_ = false;
     if (!receiving_)
         return;
     receiving_ = false;
@@ -117,6 +119,13 @@ std::optional<int> ScriptDocument::ReadTime(const QString& text)
     }
     if (*tenths < 0) {
         Report(QStringLiteral("'%1' is not a valid time: a script starts at 0.0 seconds").arg(text.trimmed()));
+        return std::nullopt;
+    }
+    // A word's time stamp holds 12 bits of tenths: a later time is refused,
+    // not cut to the largest one.
+    if (*tenths > SCRIPT_TIME_MAX) {
+        Report(QStringLiteral("'%1' is not a valid time: a script line's time is 0.0 to %2 seconds")
+                   .arg(text.trimmed(), locale_.toString(SCRIPT_TIME_MAX / 10.0, 'f', 1)));
         return std::nullopt;
     }
     return tenths;

@@ -96,8 +96,10 @@ public:
     const ScriptLoadReport& LastLoad() const { return lastLoad_; }
 
     // ---- the board
-    // "Retrieve Script" was sent: the script is cleared and words are collected.
-    virtual ScriptLineView BeginRetrieve() = 0;
+    // "Retrieve Script" was sent: words are collected beside the script,
+    // which stays as it is until the end word has come (a retrieval that
+    // fails or is cancelled leaves it untouched); then the words replace it.
+    virtual void BeginRetrieve() = 0;
     // One retrieved word as the board sends it; true on an end word, after
     // which the collected words have been rebuilt into lines.
     virtual bool AddReceivedWord(std::span<const std::uint8_t> payload) = 0;
@@ -129,6 +131,9 @@ protected:
     ProgramData& data_;
     Console& console_;
     ScriptMessageSink& messages_;
+    // A retrieval begun with BeginRetrieve awaits its end word; it ends with
+    // the collection (EndReceiving).
+    bool retrieveBegun_ = false;
 
     void Report(const QString& text);
     // A word from the board that does not fit (`capacity` words or lines):

@@ -281,9 +281,11 @@ ScriptEditOutcome ScriptDocumentQZ2::LoadFile(const QString& path)
     return outcome;
 }
 
-ScriptLineView ScriptDocumentQZ2::BeginRetrieve()
+void ScriptDocumentQZ2::BeginRetrieve()
 {
-    return ClearScript();
+    // Its words become lines as they come (its editor does not retrieve
+    // from the board; the command-line tool does, into an empty script).
+    ClearScript();
 }
 
 bool ScriptDocumentQZ2::AddScriptCMD(std::uint64_t word)

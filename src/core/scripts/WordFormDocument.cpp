@@ -8,6 +8,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <utility>
 
 namespace qz {
 
@@ -418,9 +419,10 @@ QList<QByteArray> WordFormDocument<Form>::WordRecords(WordPlace place) const
 }
 
 template <typename Form>
-ScriptLineView WordFormDocument<Form>::BeginRetrieve()
+void WordFormDocument<Form>::BeginRetrieve()
 {
-    return ClearScript();
+    Form::Words(data_).assign(1, Word{});
+    retrieveBegun_ = true;
 }
 
 template <typename Form>
@@ -442,7 +444,13 @@ bool WordFormDocument<Form>::AddScriptCMD(const Word& word)
     }
     if (!IsReceivedEndCode(Form::Code(word)))
         return false;
-    RebuildFromWords(static_cast<int>(words.size()) - 1, QStringLiteral("The retrieved script"));
+    if (std::exchange(retrieveBegun_, false)) {
+        // The script shown so far gives way to the board's, whole.
+        std::vector<Word> received = std::move(words);
+        ClearScript();
+        Form::Words(data_) = std::move(received);
+    }
+    RebuildFromWords(static_cast<int>(Form::Words(data_).size()) - 1, QStringLiteral("The retrieved script"));
     return true;
 }
 

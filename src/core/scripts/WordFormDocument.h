@@ -33,7 +33,7 @@ public:
     bool SaveFile(const QString& path) override;
     ScriptEditOutcome LoadFile(const QString& path) override;
 
-    ScriptLineView BeginRetrieve() override;
+    void BeginRetrieve() override;
     bool AddReceivedWord(std::span<const std::uint8_t> payload) override;
     QList<QByteArray> WordRecords(WordPlace place) const override;
 

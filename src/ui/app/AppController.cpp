@@ -6,8 +6,10 @@
 #include "ui/app/TdlgComSetup.h"
 #include "ui/app/TformHelp.h"
 #include "ui/app/TformMain.h"
+#include "ui/common/FileDialogs.h"
 #include "ui/common/MessageBoxes.h"
 #include "ui/common/ModelWindows.h"
+#include "ui/common/WindowPlaces.h"
 #include "ui/diagnostics/TformDebug.h"
 #include "ui/diagnostics/TformLP55xx.h"
 #include "ui/firmware/TformPICUpgrade.h"
@@ -19,12 +21,23 @@
 
 namespace qz::ui {
 
+namespace {
+
+const QString kSerialPortKey = QStringLiteral("serialPort");
+
+}  // namespace
+
 AppController::AppController(AppOptions options, QObject* parent)
     : QObject(parent)
     , options_(std::move(options))
     , settings_(options_.programDir, options_.userConfigDir, options_.sharedSettingsDir)
 {
     Q_ASSERT(options_.hidBackend != nullptr);
+    if (options_.documentsDir.isEmpty())
+        options_.documentsDir = DocumentsFolder();
+    desktop_ = std::make_unique<DesktopState>(
+        options_.userConfigDir.isEmpty() ? QString() : QDir(options_.userConfigDir).filePath(DESKTOP_STATE_FILE_NAME));
+    places_ = new WindowPlaces(*desktop_, this);
     session_ = std::make_unique<Session>(*options_.hidBackend, &log_);
     session_->connection.SetTimings(options_.timings);
     session_->hid.SetHotplugInterval(options_.hotplugInterval);
@@ -37,7 +50,7 @@ AppController::AppController(AppOptions options, QObject* parent)
     formDebug_ = std::make_unique<TformDebug>();
     formHelp_ = std::make_unique<TformHelp>();
     formHelp_->SetHelpFolder(options_.helpDir.isEmpty() ? options_.programDir : options_.helpDir);
-    formUpgrade_ = std::make_unique<TformPICUpgrade>(*session_, options_.programDir);
+    formUpgrade_ = std::make_unique<TformPICUpgrade>(*session_, options_.documentsDir);
     formUpgrade_->SetFolderStore([this](const QString& dir) { return WriteHEXFileDir(dir); });
     formLP55xx_ = std::make_unique<TformLP55xx>(*session_);
     dlgComSetup_ = std::make_unique<TdlgComSetup>(session_->serial, formMain_.get());
@@ -45,8 +58,13 @@ AppController::AppController(AppOptions options, QObject* parent)
         [](QWidget* parent, const QString& text) { MessageBoxes::Show(parent, BoxKind::Error, text); });
 
     context_ = std::make_unique<WindowContext>(WindowContext{*session_, formMain_.get(), formDebug_.get(),
-                                                             [this] { formHelp_->show(); }, options_.programDir});
+                                                             [this] { formHelp_->show(); }, options_.documentsDir});
     context_->requestTimings = options_.requestTimings;
+    context_->desktop = desktop_.get();
+    for (QWidget* window : std::initializer_list<QWidget*>{formDebug_.get(), formHelp_.get(), formUpgrade_.get()})
+        places_->Track(window);
+    connect(dlgComSetup_.get(), &TdlgComSetup::portOpened, this,
+            [this](const QString& port) { desktop_->SetText(kSerialPortKey, port); });
     // A lost serial port's reason stays readable: the disconnect that
     // follows it puts the version text in its place.
     connect(&session_->serial, &SerialLink::portError, this, [this](const QString& message) {
@@ -59,7 +77,7 @@ AppController::AppController(AppOptions options, QObject* parent)
                                               formLP55xx_->show();
                                               formLP55xx_->raise();
                                           },
-                                          formMain_.get()});
+                                          formMain_.get(), options_.documentsDir, desktop_.get()});
     formDebug_->SetClearHandler([this] { session_->ring.RxClear(); });
     connect(formMain_.get(), &TformMain::consoleLine, formDebug_.get(), &TformDebug::AddLine);
     connect(&session_->status, &DeviceStatus::checkMarkChanged, this, &AppController::OnCheckMark);
@@ -229,8 +247,10 @@ void AppController::OpenModelWindows(TFixtureType type)
     QPointer<ControlPanelWindow>& panel = panels_[type];
     if (panel == nullptr) {
         QPointer<ScriptEditorWindow>& editor = editors_[type];
-        if (editor == nullptr)
+        if (editor == nullptr) {
             editor = CreateScriptEditor(type, *context_);
+            places_->Track(editor);
+        }
         panel = CreateControlPanel(type, *context_, editor);
         connect(panel, &ControlPanelWindow::panelClosed, &session_->connection, &Connection::DisconnectDevice);
         // The editor lives as long as its panel; one kept from a lost board
@@ -378,6 +398,7 @@ void AppController::OnFirmwareUpgrade()
 
 void AppController::OnNonUsbDevice()
 {
+    dlgComSetup_->OfferPort(desktop_->Text(kSerialPortKey));
     dlgComSetup_->show();
     dlgComSetup_->FinishSetup();
     formMain_->ShowBoardArea(true);

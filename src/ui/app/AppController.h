@@ -5,6 +5,7 @@
 // and closes windows as the connection's signals say, shows its texts, and
 // turns the main window's menus and keys into calls on core.
 
+#include "core/common/DesktopState.h"
 #include "core/common/LogFile.h"
 #include "core/common/Settings.h"
 #include "core/connection/Connection.h"
@@ -28,6 +29,7 @@ class TdlgComSetup;
 namespace qz::ui {
 
 class ControlPanelWindow;
+class WindowPlaces;
 class ScriptEditorWindow;
 class TformDebug;
 class TformHelp;
@@ -44,6 +46,7 @@ struct AppOptions {
     QString helpDir;            // help page when not beside the program
     QString workDir;            // log and data files (created when missing)
     QString userDataDir;        // the log and data files when the working folder's cannot be used
+    QString documentsDir;       // where file dialogs start at first; empty: the user's documents folder
     ConnectionTimings timings;
     BoardRequestTimings requestTimings;
     std::chrono::milliseconds hotplugInterval = HidLink::DEFAULT_HOTPLUG_INTERVAL;
@@ -133,6 +136,10 @@ private:
     Settings settings_;
     LogFile log_;
     LogFile data_;
+    // What is remembered for the user: script folder, recent files, the
+    // serial port, the resizable windows' places. Made before the windows
+    // and gone after them: they are remembered as they close.
+    std::unique_ptr<DesktopState> desktop_;
     std::unique_ptr<Session> session_;
     std::unique_ptr<TformMain> formMain_;
     std::unique_ptr<TformDebug> formDebug_;
@@ -141,6 +148,7 @@ private:
     std::unique_ptr<TformLP55xx> formLP55xx_;
     std::unique_ptr<TdlgComSetup> dlgComSetup_;
     std::unique_ptr<WindowContext> context_;
+    WindowPlaces* places_ = nullptr;
     // One panel and one script editor per model while its board is connected.
     std::map<TFixtureType, QPointer<ControlPanelWindow>> panels_;
     std::map<TFixtureType, QPointer<ScriptEditorWindow>> editors_;

@@ -70,6 +70,7 @@ TdlgComSetup::TdlgComSetup(SerialLink& link, QWidget* parent)
 
     labelSerialPort_ = new QLabel(QStringLiteral("Serial Port"), this);
     labelSerialPort_->setObjectName(QStringLiteral("labelSerialPort"));
+    labelSerialPort_->setTextFormat(Qt::PlainText);
     cboxSerialPorts_ = new QComboBox(this);
     cboxSerialPorts_->setObjectName(QStringLiteral("cboxSerialPorts"));
     cboxSerialPorts_->setMinimumContentsLength(24);
@@ -172,8 +173,17 @@ void TdlgComSetup::LoadSerialPorts()
             port.description.isEmpty() ? port.name : port.name + QStringLiteral(" - ") + port.description;
         cboxSerialPorts_->addItem(text, port.name);
     }
-    // Nothing is chosen until the user picks a port.
+    // Nothing is chosen until the user picks a port, but the port opened
+    // last time is offered.
     cboxSerialPorts_->setCurrentIndex(-1);
+    if (offeredPort_.isEmpty())
+        return;
+    const int listed = cboxSerialPorts_->findData(offeredPort_);
+    if (listed >= 0)
+        cboxSerialPorts_->setCurrentIndex(listed);
+    else
+        cboxSerialPorts_->setEditText(offeredPort_);
+    btnOK_->setEnabled(true);
 }
 
 QString TdlgComSetup::TypedPort() const
@@ -226,7 +236,9 @@ void TdlgComSetup::OnOK()
         return;
     }
     portOpened_ = true;
+    const QString opened = ChosenPort();
     close();
+    emit portOpened(opened);
     link_.SetSerialDeviceActive(true);
     emit rs232DeviceConnectRequested();
 }

@@ -36,6 +36,9 @@ public:
 
     void SetErrorBox(ErrorBox box) { errorBox_ = std::move(box); }
 
+    // The port opened last time (remembered for the user): offered when the
+    // list is filled, chosen when listed, else typed into the field.
+    void OfferPort(const QString& port) { offeredPort_ = port; }
     // Fills the port list, then asks the user to pick one.
     void FinishSetup();
     void LoadSerialPorts();
@@ -53,6 +56,8 @@ signals:
     // Closed with no port listed: the main window drops the connection
     // (DisconnectDevice).
     void disconnectDeviceRequested();
+    // OK opened this port (its name or the typed path).
+    void portOpened(const QString& port);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -77,6 +82,7 @@ private:
     QStatusBar* sbarSerial_ = nullptr;
     // OK opened a port since the dialog was shown.
     bool portOpened_ = false;
+    QString offeredPort_;
 };
 
 }  // namespace qz

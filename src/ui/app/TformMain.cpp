@@ -184,12 +184,16 @@ void TformMain::RefreshLabels()
 
 void TformMain::RefreshOptions()
 {
-    chkboxMP3Device_->setChecked(status_.MP3Present());
-    chkboxFlashDrive_->setChecked(status_.FlashDrivePresent());
+    // Like the labels and the model, the options are the board's: none
+    // without one.
+    const bool board = status_.FixtureType() != TFixtureType::ftyNONE;
+    chkboxMP3Device_->setChecked(board && status_.MP3Present());
+    chkboxFlashDrive_->setChecked(board && status_.FlashDrivePresent());
 }
 
 void TformMain::RefreshModel(TFixtureType type)
 {
+    RefreshOptions();
     const auto rows = ModelTraits::All();
     for (std::size_t i = 0; i < modelItems_.size(); ++i) {
         modelItems_[i]->setAutoExclusive(false);
@@ -215,8 +219,14 @@ void TformMain::SetStatusBarTwoPanels(bool twoPanels)
 
 ElidedLabel* TformMain::StatusLabel(StatusPanel panel) const
 {
+    // With one panel (a serial board) a board's answers ("Script stored",
+    // "Motor Auto Start is ENABLED") go to it too, so they are seen. Once
+    // the board is gone they are about nothing: they must not cover the
+    // reason it went (the hidden panel takes them and is emptied).
+    if (!twoPanels_ && (panel == StatusPanel::Main || status_.FixtureType() != TFixtureType::ftyNONE))
+        return singleText_;
     switch (panel) {
-    case StatusPanel::Main: return twoPanels_ ? panelTexts_[0] : singleText_;
+    case StatusPanel::Main:
     case StatusPanel::First: return panelTexts_[0];
     case StatusPanel::Second: return panelTexts_[1];
     }

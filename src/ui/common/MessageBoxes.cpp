@@ -28,6 +28,8 @@ BoxAnswer MessageBoxes::Show(QWidget* parent, BoxKind kind, const QString& text,
     else if (kind == BoxKind::Confirmation)
         icon = QMessageBox::Question;
     QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+    // Texts carry file names and what boards send: never markup.
+    box.setTextFormat(Qt::PlainText);
     if (withCancel)
         box.addButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok ? BoxAnswer::Ok : BoxAnswer::Cancel;
@@ -40,6 +42,7 @@ BoxAnswer MessageBoxes::AskToSave(QWidget* parent, const QString& text, const QS
         return Current()(BoxKind::Question, caption, text, true);
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                     parent);
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Save);
     switch (box.exec()) {
     case QMessageBox::Save: return BoxAnswer::Ok;
@@ -61,6 +64,7 @@ void MessageBoxes::Notify(QWidget* parent, BoxKind kind, const QString& text, co
     else if (kind == BoxKind::Confirmation)
         icon = QMessageBox::Question;
     auto* box = new QMessageBox(icon, caption, text, QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qz::ui {
@@ -34,6 +35,7 @@ void AddNameLabel(QWidget* window, TFixtureType type)
 {
     auto* layout = new QVBoxLayout(window);
     auto* name = new QLabel(BoardTypeText(type), window);
+    name->setTextFormat(Qt::PlainText);
     name->setAlignment(Qt::AlignCenter);
     layout->addWidget(name);
 }
@@ -49,7 +51,10 @@ GuardedWindow::DialogScope::~DialogScope()
 {
     if (--window_.dialogs_ == 0 && window_.deletePending_) {
         window_.deletePending_ = false;
-        window_.deleteLater();
+        // Asked for again from the event loop that runs next: a deletion
+        // asked for here, deep in the nested loops a dialog ran, could wait
+        // for a loop that has already returned.
+        QTimer::singleShot(0, &window_, [&window = window_] { window.deleteLater(); });
     }
 }
 

@@ -12,8 +12,9 @@
 #include <functional>
 
 namespace qz {
+class DesktopState;
 class Session;
-}
+}  // namespace qz
 
 namespace qz::ui {
 
@@ -32,11 +33,13 @@ struct WindowContext {
     // The command window: its console takes the echo lines.
     QWidget* commandWindow = nullptr;
     std::function<void()> showHelp;
-    // The program's folder (initial folder of the script file dialogs).
-    QString programDir;
+    // Where the script file dialogs start while no script folder is remembered.
+    QString documentsDir;
     // The PC clock "Set Time" reads (tests give their own); empty: the system's.
     std::function<QDateTime()> clock{};
     BoardRequestTimings requestTimings{};
+    // What is remembered for the user (script folder, recent files); none: nothing.
+    DesktopState* desktop = nullptr;
 };
 
 }  // namespace qz::ui

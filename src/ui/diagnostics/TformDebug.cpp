@@ -7,6 +7,7 @@
 #include "core/diagnostics/SerialNumberList.h"
 #include "core/diagnostics/SerialNumberText.h"
 #include "core/diagnostics/SerialNumberWriteOperation.h"
+#include "core/link/CommandCodes.h"
 #include "core/scripts/TestScript.h"
 #include "ui/common/MessageBoxes.h"
 #include "ui/common/Mnemonics.h"
@@ -273,8 +274,16 @@ void TformDebug::OnSetSN()
     }
     // One at a time: the list is drawn from once per press.
     btnSetSN_->setEnabled(false);
-    connect(operation, &Operation::finished, btnSetSN_,
-            [this] { btnSetSN_->setEnabled(cboxGetSNfmDB_->isChecked() || SerialNumberFormatOk(editSetSN_->text())); });
+    connect(operation, &Operation::finished, btnSetSN_, [this](const OperationResult& result) {
+        btnSetSN_->setEnabled(cboxGetSNfmDB_->isChecked() || SerialNumberFormatOk(editSetSN_->text()));
+        if (!result.Succeeded() || !setup_)
+            return;
+        // The board does not answer a new number: say it went out, and ask
+        // the board for its number, so the main window shows what it now holds.
+        Session& current = setup_->session;
+        current.connection.SbarInfoMsg(result.message, StatusPanel::Main);
+        current.board.SendToBoard(CMD_GET_SERIAL_NUMBER, {0});
+    });
     WatchOperation(operation, this, setup_->mainWindow != nullptr ? setup_->mainWindow : this);
     setSN_ = operation;
     operation->Start();
@@ -303,9 +312,13 @@ void TformDebug::OnShowScript()
     request.kind = FileDialogRequest::Kind::Open;
     request.filter = QStringLiteral("ScriptFiles (*.spt *.SPT)");
     request.defaultSuffix = QStringLiteral("spt");
+    if (setup_)
+        request.folder = ScriptFolder(setup_->desktop, setup_->documentsDir);
     const QString path = fileDialog_(this, request);
     if (path.isEmpty())
         return;
+    if (setup_)
+        RememberScriptFolder(setup_->desktop, path);
     const ScriptListing listing = ListScriptFile(path);
     if (!listing.ok) {
         MessageBoxes::Show(this, BoxKind::Error, listing.error);
@@ -322,12 +335,13 @@ void TformDebug::OnLP5569()
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Save;
     request.title = QStringLiteral("Save Script File");
-    request.folder = setup_->programDir;
+    request.folder = ScriptFolder(setup_->desktop, setup_->documentsDir);
     request.filter = QStringLiteral("Script Files (*.spt)");
     request.defaultSuffix = QStringLiteral("spt");
     const QString path = fileDialog_(this, request);
     if (path.isEmpty())
         return;
+    RememberScriptFolder(setup_->desktop, path);
     BoxScriptMessages messages(this);
     GenerateScript(path, setup_->session.data, *this, messages);
 }

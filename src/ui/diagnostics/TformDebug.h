@@ -24,6 +24,7 @@ class QSpinBox;
 
 namespace qz {
 class DebugCommands;
+class DesktopState;
 class LogFile;
 class Operation;
 class Session;
@@ -36,13 +37,15 @@ struct CommandWindowSetup {
     LogFile* log = nullptr;
     // The "Serial Number List" setting as it stands when a number is drawn.
     std::function<QString()> serialNumberListSetting;
-    // Folder of the program (initial folder of the test script's dialog, and
-    // the base of a relative "Serial Number List").
+    // Folder of the program (the base of a relative "Serial Number List").
     QString programDir;
     // Shows the LED driver status window.
     std::function<void()> showLedDriverWindow;
     // Where the boxes of an operation that outlives this window stand.
     QWidget* mainWindow = nullptr;
+    // Where the script file dialogs start (see ScriptFolder).
+    QString documentsDir;
+    DesktopState* desktop = nullptr;
 };
 
 class ConsoleEdit;

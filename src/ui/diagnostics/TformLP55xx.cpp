@@ -67,6 +67,7 @@ QWidget* TformLP55xx::BuildGroup(LP55xxGroup group)
         if (info.group != group)
             continue;
         auto* label = new QLabel(box);
+        label->setTextFormat(Qt::PlainText);
         label->setObjectName(QLatin1String(info.name));
         label->setFont(registers);
         // Room for the 40 characters a filled label holds from the start, so

@@ -1,15 +1,21 @@
 #include "ui/firmware/TformPICUpgrade.h"
 
 #include "core/connection/Session.h"
+#include "ui/common/CompactLayout.h"
 #include "ui/common/MessageBoxes.h"
 #include "ui/common/Mnemonics.h"
 #include "ui/firmware/UpgradeConsoleView.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -19,6 +25,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <climits>
@@ -28,14 +35,16 @@ namespace qz::ui {
 namespace {
 
 constexpr QSize kUpgradeWindowSize(560, 420);
+// The import's last lines that the result line repeats.
+constexpr qsizetype kResultLines = 2;
 
 }  // namespace
 
-TformPICUpgrade::TformPICUpgrade(Session& session, QString programDir, QWidget* parent)
+TformPICUpgrade::TformPICUpgrade(Session& session, QString documentsDir, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint)
     , session_(session)
-    , programDir_(std::move(programDir))
+    , documentsDir_(std::move(documentsDir))
     , link_(session.hid, session.board, session.connection)
     , memoUpgradeConsole_(new UpgradeConsoleView(session.Log(), this))
     , controller_(link_, session.ring, *memoUpgradeConsole_)
@@ -80,7 +89,21 @@ TformPICUpgrade::TformPICUpgrade(Session& session, QString programDir, QWidget* 
     panelProgress_->hide();
     layout->addWidget(panelProgress_);
 
+    // The outcome of the last command or import stays in view while the
+    // console scrolls on.
+    lblUpgradeResult_ = new QLabel(this);
+    lblUpgradeResult_->setObjectName(QStringLiteral("lblUpgradeResult"));
+    lblUpgradeResult_->setTextFormat(Qt::PlainText);
+    lblUpgradeResult_->setWordWrap(true);
+    lblUpgradeResult_->setFrameShape(QFrame::StyledPanel);
+    lblUpgradeResult_->setContentsMargins(kCompactMargin, kCompactMargin, kCompactMargin, kCompactMargin);
+    lblUpgradeResult_->hide();
+    layout->addWidget(lblUpgradeResult_);
+
     layout->addWidget(memoUpgradeConsole_, 1);
+    // A HEX file dropped on the window is imported as Open does.
+    setAcceptDrops(true);
+    memoUpgradeConsole_->setAcceptDrops(false);
     resize(kUpgradeWindowSize.expandedTo(minimumSizeHint()));
 
     connect(btnCancel_, &QPushButton::clicked, this, [this] { controller_.Cancel(); });
@@ -92,6 +115,7 @@ TformPICUpgrade::TformPICUpgrade(Session& session, QString programDir, QWidget* 
     connect(&controller_, &UpgradeController::busyChanged, this, &TformPICUpgrade::OnBusyChanged);
     connect(&controller_, &UpgradeController::phaseChanged, this, &TformPICUpgrade::OnPhaseChanged);
     connect(&controller_, &UpgradeController::progress, this, &TformPICUpgrade::OnProgress);
+    connect(&controller_, &UpgradeController::commandFinished, this, [this] { ShowResult(controller_.LastVerdict()); });
     // Closing the program ends a command that waits for the board.
     connect(&session_.connection, &Connection::shuttingDown, this, [this] { controller_.Cancel(); });
 }
@@ -212,11 +236,63 @@ void TformPICUpgrade::OnOpen()
 {
     if (controller_.Busy())
         return;
-    const std::optional<QString> chosen = chooser_(this, controller_.DialogFolder(programDir_));
+    const std::optional<QString> chosen = chooser_(this, controller_.DialogFolder(documentsDir_));
     // The dialog waited for the user: the bootloader may have left meanwhile.
     if (!isVisible())
         return;
+    Import(chosen);
+}
+
+void TformPICUpgrade::Import(const std::optional<QString>& chosen)
+{
+    const qsizetype before = memoUpgradeConsole_->Lines().size();
     controller_.OpenHexFile(chosen);
+    // What the import said: how much it took, what it passed over and where.
+    QStringList said = memoUpgradeConsole_->Lines().mid(before);
+    said.removeAll(QString());
+    ShowResult(said.mid(std::max<qsizetype>(said.size() - kResultLines, 0)).join(QLatin1Char('\n')));
+}
+
+namespace {
+
+// The one local .hex file (any case) a drag carries, or nothing.
+std::optional<QString> DroppedHexFile(const QMimeData* mime)
+{
+    const QList<QUrl> urls = mime != nullptr ? mime->urls() : QList<QUrl>();
+    if (urls.size() != 1 || !urls.first().isLocalFile())
+        return std::nullopt;
+    const QString path = urls.first().toLocalFile();
+    if (QFileInfo(path).suffix().compare(QLatin1String("hex"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return path;
+}
+
+}  // namespace
+
+void TformPICUpgrade::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!controller_.Busy() && DroppedHexFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TformPICUpgrade::dropEvent(QDropEvent* event)
+{
+    const std::optional<QString> path = DroppedHexFile(event->mimeData());
+    if (!path || controller_.Busy())
+        return;
+    event->acceptProposedAction();
+    Import(path);
+}
+
+void TformPICUpgrade::ShowResult(const QString& text)
+{
+    lblUpgradeResult_->setText(text);
+    lblUpgradeResult_->setVisible(!text.isEmpty());
+}
+
+QString TformPICUpgrade::ResultText() const
+{
+    return lblUpgradeResult_->isVisibleTo(this) ? lblUpgradeResult_->text() : QString();
 }
 
 void TformPICUpgrade::OnProgram()
@@ -271,6 +347,8 @@ void TformPICUpgrade::OnBusyChanged(bool busy)
     for (QAction* action : std::as_const(commandActions_))
         action->setEnabled(!busy);
     OnPhaseChanged(controller_.RunningPhase());
+    if (busy)
+        ShowResult(QString());
     panelProgress_->setVisible(busy);
     btnCancel_->setEnabled(busy);
     if (!busy)

@@ -7,15 +7,16 @@
 // naming the running phase is shown with a Cancel button; Exit, Reset PIC
 // and closing the window ask before they stop it.
 
-#include "ui/firmware/HexFileDialog.h"
 #include "core/firmware/HidUpgradeLink.h"
 #include "core/firmware/UpgradeController.h"
+#include "ui/firmware/HexFileDialog.h"
 
 #include <QList>
 #include <QStringList>
 #include <QWidget>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -33,8 +34,8 @@ class UpgradeConsoleView;
 class TformPICUpgrade : public QWidget {
     Q_OBJECT
 public:
-    // `programDir`: where the file dialog opens when no HEX folder is known.
-    TformPICUpgrade(Session& session, QString programDir, QWidget* parent = nullptr);
+    // `documentsDir`: where the file dialog opens when no HEX folder is known.
+    TformPICUpgrade(Session& session, QString documentsDir, QWidget* parent = nullptr);
     ~TformPICUpgrade() override;
 
     // Replaces the file dialog (tests).
@@ -50,11 +51,16 @@ public:
 
     UpgradeController& Controller() { return controller_; }
     QStringList ConsoleLines() const;
+    // The line under the tool bar with the last command's or import's
+    // outcome; empty while hidden.
+    QString ResultText() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildMenus(QWidget* host);
@@ -62,6 +68,8 @@ private:
                                void (TformPICUpgrade::*slot)());
     void Connect();
     void OnOpen();
+    // Imports a file chosen in the dialog or dropped on the window.
+    void Import(const std::optional<QString>& chosen);
     void OnProgram();
     void OnVerify();
     void OnDeviceInfo();
@@ -70,6 +78,7 @@ private:
     void OnBusyChanged(bool busy);
     void OnPhaseChanged(const QString& phase);
     void OnProgress(qint64 done, qint64 total);
+    void ShowResult(const QString& text);
     // Asks whether the running command may be stopped to `then`; true when
     // nothing runs or the user agreed.
     bool MayStopRunningCommand(const QString& then);
@@ -77,7 +86,7 @@ private:
     void VerticalScrollBarOnly();
 
     Session& session_;
-    QString programDir_;
+    QString documentsDir_;
     HidUpgradeLink link_;
     UpgradeConsoleView* memoUpgradeConsole_ = nullptr;
     UpgradeController controller_;
@@ -96,6 +105,7 @@ private:
     QProgressBar* progressUpgrade_ = nullptr;
     QPushButton* btnCancel_ = nullptr;
     QWidget* panelProgress_ = nullptr;
+    QLabel* lblUpgradeResult_ = nullptr;
 };
 
 }  // namespace qz::ui

@@ -2,6 +2,7 @@
 
 #include "ui/common/CompactLayout.h"
 #include "ui/common/GroupGrid.h"
+#include "ui/common/PlainLabel.h"
 #include "ui/panels/HoldButton.h"
 #include "ui/widgets/FeatureCheckList.h"
 #include "ui/widgets/FeatureField.h"
@@ -88,8 +89,7 @@ PanelControls::PanelControls(const PanelProfile& profile, QWidget* client)
     statusBar = new QStatusBar(client);
     statusBar->setObjectName(QStringLiteral("sbarInfo"));
     statusBar->setSizeGripEnabled(false);
-    statusText = new QLabel(statusBar);
-    statusText->setTextFormat(Qt::PlainText);
+    statusText = PlainLabel(QString(), statusBar);
     statusBar->addWidget(statusText, 1);
     layout->addWidget(statusBar);
 }
@@ -111,7 +111,7 @@ QGroupBox* PanelControls::AddMotor(const PanelProfile& profile, int n, QWidget* 
     m.reverse->setObjectName(names.reverse);
     column->addWidget(m.reverse);
     if (!names.speed.isEmpty()) {
-        auto* label = new QLabel(QStringLiteral("Motor Speed"), m.group);
+        auto* label = PlainLabel(QStringLiteral("Motor Speed"), m.group);
         m.speed = PercentSpinner(m.group, names.speed, 10, 100);
         label->setBuddy(m.speed);
         column->addWidget(label);
@@ -137,7 +137,7 @@ QGroupBox* PanelControls::AddLed(const PanelProfile& profile, const PanelLedInfo
     l.style->setCurrentIndex(0);
     column->addWidget(l.style);
 
-    l.featuresLabel = new QLabel(QStringLiteral("Features"), l.group);
+    l.featuresLabel = PlainLabel(QStringLiteral("Features"), l.group);
     l.feature = new FeatureField(l.group);
     l.feature->setObjectName(QStringLiteral("editFeature_") + ledInfo.mark);
     l.feature->setEnabled(!ledInfo.limited);
@@ -145,7 +145,7 @@ QGroupBox* PanelControls::AddLed(const PanelProfile& profile, const PanelLedInfo
     column->addWidget(l.feature);
 
     if (profile.brightnessSpinners) {
-        l.brightnessLabel = new QLabel(QStringLiteral("Brightness"), l.group);
+        l.brightnessLabel = PlainLabel(QStringLiteral("Brightness"), l.group);
         l.brightness =
             PercentSpinner(l.group, QStringLiteral("rzspinboxLED_") + ledInfo.mark, ledInfo.step, ledInfo.initial);
         l.brightness->setEnabled(!ledInfo.limited);

@@ -1,14 +1,21 @@
 #include "ui/scripts/ScriptBoardActions.h"
 
-#include "ui/common/OperationNotices.h"
-#include "ui/common/WindowContext.h"
 #include "core/connection/Session.h"
 #include "core/scripts/ScriptDocument.h"
 #include "core/scripts/ScriptRetrieveOperation.h"
+#include "ui/common/OperationNotices.h"
+#include "ui/common/WindowContext.h"
 
 #include <QProgressDialog>
 
 namespace qz::ui {
+
+namespace {
+
+// A job quicker than this shows no progress window at all.
+constexpr int kProgressDelay = 500;
+
+}  // namespace
 
 ScriptBoardActions::ScriptBoardActions(WindowContext& context, ScriptDocument& document, QWidget* window)
     : QObject(window)
@@ -80,34 +87,41 @@ bool ScriptBoardActions::Store()
     if (!Start(store))
         return false;
     if (store->IsRunning())
-        ShowStoreProgress(store);
+        ShowProgress(store, QStringLiteral("dlgStoreProgress"), QStringLiteral("Storing the script on the board"),
+                     std::max(store->Total(), 1));
     return true;
 }
 
-void ScriptBoardActions::ShowStoreProgress(ScriptStoreOperation* store)
+void ScriptBoardActions::ShowProgress(BoardOperation* operation, const QString& name, const QString& text, int total)
 {
     // Window-modal and never exec'd: the editor cannot be edited meanwhile,
     // and nothing waits under it.
-    progress_ = new QProgressDialog(QStringLiteral("Storing the script on the board"), QStringLiteral("Cancel"), 0,
-                                    std::max(store->Total(), 1), window_);
-    progress_->setObjectName(QStringLiteral("dlgStoreProgress"));
-    progress_->setWindowTitle(QStringLiteral("Store Script"));
+    progress_ = new QProgressDialog(text, QStringLiteral("Cancel"), 0, total, window_);
+    progress_->setObjectName(name);
+    progress_->setWindowTitle(operation->Name());
     progress_->setWindowModality(Qt::WindowModal);
-    progress_->setMinimumDuration(500);
+    progress_->setMinimumDuration(kProgressDelay);
     progress_->setAutoReset(false);
     progress_->setAutoClose(false);
-    QPointer<ScriptStoreOperation> watched(store);
+    // Starts the count to showing it: a retrieval reports no value before its words come.
+    progress_->setValue(0);
+    QPointer<BoardOperation> watched(operation);
     connect(progress_, &QProgressDialog::canceled, this, [watched] {
         if (watched != nullptr)
             watched->Cancel();
     });
     QPointer<QProgressDialog> progress = progress_;
-    connect(store, &Operation::progress, progress_, [progress](qint64 done, qint64 total) {
-        progress->setMaximum(static_cast<int>(std::max<qint64>(total, 1)));
+    connect(operation, &Operation::progress, progress_, [progress, text](qint64 done, qint64 total) {
+        if (total <= 0) {
+            // A retrieval cannot know how many words will come: it counts them.
+            progress->setLabelText(QStringLiteral("%1: %2 words").arg(text).arg(done));
+            return;
+        }
+        progress->setMaximum(static_cast<int>(total));
         progress->setValue(static_cast<int>(done));
     });
-    connect(store, &Operation::phaseChanged, progress_, [progress](const QString& phase) {
-        progress->setLabelText(QStringLiteral("Storing the script on the board: %1").arg(phase));
+    connect(operation, &Operation::phaseChanged, progress_, [progress, text](const QString& phase) {
+        progress->setLabelText(QStringLiteral("%1: %2").arg(text, phase));
     });
 }
 
@@ -115,7 +129,14 @@ bool ScriptBoardActions::Retrieve()
 {
     auto* retrieve = new ScriptRetrieveOperation(RequestContextOf(context_.session), &context_.session.connection);
     retrieve->SetQuietBound(quietBound_);
-    return Start(retrieve);
+    if (!Start(retrieve))
+        return false;
+    // The words' count shows how far it got; nothing of the shown script
+    // goes until the last word is in, so Cancel loses nothing.
+    if (retrieve->IsRunning())
+        ShowProgress(retrieve, QStringLiteral("dlgRetrieveProgress"),
+                     QStringLiteral("Retrieving the script from the board"), 0);
+    return true;
 }
 
 bool ScriptBoardActions::Request(ScriptRequest request, bool enable)

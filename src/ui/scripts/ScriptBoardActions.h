@@ -2,8 +2,8 @@
 
 // The board items of a script editor's "Script Action" menu: store,
 // retrieve, reset, start, stop and auto start. Each starts an operation and
-// observes it; nothing here waits. One runs at a time. A store shows its
-// progress with a Cancel button; a failure is told in an error box, also
+// observes it; nothing here waits. One runs at a time. A store and a
+// retrieval show their progress with a Cancel button; a failure is told in an error box, also
 // when the editor has closed meanwhile (its board went away). The
 // operations belong to the session, so they end and announce their result
 // even after the editor is gone.
@@ -62,7 +62,9 @@ signals:
 
 private:
     bool Start(BoardOperation* operation);
-    void ShowStoreProgress(ScriptStoreOperation* store);
+    // A window-modal progress window with Cancel; `total` 0: the count of
+    // what arrived, without a bar's end.
+    void ShowProgress(BoardOperation* operation, const QString& name, const QString& text, int total);
     void Finished(BoardOperation* operation, const OperationResult& result);
 
     WindowContext& context_;

@@ -1,5 +1,6 @@
 #include "ui/scripts/ScriptEditorForm.h"
 
+#include "core/common/DesktopState.h"
 #include "core/connection/Session.h"
 #include "core/scripts/ScriptDocumentFactory.h"
 #include "core/scripts/ScriptWord.h"
@@ -14,16 +15,26 @@
 #include "ui/widgets/FeatureCheckList.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace qz::ui {
 
 namespace {
+
+// Script files the "Recent Files" menu offers.
+constexpr int kRecentFiles = 8;
 
 // The status bar panel the script texts go to.
 constexpr StatusPanel kStatusPanel = StatusPanel::Second;
@@ -99,6 +110,12 @@ ScriptEditorForm::ScriptEditorForm(TFixtureType type, WindowContext& context)
         connect(featureList_, &FeatureCheckList::featuresClicked, this, &ScriptEditorForm::OnFeaturesClicked);
     }
     resize(sizeHint());
+    // A script file dropped anywhere on the editor is loaded; its fields
+    // take no drops of their own.
+    setAcceptDrops(true);
+    for (QLineEdit* field : findChildren<QLineEdit*>())
+        field->setAcceptDrops(false);
+    FillRecentMenu();
 
     connect(leds_, &ScriptLedPanel::styleChanged, this, &ScriptEditorForm::OnLEDStyle);
     connect(leds_, &ScriptLedPanel::brightnessChanged, this, &ScriptEditorForm::OnLEDBrightness);
@@ -153,6 +170,9 @@ void ScriptEditorForm::BuildMenu()
     QAction* load = AddAction(menu, "menuScript_LoadScript", QStringLiteral("Load Script"));
     load->setShortcut(QKeySequence::Open);
     connect(load, &QAction::triggered, this, &ScriptEditorForm::LoadScript);
+    recentMenu_ = menu->addMenu(QStringLiteral("Recent Files"));
+    recentMenu_->setObjectName(QStringLiteral("menuScript_RecentFiles"));
+    connect(recentMenu_, &QMenu::aboutToShow, this, &ScriptEditorForm::FillRecentMenu);
     connect(AddAction(menu, "menuScript_ClearScript", QStringLiteral("Clear Script")), &QAction::triggered, this,
             &ScriptEditorForm::ClearScript);
     menu->addSeparator();
@@ -300,7 +320,7 @@ void ScriptEditorForm::MarkScriptKept()
     setWindowModified(false);
 }
 
-bool ScriptEditorForm::MayDiscardScript(const QString& what)
+bool ScriptEditorForm::MayDiscardScript(const QString& what, bool keptOnDiscard)
 {
     if (!HasUnsavedScript())
         return true;
@@ -314,7 +334,8 @@ bool ScriptEditorForm::MayDiscardScript(const QString& what)
     }
     if (answer == BoxAnswer::Discard) {
         // Told once: what the user let go is no longer "unsaved".
-        MarkScriptKept();
+        if (keptOnDiscard)
+            MarkScriptKept();
         return true;
     }
     return answer == BoxAnswer::Ok && SaveScript();
@@ -323,7 +344,10 @@ bool ScriptEditorForm::MayDiscardScript(const QString& what)
 QString ScriptEditorForm::ChooseFile(FileDialogRequest::Kind kind)
 {
     const DialogScope scope(*this);
-    return fileDialog_(this, ScriptFileRequest(kind, context_.programDir));
+    const QString path =
+        fileDialog_(this, ScriptFileRequest(kind, ScriptFolder(context_.desktop, context_.documentsDir)));
+    RememberScriptFolder(context_.desktop, path);
+    return path;
 }
 
 ScriptControls ScriptEditorForm::ReadControls() const
@@ -445,13 +469,13 @@ void ScriptEditorForm::StoreScript()
 
 void ScriptEditorForm::RetrieveScript()
 {
+    // The script stays until the board's has come whole: a retrieval that
+    // fails or is cancelled leaves it as it was, unsaved changes and all.
     if (!BoardMenuActs() || boardLost_ || board_->Running() ||
-        !MayDiscardScript(QStringLiteral("retrieving the board's script")))
+        !MayDiscardScript(QStringLiteral("retrieving the board's script"), false))
         return;
-    ShowView(document_->BeginRetrieve());
+    document_->BeginRetrieve();
     document_->BeginReceiving();
-    MarkScriptKept();
-    ShowState();
     if (!board_->Retrieve()) {
         document_->EndReceiving();
         return;
@@ -492,8 +516,10 @@ bool ScriptEditorForm::SaveScript()
     if (path.isEmpty())
         return false;
     const bool saved = document_->SaveFile(path);
-    if (saved)
+    if (saved) {
         MarkScriptKept();
+        AddRecentFile(path);
+    }
     ShowState();
     return saved;
 }
@@ -505,10 +531,92 @@ void ScriptEditorForm::LoadScript()
     if (!MayDiscardScript(QStringLiteral("loading a script file")))
         return;
     const QString path = ChooseFile(FileDialogRequest::Kind::Open);
+    if (!path.isEmpty())
+        LoadChosenFile(path);
+}
+
+void ScriptEditorForm::LoadScriptFile(const QString& path)
+{
+    if (!MayDiscardScript(QStringLiteral("loading a script file")))
+        return;
+    if (!QFileInfo(path).isFile()) {
+        // A recent file moved or deleted since: said, and gone from the list.
+        if (context_.desktop != nullptr) {
+            QStringList recent = context_.desktop->List(RecentFilesKey());
+            recent.removeAll(path);
+            context_.desktop->SetList(RecentFilesKey(), recent);
+        }
+        ShowScriptError(QStringLiteral("The script file \"%1\" was not found.").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    LoadChosenFile(path);
+}
+
+void ScriptEditorForm::LoadChosenFile(const QString& path)
+{
+    const ScriptEditOutcome outcome = document_->LoadFile(path);
+    ShowOutcome(outcome);
+    MarkScriptKept();
+    if (outcome.done)
+        AddRecentFile(path);
+}
+
+QString ScriptEditorForm::RecentFilesKey() const
+{
+    // Script files are the model's: each editor keeps its own list.
+    return QStringLiteral("recentScripts/") + objectName();
+}
+
+QStringList ScriptEditorForm::RecentFiles() const
+{
+    return context_.desktop != nullptr ? context_.desktop->List(RecentFilesKey()) : QStringList();
+}
+
+void ScriptEditorForm::AddRecentFile(const QString& path)
+{
+    if (context_.desktop != nullptr)
+        context_.desktop->SetList(RecentFilesKey(),
+                                  WithRecent(RecentFiles(), QFileInfo(path).absoluteFilePath(), kRecentFiles));
+    FillRecentMenu();
+}
+
+void ScriptEditorForm::FillRecentMenu()
+{
+    recentMenu_->clear();
+    const QStringList recent = RecentFiles();
+    for (int i = 0; i < recent.size(); ++i) {
+        // "&1 demo.spt": a digit to choose it, the folder in the tooltip.
+        QAction* item = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
+            QFileInfo(recent[i]).fileName().replace(QLatin1Char('&'), QStringLiteral("&&"))));
+        item->setToolTip(QDir::toNativeSeparators(recent[i]));
+        const QString path = recent[i];
+        connect(item, &QAction::triggered, this, [this, path] { LoadScriptFile(path); });
+    }
+    recentMenu_->setEnabled(!recent.isEmpty());
+}
+
+void ScriptEditorForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedScript(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void ScriptEditorForm::dropEvent(QDropEvent* event)
+{
+    const QString path = DroppedScript(event->mimeData());
     if (path.isEmpty())
         return;
-    ShowOutcome(document_->LoadFile(path));
-    MarkScriptKept();
+    event->acceptProposedAction();
+    LoadScriptFile(path);
+}
+
+QString ScriptEditorForm::DroppedScript(const QMimeData* mime)
+{
+    const QList<QUrl> urls = mime != nullptr ? mime->urls() : QList<QUrl>();
+    if (urls.size() != 1 || !urls.first().isLocalFile())
+        return {};
+    const QString path = urls.first().toLocalFile();
+    return QFileInfo(path).suffix().compare(QLatin1String("spt"), Qt::CaseInsensitive) == 0 ? path : QString();
 }
 
 void ScriptEditorForm::ClearScript()

@@ -24,6 +24,8 @@
 #include <span>
 
 class QAction;
+class QMenu;
+class QMimeData;
 class QMenuBar;
 class QTimer;
 
@@ -71,11 +73,18 @@ public:
     // True when the script was written.
     bool SaveScript();
     void LoadScript();
+    // A file named without the dialog (a recent file, one dropped on the
+    // editor): asks about an unsaved script first, says when it is gone.
+    void LoadScriptFile(const QString& path);
     void ClearScript();
+    // Most recent first, as remembered for this editor's model.
+    QStringList RecentFiles() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildMenu();
@@ -106,10 +115,18 @@ private:
     bool BoardMenuActs() const;
     void EnableBoardItems(bool running);
     // Asks before an unsaved script is replaced or closed; false: keep it.
-    bool MayDiscardScript(const QString& what);
+    // `keptOnDiscard`: a discarded script counts as saved from now on
+    // (false where it may yet survive, as a failed retrieval leaves it).
+    bool MayDiscardScript(const QString& what, bool keptOnDiscard = true);
     // What "unsaved" is measured against from now on.
     void MarkScriptKept();
     QString ChooseFile(FileDialogRequest::Kind kind);
+    void LoadChosenFile(const QString& path);
+    QString RecentFilesKey() const;
+    void AddRecentFile(const QString& path);
+    void FillRecentMenu();
+    // The one local .spt file a drag carries, or empty.
+    static QString DroppedScript(const QMimeData* mime);
 
     WindowContext& context_;
     const ScriptEditorLayout& layout_;
@@ -119,6 +136,7 @@ private:
     QMenuBar* menuBar_ = nullptr;
     ClientArea* area_ = nullptr;
     QAction* autoStart_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
     QList<QAction*> boardItems_;
     QList<QByteArray> keptWords_;
     QTimer* unaskedQuiet_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "ui/common/CompactLayout.h"
 #include "ui/common/GroupGrid.h"
+#include "ui/common/PlainLabel.h"
 #include "ui/scripts/ScriptEditorLayout.h"
 #include "ui/widgets/FeatureField.h"
 
@@ -62,7 +63,7 @@ void ScriptLedPanel::AddLED(int n, const ScriptEditorLayout& layout)
         c.feature->setObjectName(QStringLiteral("editFeature_") + mark);
         column->addWidget(c.feature);
         connect(c.feature, &FeatureField::clicked, this, [this, n] { emit featureFieldClicked(n); });
-        c.brightnessLabel = new QLabel(QStringLiteral("Brightness"), c.group);
+        c.brightnessLabel = PlainLabel(QStringLiteral("Brightness"), c.group);
         column->addWidget(c.brightnessLabel);
     }
     if (!layout.brightnessOnlyOnLED3 || n == 3) {

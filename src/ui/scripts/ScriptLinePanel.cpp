@@ -3,6 +3,7 @@
 #include "core/link/CommandCodes.h"
 #include "ui/common/CompactLayout.h"
 #include "ui/common/Mnemonics.h"
+#include "ui/common/PlainLabel.h"
 #include "ui/scripts/RadioGroup.h"
 #include "ui/scripts/ScriptEditorLayout.h"
 
@@ -37,7 +38,7 @@ ScriptLinePanel::ScriptLinePanel(const ScriptEditorProfile& profile, const Scrip
     }
 
     auto* grid = new QGridLayout;
-    timeLabel_ = new QLabel(QStringLiteral("Time:"), this);
+    timeLabel_ = PlainLabel(QStringLiteral("Time:"), this);
     auto* timeLabel = timeLabel_;
     time_ = new QLineEdit(QStringLiteral("0.0"), this);
     time_->setObjectName(QStringLiteral("editTimeStamp"));
@@ -52,11 +53,11 @@ ScriptLinePanel::ScriptLinePanel(const ScriptEditorProfile& profile, const Scrip
     grid->addWidget(next_, 1, 1);
     grid->addWidget(insert_, 2, 0);
     grid->addWidget(delete_, 2, 1);
-    lineNumber_ = new QLabel(QStringLiteral("Line Number: 1"), this);
+    lineNumber_ = PlainLabel(QStringLiteral("Line Number: 1"), this);
     lineNumber_->setObjectName(QStringLiteral("lblLineNumber"));
-    totalLines_ = new QLabel(QStringLiteral("Total Lines: 1"), this);
+    totalLines_ = PlainLabel(QStringLiteral("Total Lines: 1"), this);
     totalLines_->setObjectName(QStringLiteral("lblTotalLines"));
-    memoryLeft_ = new QLabel(QStringLiteral("Memory Left: 64"), this);
+    memoryLeft_ = PlainLabel(QStringLiteral("Memory Left: 64"), this);
     memoryLeft_->setObjectName(QStringLiteral("lblMemoryLeft"));
     grid->addWidget(lineNumber_, 3, 0, 1, 2);
     grid->addWidget(totalLines_, 4, 0, 1, 2);

@@ -1,6 +1,7 @@
 #include "ui/scripts/ScriptMotorPanel.h"
 
 #include "ui/common/CompactLayout.h"
+#include "ui/common/PlainLabel.h"
 #include "ui/scripts/RadioGroup.h"
 #include "ui/scripts/ScriptEditorLayout.h"
 
@@ -51,7 +52,7 @@ void ScriptMotorPanel::AddMotor(int m, const ScriptEditorLayout& layout)
     add(c.state);
 
     if (layout.motorSpeed) {
-        add(new QLabel(QStringLiteral("Motor Speed"), c.group));
+        add(PlainLabel(QStringLiteral("Motor Speed"), c.group));
         c.speed = new QSpinBox(c.group);
         c.speed->setObjectName(QStringLiteral("spinMotor_") + mark);
         c.speed->setRange(0, 100);
