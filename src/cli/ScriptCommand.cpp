@@ -11,6 +11,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ScriptJson.h"
 #include "core/models/ModelTraits.h"
+#include "core/scripts/ScriptLineSummary.h"
 
 #include "core/common/Console.h"
 #include "core/common/HexText.h"
@@ -131,15 +132,6 @@ void PrintMessages(CliStreams& io, const QStringList& texts, const char* kind)
         io.err << "zorvel: " << kind << t << "\n";
 }
 
-QString StyleName(const ScriptEditorProfile& profile, int style)
-{
-    if (profile.form == ScriptWordForm::Word32 && style >= 0 && style < int(LED_STYLE_LABELS_QZ1.size()))
-        return QString::fromLatin1(LED_STYLE_LABELS_QZ1[style]);
-    if (style >= 0 && style < int(LED_STYLE_LABELS.size()))
-        return QString::fromLatin1(LED_STYLE_LABELS[style]);
-    return QString::number(style);
-}
-
 void PrintText(CliStreams& io, const ScriptEditorProfile& profile, const QString& file,
                const std::vector<ScriptLineInfo>& lines)
 {
@@ -152,7 +144,7 @@ void PrintText(CliStreams& io, const ScriptEditorProfile& profile, const QString
         io.out << "Line " << l.index << "  " << profile.InstructionLabel(l.instruction) << "  "
                << QString::number(l.timeTenths / 10.0, 'f', 1) << " s  " << l.words.join(QLatin1Char(' ')) << "\n";
         for (const ScriptLedInfo& led : l.leds)
-            io.out << "    LED " << led.led << ": " << StyleName(profile, led.style) << ", brightness "
+            io.out << "    LED " << led.led << ": " << ScriptStyleName(led.style, profile) << ", brightness "
                    << led.brightness << ", features " << FeatureText(static_cast<std::uint16_t>(led.features)).trimmed()
                    << "\n";
         for (const ScriptMotorInfo& m : l.motors)

@@ -235,4 +235,152 @@ void ScriptDocument::TellLoadReport(const QString& path)
         Report(text);
 }
 
+std::vector<ScriptLineInfo> ScriptDocument::Lines() const
+{
+    std::vector<ScriptLineInfo> lines;
+    lines.reserve(static_cast<std::size_t>(TotalLines()));
+    for (int i = 1; i <= TotalLines(); ++i)
+        lines.push_back(LineInfo(i));
+    return lines;
+}
+
+int ScriptDocument::FindLineAtTime(int tenths) const
+{
+    // Times need not rise from line to line: the first line that has come
+    // to the time.
+    for (int i = 1; i <= TotalLines(); ++i) {
+        if (!LineOps().UntouchedWorkingLine(i) && LineTime(i) >= tenths)
+            return i;
+    }
+    return TotalLines();
+}
+
+ScriptEditOutcome ScriptDocument::GoToLine(const ScriptControls& controls, int i)
+{
+    if (i < 1 || i > TotalLines())
+        return {};
+    if (i != LineIndex() && !StoreCurrentLine(controls))
+        return {};
+    LineOps().SetCurrent(i);
+    ScriptEditOutcome outcome{true, ShowLine(LineIndex()), std::nullopt};
+    AfterLinesChanged();
+    return outcome;
+}
+
+namespace {
+
+std::vector<int> SortedRows(std::vector<int> rows, int total)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [total](int r) { return r < 1 || r > total; }), rows.end());
+    return rows;
+}
+
+}  // namespace
+
+ScriptEditOutcome ScriptDocument::DeleteLines(std::vector<int> rows)
+{
+    rows = SortedRows(std::move(rows), TotalLines());
+    if (rows.empty() || (TotalLines() == 1 && LineOps().UntouchedWorkingLine(1))) {
+        Report(ScriptNothingToDeleteText());
+        return {};
+    }
+    LineOps().Remove(rows);
+    ScriptEditOutcome outcome{true, ShowLine(LineIndex()), std::nullopt};
+    AfterLinesChanged();
+    return outcome;
+}
+
+ScriptLinesClip ScriptDocument::CopyLines(std::vector<int> rows) const
+{
+    rows = SortedRows(std::move(rows), TotalLines());
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int r) { return LineOps().UntouchedWorkingLine(r); }),
+               rows.end());
+    ScriptLinesClip clip;
+    clip.form = profile_.form;
+    if (rows.empty())
+        return clip;
+    clip.records = LineOps().Copy(rows, &clip.words);
+    for (int row : rows) {
+        clip.lines.push_back(LineInfo(row));
+        clip.lines.back().index = static_cast<int>(clip.lines.size());
+    }
+    return clip;
+}
+
+ScriptEditOutcome ScriptDocument::PasteLines(const ScriptLinesClip& clip)
+{
+    if (clip.Empty())
+        return {};
+    // Lines of another word form, or that ask for what this model lacks
+    // (two editors share the 40-bit form), are no lines of this editor.
+    QString misfit;
+    if (clip.form != profile_.form)
+        misfit = QCoreApplication::translate("qz::ScriptDocument", "they are of another board's script form");
+    for (const ScriptLineInfo& line : clip.lines) {
+        if (!misfit.isEmpty())
+            break;
+        bool fits = profile_.UsesCode(line.instruction);
+        for (const ScriptLedInfo& led : line.leds)
+            fits = fits && profile_.LEDSettable(led.led);
+        for (const ScriptMotorInfo& motor : line.motors)
+            fits = fits && motor.motor <= profile_.motorCount;
+        if (!fits)
+            misfit =
+                QCoreApplication::translate("qz::ScriptDocument", "line %1 of them holds what this editor cannot make")
+                    .arg(line.index);
+    }
+    if (!misfit.isEmpty()) {
+        Report(QCoreApplication::translate("qz::ScriptDocument", "The lines cannot be pasted here: %1.").arg(misfit));
+        return {};
+    }
+    const int count = static_cast<int>(clip.lines.size());
+    // The memory rule counts lines where the editor has a line budget, words elsewhere.
+    const int needed = profile_.lineBudget > 0 ? count : clip.words;
+    if (needed > MemoryAvailable()) {
+        Report(ScriptNoMemoryText());
+        return {};
+    }
+    if (TotalLines() + count >= LineOps().Size()) {
+        Report(ScriptListFullText().arg(LineOps().Size() - 1));
+        return {};
+    }
+    LineOps().Insert(*clip.records);
+    ScriptEditOutcome outcome{true, ShowLine(LineIndex()), std::nullopt};
+    AfterLinesChanged();
+    return outcome;
+}
+
+bool ScriptDocument::CanMoveLines(int first, int last, bool up) const
+{
+    if (first < 1 || last < first || last > TotalLines() || LineOps().UntouchedWorkingLine(last))
+        return false;
+    return up ? first > 1 : last < TotalLines() && !LineOps().UntouchedWorkingLine(last + 1);
+}
+
+ScriptEditOutcome ScriptDocument::MoveLines(int first, int last, bool up)
+{
+    if (!CanMoveLines(first, last, up))
+        return {};
+    LineOps().Move(first, last, up);
+    ScriptEditOutcome outcome{true, ShowLine(LineIndex()), std::nullopt};
+    AfterLinesChanged();
+    return outcome;
+}
+
+ScriptLineView ScriptDocument::Undo(const ScriptLinesChange& change)
+{
+    LineOps().Apply(change, true);
+    AfterLinesChanged();
+    return ShowLine(LineIndex());
+}
+
+ScriptLineView ScriptDocument::Redo(const ScriptLinesChange& change)
+{
+    LineOps().Apply(change, false);
+    AfterLinesChanged();
+    return ShowLine(LineIndex());
+}
+
 }  // namespace qz

@@ -11,6 +11,7 @@
 #include "core/scripts/ScriptControls.h"
 #include "core/scripts/ScriptEditorProfile.h"
 #include "core/scripts/ScriptLedSettings.h"
+#include "core/scripts/ScriptLineHistory.h"
 #include "core/scripts/ScriptLineInfo.h"
 #include "core/scripts/ScriptLoadReport.h"
 #include "core/scripts/ScriptMessages.h"
@@ -24,6 +25,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -35,6 +37,16 @@ struct ScriptEditOutcome {
     bool done = false;                    // false: refused, a problem was reported, nothing changed
     std::optional<ScriptLineView> shown;  // the line to show now
     std::optional<QString> timeText;      // the time field's new text
+};
+
+// Lines copied from an editor, for pasting into one of the same word form.
+struct ScriptLinesClip {
+    ScriptWordForm form = ScriptWordForm::Word40;
+    std::shared_ptr<const ScriptLinesSnapshot> records;
+    std::vector<ScriptLineInfo> lines;  // what they hold, numbered from 1
+    int words = 0;
+
+    bool Empty() const { return lines.empty(); }
 };
 
 class ScriptDocument {
@@ -115,7 +127,38 @@ public:
     int DroppedWords() const { return droppedWords_; }
 
     // ---- plain values
-    virtual std::vector<ScriptLineInfo> Lines() const = 0;
+    std::vector<ScriptLineInfo> Lines() const;
+    // Line i (1 to TotalLines), made when asked: the overview of a long
+    // script asks only for the rows it shows.
+    virtual ScriptLineInfo LineInfo(int i) const = 0;
+    int LineTime(int i) const { return LineOps().LineTime(i); }
+
+    // ---- the line overview
+    // The first line at or after the time (tenths); the last line when none is.
+    int FindLineAtTime(int tenths) const;
+    // A row chosen: the current line takes the controls, then line i is shown.
+    ScriptEditOutcome GoToLine(const ScriptControls& controls, int i);
+    // Rows: line numbers, any order. Removing every line leaves the working line.
+    ScriptEditOutcome DeleteLines(std::vector<int> rows);
+    ScriptLinesClip CopyLines(std::vector<int> rows) const;
+    // After the current line (before it when it is the untouched working
+    // line); refused and told where the lines do not fit this editor, its
+    // memory or its line list.
+    ScriptEditOutcome PasteLines(const ScriptLinesClip& clip);
+    // Lines first to last go one line up or down; the untouched working
+    // line stays last.
+    bool CanMoveLines(int first, int last, bool up) const;
+    ScriptEditOutcome MoveLines(int first, int last, bool up);
+
+    // ---- undo: a snapshot before an edit, what the edit changed after it
+    std::unique_ptr<ScriptLinesSnapshot> Snapshot() const { return LineOps().Snapshot(); }
+    // Nothing when the lines are as they were.
+    std::unique_ptr<ScriptLinesChange> ChangeSince(const ScriptLinesSnapshot& before) const
+    {
+        return LineOps().ChangeSince(before);
+    }
+    ScriptLineView Undo(const ScriptLinesChange& change);
+    ScriptLineView Redo(const ScriptLinesChange& change);
 
 protected:
     // The line list's own steps, which the operations above share.
@@ -127,6 +170,9 @@ protected:
     virtual ScriptLineView ShowLine(int i) = 0;
     // Counts, memory left and the copies in ScriptState follow the lines.
     virtual void AfterLinesChanged() = 0;
+    // The line list's steps for several lines and undo.
+    virtual ScriptLineOps& LineOps() = 0;
+    const ScriptLineOps& LineOps() const { return const_cast<ScriptDocument*>(this)->LineOps(); }
 
     ProgramData& data_;
     Console& console_;

@@ -321,34 +321,30 @@ bool ScriptDocumentQZ2::AddReceivedWord(std::span<const std::uint8_t> payload)
     return AddScriptCMD(Word64FromBytes(payload.first<8>(), WordPlace::Retrieve));
 }
 
-std::vector<ScriptLineInfo> ScriptDocumentQZ2::Lines() const
+ScriptLineInfo ScriptDocumentQZ2::LineInfo(int i) const
 {
-    std::vector<ScriptLineInfo> lines;
-    for (int i = 1; i <= TotalLines(); ++i) {
-        const Script64RecType& rec = list_.At(i);
-        ScriptLineInfo info;
-        info.index = i;
-        info.instruction = rec.ScriptInstruction;
-        info.timeTenths = rec.ScriptTime;
-        if (rec.ScriptCMDCount > 0)
-            info.words << HexText(rec.ScriptCommand[0], 16);
-        switch (rec.ScriptInstruction) {
-        case SCRIPT_CMD_MOTOR:
-            for (int m = 0; m < QZ2_MOTOR_COUNT; ++m)
-                info.motors.push_back({m + 1, rec.ScriptMotorState[m], rec.ScriptMotorPWM[m], false, 0});
-            break;
-        case SCRIPT_CMD_LED:
-            for (int n = 1; n <= QZ2_LED_COUNT; ++n) {
-                if (rec.ScriptLED_Valid[n])
-                    info.leds.push_back({n, 0, rec.ScriptLEDPWM[n], 0});
-            }
-            break;
-        case SCRIPT_CMD_WAIT: info.waitEvent = Ord(rec.ScriptWaitEvent); break;
-        default: break;
+    const Script64RecType& rec = list_.At(i);
+    ScriptLineInfo info;
+    info.index = i;
+    info.instruction = rec.ScriptInstruction;
+    info.timeTenths = rec.ScriptTime;
+    if (rec.ScriptCMDCount > 0)
+        info.words << HexText(rec.ScriptCommand[0], 16);
+    switch (rec.ScriptInstruction) {
+    case SCRIPT_CMD_MOTOR:
+        for (int m = 0; m < QZ2_MOTOR_COUNT; ++m)
+            info.motors.push_back({m + 1, rec.ScriptMotorState[m], rec.ScriptMotorPWM[m], false, 0});
+        break;
+    case SCRIPT_CMD_LED:
+        for (int n = 1; n <= QZ2_LED_COUNT; ++n) {
+            if (rec.ScriptLED_Valid[n])
+                info.leds.push_back({n, 0, rec.ScriptLEDPWM[n], 0});
         }
-        lines.push_back(info);
+        break;
+    case SCRIPT_CMD_WAIT: info.waitEvent = Ord(rec.ScriptWaitEvent); break;
+    default: break;
     }
-    return lines;
+    return info;
 }
 
 }  // namespace qz

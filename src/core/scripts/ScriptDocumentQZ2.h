@@ -35,7 +35,7 @@ public:
     bool AddReceivedWord(std::span<const std::uint8_t> payload) override;
     QList<QByteArray> WordRecords(WordPlace place) const override;
 
-    std::vector<ScriptLineInfo> Lines() const override;
+    ScriptLineInfo LineInfo(int i) const override;
 
     // A word from the board, added as a line at once; true on an end word.
     bool AddScriptCMD(std::uint64_t word);
@@ -48,6 +48,7 @@ protected:
     bool DeleteLine() override { return list_.Delete(); }
     ScriptLineView ShowLine(int i) override;
     void AfterLinesChanged() override;
+    ScriptLineOps& LineOps() override { return lineOps_; }
 
 private:
     Script64RecType BuildLine(const ScriptControls& controls, int tenths, int group) const;
@@ -56,6 +57,7 @@ private:
 
     std::vector<Script64RecType> records_;  // the editor's line records
     ScriptLineList<Script64RecType> list_;
+    ScriptLineOpsOf<Script64RecType> lineOps_{list_};
     std::uint16_t ledChanges_ = 0;
     bool shown_ = false;
 };

@@ -156,6 +156,42 @@ public:
     // line from it on may differ from what it was.
     int TakeLowestChange() { return std::exchange(lowestChange_, INT_MAX); }
 
+    // Lines first to first + count - 1 as they stand.
+    std::vector<Rec> Copy(int first, int count) const
+    {
+        const auto begin = lines_.begin() + first;
+        return std::vector<Rec>(begin, begin + count);
+    }
+
+    // Lines first to first + removed - 1 give way to `added`; the lines
+    // after them move up or down, and `lineIndex` becomes the current line.
+    // Undo and the table's edits work this way: the caller keeps within
+    // the list's size.
+    void Splice(int first, int removed, const std::vector<Rec>& added, int lineIndex)
+    {
+        const int oldTotal = totalLines_;
+        const int newTotal = oldTotal - removed + static_cast<int>(added.size());
+        for (int i = first; i < first + removed; ++i)
+            words_ -= At(i).ScriptCMDCount;
+        for (const Rec& rec : added)
+            words_ += rec.ScriptCMDCount;
+        if (static_cast<int>(lines_.size()) < newTotal + 1)
+            lines_.resize(static_cast<std::size_t>(newTotal) + 1, Fresh());
+        const auto tail = lines_.begin() + first + removed;
+        const auto tailEnd = lines_.begin() + oldTotal + 1;
+        const auto to = lines_.begin() + first + static_cast<std::ptrdiff_t>(added.size());
+        if (to < tail)
+            std::move(tail, tailEnd, to);
+        else if (to > tail)
+            std::move_backward(tail, tailEnd, tailEnd + (to - tail));
+        std::copy(added.begin(), added.end(), lines_.begin() + first);
+        for (int i = newTotal + 1; i <= oldTotal; ++i)
+            lines_[static_cast<std::size_t>(i)] = Fresh();
+        totalLines_ = newTotal;
+        lineIndex_ = std::clamp(lineIndex, 1, totalLines_);
+        lowestChange_ = std::min(lowestChange_, first);
+    }
+
     Rec Fresh() const
     {
         Rec rec{};

@@ -474,20 +474,15 @@ bool WordFormDocument<Form>::AddReceivedWord(std::span<const std::uint8_t> paylo
 }
 
 template <typename Form>
-std::vector<ScriptLineInfo> WordFormDocument<Form>::Lines() const
+ScriptLineInfo WordFormDocument<Form>::LineInfo(int i) const
 {
-    std::vector<ScriptLineInfo> lines;
-    lines.reserve(static_cast<std::size_t>(TotalLines()));
-    for (int i = 1; i <= TotalLines(); ++i) {
-        const Rec& rec = list_.At(i);
-        ScriptLineInfo info = Form::Info(rec, Profile());
-        info.index = i;
-        info.words.reserve(rec.ScriptCMDCount);
-        for (int j = 0; j < rec.ScriptCMDCount; ++j)
-            info.words << Form::Hex(rec.ScriptCommand[j]);
-        lines.push_back(std::move(info));
-    }
-    return lines;
+    const Rec& rec = list_.At(i);
+    ScriptLineInfo info = Form::Info(rec, Profile());
+    info.index = i;
+    info.words.reserve(rec.ScriptCMDCount);
+    for (int j = 0; j < rec.ScriptCMDCount; ++j)
+        info.words << Form::Hex(rec.ScriptCommand[j]);
+    return info;
 }
 
 template class WordFormDocument<ScriptForm32>;

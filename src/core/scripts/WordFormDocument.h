@@ -37,7 +37,7 @@ public:
     bool AddReceivedWord(std::span<const std::uint8_t> payload) override;
     QList<QByteArray> WordRecords(WordPlace place) const override;
 
-    std::vector<ScriptLineInfo> Lines() const override;
+    ScriptLineInfo LineInfo(int i) const override;
 
     // A word from the board: echoed and collected; true on an end word
     // (0x70, 0x80, 0xFF), after which the words are rebuilt into lines.
@@ -66,6 +66,7 @@ protected:
     bool DeleteLine() override { return list_.Delete(); }
     ScriptLineView ShowLine(int i) override;
     void AfterLinesChanged() override;
+    ScriptLineOps& LineOps() override { return lineOps_; }
 
 private:
     std::optional<Rec> ReadControls(const ScriptControls& controls, bool fresh, std::optional<int> position,
@@ -84,6 +85,7 @@ private:
     QString LineSuffix() const { return QStringLiteral("Line:%1").arg(LineIndex()); }
 
     ScriptLineList<Rec> list_;
+    ScriptLineOpsOf<Rec> lineOps_{list_};
     // flagsAfter_[i]: the sensor flags in effect after line i, known for
     // lines 0 to flagsKnown_; lines changed since are taken from list_.
     std::vector<std::array<bool, 2>> flagsAfter_{{}};
