@@ -4,13 +4,17 @@
 // window shown on the screen (offscreen platform), including its last batch
 // and a paint. The difference divided by the "lines" counter is the
 // console's cost per line. Also the cost of one echo line when the command
-// window is hidden, and when it is shown.
+// window is hidden, and when it is shown; and the line overview: the same
+// load with the editor's table shown (rows made for the screen only), a
+// scroll of the table by a page, and the memory the load's undo step holds
+// per line.
 #include "BenchMain.h"
 #include "ui/diagnostics/TformDebug.h"
 #include "core/link/CommandCodes.h"
 #include "core/scripts/ScriptDocumentFactory.h"
 #include "core/scripts/ScriptWord.h"
 #include "core/scripts/ScriptWord40.h"
+#include "ui/scripts/ScriptOverviewModel.h"
 #include "ui/widgets/ConsoleEdit.h"
 
 #include <benchmark/benchmark.h>
@@ -18,6 +22,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -139,6 +146,65 @@ void BM_EchoLine(benchmark::State& state)
     window.findChild<qz::ui::ConsoleEdit*>()->Flush();
 }
 BENCHMARK(BM_EchoLine)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The load with the overview's table shown, as the editor refreshes it
+// after a load; compare with BM_LoadLargestScriptSilent.
+void BM_LoadLargestScriptWithOverview(benchmark::State& state)
+{
+    qz::ProgramData data;
+    NoMessages messages;
+    DroppingConsole console;
+    const auto doc =
+        qz::CreateScriptDocument(*qz::ScriptProfileByName(QStringLiteral("quarn3")), data, console, messages);
+    doc->ShowEditor(kWords);
+    qz::ui::ScriptOverviewModel model(*doc);
+    QTableView table;
+    table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table.setModel(&model);
+    table.resize(480, 640);
+    table.show();
+    QCoreApplication::processEvents();
+    std::size_t stepBytes = 0;
+    for (auto _ : state) {
+        const auto before = doc->Snapshot();
+        if (!doc->LoadFile(Files().path).done || doc->TotalLines() != kWords)
+            state.SkipWithError("the script did not load");
+        const auto step = doc->ChangeSince(*before);
+        stepBytes = step ? step->Bytes() : 0;
+        model.Refresh();
+        table.selectRow(0);
+        table.repaint();
+    }
+    state.counters["undo_bytes_per_line"] = static_cast<double>(stepBytes) / kWords;
+}
+BENCHMARK(BM_LoadLargestScriptWithOverview)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One page of the overview's table scrolled and painted, over the largest
+// script: a frame of scrolling.
+void BM_ScrollOverviewPage(benchmark::State& state)
+{
+    qz::ProgramData data;
+    NoMessages messages;
+    DroppingConsole console;
+    const auto doc =
+        qz::CreateScriptDocument(*qz::ScriptProfileByName(QStringLiteral("quarn3")), data, console, messages);
+    doc->ShowEditor(kWords);
+    if (!doc->LoadFile(Files().path).done)
+        state.SkipWithError("the script did not load");
+    qz::ui::ScriptOverviewModel model(*doc);
+    QTableView table;
+    table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table.setModel(&model);
+    table.resize(480, 640);
+    table.show();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = table.verticalScrollBar();
+    for (auto _ : state) {
+        bar->setValue((bar->value() + bar->pageStep()) % (bar->maximum() + 1));
+        table.repaint();
+    }
+}
+BENCHMARK(BM_ScrollOverviewPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -9,8 +9,8 @@
 #include "cli/BoardSelection.h"
 #include "cli/CommandFiles.h"
 #include "cli/CommandLine.h"
-#include "cli/ScriptJson.h"
 #include "core/models/ModelTraits.h"
+#include "core/scripts/ScriptJson.h"
 #include "core/scripts/ScriptLineSummary.h"
 
 #include "core/common/Console.h"
@@ -24,7 +24,7 @@
 #include <QMap>
 #include <QTemporaryDir>
 
-namespace qz::cli {
+namespace qz {
 
 namespace {
 
@@ -189,35 +189,6 @@ int Show(const Options& o, CliStreams& io)
     return EXIT_OK;
 }
 
-// Puts one line into the document through the editor's own operations.
-bool Compose(EditorSession& session, ScriptControls& controls, const ScriptLineInfo& line)
-{
-    ScriptDocument& doc = *session.doc;
-    const ScriptEditorProfile& profile = doc.Profile();
-    controls.instruction = line.instruction;
-    controls.timeText = doc.TimeText(line.timeTenths);
-    controls.waitEvent = static_cast<std::uint8_t>(line.waitEvent);
-    for (const ScriptLedInfo& led : line.leds) {
-        if (!profile.ledStyles) {
-            doc.SetLEDBrightness(led.led, static_cast<std::uint8_t>(led.brightness));
-            continue;
-        }
-        // Features first, so the brightness a ramp fixes follows the new ones.
-        std::array<bool, 4> checked{};
-        for (int k = 0; k < 4; ++k)
-            checked[k] = led.features & (1 << k);
-        doc.ApplyFeatures(led.led, checked, -1);
-        doc.SetLEDStyle(led.led, static_cast<TLED_Styles>(led.style), static_cast<std::uint8_t>(led.brightness));
-    }
-    for (const ScriptMotorInfo& m : line.motors)
-        controls.motors[m.motor - 1] = {static_cast<TMOTOR_STATES>(m.state), static_cast<std::uint8_t>(m.speed),
-                                        m.sensor, static_cast<std::uint8_t>(m.action)};
-    const ScriptEditOutcome outcome = doc.InsertAfter(controls);
-    if (outcome.timeText)
-        controls.timeText = *outcome.timeText;
-    return outcome.done;
-}
-
 // What reads back differently from what was given, one text per difference.
 QStringList Differences(const std::vector<ScriptLineInfo>& given, const std::vector<ScriptLineInfo>& read)
 {
@@ -317,7 +288,7 @@ bool WriteScript(const Options& o, const ScriptEditorProfile& profile, const std
                    << "; a script ends at its first end line\n";
             return false;
         }
-        if (!Compose(session, controls, lines[i])) {
+        if (!ComposeLine(*session.doc, controls, lines[i])) {
             io.err << "zorvel: " << o.json << ": line " << i + 1
                    << " cannot be added: " << session.messages.texts.join(QStringLiteral("; ")) << "\n";
             return false;
@@ -406,4 +377,4 @@ CliCommand ScriptCommand()
     return command;
 }
 
-}  // namespace qz::cli
+}  // namespace qz

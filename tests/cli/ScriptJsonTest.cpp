@@ -1,6 +1,6 @@
 // `script show --json` writes its text line by line; it must be exactly the
 // text the whole QJsonDocument gives, so readers see no difference.
-#include "cli/ScriptJson.h"
+#include "core/scripts/ScriptJson.h"
 
 #include <QJsonArray>
 
@@ -14,7 +14,7 @@ QString Streamed(const QString& model, const std::vector<ScriptLineInfo>& lines)
 {
     QString text;
     QTextStream out(&text);
-    cli::WriteScriptJson(out, model, lines);
+    WriteScriptJson(out, model, lines);
     out.flush();
     return text;
 }
@@ -23,7 +23,7 @@ QString WholeDocument(const QString& model, const std::vector<ScriptLineInfo>& l
 {
     QJsonArray array;
     for (const ScriptLineInfo& line : lines)
-        array.append(cli::LineToJson(line));
+        array.append(LineToJson(line));
     const QJsonObject root{{QStringLiteral("model"), model}, {QStringLiteral("lines"), array}};
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
 }

@@ -132,6 +132,8 @@ public:
     // script asks only for the rows it shows.
     virtual ScriptLineInfo LineInfo(int i) const = 0;
     int LineTime(int i) const { return LineOps().LineTime(i); }
+    // The last line, never given a word: where new lines are made.
+    bool UntouchedWorkingLine(int i) const { return LineOps().UntouchedWorkingLine(i); }
 
     // ---- the line overview
     // The first line at or after the time (tenths); the last line when none is.

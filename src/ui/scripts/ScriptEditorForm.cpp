@@ -3,6 +3,7 @@
 #include "core/common/DesktopState.h"
 #include "core/connection/Session.h"
 #include "core/scripts/ScriptDocumentFactory.h"
+#include "core/scripts/ScriptJson.h"
 #include "core/scripts/ScriptWord.h"
 #include "ui/common/MessageBoxes.h"
 #include "ui/common/Mnemonics.h"
@@ -11,22 +12,31 @@
 #include "ui/scripts/ScriptLedPanel.h"
 #include "ui/scripts/ScriptLinePanel.h"
 #include "ui/scripts/ScriptMotorPanel.h"
+#include "ui/scripts/ScriptOverviewModel.h"
 #include "ui/widgets/ClientArea.h"
 #include "ui/widgets/FeatureCheckList.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QTableView>
 #include <QTimer>
+#include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -59,6 +69,40 @@ FileDialogRequest ScriptFileRequest(FileDialogRequest::Kind kind, const QString&
             folder, QCoreApplication::translate("qz::ui::ScriptEditorForm", "Script Files (*.spt)"),
             QStringLiteral("spt")};
 }
+
+// Undo steps an editor keeps; a step holds only the lines its edit changed.
+constexpr int kUndoSteps = 100;
+
+// Lines copied from an editor: pasted as they are into an editor of the
+// same word form while the clipboard still holds their text.
+struct CopiedLines {
+    ScriptLinesClip clip;
+    QString text;
+};
+CopiedLines& LastCopied()
+{
+    static CopiedLines copied;
+    return copied;
+}
+
+// One edit of the lines: already done when it is pushed.
+class ScriptEditCommand : public QUndoCommand {
+public:
+    ScriptEditCommand(const QString& text, std::function<void(bool undo)> apply)
+        : QUndoCommand(text), apply_(std::move(apply))
+    {
+    }
+    void undo() override { apply_(true); }
+    void redo() override
+    {
+        if (!std::exchange(done_, false))
+            apply_(false);
+    }
+
+private:
+    std::function<void(bool undo)> apply_;
+    bool done_ = true;
+};
 
 template <std::size_t N>
 std::span<const std::uint8_t> View(const std::array<std::uint8_t, N>& bytes)
@@ -111,7 +155,12 @@ ScriptEditorForm::ScriptEditorForm(TFixtureType type, WindowContext& context)
     lines_ = new ScriptLinePanel(profile, layout_, area_);
     panels->addWidget(lines_);
     panels->addStretch();
-    layout->addWidget(area_);
+    // The line overview beside the working line; the window grows to hold it.
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(area_, 0, Qt::AlignTop);
+    row->addWidget(BuildOverview(), 1);
+    layout->addLayout(row);
     if (!layout_.featurePlaces.empty()) {
         featureList_ = new FeatureCheckList(area_);
         connect(leds_, &ScriptLedPanel::featureFieldClicked, this, &ScriptEditorForm::OnFeatureField);
@@ -129,17 +178,20 @@ ScriptEditorForm::ScriptEditorForm(TFixtureType type, WindowContext& context)
     connect(leds_, &ScriptLedPanel::brightnessChanged, this, &ScriptEditorForm::OnLEDBrightness);
     connect(lines_, &ScriptLinePanel::instructionClicked, this, &ScriptEditorForm::EnablePanelsFor);
     connect(lines_->InsertButton(), &QPushButton::clicked, this,
-            [this] { ShowOutcome(document_->InsertAfter(ReadControls())); });
+            [this] { RunEdit(tr("Insert After"), [this] { return document_->InsertAfter(ReadControls()); }); });
     connect(lines_->NextButton(), &QPushButton::clicked, this,
-            [this] { ShowOutcome(document_->Next(ReadControls())); });
+            [this] { RunEdit(tr("Change Line"), [this] { return document_->Next(ReadControls()); }); });
     connect(lines_->PreviousButton(), &QPushButton::clicked, this,
-            [this] { ShowOutcome(document_->Previous(ReadControls())); });
-    connect(lines_->DeleteButton(), &QPushButton::clicked, this, [this] { ShowOutcome(document_->Delete()); });
+            [this] { RunEdit(tr("Change Line"), [this] { return document_->Previous(ReadControls()); }); });
+    connect(lines_->DeleteButton(), &QPushButton::clicked, this,
+            [this] { RunEdit(tr("Delete"), [this] { return document_->Delete(); }); });
     // Delete removes the current line wherever the focus is, except in a
-    // field, where it deletes text.
+    // field, where it deletes text; in the table, the rows selected.
     auto* deleteLine = new QShortcut(QKeySequence::Delete, this);
     connect(deleteLine, &QShortcut::activated, this, [this] {
-        if (lines_->DeleteButton()->isEnabled())
+        if (table_->hasFocus() && SelectedLines().size() > 1)
+            DeleteSelectedLines();
+        else if (lines_->DeleteButton()->isEnabled())
             lines_->DeleteButton()->click();
     });
     lines_->DeleteButton()->setToolTip(
@@ -153,15 +205,120 @@ ScriptEditorForm::ScriptEditorForm(TFixtureType type, WindowContext& context)
                                                              : std::nullopt);
     EnablePanelsFor(lines_->Instruction());
     FillFeaturePlaces();
+    FollowLines();
 }
 
-ScriptEditorForm::~ScriptEditorForm() = default;
+ScriptEditorForm::~ScriptEditorForm()
+{
+    // The steps show lines on this window: none may run while it goes.
+    undo_->disconnect(this);
+}
 
 QAction* ScriptEditorForm::AddAction(QMenu* menu, const char* name, const QString& text)
 {
     QAction* action = menu->addAction(text);
     action->setObjectName(QString::fromLatin1(name));
     return action;
+}
+
+void ScriptEditorForm::BuildEditMenu()
+{
+    undo_ = new QUndoStack(this);
+    undo_->setUndoLimit(kUndoSteps);
+    connect(undo_, &QUndoStack::cleanChanged, this, [this] { ShowState(); });
+    QMenu* menu = menuBar_->addMenu(tr("Edit"));
+    menu->setObjectName(QStringLiteral("menuEdit"));
+    QAction* undo = undo_->createUndoAction(this, tr("Undo"));
+    undo->setObjectName(QStringLiteral("menuEdit_Undo"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction* redo = undo_->createRedoAction(this, tr("Redo"));
+    redo->setObjectName(QStringLiteral("menuEdit_Redo"));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence::Redo});
+    menu->addAction(undo);
+    menu->addAction(redo);
+    menu->addSeparator();
+    cut_ = AddAction(menu, "menuEdit_Cut", tr("Cut Lines"));
+    cut_->setShortcut(QKeySequence::Cut);
+    connect(cut_, &QAction::triggered, this, &ScriptEditorForm::CutLines);
+    copy_ = AddAction(menu, "menuEdit_Copy", tr("Copy Lines"));
+    copy_->setShortcut(QKeySequence::Copy);
+    connect(copy_, &QAction::triggered, this, &ScriptEditorForm::CopyLines);
+    paste_ = AddAction(menu, "menuEdit_Paste", tr("Paste Lines"));
+    paste_->setShortcut(QKeySequence::Paste);
+    connect(paste_, &QAction::triggered, this, &ScriptEditorForm::PasteLines);
+    deleteLines_ = AddAction(menu, "menuEdit_DeleteLines", tr("Delete Lines"));
+    connect(deleteLines_, &QAction::triggered, this, &ScriptEditorForm::DeleteSelectedLines);
+    moveUp_ = AddAction(menu, "menuEdit_MoveUp", tr("Move Lines Up"));
+    moveUp_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
+    connect(moveUp_, &QAction::triggered, this, [this] { MoveSelectedLines(true); });
+    moveDown_ = AddAction(menu, "menuEdit_MoveDown", tr("Move Lines Down"));
+    moveDown_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down));
+    connect(moveDown_, &QAction::triggered, this, [this] { MoveSelectedLines(false); });
+    menu->addSeparator();
+    QAction* goTo = AddAction(menu, "menuEdit_GoToTime", tr("Go to Time"));
+    goTo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_G), QKeySequence::Find});
+    connect(goTo, &QAction::triggered, this, [this] {
+        findTime_->setFocus();
+        findTime_->selectAll();
+    });
+}
+
+QWidget* ScriptEditorForm::BuildOverview()
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("overviewPanel"));
+    auto* column = new QVBoxLayout(panel);
+    auto* find = new QHBoxLayout;
+    auto* label = new QLabel(tr("Go to time (s):"), panel);
+    findTime_ = new QLineEdit(panel);
+    findTime_->setObjectName(QStringLiteral("editGoToTime"));
+    findTime_->setToolTip(tr("The first line at this time or later (%1)")
+                              .arg(QKeySequence(Qt::CTRL | Qt::Key_G).toString(QKeySequence::NativeText)));
+    label->setBuddy(findTime_);
+    find->addWidget(label);
+    find->addWidget(findTime_, 1);
+    column->addLayout(find);
+    connect(findTime_, &QLineEdit::returnPressed, this, [this] {
+        if (GoToTime(findTime_->text()))
+            table_->setFocus();
+    });
+
+    overview_ = new ScriptOverviewModel(*document_, this);
+    table_ = new QTableView(panel);
+    table_->setObjectName(QStringLiteral("tableLines"));
+    table_->setModel(overview_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setTabKeyNavigation(false);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->hide();
+    // Rows of one height: a long script's rows are never measured.
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    for (int c = 0; c < ScriptOverviewModel::SummaryColumn; ++c)
+        table_->setColumnWidth(c, table_->fontMetrics().horizontalAdvance(
+                                      overview_->headerData(c, Qt::Horizontal).toString() + QStringLiteral("0000")));
+    column->addWidget(table_, 1);
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!following_ && current.isValid())
+                    ChooseLine(current.row() + 1);
+            });
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ScriptEditorForm::EnableEditItems);
+    // Home and End go to the first and last line.
+    const auto jump = [this](QKeySequence key, bool last) {
+        auto* shortcut = new QShortcut(key, table_, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, last] {
+            const int row = last ? overview_->rowCount() - 1 : 0;
+            table_->setCurrentIndex(overview_->index(row, 0));
+        });
+    };
+    jump(QKeySequence(Qt::Key_Home), false);
+    jump(QKeySequence(Qt::Key_End), true);
+    return panel;
 }
 
 void ScriptEditorForm::BuildMenu()
@@ -200,6 +357,7 @@ void ScriptEditorForm::BuildMenu()
         if (BoardMenuActs())
             board_->Request(ScriptRequest::AutoStart, checked);
     });
+    BuildEditMenu();
     for (const char* name : {"menuScript_StoreScript", "menuScript_RetrieveScript", "menuScript_ResetScript",
                              "menuScript_StartScript", "menuScript_StopScript", "menuScript_AutoStart"})
         boardItems_ << menu->findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
@@ -262,8 +420,11 @@ void ScriptEditorForm::showEvent(QShowEvent* event)
     }
     // A cleared script has nothing to lose; the editors that keep their
     // lines while hidden keep what they measured against too.
-    if (!keepsLines)
+    if (!keepsLines) {
+        // A script started anew has no steps to go back to.
+        undo_->clear();
         MarkScriptKept();
+    }
     ShowState();
 }
 
@@ -318,6 +479,9 @@ QStringList ScriptEditorForm::RunningJobs() const
 
 bool ScriptEditorForm::HasUnsavedScript() const
 {
+    // Back at the step last saved (loaded, stored, retrieved) is saved.
+    if (undo_->isClean())
+        return false;
     const QList<QByteArray> words = document_->WordRecords(WordPlace::File);
     return !words.isEmpty() && words != keptWords_;
 }
@@ -325,6 +489,7 @@ bool ScriptEditorForm::HasUnsavedScript() const
 void ScriptEditorForm::MarkScriptKept()
 {
     keptWords_ = document_->WordRecords(WordPlace::File);
+    undo_->setClean();
     setWindowModified(false);
 }
 
@@ -405,6 +570,7 @@ void ScriptEditorForm::ShowState(bool checkUnsaved)
     setWindowTitle(doc.Caption() + QStringLiteral("[*]"));
     if (checkUnsaved)
         setWindowModified(HasUnsavedScript());
+    FollowLines();
 }
 
 void ScriptEditorForm::EnablePanelsFor(std::uint8_t code)
@@ -482,10 +648,12 @@ void ScriptEditorForm::RetrieveScript()
     if (!BoardMenuActs() || boardLost_ || board_->Running() ||
         !MayDiscardScript(tr("retrieving the board's script"), false))
         return;
+    beforeReceiving_ = document_->Snapshot();
     document_->BeginRetrieve();
     document_->BeginReceiving();
     if (!board_->Retrieve()) {
         document_->EndReceiving();
+        beforeReceiving_.reset();
         return;
     }
     if (layout_.retrieveStatusText && board_->Retrieving())
@@ -500,6 +668,8 @@ void ScriptEditorForm::RetrievalEnded(const OperationResult& result)
         const DialogScope scope(*this);
         document_->EndReceiving();
     }
+    if (beforeReceiving_)
+        PushChange(tr("Retrieve Script"), document_->ChangeSince(*std::exchange(beforeReceiving_, nullptr)));
     // What arrived is the board's script, nothing the user would lose.
     if (result.Succeeded())
         MarkScriptKept();
@@ -515,6 +685,8 @@ void ScriptEditorForm::EndUnaskedWords()
         const DialogScope scope(*this);
         document_->EndReceiving();
     }
+    if (beforeReceiving_)
+        PushChange(tr("Script from the Board"), document_->ChangeSince(*std::exchange(beforeReceiving_, nullptr)));
     ShowState();
 }
 
@@ -562,7 +734,9 @@ void ScriptEditorForm::LoadScriptFile(const QString& path)
 
 void ScriptEditorForm::LoadChosenFile(const QString& path)
 {
+    std::unique_ptr<ScriptLinesSnapshot> before = document_->Snapshot();
     const ScriptEditOutcome outcome = document_->LoadFile(path);
+    PushChange(tr("Load Script"), document_->ChangeSince(*before));
     ShowOutcome(outcome);
     MarkScriptKept();
     if (outcome.done)
@@ -629,8 +803,11 @@ QString ScriptEditorForm::DroppedScript(const QMimeData* mime)
 
 void ScriptEditorForm::ClearScript()
 {
+    std::unique_ptr<ScriptLinesSnapshot> before = document_->Snapshot();
     ShowView(document_->ClearScript());
-    MarkScriptKept();
+    // An undo step like any edit: an empty script has nothing to lose, and
+    // undone, the script is as unsaved as it was.
+    PushChange(tr("Clear Script"), document_->ChangeSince(*before));
     ShowState();
 }
 
@@ -639,8 +816,10 @@ void ScriptEditorForm::ClearScript()
 void ScriptEditorForm::TakeRetrievedWord(std::span<const std::uint8_t> payload)
 {
     const bool unasked = !board_->Retrieving();
-    if (unasked && !document_->Receiving())
+    if (unasked && !document_->Receiving()) {
+        beforeReceiving_ = document_->Snapshot();
         document_->BeginReceiving();
+    }
     const bool end = document_->AddReceivedWord(payload);
     board_->WordArrived(end);
     if (unasked) {
@@ -675,6 +854,156 @@ void ScriptEditorForm::SetMenuCheck(MenuMark mark, bool checked)
 {
     if (mark == MenuMark::ScriptAutoStart)
         autoStart_->setChecked(checked);
+}
+
+// ---- the line overview and "Edit" ---------------------------------------------------------
+
+void ScriptEditorForm::PushChange(const QString& what, std::unique_ptr<ScriptLinesChange> change)
+{
+    if (change == nullptr)
+        return;
+    std::shared_ptr<const ScriptLinesChange> step(std::move(change));
+    undo_->push(new ScriptEditCommand(what, [this, step](bool undo) {
+        ShowView(undo ? document_->Undo(*step) : document_->Redo(*step));
+        ShowState();
+    }));
+}
+
+void ScriptEditorForm::RunEdit(const QString& what, const std::function<ScriptEditOutcome()>& edit)
+{
+    std::unique_ptr<ScriptLinesSnapshot> before = document_->Snapshot();
+    const ScriptEditOutcome outcome = edit();
+    PushChange(what, document_->ChangeSince(*before));
+    ShowOutcome(outcome);
+}
+
+void ScriptEditorForm::ChooseLine(int line)
+{
+    if (line == document_->LineIndex())
+        return;
+    RunEdit(tr("Change Line"), [this, line] { return document_->GoToLine(ReadControls(), line); });
+}
+
+void ScriptEditorForm::FollowLines()
+{
+    const QScopedValueRollback<bool> following(following_, true);
+    if (overview_->rowCount() != document_->TotalLines())
+        overview_->Refresh();
+    else if (overview_->rowCount() > 0)
+        emit overview_->dataChanged(overview_->index(0, 0),
+                                    overview_->index(overview_->rowCount() - 1, ScriptOverviewModel::ColumnCount - 1));
+    const QModelIndex current = overview_->index(document_->LineIndex() - 1, 0);
+    if (table_->currentIndex().row() != current.row() || !table_->selectionModel()->isRowSelected(current.row())) {
+        table_->selectionModel()->setCurrentIndex(current,
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        table_->scrollTo(current);
+    }
+    EnableEditItems();
+}
+
+void ScriptEditorForm::EnableEditItems()
+{
+    const std::vector<int> selected = SelectedLines();
+    const bool some = !selected.empty() && !(selected.size() == 1 && document_->UntouchedWorkingLine(selected.front()));
+    cut_->setEnabled(some);
+    copy_->setEnabled(some);
+    deleteLines_->setEnabled(some);
+    const bool block = !selected.empty() && selected.back() - selected.front() + 1 == static_cast<int>(selected.size());
+    moveUp_->setEnabled(block && document_->CanMoveLines(selected.front(), selected.back(), true));
+    moveDown_->setEnabled(block && document_->CanMoveLines(selected.front(), selected.back(), false));
+}
+
+std::vector<int> ScriptEditorForm::SelectedLines() const
+{
+    std::vector<int> lines;
+    for (const QModelIndex& index : table_->selectionModel()->selectedRows())
+        lines.push_back(index.row() + 1);
+    std::sort(lines.begin(), lines.end());
+    if (lines.empty())
+        lines.push_back(document_->LineIndex());
+    return lines;
+}
+
+void ScriptEditorForm::CopyLines()
+{
+    const ScriptLinesClip clip = document_->CopyLines(SelectedLines());
+    if (clip.Empty())
+        return;
+    // The clipboard carries the lines as the JSON text `zorvel script build`
+    // reads; pasted back here while it still holds that text, the lines
+    // come as they were.
+    CopiedLines& copied = LastCopied();
+    copied.clip = clip;
+    copied.text = ClipJson(clip, document_->Profile().name);
+    QGuiApplication::clipboard()->setText(copied.text);
+}
+
+void ScriptEditorForm::CutLines()
+{
+    CopyLines();
+    DeleteSelectedLines();
+}
+
+void ScriptEditorForm::PasteLines()
+{
+    const QString text = QGuiApplication::clipboard()->text();
+    const CopiedLines& copied = LastCopied();
+    ScriptLinesClip clip;
+    if (!copied.clip.Empty() && text == copied.text && copied.clip.form == document_->Profile().form) {
+        clip = copied.clip;
+    } else {
+        QString error;
+        std::optional<ScriptLinesClip> made = ClipFromJson(text.toUtf8(), document_->Profile(), error);
+        if (!made) {
+            ShowScriptError(
+                tr("The clipboard holds no script lines of the %1: %2.").arg(document_->Profile().boardName, error));
+            return;
+        }
+        clip = std::move(*made);
+    }
+    RunEdit(tr("Paste Lines"), [this, &clip] { return document_->PasteLines(clip); });
+}
+
+void ScriptEditorForm::DeleteSelectedLines()
+{
+    const std::vector<int> lines = SelectedLines();
+    RunEdit(tr("Delete Lines"), [this, &lines] { return document_->DeleteLines(lines); });
+}
+
+void ScriptEditorForm::MoveSelectedLines(bool up)
+{
+    const std::vector<int> lines = SelectedLines();
+    if (lines.back() - lines.front() + 1 != static_cast<int>(lines.size()))
+        return;
+    const int first = lines.front() + (up ? -1 : 1);
+    const int last = lines.back() + (up ? -1 : 1);
+    bool moved = false;
+    RunEdit(tr("Move Lines"), [&] {
+        ScriptEditOutcome outcome = document_->MoveLines(lines.front(), lines.back(), up);
+        moved = outcome.done;
+        return outcome;
+    });
+    if (!moved)
+        return;
+    // The rows moved stay selected.
+    const QScopedValueRollback<bool> following(following_, true);
+    table_->selectionModel()->select(QItemSelection(overview_->index(first - 1, 0),
+                                                    overview_->index(last - 1, ScriptOverviewModel::ColumnCount - 1)),
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table_->selectionModel()->setCurrentIndex(overview_->index(document_->LineIndex() - 1, 0),
+                                              QItemSelectionModel::NoUpdate);
+    EnableEditItems();
+}
+
+bool ScriptEditorForm::GoToTime(const QString& text)
+{
+    const std::optional<int> tenths = TenthsFromEdit(text, document_->Locale());
+    if (!tenths || *tenths < 0) {
+        ShowScriptError(tr("'%1' is not a time in seconds.").arg(text.trimmed()));
+        return false;
+    }
+    ChooseLine(document_->FindLineAtTime(*tenths));
+    return true;
 }
 
 }  // namespace qz::ui

@@ -20,11 +20,16 @@
 #include "ui/scripts/ScriptBoardActions.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 class QAction;
+class QLineEdit;
 class QMenu;
+class QTableView;
+class QUndoStack;
 class QMimeData;
 class QMenuBar;
 class QTimer;
@@ -36,6 +41,7 @@ class FeatureCheckList;
 class ScriptLedPanel;
 class ScriptLinePanel;
 class ScriptMotorPanel;
+class ScriptOverviewModel;
 struct ScriptEditorLayout;
 struct WindowContext;
 
@@ -80,6 +86,19 @@ public:
     // Most recent first, as remembered for this editor's model.
     QStringList RecentFiles() const;
 
+    // ---- the line overview and "Edit"
+    QTableView* LineTable() const { return table_; }
+    QUndoStack* UndoStack() const { return undo_; }
+    // The lines selected in the table, in order.
+    std::vector<int> SelectedLines() const;
+    void CopyLines();
+    void CutLines();
+    void PasteLines();
+    void DeleteSelectedLines();
+    void MoveSelectedLines(bool up);
+    // The first line at or after the time typed (seconds); false when it is no time.
+    bool GoToTime(const QString& text);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -88,6 +107,17 @@ protected:
 
 private:
     void BuildMenu();
+    void BuildEditMenu();
+    QWidget* BuildOverview();
+    // An edit of the lines: done, shown, and kept as an undo step when it
+    // changed any line.
+    void RunEdit(const QString& what, const std::function<ScriptEditOutcome()>& edit);
+    void PushChange(const QString& what, std::unique_ptr<ScriptLinesChange> change);
+    // A row chosen in the table becomes the working line.
+    void ChooseLine(int line);
+    // The table follows the document: its rows, and the current line selected.
+    void FollowLines();
+    void EnableEditItems();
     QAction* AddAction(QMenu* menu, const char* name, const QString& text);
     void FillFeaturePlaces();
 
@@ -148,6 +178,19 @@ private:
     ScriptLinePanel* lines_ = nullptr;
     FeatureCheckList* featureList_ = nullptr;  // none in the editors without LED features
     FileDialogFunction fileDialog_ = ShowFileDialog;
+    QUndoStack* undo_ = nullptr;
+    ScriptOverviewModel* overview_ = nullptr;
+    QTableView* table_ = nullptr;
+    QLineEdit* findTime_ = nullptr;
+    QAction* cut_ = nullptr;
+    QAction* copy_ = nullptr;
+    QAction* paste_ = nullptr;
+    QAction* deleteLines_ = nullptr;
+    QAction* moveUp_ = nullptr;
+    QAction* moveDown_ = nullptr;
+    bool following_ = false;  // the table is being set to the document
+    // The lines before words from the board began to replace them.
+    std::unique_ptr<ScriptLinesSnapshot> beforeReceiving_;
 };
 
 }  // namespace qz::ui

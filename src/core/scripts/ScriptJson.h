@@ -9,6 +9,7 @@
 //     "motors": [{"motor": 1, "state": 1, "speed": 255, "sensor": false, "action": 0}],
 //     "wait_event": 0}]}
 
+#include "core/scripts/ScriptDocument.h"
 #include "core/scripts/ScriptEditorProfile.h"
 #include "core/scripts/ScriptLineInfo.h"
 
@@ -20,7 +21,7 @@
 #include <optional>
 #include <vector>
 
-namespace qz::cli {
+namespace qz {
 
 QJsonObject LineToJson(const ScriptLineInfo& line);
 // Writes {"lines": [...], "model": MODEL} as QJsonDocument's indented text,
@@ -34,4 +35,16 @@ void WriteScriptJson(QTextStream& out, const QString& model, const std::vector<S
 std::optional<std::vector<ScriptLineInfo>> LinesFromJson(const QJsonObject& root, const ScriptEditorProfile& profile,
                                                          QString& error);
 
-}  // namespace qz::cli
+// Puts one line into the document through the editor's own operations, as
+// a user would set its controls and press "Insert After"; false when the
+// document refused it (told to its message sink).
+bool ComposeLine(ScriptDocument& doc, ScriptControls& controls, const ScriptLineInfo& line);
+
+// The lines of a JSON text, made by an editor of the profile of its own
+// (its rules, its memory of 65,535 words), ready to paste; nothing and the
+// reason when the text is no script of this model.
+std::optional<ScriptLinesClip> ClipFromJson(const QByteArray& text, const ScriptEditorProfile& profile, QString& error);
+// The JSON text of copied lines.
+QString ClipJson(const ScriptLinesClip& clip, const QString& model);
+
+}  // namespace qz

@@ -1,15 +1,17 @@
-#include "cli/ScriptJson.h"
+#include "core/scripts/ScriptJson.h"
 
 #include "core/common/HexText.h"
 #include "core/link/CommandCodes.h"
+#include "core/scripts/ScriptDocumentFactory.h"
 #include "core/scripts/ScriptWord.h"
 
 #include <QJsonArray>
+#include <QJsonParseError>
 
 #include <algorithm>
 #include <cmath>
 
-namespace qz::cli {
+namespace qz {
 
 QJsonObject LineToJson(const ScriptLineInfo& line)
 {
@@ -312,4 +314,80 @@ std::optional<std::vector<ScriptLineInfo>> LinesFromJson(const QJsonObject& root
     return out;
 }
 
-}  // namespace qz::cli
+bool ComposeLine(ScriptDocument& doc, ScriptControls& controls, const ScriptLineInfo& line)
+{
+    const ScriptEditorProfile& profile = doc.Profile();
+    controls.instruction = line.instruction;
+    controls.timeText = doc.TimeText(line.timeTenths);
+    controls.waitEvent = static_cast<std::uint8_t>(line.waitEvent);
+    for (const ScriptLedInfo& led : line.leds) {
+        if (!profile.ledStyles) {
+            doc.SetLEDBrightness(led.led, static_cast<std::uint8_t>(led.brightness));
+            continue;
+        }
+        // Features first, so the brightness a ramp fixes follows the new ones.
+        std::array<bool, 4> checked{};
+        for (int k = 0; k < 4; ++k)
+            checked[k] = led.features & (1 << k);
+        doc.ApplyFeatures(led.led, checked, -1);
+        doc.SetLEDStyle(led.led, static_cast<TLED_Styles>(led.style), static_cast<std::uint8_t>(led.brightness));
+    }
+    for (const ScriptMotorInfo& m : line.motors)
+        controls.motors[m.motor - 1] = {static_cast<TMOTOR_STATES>(m.state), static_cast<std::uint8_t>(m.speed),
+                                        m.sensor, static_cast<std::uint8_t>(m.action)};
+    const ScriptEditOutcome outcome = doc.InsertAfter(controls);
+    if (outcome.timeText)
+        controls.timeText = *outcome.timeText;
+    return outcome.done;
+}
+
+std::optional<ScriptLinesClip> ClipFromJson(const QByteArray& text, const ScriptEditorProfile& profile, QString& error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument json = QJsonDocument::fromJson(text, &parseError);
+    if (json.isNull() || !json.isObject()) {
+        error = json.isNull() ? QStringLiteral("%1 at offset %2").arg(parseError.errorString()).arg(parseError.offset)
+                              : QStringLiteral("it is not a JSON object");
+        return std::nullopt;
+    }
+    const std::optional<std::vector<ScriptLineInfo>> lines = LinesFromJson(json.object(), profile, error);
+    if (!lines)
+        return std::nullopt;
+    // A scratch editor of the model makes the lines.
+    const auto data = std::make_unique<ProgramData>();
+    DroppedConsole console;
+    CollectedScriptMessages messages;
+    const std::unique_ptr<ScriptDocument> doc = CreateScriptDocument(profile, *data, console, messages);
+    doc->SetLocale(QLocale::c());
+    doc->ShowEditor(0xFFFF);
+    messages.texts.clear();
+    ScriptControls controls = doc->DefaultControls();
+    for (std::size_t i = 0; i < lines->size(); ++i) {
+        if (i > 0 && IsScriptEndCode((*lines)[i - 1].instruction)) {
+            error = QStringLiteral("line %1 follows the end line %2; a script ends at its first end line")
+                        .arg(i + 1)
+                        .arg(i);
+            return std::nullopt;
+        }
+        if (!ComposeLine(*doc, controls, (*lines)[i])) {
+            error =
+                QStringLiteral("line %1 cannot be added: %2").arg(i + 1).arg(messages.texts.join(QStringLiteral("; ")));
+            return std::nullopt;
+        }
+    }
+    std::vector<int> rows(static_cast<std::size_t>(doc->TotalLines()));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = static_cast<int>(i) + 1;
+    return doc->CopyLines(rows);
+}
+
+QString ClipJson(const ScriptLinesClip& clip, const QString& model)
+{
+    QString text;
+    QTextStream out(&text);
+    WriteScriptJson(out, model, clip.lines);
+    out.flush();
+    return text;
+}
+
+}  // namespace qz
