@@ -1216,6 +1216,18 @@
         <source>&apos;%1&apos; is not a valid time: a script line&apos;s time is 0.0 to %2 seconds</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>they are of another board&apos;s script form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1 of them holds what this editor cannot make</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The lines cannot be pasted here: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>qz::ScriptDocumentQZ2</name>
@@ -1283,6 +1295,37 @@
     </message>
     <message>
         <source>The script file &quot;%1&quot; cannot be written: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qz::ScriptLineSummary</name>
+    <message>
+        <source>off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>forward</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>reverse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>brake</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>blue LED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>red LED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>green LED</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2234,6 +2277,82 @@ Licence: MIT (Expat). The program is provided as is, without warranty of any kin
         <source>The script file &quot;%1&quot; was not found.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Insert After</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change Line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cut Lines</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy Lines</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paste Lines</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Lines</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move Lines Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move Lines Down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to time (s):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The first line at this time or later (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Script from the Board</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The clipboard holds no script lines of the %1: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move Lines</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a time in seconds.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>qz::ui::ScriptEditorLayout</name>
@@ -2388,6 +2507,25 @@ Licence: MIT (Expat). The program is provided as is, without warranty of any kin
     </message>
     <message>
         <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qz::ui::ScriptOverviewModel</name>
+    <message>
+        <source>Line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time (s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Instruction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What it does</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -24,7 +24,7 @@
 #include <QMap>
 #include <QTemporaryDir>
 
-namespace qz {
+namespace qz::cli {
 
 namespace {
 
@@ -377,4 +377,4 @@ CliCommand ScriptCommand()
     return command;
 }
 
-}  // namespace qz
+}  // namespace qz::cli

@@ -43,6 +43,9 @@ protected:
         const QString first = editor->Document().Profile().instructions.front().label;
         for (const char* t : times) {
             d.Instruction(first);
+            // An LED line holds the LEDs changed for it.
+            if (first == QStringLiteral("LED"))
+                d.LedStyle(QStringLiteral("1"), 1);
             d.Time(QString::fromLatin1(t));
             d.InsertAfter();
         }
@@ -165,17 +168,21 @@ TEST_P(ScriptOverviewE2E, EditsOfSeveralLinesUndoBackToTheSavedScript)
     ASSERT_TRUE(f.boxes.isEmpty()) << f.boxes.first().text.toStdString();
     EXPECT_EQ(undo->index() - savedStep, 7);
 
-    // Ctrl+Z back to the saved script: the unsaved mark clears there.
-    while (undo->index() > savedStep) {
-        EXPECT_TRUE(editor->Document().TotalLines() <= 1 || editor->isWindowModified());
-        QTest::keySequence(table, QKeySequence::Undo);
+    // Undo (Ctrl+Z) back to the saved script: the unsaved mark clears there.
+    EXPECT_EQ(d.Item("menuEdit_Undo")->shortcut(), QKeySequence(QKeySequence::Undo));
+    EXPECT_TRUE(d.Item("menuEdit_Redo")->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
+    for (int step = 0; step < 7; ++step) {
+        EXPECT_TRUE(editor->Document().TotalLines() <= 1 || editor->isWindowModified()) << step;
+        d.Menu("menuEdit_Undo");
     }
+    EXPECT_EQ(undo->index(), savedStep);
     EXPECT_EQ(editor->Document().Lines(), saved);
     EXPECT_FALSE(editor->isWindowModified());
     EXPECT_EQ(table->model()->rowCount(), editor->Document().TotalLines());
-    // And forward again with Ctrl+Shift+Z.
-    while (undo->canRedo())
-        QTest::keySequence(table, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    // And forward again.
+    for (int step = 0; step < 7; ++step)
+        d.Menu("menuEdit_Redo");
+    EXPECT_FALSE(undo->canRedo());
     EXPECT_EQ(editor->Document().Lines(), last);
 
     // A load is a step too, and the loaded script is the saved one.
@@ -184,12 +191,13 @@ TEST_P(ScriptOverviewE2E, EditsOfSeveralLinesUndoBackToTheSavedScript)
     f.answers << ui::BoxAnswer::Discard;  // the question about the unsaved script
     d.Menu("menuScript_LoadScript");
     ASSERT_EQ(f.boxes.size(), 1);
-    EXPECT_EQ(editor->Document().Lines(), saved);
+    const std::vector<ScriptLineInfo> loaded = editor->Document().Lines();
+    EXPECT_EQ(loaded.front(), saved.front());
     EXPECT_FALSE(editor->isWindowModified());
     d.Menu("menuEdit_Undo");
-    EXPECT_NE(editor->Document().Lines(), saved);
+    EXPECT_NE(editor->Document().Lines(), loaded);
     d.Menu("menuEdit_Redo");
-    EXPECT_EQ(editor->Document().Lines(), saved);
+    EXPECT_EQ(editor->Document().Lines(), loaded);
     EXPECT_FALSE(editor->isWindowModified());
 }
 

@@ -26,6 +26,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -199,6 +200,7 @@ ScriptEditorForm::ScriptEditorForm(TFixtureType type, WindowContext& context)
     MnemonicGroup keys;
     AddMnemonics(menuBar_, keys);
     lines_->AddMnemonics(keys);
+    AddMnemonic(findChild<QLabel*>(QStringLiteral("lblGoToTime")), keys);
 
     // A new editor stands on line 1 of 1 with its first instruction chosen.
     lines_->ShowInstruction(layout_.instructionChosenAtStart ? std::optional(profile.initialInstruction)
@@ -270,6 +272,7 @@ QWidget* ScriptEditorForm::BuildOverview()
     auto* column = new QVBoxLayout(panel);
     auto* find = new QHBoxLayout;
     auto* label = new QLabel(tr("Go to time (s):"), panel);
+    label->setObjectName(QStringLiteral("lblGoToTime"));
     findTime_ = new QLineEdit(panel);
     findTime_->setObjectName(QStringLiteral("editGoToTime"));
     findTime_->setToolTip(tr("The first line at this time or later (%1)")
@@ -309,16 +312,21 @@ QWidget* ScriptEditorForm::BuildOverview()
             });
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ScriptEditorForm::EnableEditItems);
     // Home and End go to the first and last line.
-    const auto jump = [this](QKeySequence key, bool last) {
-        auto* shortcut = new QShortcut(key, table_, nullptr, nullptr, Qt::WidgetShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, last] {
-            const int row = last ? overview_->rowCount() - 1 : 0;
-            table_->setCurrentIndex(overview_->index(row, 0));
-        });
-    };
-    jump(QKeySequence(Qt::Key_Home), false);
-    jump(QKeySequence(Qt::Key_End), true);
+    table_->installEventFilter(this);
     return panel;
+}
+
+bool ScriptEditorForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == table_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) && key->modifiers() == Qt::NoModifier) {
+            const int row = key->key() == Qt::Key_End ? overview_->rowCount() - 1 : 0;
+            table_->setCurrentIndex(overview_->index(row, 0));
+            return true;
+        }
+    }
+    return ScriptEditorWindow::eventFilter(watched, event);
 }
 
 void ScriptEditorForm::BuildMenu()
