@@ -9,11 +9,11 @@
 // scroll of the table by a page, and the memory the load's undo step holds
 // per line.
 #include "BenchMain.h"
-#include "ui/diagnostics/TformDebug.h"
 #include "core/link/CommandCodes.h"
 #include "core/scripts/ScriptDocumentFactory.h"
 #include "core/scripts/ScriptWord.h"
 #include "core/scripts/ScriptWord40.h"
+#include "ui/diagnostics/TformDebug.h"
 #include "ui/scripts/ScriptOverviewModel.h"
 #include "ui/widgets/ConsoleEdit.h"
 

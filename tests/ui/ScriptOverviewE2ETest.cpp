@@ -139,6 +139,7 @@ TEST_P(ScriptOverviewE2E, EditsOfSeveralLinesUndoBackToTheSavedScript)
     d.Menu("menuScript_SaveScript");
     ASSERT_FALSE(editor->isWindowModified());
     const std::vector<ScriptLineInfo> saved = editor->Document().Lines();
+    const QList<QByteArray> savedWords = editor->Document().WordRecords(WordPlace::File);
     QUndoStack* undo = editor->UndoStack();
     const int savedStep = undo->index();
 
@@ -172,7 +173,10 @@ TEST_P(ScriptOverviewE2E, EditsOfSeveralLinesUndoBackToTheSavedScript)
     EXPECT_EQ(d.Item("menuEdit_Undo")->shortcut(), QKeySequence(QKeySequence::Undo));
     EXPECT_TRUE(d.Item("menuEdit_Redo")->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
     for (int step = 0; step < 7; ++step) {
-        EXPECT_TRUE(editor->Document().TotalLines() <= 1 || editor->isWindowModified()) << step;
+        // Away from the saved step, a script whose words differ is unsaved
+        // (one without words has nothing to lose).
+        const QList<QByteArray> words = editor->Document().WordRecords(WordPlace::File);
+        EXPECT_EQ(editor->isWindowModified(), !words.isEmpty() && words != savedWords) << step;
         d.Menu("menuEdit_Undo");
     }
     EXPECT_EQ(undo->index(), savedStep);
