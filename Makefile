@@ -1,7 +1,8 @@
 # Quick start (fresh Debian 12):
 #   make check   install what is missing, build, run every test
 #   make demo    install what is missing, build, start the tool on a simulated board
-# Other targets: build, bench, package (a .deb in build/), fuzz, format, clean.
+# Other targets: build, bench, package (a .deb in build/), check-windows,
+# fuzz, format, clean.
 
 # `make check` builds and tests under the sanitizers (preset asan, folder
 # build-asan); the demo and the benchmarks use the optimised build.
@@ -9,11 +10,12 @@ PRESET ?= default
 CHECK_PRESET ?= asan
 BUILD_DIR := build
 
-.PHONY: deps configure build check demo bench package fuzz format clean
+.PHONY: deps configure build check check-windows demo bench package fuzz format clean
 
 # Each target installs only what it needs (tools/install-deps.sh lists them).
 DEPS ?= demo
 check: DEPS = check
+check-windows: DEPS = check
 bench: DEPS = bench
 package: DEPS = package
 
@@ -31,6 +33,11 @@ check: deps
 	@cmake --build --preset $(CHECK_PRESET)
 	@ctest --preset $(CHECK_PRESET)
 
+# Every source under src/ compiled for Windows with mingw-w64, syntax only,
+# against the Qt headers (Debian has no Qt for Windows to link with).
+check-windows: deps
+	@./tools/check-windows.sh build-windows
+
 # Without a display the program says so and how to run it under xvfb-run.
 demo: build
 	@./$(BUILD_DIR)/bin/quarnzorvel --simulate quarn2
@@ -42,10 +49,11 @@ bench: build
 	@./bench/zorvel_cli.sh $(BUILD_DIR)
 	@./bench/demo_startup.sh $(BUILD_DIR)/bin/quarnzorvel
 
-# Dependencies from dpkg-shlibdeps; the udev rules are applied on install.
-package: build
-	@cd $(BUILD_DIR) && cpack -G DEB
-	@ls $(BUILD_DIR)/*.deb
+# The Debian package (debian/) built by dpkg-buildpackage from a copy of
+# the tree, checked by lintian; the .deb is left in build/.
+# PACKAGE_TESTS=1 also builds and runs the tests in the package build.
+package: deps
+	@./tools/build-package.sh $(BUILD_DIR)
 
 # `make fuzz`: the whole project built with clang (libFuzzer, ASan, UBSan),
 # then every fuzz target run for FUZZ_SECONDS (FUZZ_TARGETS: only these).
@@ -62,4 +70,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD_DIR) build-debug build-asan build-fuzz
+	@rm -rf $(BUILD_DIR) build-debug build-asan build-fuzz build-windows

@@ -5,6 +5,7 @@
 #   tools/install-deps.sh [check|demo|bench|package|fuzz]...   (default: check)
 #
 # check    build (clang) and run the test suite, with the install layout check
+#          and the Windows cross build (also what make check-windows needs)
 # demo     the optimised build and the program on a (virtual) display
 # bench    the benchmarks and the comparison tools they run
 # package  the Debian package (make package)
@@ -14,28 +15,34 @@
 # install, and fails only when it knows some are missing.
 set -eu
 
-# Compiling and linking the programs and the tests.
-BUILD="cmake ninja-build g++ lld make pkg-config
+# Compiling and linking the shipped programs.
+PROGRAMS="cmake ninja-build g++ make pkgconf
 qt6-base-dev qt6-serialport-dev libgl-dev
-libhidapi-dev libudev-dev
-libgtest-dev libgmock-dev"
+libhidapi-dev libudev-dev"
+# ... and the tests (lld links the large test programs quicker).
+BUILD="$PROGRAMS lld libgtest-dev libgmock-dev"
 # The install layout check: man pages made with help2man and rendered with
 # man, the desktop entry and the AppStream data validated.
 LAYOUT="help2man man-db groff-base desktop-file-utils appstream"
 # The optimised build also builds the benchmarks.
 OPTIMISED="libbenchmark-dev"
 DISPLAY_TOOLS="xvfb xauth"
+# The Debian package: its build (tests left to make check) and lintian.
+PACKAGING="dpkg-dev debhelper lintian"
 # clang (clang++ is what the asan and fuzz presets name) with its sanitizer
 # and libFuzzer runtimes. The test build uses it: it compiles the tests in
 # about half the time GCC takes.
 CLANG="clang clang-14 libclang-rt-14-dev"
+# The Windows cross build of the parts without Qt (make check) and the
+# syntax check of every source for Windows (make check-windows).
+WINDOWS="g++-mingw-w64-x86-64-posix"
 
 packages_for() {
     case "$1" in
-    check) echo "$BUILD $CLANG $LAYOUT" ;;
+    check) echo "$BUILD $CLANG $LAYOUT $WINDOWS" ;;
     demo) echo "$BUILD $LAYOUT $OPTIMISED $DISPLAY_TOOLS" ;;
     bench) echo "$BUILD $LAYOUT $OPTIMISED $DISPLAY_TOOLS srecord xdotool" ;;
-    package) echo "$BUILD $LAYOUT $OPTIMISED dpkg-dev" ;;
+    package) echo "$PROGRAMS help2man $PACKAGING" ;;
     fuzz) echo "$BUILD $CLANG" ;;
     *)
         echo "install-deps.sh: unknown target \"$1\" (check, demo, bench, package or fuzz)" >&2

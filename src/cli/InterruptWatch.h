@@ -1,7 +1,9 @@
 #pragma once
 
 // Ctrl-C and SIGTERM for a command that runs until interrupted: the signal
-// only writes to a pipe, and `interrupted` runs on the event loop.
+// only writes to a pipe (Unix) or posts to the event loop (Windows: Ctrl-C,
+// Ctrl-Break, the console closing), and `interrupted` runs on the event
+// loop. One watch at a time; a second one watches nothing.
 
 #include <QObject>
 
@@ -24,9 +26,13 @@ public:
     // number (130 for Ctrl-C, 143 for SIGTERM).
     int ExitCode() const { return 128 + signal_; }
 
+    // Called on the event loop when a signal arrived.
+    void Deliver(int signal);
+
 private:
     std::function<void()> onInterrupt_;
     std::unique_ptr<QSocketNotifier> notifier_;
+    bool watching_ = false;
     bool interrupted_ = false;
     int signal_ = 0;
 };

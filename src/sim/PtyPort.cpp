@@ -1,5 +1,10 @@
 #include "sim/PtyPort.h"
 
+// zorvel-sim serves its boards on pseudo-terminals and ends on POSIX
+// signals; it is built on Unix only, and this file compiles to nothing
+// elsewhere.
+#if defined(Q_OS_UNIX)
+
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -137,3 +142,5 @@ void PtyPort::WritePending()
 }
 
 }  // namespace qz
+
+#endif  // Q_OS_UNIX

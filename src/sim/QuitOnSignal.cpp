@@ -1,5 +1,10 @@
 #include "sim/QuitOnSignal.h"
 
+// zorvel-sim serves its boards on pseudo-terminals and ends on POSIX
+// signals; it is built on Unix only, and this file compiles to nothing
+// elsewhere.
+#if defined(Q_OS_UNIX)
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -60,3 +65,5 @@ bool QuitOnSignal::Install()
 }
 
 }  // namespace qz
+
+#endif  // Q_OS_UNIX

@@ -136,9 +136,9 @@ TEST(LoadSettings, PerUserFileIsReadWhenTheProgramFolderHasNone)
     EXPECT_THAT(f.settings->LoadedPath().toStdString(), HasSubstr("user"));
 }
 
-// An installed program: the shipped settings are read last and never
-// written; what the user changes goes to the per-user folder, not beside
-// the program.
+// An installed program: the system-wide settings are read when the user
+// has none and never written; what the user changes goes to the per-user
+// folder; the program's folder is neither read nor written.
 TEST(SharedSettings, ReadLastAndNeverWritten)
 {
     SettingsFixture f;
@@ -167,12 +167,32 @@ TEST(SharedSettings, ReadLastAndNeverWritten)
     EXPECT_EQ(reread.Values().HexFileDir, QStringLiteral("/fw"));
     EXPECT_EQ(again.HidListIndex[2], 1);
 
-    // A settings file beside the program or the user's own comes first.
+    // A settings file beside the installed program is not read.
     f.WriteProg("[Setup]\nHID Count=1\nVendor ID=7\nQuarn Controller 1 PID=8\n");
     KnownDevices beside;
-    Settings portable(f.ProgDir(), f.UserDir(), shareDir);
-    portable.LoadSettings(beside);
-    EXPECT_EQ(portable.LoadedPath(), QDir(f.ProgDir()).filePath(SETTINGS_FILE_NAME));
+    Settings besideProgram(f.ProgDir(), f.UserDir(), shareDir);
+    besideProgram.LoadSettings(beside);
+    EXPECT_THAT(besideProgram.LoadedPath().toStdString(), HasSubstr("user"));
+    EXPECT_EQ(beside.HidListIndex[1], -1);
+}
+
+TEST(SharedSettings, WithoutAnyFileAnInstalledProgramSavesPerUserOnly)
+{
+    SettingsFixture f;
+    const QString etcDir = f.dir.filePath(QStringLiteral("etc"));  // the administrator removed the file
+    f.WriteProg("[Setup]\nHID Count=1\nVendor ID=7\nQuarn Controller 1 PID=8\n");
+    Settings installed(f.ProgDir(), f.UserDir(), etcDir);
+    installed.LoadSettings(f.devices);
+    EXPECT_TRUE(installed.LoadedPath().isEmpty());
+    EXPECT_EQ(f.devices.HidListIndex[1], -1) << "the defaults, not the file beside the program";
+
+    QString error;
+    ASSERT_TRUE(installed.WriteHEXFileDir(QStringLiteral("/fw"), &error)) << error.toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(f.UserDir()).filePath(SETTINGS_FILE_NAME)));
+    EXPECT_FALSE(QFile::exists(etcDir));
+    QFile beside(QDir(f.ProgDir()).filePath(SETTINGS_FILE_NAME));
+    ASSERT_TRUE(beside.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(beside.readAll().contains("HEX File Dir"));
 }
 
 TEST(SharedSettings, FromFileReadsAFileOfAnyName)

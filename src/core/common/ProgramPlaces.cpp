@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <utility>
+
 namespace qz {
 
 namespace {
@@ -27,7 +29,7 @@ QString Native(const QString& path)
 }  // namespace
 
 ProgramPlaces::ProgramPlaces(QString programDir, QString userConfigDir, QString userDataDir,
-                             const QString& dataFromProgram)
+                             const QStringList& systemConfigDirs, const InstallTree& tree)
     : programDir_(std::move(programDir))
     , userConfigDir_(std::move(userConfigDir))
     , userDataDir_(std::move(userDataDir))
@@ -35,13 +37,27 @@ ProgramPlaces::ProgramPlaces(QString programDir, QString userConfigDir, QString 
 {
     // The page beside the program wins: a build tree or a copied folder is
     // used as it stands even when an installed copy exists too.
-    if (HasHelpPage(programDir_) || dataFromProgram.isEmpty())
+    if (HasHelpPage(programDir_) || tree.dataFromProgram.isEmpty())
         return;
-    const QString shared = QDir::cleanPath(QDir(programDir_).filePath(dataFromProgram));
-    if (HasHelpPage(shared)) {
-        dataDir_ = shared;
-        installed_ = true;
+    const QString shared = QDir::cleanPath(QDir(programDir_).filePath(tree.dataFromProgram));
+    if (!HasHelpPage(shared))
+        return;
+    dataDir_ = shared;
+    installed_ = true;
+
+    QStringList candidates = systemConfigDirs;
+    if (!tree.configFromProgram.isEmpty())
+        candidates << QDir::cleanPath(QDir(programDir_).filePath(tree.configFromProgram));
+    for (const QString& dir : std::as_const(candidates)) {
+        if (QFileInfo::exists(QDir(dir).filePath(SETTINGS_FILE_NAME))) {
+            systemConfigDir_ = QDir::cleanPath(dir);
+            return;
+        }
     }
+    // None has one (the administrator removed it): the defaults apply, and
+    // the tree's own folder is where one would be read from.
+    if (!candidates.isEmpty())
+        systemConfigDir_ = QDir::cleanPath(candidates.last());
 }
 
 ProgramPlaces ProgramPlaces::ForThisProgram()
@@ -50,13 +66,28 @@ ProgramPlaces ProgramPlaces::ForThisProgram()
     // (different application names) share one settings file.
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return ProgramPlaces(QCoreApplication::applicationDirPath(), QDir(config).filePath(USER_FOLDER_NAME),
-                         QDir(data).filePath(USER_FOLDER_NAME));
+    // The system-wide folders (XDG_CONFIG_DIRS, /etc/xdg by default): the
+    // platform's list without the user's own folder.
+    QStringList system;
+    for (const QString& dir : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation)) {
+        if (QDir::cleanPath(dir) != QDir::cleanPath(config))
+            system << QDir(dir).filePath(USER_FOLDER_NAME);
+    }
+    const QString programDir = QCoreApplication::applicationDirPath();
+    return ProgramPlaces(programDir, QDir(config).filePath(USER_FOLDER_NAME), QDir(data).filePath(USER_FOLDER_NAME),
+                         system, InstallTreeFor(programDir));
 }
 
-QString ProgramPlaces::DefaultDataFromProgram()
+InstallTree ProgramPlaces::InstallTreeFor(const QString& programDir)
 {
-    return QStringLiteral(QZ_DATA_FROM_PROGRAM);
+    if (QDir::cleanPath(QDir::fromNativeSeparators(programDir)).endsWith(QLatin1String(".app/Contents/MacOS")))
+        return {QStringLiteral("../Resources"), QStringLiteral("../Resources")};
+    return DefaultInstallTree();
+}
+
+InstallTree ProgramPlaces::DefaultInstallTree()
+{
+    return {QStringLiteral(QZ_DATA_FROM_PROGRAM), QStringLiteral(QZ_CONFIG_FROM_PROGRAM)};
 }
 
 QString ProgramPlaces::HelpFile() const
@@ -79,14 +110,16 @@ QString ProgramPlaces::Describe(const QString& workDir) const
     QStringList lines;
     lines
         << QStringLiteral("Files:")
-        << QStringLiteral("  settings  %1, read from the first of these folders that has one:").arg(SETTINGS_FILE_NAME)
-        << QStringLiteral("              %1").arg(Native(programDir_))
-        << QStringLiteral("              %1").arg(Native(userConfigDir_));
+        << QStringLiteral("  settings  %1, read from the first of these folders that has one:").arg(SETTINGS_FILE_NAME);
     if (installed_) {
-        lines << QStringLiteral("              %1 (the shipped settings)").arg(Native(dataDir_))
-              << QStringLiteral("            changes are saved in %1").arg(Native(userConfigDir_));
+        lines << QStringLiteral("              %1").arg(Native(userConfigDir_));
+        if (!systemConfigDir_.isEmpty())
+            lines << QStringLiteral("              %1 (system-wide, for every user)").arg(Native(systemConfigDir_));
+        lines << QStringLiteral("            changes are saved in %1").arg(Native(userConfigDir_));
     } else {
-        lines << QStringLiteral("            changes are saved in the file read, else beside the program");
+        lines << QStringLiteral("              %1").arg(Native(programDir_))
+              << QStringLiteral("              %1").arg(Native(userConfigDir_))
+              << QStringLiteral("            changes are saved in the file read, else beside the program");
     }
     lines << QStringLiteral("  log       LogFile-MAIN.TXT and DataFile-MAIN.csv in %1").arg(Native(LogDir(workDir)))
           << QStringLiteral("  help      %1").arg(Native(HelpFile()));

@@ -59,6 +59,10 @@ Settings Settings::FromFile(const QString& path)
 
 QString Settings::ProgramPath() const
 {
+    // An installed program (one with a system-wide folder) never reads or
+    // writes settings in its own folder.
+    if (programDir_.isEmpty() || !sharedDir_.isEmpty())
+        return {};
     return QDir(programDir_).filePath(programFileName_);
 }
 
@@ -79,12 +83,15 @@ QStringList Settings::LoadSettings(KnownDevices& devices)
     loadedPath_.clear();
 
     // A settings save the last run did not finish left its copy behind.
-    RemoveSaveFileLeftovers(ProgramPath());
+    if (!ProgramPath().isEmpty())
+        RemoveSaveFileLeftovers(ProgramPath());
     if (!UserPath().isEmpty())
         RemoveSaveFileLeftovers(UserPath());
 
     ReadSettings read;
     for (const QString& path : {ProgramPath(), UserPath(), SharedPath()}) {
+        if (path.isEmpty())
+            continue;
         read = ReadProfile(path, problems);
         if (read.found) {
             loadedPath_ = path;
@@ -152,7 +159,8 @@ QStringList Settings::LoadSettings(KnownDevices& devices)
     values_.HexFileDir = text(u"HEX File Dir", QString());
     // A settings file in a folder the user cannot write (an installed program)
     // keeps the last firmware folder in the per-user file instead.
-    if (loadedPath_ == ProgramPath() && !UserPath().isEmpty() && !QFileInfo(ProgramPath()).isWritable()) {
+    if (!loadedPath_.isEmpty() && loadedPath_ == ProgramPath() && !UserPath().isEmpty() &&
+        !QFileInfo(ProgramPath()).isWritable()) {
         const ReadSettings user = ReadProfile(UserPath(), problems);
         if (const std::optional<QString> dir = user.profile.Value(kSetup, u"HEX File Dir"))
             values_.HexFileDir = *dir;
@@ -167,7 +175,7 @@ bool Settings::WriteHEXFileDir(const QString& dir, QString* error)
     // the user changes in the per-user folder rather than beside itself.
     if (!loadedPath_.isEmpty() && loadedPath_ != SharedPath())
         targets << loadedPath_;
-    else if (sharedDir_.isEmpty())
+    else if (!ProgramPath().isEmpty())
         targets << ProgramPath();
     if (!UserPath().isEmpty() && !targets.contains(UserPath()))
         targets << UserPath();

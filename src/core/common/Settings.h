@@ -39,9 +39,11 @@ class Settings {
 public:
     // `programDir`: the folder of the program file; `userDir`: the per-user
     // configuration folder, used when the program's folder has no settings
-    // file or cannot be written; `sharedDir`: the shipped settings of an
-    // installed program, read when neither has a file and never written
-    // (an installed program then saves in `userDir`).
+    // file or cannot be written; `sharedDir`: the system-wide settings of an
+    // installed program, read when the user has no file and never written.
+    // With `sharedDir` the program's folder is not read at all (an
+    // installed program's folder holds no settings) and changes are saved
+    // in `userDir`.
     Settings(QString programDir, QString userDir, QString sharedDir = {});
     // Only the given file, whatever its name (tools that are pointed at one).
     static Settings FromFile(const QString& path);

@@ -6,6 +6,7 @@
 #include "ui/app/TdlgComSetup.h"
 #include "ui/app/TformHelp.h"
 #include "ui/app/TformMain.h"
+#include "ui/common/ApplicationIcon.h"
 #include "ui/common/FileDialogs.h"
 #include "ui/common/MessageBoxes.h"
 #include "ui/common/ModelWindows.h"
@@ -16,6 +17,7 @@
 #include "ui/panels/PanelFactory.h"
 #include "ui/scripts/ScriptEditorFactory.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 
@@ -45,6 +47,8 @@ AppController::AppController(AppOptions options, QObject* parent)
     for (SerialPortBackend* backend : options_.serialBackends)
         session_->serial.AddBackend(backend);
 
+    // Every window, and the task bar, shows the application's icon.
+    QApplication::setWindowIcon(ApplicationIcon());
     // The windows, in the order the program always created them.
     formMain_ = std::make_unique<TformMain>(session_->status);
     formDebug_ = std::make_unique<TformDebug>();
