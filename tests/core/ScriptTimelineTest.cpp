@@ -1,6 +1,7 @@
 // The timeline of a script: which lane does what from when to when, for the
 // lines as each model's editor makes them.
 #include "support/ScriptBench.h"
+#include "support/ScriptLineValues.h"
 
 #include "core/scripts/ScriptTimeline.h"
 
@@ -8,6 +9,7 @@
 
 using namespace qz;
 using qz::test::ScriptBench;
+using qz::test::WordLine;
 using ::testing::ElementsAre;
 using ::testing::FieldsAre;
 
@@ -36,20 +38,6 @@ QList<int> LedNumbers(const ScriptTimeline& t)
     for (const TimelineLedLane& lane : t.LedLanes())
         out << lane.led;
     return out;
-}
-
-// A line as plain values, with one word so the board would see it.
-ScriptLineInfo Plain(std::uint8_t instruction, int tenths, std::vector<ScriptLedInfo> leds = {},
-                     std::vector<ScriptMotorInfo> motors = {}, int waitEvent = 0)
-{
-    ScriptLineInfo line;
-    line.instruction = instruction;
-    line.timeTenths = tenths;
-    line.words << QStringLiteral("00");
-    line.leds = std::move(leds);
-    line.motors = std::move(motors);
-    line.waitEvent = waitEvent;
-    return line;
 }
 
 }  // namespace
@@ -172,10 +160,10 @@ TEST(ScriptTimeline, QuarnControllerTwoLedsShowALevelNotAStyle)
 TEST(ScriptTimeline, ALineWhoseTimeHasPassedRunsAtOnce)
 {
     const std::vector<ScriptLineInfo> lines = {
-        Plain(SCRIPT_CMD_LED, 50, {{1, 1, 255, 0}}),
-        Plain(SCRIPT_CMD_LED, 20, {{1, 4, 100, 0}}),  // stamped earlier than line 1
-        Plain(SCRIPT_CMD_WAIT, 30, {}, {}, 1),        // also passed: runs at 5.0 s
-        Plain(SCRIPT_CMD_STOP, 80),
+        WordLine(SCRIPT_CMD_LED, 50, {{1, 1, 255, 0}}),
+        WordLine(SCRIPT_CMD_LED, 20, {{1, 4, 100, 0}}),  // stamped earlier than line 1
+        WordLine(SCRIPT_CMD_WAIT, 30, {}, {}, 1),        // also passed: runs at 5.0 s
+        WordLine(SCRIPT_CMD_STOP, 80),
     };
     const ScriptTimeline t = ScriptTimeline::Build(lines, *ScriptProfileByName(QStringLiteral("quarn3")));
     EXPECT_FALSE(t.Line(1).Late());
@@ -192,14 +180,14 @@ TEST(ScriptTimeline, ALineWhoseTimeHasPassedRunsAtOnce)
 
 TEST(ScriptTimeline, NothingAfterTheFirstEndLineAndNoWordlessLineRuns)
 {
-    ScriptLineInfo wordless = Plain(SCRIPT_CMD_LED, 10, {{2, 1, 255, 0}});
+    ScriptLineInfo wordless = WordLine(SCRIPT_CMD_LED, 10, {{2, 1, 255, 0}});
     wordless.words.clear();
     const std::vector<ScriptLineInfo> lines = {
-        Plain(SCRIPT_CMD_LED, 0, {{1, 1, 255, 0}}),
+        WordLine(SCRIPT_CMD_LED, 0, {{1, 1, 255, 0}}),
         wordless,
-        Plain(SCRIPT_CMD_EMPTY, 30),  // an end code as a stop does
-        Plain(SCRIPT_CMD_LED, 40, {{1, 0, 0, 0}}),
-        Plain(SCRIPT_CMD_RESTART, 60),
+        WordLine(SCRIPT_CMD_EMPTY, 30),  // an end code as a stop does
+        WordLine(SCRIPT_CMD_LED, 40, {{1, 0, 0, 0}}),
+        WordLine(SCRIPT_CMD_RESTART, 60),
     };
     const ScriptTimeline t = ScriptTimeline::Build(lines, *ScriptProfileByName(QStringLiteral("glenk2")));
     EXPECT_EQ(t.LedLanes().size(), 6u);
@@ -212,8 +200,8 @@ TEST(ScriptTimeline, NothingAfterTheFirstEndLineAndNoWordlessLineRuns)
         (std::vector<bool>{t.Line(1).Runs(), t.Line(2).Runs(), t.Line(3).Runs(), t.Line(4).Runs(), t.Line(5).Runs()}),
         ElementsAre(true, false, true, false, false));
     // LEDs and motors the board does not have are passed over.
-    const std::vector<ScriptLineInfo> strange = {Plain(SCRIPT_CMD_LED, 0, {{0, 1, 1, 0}, {16, 1, 1, 0}}),
-                                                 Plain(SCRIPT_CMD_MOTOR, 0, {}, {{3, 1, 1, false, 0}})};
+    const std::vector<ScriptLineInfo> strange = {WordLine(SCRIPT_CMD_LED, 0, {{0, 1, 1, 0}, {16, 1, 1, 0}}),
+                                                 WordLine(SCRIPT_CMD_MOTOR, 0, {}, {{3, 1, 1, false, 0}})};
     const ScriptTimeline odd = ScriptTimeline::Build(strange, *ScriptProfileByName(QStringLiteral("quarn3")));
     for (const TimelineLedLane& lane : odd.LedLanes())
         EXPECT_TRUE(lane.spans.empty()) << lane.led;
