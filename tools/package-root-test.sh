@@ -28,13 +28,32 @@ set -eu
 ROOT_DIR=$(cd "$(dirname "$0")/.." && pwd)
 DEB=${1:-$(ls -t "$ROOT_DIR"/build/quarnzorvel_*.deb 2>/dev/null | head -n 1)}
 SCRATCH=${2:-$ROOT_DIR/build/package-root}
-BASE="$ROOT_DIR/build/package-root-base"
-MIRROR=${MIRROR:-http://deb.debian.org/debian}
 SUITE=${SUITE:-bookworm}
+BASE="$ROOT_DIR/build/package-root-base"
+# The mirror this machine's apt uses for its main archive (the first
+# `deb` source whose suite is SUITE), unless MIRROR names one.
+host_mirror() {
+    {
+        cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+            awk -v suite="$SUITE" '$1 == "deb" && $0 ~ (" " suite " ") { for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; exit } }'
+        for f in /etc/apt/sources.list.d/*.sources; do
+            [ -f "$f" ] || continue
+            awk -v suite="$SUITE" 'BEGIN { RS = ""; FS = "\n" }
+                { uri = ""; ok = 0
+                  for (i = 1; i <= NF; i++) {
+                      if ($i ~ /^URIs:/) { split($i, w, " "); uri = w[2] }
+                      if ($i ~ /^Suites:/ && (" " $i " ") ~ (" " suite " ")) ok = 1
+                  }
+                  if (ok && uri != "") print uri }' "$f"
+        done
+    } | head -n 1
+}
+MIRROR=${MIRROR:-$(host_mirror)}
 
 [ "$(id -u)" -eq 0 ] || { echo "package-root-test: run as root (chroot)" >&2; exit 1; }
 [ -f "$DEB" ] || { echo "package-root-test: no package (make package first, or name one)" >&2; exit 1; }
 command -v debootstrap >/dev/null || { echo "package-root-test: apt-get install debootstrap" >&2; exit 1; }
+[ -n "$MIRROR" ] || { echo "package-root-test: no $SUITE source in this machine's apt sources; set MIRROR" >&2; exit 1; }
 
 failures=0
 fail() {
