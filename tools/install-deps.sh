@@ -26,6 +26,10 @@ BUILD="$PROGRAMS lld libgtest-dev libgmock-dev"
 # The install layout check: man pages made with help2man and rendered with
 # man, the desktop entry and the AppStream data validated.
 LAYOUT="help2man man-db groff-base desktop-file-utils appstream"
+# The translation template (lupdate) and translations (lrelease); Qt's own
+# translations, which the program loads for the desktop's language and a
+# test loads in German.
+TRANSLATIONS="qt6-l10n-tools qt6-translations-l10n"
 # The optimised build also builds the benchmarks.
 OPTIMISED="libbenchmark-dev"
 DISPLAY_TOOLS="xvfb xauth"
@@ -41,7 +45,7 @@ WINDOWS="g++-mingw-w64-x86-64-posix"
 
 packages_for() {
     case "$1" in
-    check) echo "$BUILD $CLANG $LAYOUT $WINDOWS" ;;
+    check) echo "$BUILD $CLANG $LAYOUT $WINDOWS $TRANSLATIONS" ;;
     demo) echo "$BUILD $LAYOUT $OPTIMISED $DISPLAY_TOOLS" ;;
     bench) echo "$BUILD $LAYOUT $OPTIMISED $DISPLAY_TOOLS srecord xdotool" ;;
     package) echo "$PROGRAMS help2man $PACKAGING" ;;

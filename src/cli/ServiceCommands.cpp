@@ -156,7 +156,7 @@ CliCommand SerialNumberCommand()
             // What "Set S/N" accepts: exactly eight characters, each one byte.
             if (!SerialNumberFormatOk(w[1]) || !SerialNumberPayload(w[1]))
                 return QStringLiteral("%1: \"%2\" is not eight ASCII characters")
-                    .arg(SERIAL_NUMBER_FORMAT_ERROR, Printable(w[1]));
+                    .arg(SerialNumberFormatError(), Printable(w[1]));
             return {};
         }
         if (w.value(0) == QLatin1String("draw"))

@@ -160,12 +160,12 @@ TEST(DeviceStatus, FixtureConnectedAppliesTheReceivedConfiguration)
 
     s.SetFixtureConnected(true);  // no fixture type: stored, nothing else
     EXPECT_TRUE(s.FixtureConnected());
-    EXPECT_EQ(s.MainText(), MAIN_TEXT_NO_DEVICE);
+    EXPECT_EQ(s.MainText(), MainTextNoDevice());
     EXPECT_FALSE(s.StatusLED());
 
     s.SetFixtureType(TFixtureType::ftyQuarn2);
     s.SetFixtureConnected(true);
-    EXPECT_EQ(s.MainText(), MAIN_TEXT_CONNECTED);
+    EXPECT_EQ(s.MainText(), MainTextConnected());
     EXPECT_TRUE(s.StatusLED());
     EXPECT_TRUE(s.FlashDrivePresent());
     EXPECT_EQ(serialReady.count(), 0);
@@ -175,5 +175,5 @@ TEST(DeviceStatus, FixtureConnectedAppliesTheReceivedConfiguration)
     EXPECT_EQ(serialReady.count(), 1);
 
     s.SetFixtureConnected(false);
-    EXPECT_EQ(s.MainText(), MAIN_TEXT_NO_DEVICE);
+    EXPECT_EQ(s.MainText(), MainTextNoDevice());
 }

@@ -167,7 +167,7 @@ TEST(ScriptDocument, MemoryLeftCountsWordsAgainstTheBoardsMemory)
     }
     EXPECT_EQ(bench.doc->MemoryAvailable(), 0);
     EXPECT_FALSE(bench.doc->InsertEnabled());
-    EXPECT_THAT(bench.messages.errors, ElementsAre(SCRIPT_NO_MEMORY_TEXT));
+    EXPECT_THAT(bench.messages.errors, ElementsAre(ScriptNoMemoryText()));
     EXPECT_FALSE(bench.Insert(SCRIPT_CMD_LED, 70).done);
     EXPECT_EQ(bench.doc->TotalLines(), 65);
 
@@ -186,7 +186,7 @@ TEST(ScriptDocument, FixedLineBudgetsOfTheFirstTwoQuarnEditors)
         for (int i = 0; i < budget; ++i)
             ASSERT_TRUE(bench.Insert(model == std::string("quarn1") ? SCRIPT_CMD_WAIT32 : SCRIPT_CMD_WAIT, i).done);
         EXPECT_EQ(bench.doc->MemoryAvailable(), 0) << model;
-        EXPECT_THAT(bench.messages.errors, ElementsAre(SCRIPT_NO_MEMORY_TEXT)) << model;
+        EXPECT_THAT(bench.messages.errors, ElementsAre(ScriptNoMemoryText())) << model;
         // Both keep their lines while hidden.
         bench.doc->ShowEditor(0);
         EXPECT_EQ(bench.doc->TotalLines(), budget + 1) << model;

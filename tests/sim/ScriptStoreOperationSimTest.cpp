@@ -167,7 +167,7 @@ TEST_F(ScriptStore, FortyBitScriptGoesOutAsResetThenThreeFiveByteWordsAndIsKept)
 
     ASSERT_TRUE(result.has_value());
     EXPECT_TRUE(result->Succeeded());
-    EXPECT_EQ(result->message, SCRIPT_STORED_TEXT);
+    EXPECT_EQ(result->message, ScriptStoredText());
     EXPECT_EQ(op->Passes(), 1);
     EXPECT_THAT(Codes(), ElementsAre("24", "23", "23", "23"));
     EXPECT_EQ(Frames(0x23), Sent());
@@ -175,7 +175,7 @@ TEST_F(ScriptStore, FortyBitScriptGoesOutAsResetThenThreeFiveByteWordsAndIsKept)
     EXPECT_EQ(Held(sim), Sent());
     EXPECT_EQ(sink.console.filter(QStringLiteral("STORED CMD:")).size(), 3);
     EXPECT_EQ(sink.status.last(), QStringLiteral("1|Script stored"));
-    EXPECT_EQ(Count(SCRIPT_STORE_FAILED_TEXT), 0);
+    EXPECT_EQ(Count(ScriptStoreFailedText()), 0);
     ASSERT_EQ(progress.size(), 4);
     EXPECT_EQ(progress.last(), (QList<QVariant>{3, 3}));
 }
@@ -214,7 +214,7 @@ TEST_F(ScriptStore, SilentBoardGetsEachWordFourTimesAndTheStoreFails)
     EXPECT_THAT(result->message.toStdString(), HasSubstr("the board did not answer 3 of 3 words"));
     EXPECT_EQ(Frames(0x23).size(), 12);
     // Once per word, and once at the end.
-    EXPECT_EQ(Count(QStringLiteral("1|") + SCRIPT_STORE_FAILED_TEXT), 4);
+    EXPECT_EQ(Count(QStringLiteral("1|") + ScriptStoreFailedText()), 4);
     EXPECT_TRUE(sink.console.filter(QStringLiteral("STORED")).isEmpty());
 }
 
@@ -327,7 +327,7 @@ TEST_F(ScriptStore, NoBoardFailsAtOnceInsteadOfWaitingForEachWord)
     EXPECT_TRUE(result->Failed());
     EXPECT_EQ(result->message, QStringLiteral("Store Script failed: no board is connected."));
     EXPECT_LT(took.elapsed(), 1000);
-    EXPECT_EQ(sink.status.last(), QStringLiteral("1|") + SCRIPT_STORE_FAILED_TEXT);
+    EXPECT_EQ(sink.status.last(), QStringLiteral("1|") + ScriptStoreFailedText());
 }
 
 // The board goes away while a word waits for its answer: the store ends at

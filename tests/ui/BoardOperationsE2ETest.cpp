@@ -287,7 +287,7 @@ TEST_F(BoardOperationsE2E, QuarnControllerTwoEditorOffersNoLedStyleItCannotKeep)
     for (const QString& mark : {QStringLiteral("1"), QStringLiteral("10")}) {
         auto* style = d.Find<QComboBox>(QStringLiteral("rzcboxLED_") + mark);
         EXPECT_FALSE(style->isEnabled());
-        EXPECT_EQ(style->toolTip(), ui::SCRIPT_NO_LED_STYLE_TEXT);
+        EXPECT_EQ(style->toolTip(), ui::ScriptNoLedStyleText());
     }
     EXPECT_TRUE(d.Find<QSpinBox>(QStringLiteral("rzspinboxLED_1"))->isEnabled());
 }

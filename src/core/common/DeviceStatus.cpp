@@ -59,7 +59,7 @@ void DeviceStatus::SetFixtureConnected(bool connected)
     fixtureConnected_ = connected;
     emit fixtureConnectedChanged(connected);
     if (!connected) {
-        SetMainText(MAIN_TEXT_NO_DEVICE);
+        SetMainText(MainTextNoDevice());
         return;
     }
     switch (Kind()) {
@@ -67,7 +67,7 @@ void DeviceStatus::SetFixtureConnected(bool connected)
     case ConnectionKind::USB: break;  // the connection poll has opened the panel
     case ConnectionKind::None: return;
     }
-    SetMainText(MAIN_TEXT_CONNECTED);
+    SetMainText(MainTextConnected());
     SetConfigONE(StartupRecord.ConfigONE);
     SetConfigTWO(StartupRecord.ConfigTWO);
 }
@@ -95,8 +95,8 @@ void DeviceStatus::SetAPILevel_FW(std::uint8_t level)
         apiLevelFw_[currentHidIndex_ & 3] = level;
     const int minimum = rules_.minApiLevel;
     if (level < minimum)
-        emit apiLevelBelowMinimum(minimum, QStringLiteral("The Firmware API Level must be at least %1").arg(minimum));
-    labels_.APILevel = QStringLiteral("API Level: %1").arg(level);
+        emit apiLevelBelowMinimum(minimum, tr("The Firmware API Level must be at least %1").arg(minimum));
+    labels_.APILevel = tr("API Level: %1").arg(level);
     fwApiStr_ = QStringLiteral("PC API Level=%1").arg(level);
     emit labelsChanged();
 }
@@ -107,8 +107,7 @@ void DeviceStatus::SetAPILevel_BTLE(std::uint8_t level)
         apiLevelBtleSerial_ = level;
     else
         apiLevelBtle_[currentHidIndex_ & 3] = level;
-    labels_.BTLELevel =
-        QStringLiteral("BTLE Level: ") + (level == 0 ? QStringLiteral("No Bluetooth") : QString::number(level));
+    labels_.BTLELevel = tr("BTLE Level: ") + (level == 0 ? tr("No Bluetooth") : QString::number(level));
     btleApiStr_ = QStringLiteral("BTLE API Level=%1").arg(level);
     emit labelsChanged();
 }
@@ -117,7 +116,7 @@ void DeviceStatus::SetFirmwareVer(const TFirmwareRevisions& version)
 {
     firmwareVer_ = version;
     QString text = QStringLiteral("%1.%2").arg(version[revMajor]).arg(version[revMinor]);
-    labels_.FirmwareVer = QStringLiteral("Firmware Ver: ") + text;
+    labels_.FirmwareVer = tr("Firmware Ver: ") + text;
     if (version[revRelease] >= 0)
         text += QLatin1Char('.') + QString::number(version[revRelease]);
     if (version[revBuild] >= 0)
@@ -130,7 +129,7 @@ void DeviceStatus::SetFirmwareDate(const QDate& date)
 {
     firmwareDate_ = date;
     firmwareDateStr_ = locale_.toString(date, QLocale::ShortFormat);
-    labels_.FirmwareDate = QStringLiteral("Firmware Date: ") + firmwareDateStr_;
+    labels_.FirmwareDate = tr("Firmware Date: ") + firmwareDateStr_;
     emit labelsChanged();
 }
 
@@ -138,7 +137,7 @@ void DeviceStatus::SetBuildNumber(std::int64_t build)
 {
     buildNumber_ = build;
     buildNumberStr_ = BuildNumberText(build);
-    labels_.BuildNumber = QStringLiteral("Build Number: ") + buildNumberStr_;
+    labels_.BuildNumber = tr("Build Number: ") + buildNumberStr_;
     bnStr_ = QStringLiteral("Build#=") + buildNumberStr_;
     emit labelsChanged();
 }

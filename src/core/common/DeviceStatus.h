@@ -6,6 +6,7 @@
 // packet interpreter fills it; the main window shows it. Every setter stores
 // first and then reports the change through a signal.
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QLocale>
 #include <QObject>
@@ -72,17 +73,26 @@ struct ModelStatusRules {
 
 // The six labels of the "Device Status" group.
 struct StatusLabels {
-    QString APILevel = QStringLiteral("API Level:");
-    QString BTLELevel = QStringLiteral("BTLE API Level:");
-    QString FirmwareVer = QStringLiteral("Firmware Ver:");
-    QString FirmwareDate = QStringLiteral("Firmware Date:");
-    QString BuildNumber = QStringLiteral("Build Number:");
+    QString APILevel = QCoreApplication::translate("qz::StatusLabels", "API Level:");
+    QString BTLELevel = QCoreApplication::translate("qz::StatusLabels", "BTLE API Level:");
+    QString FirmwareVer = QCoreApplication::translate("qz::StatusLabels", "Firmware Ver:");
+    QString FirmwareDate = QCoreApplication::translate("qz::StatusLabels", "Firmware Date:");
+    QString BuildNumber = QCoreApplication::translate("qz::StatusLabels", "Build Number:");
     QString SerialNumber = QStringLiteral("S/N:");
 };
 
-inline const QString MAIN_TEXT_NO_DEVICE = QStringLiteral("Connect Zorvel Device to begin");
-inline const QString MAIN_TEXT_CONNECTED = QStringLiteral("Connected");
-inline const QString MAIN_TEXT_FIRMWARE_UPGRADE = QStringLiteral("Firmware upgrade started");
+inline QString MainTextNoDevice()
+{
+    return QCoreApplication::translate("qz::DeviceStatus", "Connect Zorvel Device to begin");
+}
+inline QString MainTextConnected()
+{
+    return QCoreApplication::translate("qz::DeviceStatus", "Connected");
+}
+inline QString MainTextFirmwareUpgrade()
+{
+    return QCoreApplication::translate("qz::DeviceStatus", "Firmware upgrade started");
+}
 
 class DeviceStatus : public QObject {
     Q_OBJECT
@@ -211,7 +221,7 @@ private:
     QString btleApiStr_;
     QString bnStr_;
     StatusLabels labels_;
-    QString mainText_ = MAIN_TEXT_NO_DEVICE;
+    QString mainText_ = MainTextNoDevice();
 };
 
 }  // namespace qz

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include <QCoreApplication>
+
 namespace qz {
 
 TLED_Data InitLEDData(std::uint8_t number, std::uint8_t brightness)
@@ -116,13 +118,15 @@ std::uint16_t FeatureBitsFromList(std::array<bool, 4>& checked, int currentItem)
 
 QString FeatureText(std::uint16_t word)
 {
-    static const char* const kNames[] = {"Always ", "Repeat ", "Sawtooth ", "Triangle "};
+    static const char* const kNames[] = {
+        QT_TRANSLATE_NOOP("qz::LedScriptInfo", "Always "), QT_TRANSLATE_NOOP("qz::LedScriptInfo", "Repeat "),
+        QT_TRANSLATE_NOOP("qz::LedScriptInfo", "Sawtooth "), QT_TRANSLATE_NOOP("qz::LedScriptInfo", "Triangle ")};
     QString text;
     for (int bit = 0; bit < 4; ++bit) {
         if (word & (1u << bit))
-            text += QLatin1String(kNames[bit]);
+            text += QCoreApplication::translate("qz::LedScriptInfo", kNames[bit]);
     }
-    return text.isEmpty() ? QStringLiteral("None") : text;
+    return text.isEmpty() ? QCoreApplication::translate("qz::LedScriptInfo", "None") : text;
 }
 
 bool IsLEDPWMAdjustable(const TLED_Data& led)

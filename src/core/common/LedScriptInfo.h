@@ -72,10 +72,17 @@ constexpr std::uint8_t Ord(TLED_Styles v)
 }
 
 // Labels of the style lists, list position = ordinal ("OFF" … "RGBW").
-inline constexpr std::array<const char*, 9> LED_STYLE_LABELS = {"OFF",    "Steady", "Burst1", "Cycle1", "Pulse1",
-                                                                "Burst2", "Cycle2", "Pulse2", "RGBW"};
+inline constexpr std::array<const char*, 9> LED_STYLE_LABELS = {
+    QT_TRANSLATE_NOOP("qz::LedScriptInfo", "OFF"),    QT_TRANSLATE_NOOP("qz::LedScriptInfo", "Steady"),
+    QT_TRANSLATE_NOOP("qz::LedScriptInfo", "Burst1"), QT_TRANSLATE_NOOP("qz::LedScriptInfo", "Cycle1"),
+    QT_TRANSLATE_NOOP("qz::LedScriptInfo", "Pulse1"), QT_TRANSLATE_NOOP("qz::LedScriptInfo", "Burst2"),
+    QT_TRANSLATE_NOOP("qz::LedScriptInfo", "Cycle2"), QT_TRANSLATE_NOOP("qz::LedScriptInfo", "Pulse2"),
+    QT_TRANSLATE_NOOP("qz::LedScriptInfo", "RGBW")};
 // The first motor-and-LED controller's shorter list.
-inline constexpr std::array<const char*, 5> LED_STYLE_LABELS_QZ1 = {"OFF", "Steady", "Burst", "Cycle", "Pulse"};
+inline constexpr std::array<const char*, 5> LED_STYLE_LABELS_QZ1 = {
+    QT_TRANSLATE_NOOP("qz::LedScriptInfo", "OFF"), QT_TRANSLATE_NOOP("qz::LedScriptInfo", "Steady"),
+    QT_TRANSLATE_NOOP("qz::LedScriptInfo", "Burst"), QT_TRANSLATE_NOOP("qz::LedScriptInfo", "Cycle"),
+    QT_TRANSLATE_NOOP("qz::LedScriptInfo", "Pulse")};
 
 // Feature word: bits 0-3 the chosen features, bits 8-11 those the style allows.
 inline constexpr std::uint16_t FEATURE_ALWAYS_ON = 0x0001;

@@ -1,5 +1,6 @@
 #include "core/common/LogFile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -44,14 +45,15 @@ bool LogFile::OpenFile(Mode mode)
         ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int error = errno;
-        error_ = error == ELOOP ? QStringLiteral("it is a symbolic link, which is not followed")
-                                : QString::fromStdString(std::generic_category().message(error));
+        error_ = error == ELOOP
+                     ? QCoreApplication::translate("qz::LogFile", "it is a symbolic link, which is not followed")
+                     : QString::fromStdString(std::generic_category().message(error));
         return false;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        error_ = QStringLiteral("it is not a regular file");
+        error_ = QCoreApplication::translate("qz::LogFile", "it is not a regular file");
         return false;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -64,7 +66,7 @@ bool LogFile::OpenFile(Mode mode)
     return true;
 #else
     if (QFileInfo(path_).isSymLink()) {
-        error_ = QStringLiteral("it is a symbolic link, which is not followed");
+        error_ = QCoreApplication::translate("qz::LogFile", "it is a symbolic link, which is not followed");
         return false;
     }
     if (!file_.open(flags)) {

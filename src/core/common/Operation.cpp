@@ -45,9 +45,8 @@ bool Operation::Start()
 
 void Operation::Cancel()
 {
-    Stop(OperationResult::Outcome::Cancelled, phase_.isEmpty()
-                                                  ? QStringLiteral("%1 cancelled.").arg(name_)
-                                                  : QStringLiteral("%1 cancelled during %2.").arg(name_, phase_));
+    Stop(OperationResult::Outcome::Cancelled,
+         phase_.isEmpty() ? tr("%1 cancelled.").arg(name_) : tr("%1 cancelled during %2.").arg(name_, phase_));
 }
 
 void Operation::Abort(const QString& reason)
@@ -130,7 +129,7 @@ void Operation::WaitFor(std::function<bool()> condition, std::chrono::millisecon
                         const QString& what)
 {
     WaitFor(std::move(condition), bound, std::move(next),
-            [this, what, bound] { Fail(QStringLiteral("Time-out: %1 within %2 ms.").arg(what).arg(bound.count())); });
+            [this, what, bound] { Fail(tr("Time-out: %1 within %2 ms.").arg(what).arg(bound.count())); });
 }
 
 void Operation::StopWaiting()

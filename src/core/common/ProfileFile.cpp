@@ -1,5 +1,6 @@
 #include "core/common/ProfileFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -110,25 +111,28 @@ LineRead ReadLine(QByteArrayView content, ProfileEncoding encoding, std::vector<
     LineRead read;
     if (!IsUtf16(encoding)) {
         if (std::memchr(content.data(), 0, static_cast<std::size_t>(content.size())) != nullptr)
-            read.damage = QStringLiteral("a NUL byte");
+            read.damage = QCoreApplication::translate("qz::ProfileFile", "a NUL byte");
         read.fields = ParseProfileLine(content);
         return read;
     }
     scratch.resize(static_cast<std::size_t>(content.size() / 2));
     const QStringView text(scratch.data(), DecodeProfileTextInto(scratch.data(), content, encoding));
     if (text.contains(QChar(u'\0')))
-        read.damage = QStringLiteral("a NUL character");
+        read.damage = QCoreApplication::translate("qz::ProfileFile", "a NUL character");
     else if (!text.isValidUtf16())
-        read.damage = QStringLiteral("text that is not valid %1").arg(ProfileEncodingName(encoding));
+        read.damage = QCoreApplication::translate("qz::ProfileFile", "text that is not valid %1")
+                          .arg(ProfileEncodingName(encoding));
     read.fields = ParseProfileLine(text);
     return read;
 }
 
 QString EncodingDamage(const DetectedEncoding& detected)
 {
-    return detected.mixed ? QStringLiteral("a byte that is not UTF-8 in a file that holds UTF-8 text (written in "
-                                           "two encodings?)")
-                          : QStringLiteral("a byte that is not UTF-8");
+    return detected.mixed
+               ? QCoreApplication::translate("qz::ProfileFile",
+                                             "a byte that is not UTF-8 in a file that holds UTF-8 text (written in "
+                                             "two encodings?)")
+               : QCoreApplication::translate("qz::ProfileFile", "a byte that is not UTF-8");
 }
 
 }  // namespace
@@ -158,24 +162,27 @@ ProfileRead ProfileFile::Read(const QString& path)
     const QString shown = QDir::toNativeSeparators(path);
     // A device or a pipe would be waited on, or read without end.
     if (!info.isFile()) {
-        read.error = QStringLiteral("%1 is not a regular file").arg(shown);
+        read.error = QCoreApplication::translate("qz::ProfileFile", "%1 is not a regular file").arg(shown);
         return read;
     }
     if (info.size() > MAX_BYTES) {
-        read.error = QStringLiteral("%1 is %2 bytes long, more than such a file can be (%3)")
-                         .arg(shown)
-                         .arg(info.size())
-                         .arg(MAX_BYTES);
+        read.error =
+            QCoreApplication::translate("qz::ProfileFile", "%1 is %2 bytes long, more than such a file can be (%3)")
+                .arg(shown)
+                .arg(info.size())
+                .arg(MAX_BYTES);
         return read;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        read.error = QStringLiteral("%1 cannot be read: %2").arg(shown, file.errorString());
+        read.error =
+            QCoreApplication::translate("qz::ProfileFile", "%1 cannot be read: %2").arg(shown, file.errorString());
         return read;
     }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        read.error = QStringLiteral("%1 cannot be read: %2").arg(shown, file.errorString());
+        read.error =
+            QCoreApplication::translate("qz::ProfileFile", "%1 cannot be read: %2").arg(shown, file.errorString());
         return read;
     }
     read.profile = FromBytes(std::move(bytes));
@@ -191,7 +198,9 @@ QString ProfileFile::DamageText() const
 {
     if (damage_.empty())
         return {};
-    return QStringLiteral("line %1: %2").arg(damage_.front().line).arg(damage_.front().what);
+    return QCoreApplication::translate("qz::ProfileFile", "line %1: %2")
+        .arg(damage_.front().line)
+        .arg(damage_.front().what);
 }
 
 void ProfileFile::Parse()
@@ -238,7 +247,8 @@ void ProfileFile::Parse()
                     line.section = sections_.empty() ? -1 : static_cast<int>(sections_.size()) - 1;
                     if (line.fields.kind == ProfileLineKind::Section) {
                         if (line.fields.unclosed)
-                            AddDamage(index, QStringLiteral("a section name without its closing bracket"));
+                            AddDamage(index, QCoreApplication::translate("qz::ProfileFile",
+                                                                         "a section name without its closing bracket"));
                         line.section = static_cast<int>(sections_.size());
                         sections_.push_back({KeyOf(line), index});
                     }
@@ -246,7 +256,7 @@ void ProfileFile::Parse()
                 });
     if (body < bytes_.size())
         AddDamage(static_cast<int>(lines_.empty() ? 0 : lines_.size() - 1),
-                  QStringLiteral("the file ends in half a UTF-16 character"));
+                  QCoreApplication::translate("qz::ProfileFile", "the file ends in half a UTF-16 character"));
     entriesRead_ = EntryCount();
     entriesAdded_ = 0;
 }
@@ -397,7 +407,7 @@ std::optional<QByteArray> ProfileFile::Encode(const QString& text, QString* why)
         return text.toUtf8();
     }
     if (why != nullptr)
-        *why = QStringLiteral("\"%1\" cannot be written in the file's encoding, %2")
+        *why = QCoreApplication::translate("qz::ProfileFile", "\"%1\" cannot be written in the file's encoding, %2")
                    .arg(text.trimmed(), ProfileEncodingName(encoding_));
     return std::nullopt;
 }
@@ -441,7 +451,8 @@ bool ProfileFile::SetValue(QStringView section, QStringView key, const QString& 
         return false;
     };
     if (HasLineBreakOrNul(value) || HasLineBreakOrNul(key) || HasLineBreakOrNul(section))
-        return fail(QStringLiteral("a line break or a NUL character cannot be written"));
+        return fail(
+            QCoreApplication::translate("qz::ProfileFile", "a line break or a NUL character cannot be written"));
     const QString shownValue = NeedsQuotes(value) ? QLatin1Char('"') + value + QLatin1Char('"') : value;
     const QString lineEnd = endsCrLf_ ? QStringLiteral("\r\n") : QStringLiteral("\n");
     int s = FindSection(section);
@@ -467,7 +478,8 @@ bool ProfileFile::SetValue(QStringView section, QStringView key, const QString& 
     if (line.fields.kind != ProfileLineKind::Entry ||
         !SameProfileName(QStringView(text).sliced(line.fields.keyAt, line.fields.keyLength), key) ||
         QStringView(text).sliced(line.fields.valueAt, line.fields.valueLength) != value)
-        return fail(QStringLiteral("\"%1\" cannot be written as a key of this file").arg(key));
+        return fail(
+            QCoreApplication::translate("qz::ProfileFile", "\"%1\" cannot be written as a key of this file").arg(key));
     const std::optional<QByteArray> encoded = Encode(text + lineEnd, why);
     if (!encoded)
         return false;
@@ -482,7 +494,9 @@ bool ProfileFile::SetValue(QStringView section, QStringView key, const QString& 
             const ProfileLineFields header = ParseProfileLine(QStringView(headerText));
             if (header.kind != ProfileLineKind::Section || header.unclosed ||
                 QStringView(headerText).sliced(header.keyAt, header.keyLength) != section)
-                return fail(QStringLiteral("\"%1\" cannot be written as a section of this file").arg(section));
+                return fail(
+                    QCoreApplication::translate("qz::ProfileFile", "\"%1\" cannot be written as a section of this file")
+                        .arg(section));
             // Another change may have moved the file to another encoding:
             // the header is written in the one it has now.
             const std::optional<QByteArray> headerBytes = Encode(headerText + lineEnd, why);
@@ -582,14 +596,16 @@ QString ProfileFile::ReadBack(const std::vector<QByteArrayView>& pieces) const
         }
         if (encoding_ == ProfileEncoding::Utf8Bom) {
             if (!all.valid)
-                return QStringLiteral("written, it would hold bytes that are not UTF-8");
+                return QCoreApplication::translate("qz::ProfileFile",
+                                                   "written, it would hold bytes that are not UTF-8");
         } else {
             encoding = !all.valid ? ProfileEncoding::Windows1252
                                   : (all.multibyte ? ProfileEncoding::Utf8 : ProfileEncoding::Ascii);
             if (!all.valid && all.multibyte)
-                return QStringLiteral("written, it would hold UTF-8 text beside bytes that are not UTF-8");
+                return QCoreApplication::translate("qz::ProfileFile",
+                                                   "written, it would hold UTF-8 text beside bytes that are not UTF-8");
             if (encoding != encoding_ && encoding != ProfileEncoding::Ascii)
-                return QStringLiteral("written, it would read as %1, not %2")
+                return QCoreApplication::translate("qz::ProfileFile", "written, it would read as %1, not %2")
                     .arg(ProfileEncodingName(encoding), ProfileEncodingName(encoding_));
         }
     }
@@ -609,48 +625,49 @@ QString ProfileFile::ReadBack(const std::vector<QByteArrayView>& pieces) const
         const char* data = pieces[i].data();
         const qsizetype unit = IsUtf16(encoding) ? 2 : 1;
         if (pieces[i].size() % unit != 0)
-            return QStringLiteral("written, it would end in half a UTF-16 character");
-        ForEachLine(data, 0, pieces[i].size(), encoding,
-                    [&](qsizetype start, qsizetype, qsizetype contentSize, bool, bool) {
-                        ++line;
-                        if (!problem.isEmpty())
-                            return;
-                        const QByteArrayView content(data + start, contentSize);
-                        const LineRead read = ReadLine(content, encoding, scratch);
-                        if (!read.damage.isEmpty() || read.fields.unclosed) {
-                            problem = QStringLiteral("written, it would be damaged at line %1").arg(line);
-                            return;
-                        }
-                        const auto decoded = [&](int at, int length) {
-                            return DecodeProfileText(content.sliced(at * unit, length * unit), encoding);
-                        };
-                        if (read.fields.kind == ProfileLineKind::Section) {
-                            const QString name = decoded(read.fields.keyAt, read.fields.keyLength);
-                            for (Watch& w : watches) {
-                                if (w.state == 1)
-                                    w.state = 2;
-                                else if (w.state == 0 && SameProfileName(name, w.change->section))
-                                    w.state = 1;
-                            }
-                        } else if (read.fields.kind == ProfileLineKind::Entry) {
-                            ++entries;
-                            for (Watch& w : watches) {
-                                if (w.state == 1 && !w.value &&
-                                    SameProfileName(decoded(read.fields.keyAt, read.fields.keyLength), w.change->key))
-                                    w.value = decoded(read.fields.valueAt, read.fields.valueLength);
-                            }
-                        }
-                    });
+            return QCoreApplication::translate("qz::ProfileFile", "written, it would end in half a UTF-16 character");
+        ForEachLine(
+            data, 0, pieces[i].size(), encoding, [&](qsizetype start, qsizetype, qsizetype contentSize, bool, bool) {
+                ++line;
+                if (!problem.isEmpty())
+                    return;
+                const QByteArrayView content(data + start, contentSize);
+                const LineRead read = ReadLine(content, encoding, scratch);
+                if (!read.damage.isEmpty() || read.fields.unclosed) {
+                    problem = QCoreApplication::translate("qz::ProfileFile", "written, it would be damaged at line %1")
+                                  .arg(line);
+                    return;
+                }
+                const auto decoded = [&](int at, int length) {
+                    return DecodeProfileText(content.sliced(at * unit, length * unit), encoding);
+                };
+                if (read.fields.kind == ProfileLineKind::Section) {
+                    const QString name = decoded(read.fields.keyAt, read.fields.keyLength);
+                    for (Watch& w : watches) {
+                        if (w.state == 1)
+                            w.state = 2;
+                        else if (w.state == 0 && SameProfileName(name, w.change->section))
+                            w.state = 1;
+                    }
+                } else if (read.fields.kind == ProfileLineKind::Entry) {
+                    ++entries;
+                    for (Watch& w : watches) {
+                        if (w.state == 1 && !w.value &&
+                            SameProfileName(decoded(read.fields.keyAt, read.fields.keyLength), w.change->key))
+                            w.value = decoded(read.fields.valueAt, read.fields.valueLength);
+                    }
+                }
+            });
     }
     if (!problem.isEmpty())
         return problem;
     if (entries != entriesRead_ + entriesAdded_)
-        return QStringLiteral("written, it would hold %1 entries instead of %2")
+        return QCoreApplication::translate("qz::ProfileFile", "written, it would hold %1 entries instead of %2")
             .arg(entries)
             .arg(entriesRead_ + entriesAdded_);
     for (const Watch& w : watches) {
         if (w.value != Value(w.change->section, w.change->key))
-            return QStringLiteral("written, \"%1\" of [%2] would read \"%3\"")
+            return QCoreApplication::translate("qz::ProfileFile", "written, \"%1\" of [%2] would read \"%3\"")
                 .arg(w.change->key, w.change->section, w.value.value_or(QString()));
     }
     return {};
@@ -667,14 +684,17 @@ bool ProfileFile::Save(const QString& path, QString* error, SaveStep* failedAt) 
         return false;
     };
     if (!IsWhole())
-        return fail(QStringLiteral("%1 is damaged at %2; it was left as it is").arg(shown, DamageText()),
+        return fail(QCoreApplication::translate("qz::ProfileFile", "%1 is damaged at %2; it was left as it is")
+                        .arg(shown, DamageText()),
                     SaveStep::None);
     const std::vector<QByteArrayView> pieces = Pieces();
     if (const QString problem = ReadBack(pieces); !problem.isEmpty())
-        return fail(QStringLiteral("%1 was left as it is: %2").arg(shown, problem), SaveStep::None);
+        return fail(QCoreApplication::translate("qz::ProfileFile", "%1 was left as it is: %2").arg(shown, problem),
+                    SaveStep::None);
     const SaveResult saved = SaveFile(path, Bytes());
     if (!saved.ok)
-        return fail(QStringLiteral("Cannot write %1: %2").arg(shown, saved.error), saved.failedAt);
+        return fail(QCoreApplication::translate("qz::ProfileFile", "Cannot write %1: %2").arg(shown, saved.error),
+                    saved.failedAt);
     return true;
 }
 

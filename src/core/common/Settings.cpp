@@ -4,6 +4,7 @@
 #include "core/common/ProfileFile.h"
 #include "core/common/SaveFileLeftovers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -27,7 +28,7 @@ ReadSettings ReadProfile(const QString& path, QStringList& problems)
         return read;
     ProfileRead file = ProfileFile::Read(path);
     if (!file.error.isEmpty()) {
-        problems << QStringLiteral("Settings file %1").arg(file.error);
+        problems << QCoreApplication::translate("qz::Settings", "Settings file %1").arg(file.error);
         return read;
     }
     read.found = file.exists;
@@ -100,8 +101,9 @@ QStringList Settings::LoadSettings(KnownDevices& devices)
     }
     const ProfileFile& ini = read.profile;
     if (!ini.IsWhole())
-        problems << QStringLiteral("Settings file %1 is damaged at %2: it is read up to what it holds there, and "
-                                   "nothing will be stored in it until it is corrected")
+        problems << QCoreApplication::translate(
+                        "qz::Settings", "Settings file %1 is damaged at %2: it is read up to what it holds there, and "
+                                        "nothing will be stored in it until it is corrected")
                         .arg(QDir::toNativeSeparators(loadedPath_), ini.DamageText());
     const auto text = [&ini](QStringView key, const QString& fallback) { return ini.Value(kSetup, key, fallback); };
 
@@ -109,15 +111,18 @@ QStringList Settings::LoadSettings(KnownDevices& devices)
     bool countOk = false;
     int count = countText.trimmed().toInt(&countOk);
     if (!countOk) {
-        problems << QStringLiteral("Setting \"HID Count\" is not a number (\"%1\"); 1 is used").arg(countText);
+        problems << QCoreApplication::translate("qz::Settings",
+                                                "Setting \"HID Count\" is not a number (\"%1\"); 1 is used")
+                        .arg(countText);
         count = 1;
     } else if (count > MAX_HID_SLOTS) {
-        problems << QStringLiteral("Setting \"HID Count\" is %1; only %2 model slots exist, %2 is used")
+        problems << QCoreApplication::translate("qz::Settings",
+                                                "Setting \"HID Count\" is %1; only %2 model slots exist, %2 is used")
                         .arg(count)
                         .arg(MAX_HID_SLOTS);
         count = MAX_HID_SLOTS;
     } else if (count < 0) {
-        problems << QStringLiteral("Setting \"HID Count\" is %1; 0 is used").arg(count);
+        problems << QCoreApplication::translate("qz::Settings", "Setting \"HID Count\" is %1; 0 is used").arg(count);
         count = 0;
     }
     values_.HidSlotCount = count;
@@ -139,14 +144,16 @@ QStringList Settings::LoadSettings(KnownDevices& devices)
         const QString vid = alternate ? values_.AlternateVendorID : values_.VendorID;
         const char* vidKey = alternate ? "Alternate Vendor ID" : "Vendor ID";
         if (!IsDecimalIdentifier(pid)) {
-            problems << QStringLiteral(
+            problems << QCoreApplication::translate(
+                            "qz::Settings",
                             "Setting \"%1\" is not a decimal product identifier (\"%2\"); slot %3 is not configured")
                             .arg(QLatin1String(key), pid)
                             .arg(slot);
             continue;
         }
         if (!IsDecimalIdentifier(vid)) {
-            problems << QStringLiteral(
+            problems << QCoreApplication::translate(
+                            "qz::Settings",
                             "Setting \"%1\" is not a decimal vendor identifier (\"%2\"); slot %3 is not configured")
                             .arg(QLatin1String(vidKey), vid)
                             .arg(slot);
@@ -197,14 +204,14 @@ bool Settings::WriteHEXFileDir(const QString& dir, QString* error)
             continue;
         }
         if (!read.profile.IsWhole() && !read.found) {
-            lastError = QStringLiteral("%1 is damaged at %2; no copy of it was made")
+            lastError = QCoreApplication::translate("qz::Settings", "%1 is damaged at %2; no copy of it was made")
                             .arg(QDir::toNativeSeparators(loadedPath_), read.profile.DamageText());
             continue;
         }
         QString why;
         if (!read.profile.SetValue(kSetup, u"HEX File Dir", dir, &why)) {
-            lastError =
-                QStringLiteral("\"HEX File Dir\" was not stored in %1: %2").arg(QDir::toNativeSeparators(path), why);
+            lastError = QCoreApplication::translate("qz::Settings", "\"HEX File Dir\" was not stored in %1: %2")
+                            .arg(QDir::toNativeSeparators(path), why);
             continue;
         }
         QDir().mkpath(QFileInfo(path).absolutePath());

@@ -11,6 +11,8 @@
 #include "core/link/SerialLink.h"
 #include "core/models/ModelTraits.h"
 
+#include <utility>
+
 namespace qz {
 
 namespace {
@@ -109,7 +111,7 @@ void Connection::OnRS232DeviceConnect(SerialPortChoice choice)
     emit handshakeRequested(ConnectionKind::Serial, 0);
     // The port chosen now replaces whatever the serial link talked to before.
     handshakes_.End([](ConnectionKind kind, int) { return kind == ConnectionKind::Serial; },
-                    QStringLiteral("Another serial port was chosen."));
+                    tr("Another serial port was chosen."));
     handshakes_.Request(ConnectionKind::Serial, 0);
 }
 
@@ -129,7 +131,7 @@ HandshakeChannel Connection::UsbChannel(int slot) const
         return holds() && board->SendToSlot(slot, code, {0});
     };
     channel.gone = [holds, name = channel.name] {
-        return holds() ? QString() : QStringLiteral("%1 was unplugged during the connection handshake.").arg(name);
+        return holds() ? QString() : tr("%1 was unplugged during the connection handshake.").arg(name);
     };
     return channel;
 }
@@ -141,7 +143,7 @@ HandshakeChannel Connection::SerialChannel() const
     channel.name = serial_->PortText.isEmpty() ? serial_->PortName : serial_->PortText;
     channel.send = [board = board_](std::uint8_t code) { return board->SendSerial(code, {0}); };
     channel.gone = [serial = serial_, name = channel.name] {
-        return serial->SerialDeviceActive() ? QString() : QStringLiteral("The serial port %1 is not open.").arg(name);
+        return serial->SerialDeviceActive() ? QString() : tr("The serial port %1 is not open.").arg(name);
     };
     return channel;
 }
@@ -209,7 +211,7 @@ void Connection::TakeIntoService(const Handshake& handshake)
         status_.SetFixtureType(type, ModelTraits::Of(type).statusRules);
     if (channel.kind == ConnectionKind::Serial) {
         status_.SetFixtureConnected(true);  // opens the serial model's windows
-        SbarInfoMsg(QStringLiteral("Connection complete"), StatusPanel::Main);
+        SbarInfoMsg(tr("Connection complete"), StatusPanel::Main);
         emit boardInService(type, 0);
         return;
     }
@@ -222,7 +224,7 @@ void Connection::TakeIntoService(const Handshake& handshake)
     emit boardIdentified(type, slot);
     hid_->SetConnectedSlot(slot);
     status_.SetFixtureConnected(true);
-    SbarInfoMsg(QStringLiteral("Connection complete"), StatusPanel::Main);
+    SbarInfoMsg(tr("Connection complete"), StatusPanel::Main);
     emit boardInService(type, slot);
 }
 
@@ -293,7 +295,7 @@ void Connection::OnPollTick()
         return;
     if (hid_->BootDevice() != nullptr) {
         if (known_.At(0).InitDone) {
-            status_.SetMainText(MAIN_TEXT_FIRMWARE_UPGRADE);
+            status_.SetMainText(MainTextFirmwareUpgrade());
             timerInterval_.stop();
             return;
         }
@@ -302,11 +304,19 @@ void Connection::OnPollTick()
     for (int slot = 1; slot <= MAX_HID_SLOTS; ++slot) {
         if (hid_->HidDevices(slot) == nullptr)
             continue;
+        const int position = known_.HidListIndex[static_cast<std::size_t>(slot)];
+        const bool inService = position >= 0 && known_.At(position).InitDone;
+        // Its handshake would make it the board in service under the job.
+        if (!inService && BoardJobRunning() && status_.FixtureConnected()) {
+            if (!std::exchange(connectAfterJobs_, true))
+                Log(QStringLiteral("%1 is connected when the running job ends")
+                        .arg(QString::fromLatin1(THIDStrArray[static_cast<std::size_t>(slot)])));
+            continue;
+        }
         // A running handshake keeps the slot its replies are stored for.
         if (!HandshakeRunning())
             status_.SetCurrentHIDIndex(static_cast<std::uint8_t>(slot));
-        const int position = known_.HidListIndex[static_cast<std::size_t>(slot)];
-        if (position < 0 || !known_.At(position).InitDone) {
+        if (!inService) {
             QMetaObject::invokeMethod(
                 this, [this, slot] { OnHIDDeviceConnect(slot); }, Qt::QueuedConnection);
             continue;
@@ -317,17 +327,32 @@ void Connection::OnPollTick()
     }
 }
 
+void Connection::BoardJobStarted(Operation* job)
+{
+    boardJobs_.append(job);
+    connect(job, &Operation::finished, this, [this, job] { BoardJobEnded(job); });
+    connect(job, &QObject::destroyed, this, [this, job] { BoardJobEnded(job); });
+}
+
+void Connection::BoardJobEnded(const QObject* job)
+{
+    boardJobs_.removeIf([job](const QPointer<Operation>& running) { return running.isNull() || running == job; });
+    if (!boardJobs_.isEmpty() || !std::exchange(connectAfterJobs_, false))
+        return;
+    EnableConnectionPoll();
+}
+
 void Connection::OnSlotDeviceUnplugged(int slot, const QString& name)
 {
     handshakes_.End([slot](ConnectionKind kind, int s) { return kind == ConnectionKind::USB && s == slot; },
-                    QStringLiteral("%1 was unplugged during the connection handshake.").arg(name));
+                    tr("%1 was unplugged during the connection handshake.").arg(name));
 }
 
 void Connection::DisconnectDevice()
 {
     status_.SetFixtureType(TFixtureType::ftyNONE);
     status_.SetFixtureConnected(false);
-    emit noBoard(QStringLiteral("Version: ") + version_);
+    emit noBoard(tr("Version: ") + version_);
 }
 
 void Connection::OnSerialPortLost(const QString& message)
@@ -387,7 +412,7 @@ void Connection::ClearHandshakeFlags()
 
 void Connection::SlotBoardLeft(int slot, const QString& name)
 {
-    emit boardLost(static_cast<TFixtureType>(slot), QStringLiteral("%1 unplugged").arg(name));
+    emit boardLost(static_cast<TFixtureType>(slot), tr("%1 unplugged").arg(name));
 }
 
 void Connection::BootloaderLeft()
@@ -395,8 +420,8 @@ void Connection::BootloaderLeft()
     emit bootloaderLeft();
     // The bootloader has left: the upgrade is over, whether or not the
     // board comes back. Its own handshake will say "Connected" when it does.
-    if (status_.MainText() == MAIN_TEXT_FIRMWARE_UPGRADE)
-        status_.SetMainText(MAIN_TEXT_NO_DEVICE);
+    if (status_.MainText() == MainTextFirmwareUpgrade())
+        status_.SetMainText(MainTextNoDevice());
 }
 
 // ---- ReplySink -----------------------------------------------------------------------

@@ -12,18 +12,17 @@ constexpr int kSteps = 5;
 
 QString StepName(int step)
 {
-    static const char* const names[kSteps] = {"connection request", "serial number", "firmware version", "API levels",
-                                              "device status"};
-    return QString::fromLatin1(names[step]);
+    static const char* const names[kSteps] = {
+        QT_TRANSLATE_NOOP("qz::Handshake", "connection request"), QT_TRANSLATE_NOOP("qz::Handshake", "serial number"),
+        QT_TRANSLATE_NOOP("qz::Handshake", "firmware version"), QT_TRANSLATE_NOOP("qz::Handshake", "API levels"),
+        QT_TRANSLATE_NOOP("qz::Handshake", "device status")};
+    return QCoreApplication::translate("qz::Handshake", names[step]);
 }
 
 }  // namespace
 
 Handshake::Handshake(HandshakeChannel channel, ReplyFlags& flags, HandshakeBounds bounds, QObject* parent)
-    : Operation(QStringLiteral("Connection handshake"), parent)
-    , channel_(std::move(channel))
-    , flags_(flags)
-    , bounds_(bounds)
+    : Operation(tr("Connection handshake"), parent), channel_(std::move(channel)), flags_(flags), bounds_(bounds)
 {
 }
 
@@ -107,14 +106,14 @@ void Handshake::AwaitReply()
 
 void Handshake::Complete()
 {
-    Succeed(QStringLiteral("Connection complete"));
+    Succeed(tr("Connection complete"));
 }
 
 void Handshake::AttemptTimedOut()
 {
     if (attempt_ >= bounds_.attempts) {
         exhausted_ = true;
-        Fail(HANDSHAKE_UNABLE_TO_CONNECT);
+        Fail(HandshakeUnableToConnect());
         return;
     }
     StartAttempt();

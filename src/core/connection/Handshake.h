@@ -17,6 +17,7 @@
 #include "core/common/Operation.h"
 #include "core/link/ReplyInterpreter.h"
 
+#include <QCoreApplication>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -25,7 +26,10 @@ namespace qz {
 
 struct ReplyFlags;
 
-inline const QString HANDSHAKE_UNABLE_TO_CONNECT = QStringLiteral("Unable to connect to device!");
+inline QString HandshakeUnableToConnect()
+{
+    return QCoreApplication::translate("qz::Handshake", "Unable to connect to device!");
+}
 
 // The board a handshake talks to.
 struct HandshakeChannel {

@@ -7,12 +7,20 @@
 #include "core/link/HidLink.h"
 #include "core/link/ReplyInterpreter.h"
 
+#include <QCoreApplication>
+
 namespace qz {
 
 namespace {
 
-const QString kNoDevice = QStringLiteral("No Device is connected");
-const QString kDeviceDisconnected = QStringLiteral("Device was disconnected, please reconnect!");
+QString NoDeviceText()
+{
+    return QCoreApplication::translate("qz::MainMenuCommands", "No Device is connected");
+}
+QString DeviceDisconnectedText()
+{
+    return QCoreApplication::translate("qz::MainMenuCommands", "Device was disconnected, please reconnect!");
+}
 
 }  // namespace
 
@@ -24,7 +32,7 @@ MainMenuCommands::MainMenuCommands(DeviceStatus& status, HidLink& hid, BoardLink
 UserNotice MainMenuCommands::ApiLevelMenu() const
 {
     if (status_.FixtureType() == TFixtureType::ftyNONE)
-        return {UserNotice::Kind::Error, kNoDevice};
+        return {UserNotice::Kind::Error, NoDeviceText()};
     return {UserNotice::Kind::Information, status_.FW_APIStr()};
 }
 
@@ -32,14 +40,14 @@ UserNotice MainMenuCommands::FactoryResetMenu()
 {
     const TFixtureType type = status_.FixtureType();
     if (type == TFixtureType::ftyNONE)
-        return {UserNotice::Kind::Error, kNoDevice};
+        return {UserNotice::Kind::Error, NoDeviceText()};
     if (Ord(type) > MaxHidFixtureType) {
         board_.SendSerial(CMD_FACTORY_RESET, {0});
         return {};
     }
     const int slot = status_.CurrentHIDIndex();
     if (hid_.HidDevices(slot) == nullptr)
-        return {UserNotice::Kind::Error, kDeviceDisconnected};
+        return {UserNotice::Kind::Error, DeviceDisconnectedText()};
     board_.SendToSlot(slot, CMD_FACTORY_RESET, {0});
     return {};
 }
@@ -48,14 +56,17 @@ UserNotice MainMenuCommands::FirmwareUpgradeMenu(const std::function<bool(const 
 {
     const TFixtureType type = status_.FixtureType();
     if (type == TFixtureType::ftyNONE)
-        return {UserNotice::Kind::Error, QStringLiteral("No Device is connecete")};
+        return {UserNotice::Kind::Error, QCoreApplication::translate("qz::MainMenuCommands", "No Device is connecete")};
     if (Ord(type) > MaxHidFixtureType)
-        return {UserNotice::Kind::Error, QStringLiteral("Firmware upgrade of RS232 devices is not allowed!")};
-    if (!confirm(QStringLiteral("This will place the Device Controller in the Firmware Update mode")))
+        return {
+            UserNotice::Kind::Error,
+            QCoreApplication::translate("qz::MainMenuCommands", "Firmware upgrade of RS232 devices is not allowed!")};
+    if (!confirm(QCoreApplication::translate("qz::MainMenuCommands",
+                                             "This will place the Device Controller in the Firmware Update mode")))
         return {};
     const int slot = status_.CurrentHIDIndex();
     if (hid_.HidDevices(slot) == nullptr)
-        return {UserNotice::Kind::Error, kDeviceDisconnected};
+        return {UserNotice::Kind::Error, DeviceDisconnectedText()};
     board_.SendToSlot(slot, CMD_ENTER_FIRMWARE_UPDATE, {0});
     return {};
 }

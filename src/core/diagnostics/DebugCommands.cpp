@@ -10,16 +10,20 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+
 namespace qz {
 
 namespace {
 
 constexpr std::array<SimpleDebugCommandInfo, 5> kSimpleCommands{{
-    {SimpleDebugCommand::SystemReset, "btnSysReset", "System RESET", CMD_SYSTEM_RESET},
-    {SimpleDebugCommand::BTModUpdate, "btnBTUpdate", "BT Mod UPDATE", CMD_BT_MODULE_UPDATE},
-    {SimpleDebugCommand::Test1, "btnTest1", "Test #1", CMD_TEST_1},
-    {SimpleDebugCommand::Test2, "btnTest2", "Test #2", CMD_TEST_2},
-    {SimpleDebugCommand::Test3, "btnTest3", "Test #3", CMD_TEST_3},
+    {SimpleDebugCommand::SystemReset, "btnSysReset", QT_TRANSLATE_NOOP("qz::DebugCommands", "System RESET"),
+     CMD_SYSTEM_RESET},
+    {SimpleDebugCommand::BTModUpdate, "btnBTUpdate", QT_TRANSLATE_NOOP("qz::DebugCommands", "BT Mod UPDATE"),
+     CMD_BT_MODULE_UPDATE},
+    {SimpleDebugCommand::Test1, "btnTest1", QT_TRANSLATE_NOOP("qz::DebugCommands", "Test #1"), CMD_TEST_1},
+    {SimpleDebugCommand::Test2, "btnTest2", QT_TRANSLATE_NOOP("qz::DebugCommands", "Test #2"), CMD_TEST_2},
+    {SimpleDebugCommand::Test3, "btnTest3", QT_TRANSLATE_NOOP("qz::DebugCommands", "Test #3"), CMD_TEST_3},
 }};
 
 }  // namespace
@@ -101,7 +105,7 @@ SetSerialNumberResult DebugCommands::SetSerialNumber(const QString& text)
     result.serialNumber = text;
     const auto payload = SerialNumberPayload(text);
     if (!payload) {
-        result.error = SERIAL_NUMBER_FORMAT_ERROR;
+        result.error = SerialNumberFormatError();
         return result;
     }
     result.sent = SendDebugCommand(CMD_SET_SERIAL_NUMBER, *payload);
@@ -116,7 +120,7 @@ SetSerialNumberResult DebugCommands::SetSerialNumberFromList(SerialNumberList& l
     const QString section = SerialNumberSection(status_.FixtureType());
     if (section.isEmpty()) {
         SetSerialNumberResult result;
-        result.error = QStringLiteral("No Device is connected");
+        result.error = QCoreApplication::translate("qz::DebugCommands", "No Device is connected");
         return result;
     }
     const QString record = AssignmentRecord(status_, now, locale);

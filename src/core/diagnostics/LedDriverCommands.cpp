@@ -4,6 +4,8 @@
 #include "core/link/CommandCodes.h"
 #include "core/link/HidLink.h"
 
+#include <QCoreApplication>
+
 namespace qz {
 
 bool LedDriverCommands::SendLP55xxCommand(std::uint8_t command, std::span<const std::uint8_t> payload)
@@ -18,9 +20,10 @@ QString LedDriverCommands::NotSentText(const DeviceStatus& status)
 {
     const TFixtureType type = status.FixtureType();
     if (type != TFixtureType::ftyNONE && Ord(type) > MaxHidFixtureType)
-        return QStringLiteral("The LED driver status is read from USB boards only; the connected board uses a "
-                              "serial port. Nothing was sent.");
-    return QStringLiteral("No USB board is connected: nothing was sent.");
+        return QCoreApplication::translate(
+            "qz::LedDriverCommands", "The LED driver status is read from USB boards only; the connected board uses a "
+                                     "serial port. Nothing was sent.");
+    return QCoreApplication::translate("qz::LedDriverCommands", "No USB board is connected: nothing was sent.");
 }
 
 bool LedDriverCommands::UpdateStatus()

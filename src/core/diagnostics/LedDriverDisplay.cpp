@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+
 namespace qz {
 
 namespace {
@@ -50,29 +52,32 @@ constexpr std::array<LP55xxLabel, 2> kLP55231Only{L::GainCtrl, L::LEDRatiometric
 }  // namespace
 
 const std::array<LP55xxLabelInfo, LP55XX_LABEL_COUNT> LP55XX_LABELS{{
-    {L::LEDCtrl, G::LEDData, "labelLEDCtrl", "LED Ctrl:"},
-    {L::LEDCurrent, G::LEDData, "labelLEDCurrent", "LED Current:"},
-    {L::LEDPWM, G::LEDData, "labelLEDPWM", "LED PWM:"},
-    {L::LEDFault, G::LEDData, "labelLEDFault", "LED Fault:"},
-    {L::LEDRatiometric, G::LEDData, "labelLEDRatiometric", "Ratiometric:"},
-    {L::LED_On_Off_Ctrl, G::LEDData, "labelLED_On_Off_Ctrl", "LED On/Off:"},
-    {L::Config, G::ControllerData, "labelConfig", "Config:"},
-    {L::GenFault, G::ControllerData, "labelGenFault", "General Fault:"},
-    {L::IOCtrl, G::ControllerData, "labelIOCtrl", "I/O Ctrl:"},
-    {L::Misc1, G::ControllerData, "labelMisc1", "Misc_1:"},
-    {L::Misc2, G::ControllerData, "labelMisc2", "Misc_2:"},
-    {L::PWMConfig, G::ControllerData, "labelPWMConfig", "PWM Config:"},
-    {L::GainCtrl, G::ControllerData, "labelGainCtrl", "Gain Ctrl:"},
-    {L::EngPC, G::EngineData, "labelEngPC", "Engine PC:"},
-    {L::EngMapping, G::EngineData, "labelEngMapping", "Eng Mapping:"},
-    {L::EngPrgmStart, G::EngineData, "labelEngPrgmStart", "Eng Program Start:"},
-    {L::EngStatus, G::EngineData, "labelEngStatus", "Eng Status:"},
-    {L::EngVar_A, G::EngineData, "labelEngVar_A", "Eng Var A:"},
-    {L::MasterFader, G::EngineData, "labelMasterFader", "Master Fader:"},
-    {L::MasterPWMFader, G::EngineData, "labelMasterPWMFader", "Master PWM Fader:"},
-    {L::MemPageSelect, G::EngineData, "labelMemPageSelect", "Mem Page Select:"},
-    {L::Var_D, G::EngineData, "labelVar_D", "Variable D:"},
-    {L::EngCtrl, G::EngineData, "labelEngCtrl", "Eng Ctrl:"},
+    {L::LEDCtrl, G::LEDData, "labelLEDCtrl", QT_TRANSLATE_NOOP("qz::LedDriverDisplay", "LED Ctrl:")},
+    {L::LEDCurrent, G::LEDData, "labelLEDCurrent", QT_TRANSLATE_NOOP("qz::LedDriverDisplay", "LED Current:")},
+    {L::LEDPWM, G::LEDData, "labelLEDPWM", QT_TRANSLATE_NOOP("qz::LedDriverDisplay", "LED PWM:")},
+    {L::LEDFault, G::LEDData, "labelLEDFault", QT_TRANSLATE_NOOP("qz::LedDriverDisplay", "LED Fault:")},
+    {L::LEDRatiometric, G::LEDData, "labelLEDRatiometric", QT_TRANSLATE_NOOP("qz::LedDriverDisplay", "Ratiometric:")},
+    {L::LED_On_Off_Ctrl, G::LEDData, "labelLED_On_Off_Ctrl", QT_TRANSLATE_NOOP("qz::LedDriverDisplay", "LED On/Off:")},
+    {L::Config, G::ControllerData, "labelConfig", QT_TRANSLATE_NOOP("qz::LedDriverDisplay", "Config:")},
+    {L::GenFault, G::ControllerData, "labelGenFault", QT_TRANSLATE_NOOP("qz::LedDriverDisplay", "General Fault:")},
+    {L::IOCtrl, G::ControllerData, "labelIOCtrl", QT_TRANSLATE_NOOP("qz::LedDriverDisplay", "I/O Ctrl:")},
+    {L::Misc1, G::ControllerData, "labelMisc1", QT_TRANSLATE_NOOP("qz::LedDriverDisplay", "Misc_1:")},
+    {L::Misc2, G::ControllerData, "labelMisc2", QT_TRANSLATE_NOOP("qz::LedDriverDisplay", "Misc_2:")},
+    {L::PWMConfig, G::ControllerData, "labelPWMConfig", QT_TRANSLATE_NOOP("qz::LedDriverDisplay", "PWM Config:")},
+    {L::GainCtrl, G::ControllerData, "labelGainCtrl", QT_TRANSLATE_NOOP("qz::LedDriverDisplay", "Gain Ctrl:")},
+    {L::EngPC, G::EngineData, "labelEngPC", QT_TRANSLATE_NOOP("qz::LedDriverDisplay", "Engine PC:")},
+    {L::EngMapping, G::EngineData, "labelEngMapping", QT_TRANSLATE_NOOP("qz::LedDriverDisplay", "Eng Mapping:")},
+    {L::EngPrgmStart, G::EngineData, "labelEngPrgmStart",
+     QT_TRANSLATE_NOOP("qz::LedDriverDisplay", "Eng Program Start:")},
+    {L::EngStatus, G::EngineData, "labelEngStatus", QT_TRANSLATE_NOOP("qz::LedDriverDisplay", "Eng Status:")},
+    {L::EngVar_A, G::EngineData, "labelEngVar_A", QT_TRANSLATE_NOOP("qz::LedDriverDisplay", "Eng Var A:")},
+    {L::MasterFader, G::EngineData, "labelMasterFader", QT_TRANSLATE_NOOP("qz::LedDriverDisplay", "Master Fader:")},
+    {L::MasterPWMFader, G::EngineData, "labelMasterPWMFader",
+     QT_TRANSLATE_NOOP("qz::LedDriverDisplay", "Master PWM Fader:")},
+    {L::MemPageSelect, G::EngineData, "labelMemPageSelect",
+     QT_TRANSLATE_NOOP("qz::LedDriverDisplay", "Mem Page Select:")},
+    {L::Var_D, G::EngineData, "labelVar_D", QT_TRANSLATE_NOOP("qz::LedDriverDisplay", "Variable D:")},
+    {L::EngCtrl, G::EngineData, "labelEngCtrl", QT_TRANSLATE_NOOP("qz::LedDriverDisplay", "Eng Ctrl:")},
 }};
 
 const LP55xxLabelInfo& LabelInfo(LP55xxLabel label)
@@ -83,16 +88,17 @@ const LP55xxLabelInfo& LabelInfo(LP55xxLabel label)
 QString GroupCaption(LP55xxGroup group)
 {
     switch (group) {
-    case G::LEDData: return QStringLiteral("LED Data");
-    case G::ControllerData: return QStringLiteral("Controller Data");
+    case G::LEDData: return QCoreApplication::translate("qz::LedDriverDisplay", "LED Data");
+    case G::ControllerData: return QCoreApplication::translate("qz::LedDriverDisplay", "Controller Data");
     case G::EngineData: break;
     }
-    return QStringLiteral("Engine Data");
+    return QCoreApplication::translate("qz::LedDriverDisplay", "Engine Data");
 }
 
 QString ChipCaption(TLP55xx chip)
 {
-    return chip == TLP55xx::icLP55231 ? QStringLiteral("LP55231 Status") : QStringLiteral("LP5569 Status");
+    return chip == TLP55xx::icLP55231 ? QCoreApplication::translate("qz::LedDriverDisplay", "LP55231 Status")
+                                      : QCoreApplication::translate("qz::LedDriverDisplay", "LP5569 Status");
 }
 
 std::optional<RegisterSpan> LabelRegisters(TLP55xx chip, LP55xxLabel label)
@@ -121,7 +127,7 @@ QString ShowRegisterBytes(const QString& labelText, const TLPStatusData& data, i
 LedDriverView::LedDriverView() : caption(ChipCaption(TLP55xx::icLP5569))
 {
     for (const LP55xxLabelInfo& info : LP55XX_LABELS)
-        texts[static_cast<std::size_t>(info.label)] = QLatin1String(info.caption);
+        texts[static_cast<std::size_t>(info.label)] = QCoreApplication::translate("qz::LedDriverDisplay", info.caption);
     enabled.fill(true);
 }
 

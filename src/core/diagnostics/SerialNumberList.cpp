@@ -3,6 +3,7 @@
 #include "core/common/ProfileFile.h"
 #include "core/diagnostics/SerialNumberText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,10 +23,11 @@ QString WhyNotWritable(const QString& folder)
 {
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("probe")));
     if (!probe.open())
-        return QStringLiteral("its folder cannot be written (%1)").arg(probe.errorString());
+        return QCoreApplication::translate("qz::SerialNumberList", "its folder cannot be written (%1)")
+            .arg(probe.errorString());
     if (probe.write("x", 1) != 1 || !probe.flush())
         return probe.errorString();
-    return QStringLiteral("its folder cannot be written");
+    return QCoreApplication::translate("qz::SerialNumberList", "its folder cannot be written");
 }
 
 bool IsPrintableAscii(const QString& text)
@@ -81,11 +83,14 @@ DrawnSerialNumber SerialNumberList::TryDraw(const QString& section, const QStrin
 {
     const QString shown = QDir::toNativeSeparators(path_);
     if (section.isEmpty())
-        return Refused(QStringLiteral("There is no board model to draw a serial number for"));
+        return Refused(
+            QCoreApplication::translate("qz::SerialNumberList", "There is no board model to draw a serial number for"));
     const QString folder = QFileInfo(path_).absolutePath();
     if (!QFileInfo(folder).isDir() && !(createFolder_ && QDir().mkpath(folder)))
         return Refused(
-            QStringLiteral("The serial number list \"%1\" cannot be written: its folder does not exist").arg(shown));
+            QCoreApplication::translate("qz::SerialNumberList",
+                                        "The serial number list \"%1\" cannot be written: its folder does not exist")
+                .arg(shown));
 
     const QString lockPath = path_ + QStringLiteral(".lock");
     QLockFile lock(lockPath);
@@ -94,11 +99,14 @@ DrawnSerialNumber SerialNumberList::TryDraw(const QString& section, const QStrin
         locked = lock.tryLock(0);
     if (!locked) {
         DrawnSerialNumber busy =
-            Refused(QStringLiteral("The serial number list \"%1\" is in use by another station; try again").arg(shown));
+            Refused(QCoreApplication::translate("qz::SerialNumberList",
+                                                "The serial number list \"%1\" is in use by another station; try again")
+                        .arg(shown));
         busy.busy = lock.error() == QLockFile::LockFailedError;
         if (!busy.busy)
-            busy.error =
-                QStringLiteral("The serial number list \"%1\" cannot be locked: %2").arg(shown, WhyNotWritable(folder));
+            busy.error = QCoreApplication::translate("qz::SerialNumberList",
+                                                     "The serial number list \"%1\" cannot be locked: %2")
+                             .arg(shown, WhyNotWritable(folder));
         return busy;
     }
     emptyLockSeen_.invalidate();
@@ -110,22 +118,28 @@ DrawnSerialNumber SerialNumberList::DrawLocked(const QString& section, const QSt
     const QString shown = QDir::toNativeSeparators(path_);
     ProfileRead read = ProfileFile::Read(path_);
     if (!read.error.isEmpty())
-        return Refused(QStringLiteral("The serial number list: %1; no number was drawn").arg(read.error));
+        return Refused(
+            QCoreApplication::translate("qz::SerialNumberList", "The serial number list: %1; no number was drawn")
+                .arg(read.error));
     ProfileFile& list = read.profile;
     // Written back, a damaged list would lose what it holds past the
     // damage, and read on it would hand out numbers again.
     if (!list.IsWhole())
-        return Refused(QStringLiteral("The serial number list \"%1\" is damaged at %2; correct it. No number was "
-                                      "drawn")
-                           .arg(shown, list.DamageText()));
+        return Refused(
+            QCoreApplication::translate("qz::SerialNumberList",
+                                        "The serial number list \"%1\" is damaged at %2; correct it. No number was "
+                                        "drawn")
+                .arg(shown, list.DamageText()));
 
     // Every section of the list is named by a model or by the ASCII prefix of
     // its numbers: another character is a damaged byte, and the section it
     // hides would be drawn from as if it were not there.
     for (const ProfileSection& named : list.Sections()) {
         if (!IsPrintableAscii(named.name))
-            return Refused(QStringLiteral("The serial number list \"%1\" is damaged at line %2: a section name with a "
-                                          "character that is not plain ASCII; correct it. No number was drawn")
+            return Refused(QCoreApplication::translate(
+                               "qz::SerialNumberList",
+                               "The serial number list \"%1\" is damaged at line %2: a section name with a "
+                               "character that is not plain ASCII; correct it. No number was drawn")
                                .arg(shown)
                                .arg(named.line));
     }
@@ -139,42 +153,49 @@ DrawnSerialNumber SerialNumberList::DrawLocked(const QString& section, const QSt
         // A damaged "Next" must not restart the count at the default and
         // hand out numbers again.
         if (!ok || next < 0)
-            return Refused(QStringLiteral("The serial number list \"%1\": \"Next\" of section %2 is not a number "
-                                          "(\"%3\", line %4); no number was drawn")
-                               .arg(shown, section, *nextText)
-                               .arg(list.LineOf(section, u"Next")));
+            return Refused(
+                QCoreApplication::translate("qz::SerialNumberList",
+                                            "The serial number list \"%1\": \"Next\" of section %2 is not a number "
+                                            "(\"%3\", line %4); no number was drawn")
+                    .arg(shown, section, *nextText)
+                    .arg(list.LineOf(section, u"Next")));
     }
     const QString serialNumber = header + QString::number(next);
     if (serialNumber.size() != SERIAL_NUMBER_LENGTH || !SerialNumberPayload(serialNumber))
-        return Refused(
-            QStringLiteral("The serial number list \"%1\" gives %2 for section %3, which is not a serial number "
+        return Refused(QCoreApplication::translate(
+                           "qz::SerialNumberList",
+                           "The serial number list \"%1\" gives %2 for section %3, which is not a serial number "
                            "of %4 ASCII characters; correct \"Header\" or \"Next\" there. No number was drawn")
-                .arg(shown, serialNumber, section)
-                .arg(SERIAL_NUMBER_LENGTH));
+                           .arg(shown, serialNumber, section)
+                           .arg(SERIAL_NUMBER_LENGTH));
     // Whatever else the list holds (a section renamed by a damaged byte, a
     // "Next" set back by hand), a number it records is never handed out again.
     if (const int line = list.LineOfKeyAnywhere(serialNumber); line > 0)
-        return Refused(QStringLiteral("The serial number list \"%1\" records %2 as assigned already (line %3), "
-                                      "but \"Next\" of section %4 gives it again; correct \"Next\" there. No "
-                                      "number was drawn")
-                           .arg(shown, serialNumber)
-                           .arg(line)
-                           .arg(section));
+        return Refused(
+            QCoreApplication::translate("qz::SerialNumberList",
+                                        "The serial number list \"%1\" records %2 as assigned already (line %3), "
+                                        "but \"Next\" of section %4 gives it again; correct \"Next\" there. No "
+                                        "number was drawn")
+                .arg(shown, serialNumber)
+                .arg(line)
+                .arg(section));
 
     const QString assigned = serialNumber.left(3) + QStringLiteral("-Assigned");
     QString why;
     if (!list.SetValue(section, u"Next", QString::number(next + 1), &why) ||
         !list.SetValue(assigned, serialNumber, record, &why))
-        return Refused(QStringLiteral("The serial number list \"%1\" cannot take the new entries: %2. No number "
-                                      "was drawn")
-                           .arg(shown, why));
+        return Refused(
+            QCoreApplication::translate("qz::SerialNumberList",
+                                        "The serial number list \"%1\" cannot take the new entries: %2. No number "
+                                        "was drawn")
+                .arg(shown, why));
 
     // Under the lock no other station is saving: the save removes the copy
     // an interrupted save left. A list that cannot be saved hands out
     // nothing: the number would be given twice.
     QString error;
     if (!list.Save(path_, &error))
-        return Refused(QStringLiteral("%1; no number was drawn").arg(error));
+        return Refused(QCoreApplication::translate("qz::SerialNumberList", "%1; no number was drawn").arg(error));
 
     DrawnSerialNumber result;
     result.ok = true;

@@ -6,6 +6,7 @@
 
 #include "core/common/DeviceStatus.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -20,7 +21,10 @@ inline constexpr int SERIAL_NUMBER_LENGTH = 8;
 inline const QString SERIAL_NUMBER_LIST_FILE = QStringLiteral("SerialNumberList.INI");
 // Key in the settings file's "Setup" section naming the list (file or folder).
 inline const QString SERIAL_NUMBER_LIST_SETTING = QStringLiteral("Serial Number List");
-inline const QString SERIAL_NUMBER_FORMAT_ERROR = QStringLiteral("Serial Number is not correct format");
+inline QString SerialNumberFormatError()
+{
+    return QCoreApplication::translate("qz::SerialNumberText", "Serial Number is not correct format");
+}
 
 // "QuarnController1" … "GlenkController2"; empty for any other type.
 QString SerialNumberSection(TFixtureType type);

@@ -11,7 +11,7 @@ constexpr std::chrono::milliseconds kLockRetry{20};
 
 SerialNumberWriteOperation::SerialNumberWriteOperation(const BoardRequestContext& context, QString serialNumber,
                                                        QObject* parent)
-    : BoardOperation(QStringLiteral("Set S/N"), context, parent)
+    : BoardOperation(tr("Set S/N"), context, parent)
     , serialNumber_(std::move(serialNumber))
     , clock_([] { return QDateTime::currentDateTime(); })
     , locale_(QLocale::system())
@@ -37,11 +37,11 @@ void SerialNumberWriteOperation::Begin()
     // would be used up for nothing.
     section_ = SerialNumberSection(Model());
     if (section_.isEmpty()) {
-        Fail(QStringLiteral("No Device is connected"));
+        Fail(tr("No Device is connected"));
         return;
     }
     record_ = AssignmentRecord(ctx_.status, clock_(), locale_);
-    SetPhase(QStringLiteral("waiting for the serial number list"));
+    SetPhase(tr("waiting for the serial number list"));
     lockWaited_.start();
     TryDraw();
 }
@@ -65,15 +65,15 @@ void SerialNumberWriteOperation::TryDraw()
 
 void SerialNumberWriteOperation::SendNumber()
 {
-    SetPhase(QStringLiteral("sending"));
+    SetPhase(tr("sending"));
     const auto payload = SerialNumberPayload(serialNumber_);
     if (!payload) {
-        Fail(SERIAL_NUMBER_FORMAT_ERROR);
+        Fail(SerialNumberFormatError());
         return;
     }
     if (!Send(CMD_SET_SERIAL_NUMBER, *payload))
         return;
-    Succeed(QStringLiteral("Serial number %1 sent to the board").arg(serialNumber_));
+    Succeed(tr("Serial number %1 sent to the board").arg(serialNumber_));
 }
 
 }  // namespace qz

@@ -53,25 +53,23 @@ bool Bootloader::SendRequest(std::uint8_t command, const QString& before, bool t
 
 bool Bootloader::QueryDevice()
 {
-    return SendRequest(BOOT_QUERY, QStringLiteral("Sending Bootloader Query Command..."), true,
-                       QStringLiteral("Bootloader Query failed!"));
+    return SendRequest(BOOT_QUERY, tr("Sending Bootloader Query Command..."), true, tr("Bootloader Query failed!"));
 }
 
 bool Bootloader::QueryExtendedInfo()
 {
-    return SendRequest(BOOT_EXTENDED_QUERY, QStringLiteral("Sending Extended Query Command..."), true,
-                       QStringLiteral("Bootloader Extended Query Failed1"));
+    return SendRequest(BOOT_EXTENDED_QUERY, tr("Sending Extended Query Command..."), true,
+                       tr("Bootloader Extended Query Failed1"));
 }
 
 bool Bootloader::EraseDevice()
 {
-    return SendRequest(BOOT_ERASE, QStringLiteral("Erase Device...Please be patient"), false,
-                       QStringLiteral("Device Erase Failed"));
+    return SendRequest(BOOT_ERASE, tr("Erase Device...Please be patient"), false, tr("Device Erase Failed"));
 }
 
 bool Bootloader::ResetDevice()
 {
-    return SendRequest(BOOT_RESET, QStringLiteral("Reset Device..."), false, QStringLiteral("Device Reset Failed!"));
+    return SendRequest(BOOT_RESET, tr("Reset Device..."), false, tr("Device Reset Failed!"));
 }
 
 void Bootloader::Expect(std::uint8_t command, std::optional<std::uint32_t> address)
@@ -93,7 +91,7 @@ void Bootloader::OnBootPacketRx()
         const bool wanted =
             awaited_ != 0 && block[0] == awaited_ && (!awaitedAddress_ || ReportU32(block, 1) == *awaitedAddress_);
         if (!wanted) {
-            Say(QStringLiteral("Bootloader reply %1 at %2 dropped: it does not answer the request waiting (%3).")
+            Say(tr("Bootloader reply %1 at %2 dropped: it does not answer the request waiting (%3).")
                     .arg(HexText(block[0], 2), HexText(ReportU32(block, 1), 8), HexText(awaited_, 2)),
                 UpgradeLineKind::Detail);
             continue;

@@ -12,11 +12,7 @@
 namespace qz {
 
 FirmwareUpgrade::FirmwareUpgrade(UpgradeLink& link, Bootloader& boot, QByteArray hexFile, QObject* parent)
-    : Operation(QStringLiteral("Firmware upgrade"), parent)
-    , link_(link)
-    , boot_(boot)
-    , commands_(boot)
-    , hexFile_(std::move(hexFile))
+    : Operation(tr("Firmware upgrade"), parent), link_(link), boot_(boot), commands_(boot), hexFile_(std::move(hexFile))
 {
     // The bootloader's replies are ours only while the upgrade runs.
     connect(this, &Operation::finished, this, [this] {
@@ -59,14 +55,14 @@ bool FirmwareUpgrade::BoardBack() const
 
 QString FirmwareUpgrade::GoneDuring(UpgradePhase phase) const
 {
-    const QString what = QStringLiteral("The bootloader left the USB bus during %1").arg(UpgradePhaseName(phase));
+    const QString what = tr("The bootloader left the USB bus during %1").arg(UpgradePhaseName(phase));
     if (board_ == BoardMemory::Untouched)
-        return what + QStringLiteral("; nothing was written.");
+        return what + tr("; nothing was written.");
     if (phase == UpgradePhase::Verify && !verifyOnly_)
-        return what + QStringLiteral("; the new firmware was written but not verified. Plug the board in again "
-                                     "and verify it.");
-    return what + QStringLiteral("; the board's firmware is incomplete. Plug the board in again (it should start "
-                                 "in its bootloader) and run the upgrade again.");
+        return what + tr("; the new firmware was written but not verified. Plug the board in again "
+                         "and verify it.");
+    return what + tr("; the board's firmware is incomplete. Plug the board in again (it should start "
+                     "in its bootloader) and run the upgrade again.");
 }
 
 void FirmwareUpgrade::BootloaderLeft()
@@ -84,11 +80,11 @@ void FirmwareUpgrade::OnStop()
         return;
     // Cancelled: the board is left where it can be used.
     if (board_ == BoardMemory::Untouched && entered_ && bootloaderInUse_) {
-        Say(QStringLiteral("Leaving the bootloader: the board is told to restart with its present firmware."));
+        Say(tr("Leaving the bootloader: the board is told to restart with its present firmware."));
         leaveExpected_ = true;
         boot_.ResetDevice();
     } else if (board_ == BoardMemory::Touched) {
-        Say(QStringLiteral("The board stays in its bootloader; run the upgrade again."));
+        Say(tr("The board stays in its bootloader; run the upgrade again."));
     }
 }
 
@@ -108,27 +104,27 @@ void FirmwareUpgrade::OnStart()
         HexImporter checker(boot_.Data(), boot_.Console());
         if (!checker.CheckHexFile(file)) {
             const HexImporter::Summary& read = checker.LastImport();
-            Fail(read.badLine > 0 ? QStringLiteral("The HEX file was rejected at line %1; the board was not touched.")
-                                        .arg(read.badLine)
-                                  : QStringLiteral("The HEX file holds no data; the board was not touched."));
+            Fail(read.badLine > 0
+                     ? tr("The HEX file was rejected at line %1; the board was not touched.").arg(read.badLine)
+                     : tr("The HEX file holds no data; the board was not touched."));
             return;
         }
     }
 
     Enter(UpgradePhase::EnterBootloader);
     if (link_.BootloaderAttached()) {
-        Say(QStringLiteral("The board is already running its bootloader."));
+        Say(tr("The board is already running its bootloader."));
     } else {
         if (!link_.BoardAttached()) {
-            Fail(QStringLiteral("No board is connected by USB."));
+            Fail(tr("No board is connected by USB."));
             return;
         }
         if (!link_.EnterBootloader()) {
-            Fail(QStringLiteral("The firmware update request could not be sent to the board."));
+            Fail(tr("The firmware update request could not be sent to the board."));
             return;
         }
         entered_ = true;
-        Say(QStringLiteral("The board restarts in its bootloader..."));
+        Say(tr("The board restarts in its bootloader..."));
     }
     WaitForBootloader();
 }
@@ -136,18 +132,19 @@ void FirmwareUpgrade::OnStart()
 void FirmwareUpgrade::WaitForBootloader()
 {
     Enter(UpgradePhase::WaitForBootloader);
-    WaitFor([this] { return link_.BootloaderAttached(); }, timeouts_.bootloaderAppears,
-            [this] {
-                link_.SetBootloaderMode(&boot_);
-                bootloaderInUse_ = true;
-                Connect();
-            },
-            [this] {
-                const QString message = QStringLiteral("Time-out: the bootloader did not appear within %1 ms.")
-                                            .arg(timeouts_.bootloaderAppears.count());
-                Say(message);
-                Fail(message);
-            });
+    WaitFor(
+        [this] { return link_.BootloaderAttached(); }, timeouts_.bootloaderAppears,
+        [this] {
+            link_.SetBootloaderMode(&boot_);
+            bootloaderInUse_ = true;
+            Connect();
+        },
+        [this] {
+            const QString message =
+                tr("Time-out: the bootloader did not appear within %1 ms.").arg(timeouts_.bootloaderAppears.count());
+            Say(message);
+            Fail(message);
+        });
 }
 
 void FirmwareUpgrade::Connect()
@@ -156,18 +153,18 @@ void FirmwareUpgrade::Connect()
     Enter(UpgradePhase::Query);
     RunChild(commands_.Query().release(), [this](const OperationResult& queried) {
         if (!queried.Succeeded()) {
-            ChildFailed(queried, QStringLiteral("The bootloader did not answer its query."));
+            ChildFailed(queried, tr("The bootloader did not answer its query."));
             return;
         }
         Enter(UpgradePhase::ExtendedQuery);
         RunChild(commands_.ExtendedQuery().release(), [this](const OperationResult& extended) {
             if (!extended.Succeeded()) {
-                ChildFailed(extended, QStringLiteral("The bootloader did not answer its extended query."));
+                ChildFailed(extended, tr("The bootloader did not answer its extended query."));
                 return;
             }
             QString why;
             if (!commands_.FinishConnect(&why)) {
-                Recover(QStringLiteral("The bootloader's memory could not be used: ") + why);
+                Recover(tr("The bootloader's memory could not be used: ") + why);
                 return;
             }
             ImportAndWrite();
@@ -181,7 +178,7 @@ void FirmwareUpgrade::ImportAndWrite()
     QBuffer file(&hexFile_);
     file.open(QIODevice::ReadOnly);
     if (!commands_.ImportHexFile(file)) {
-        Recover(QStringLiteral("The HEX file holds nothing for this board's memory."));
+        Recover(tr("The HEX file holds nothing for this board's memory."));
         return;
     }
     if (verifyOnly_) {
@@ -191,7 +188,7 @@ void FirmwareUpgrade::ImportAndWrite()
     // Checked before the erase: packets that cannot carry the data would
     // leave the board erased.
     if (const QString problem = commands_.ProgramProblem(); !problem.isEmpty()) {
-        boot_.Say(QStringLiteral("Bad parameters specified when calling Program() function."), UpgradeLineKind::Detail);
+        boot_.Say(tr("Bad parameters specified when calling Program() function."), UpgradeLineKind::Detail);
         Recover(CannotProgramText(problem));
         return;
     }
@@ -204,8 +201,8 @@ void FirmwareUpgrade::Erase()
     board_ = BoardMemory::Touched;
     RunChild(commands_.Erase().release(), [this](const OperationResult& erased) {
         if (!erased.Succeeded()) {
-            ChildFailed(erased, QStringLiteral("Erase failed; the board stays in its bootloader. Run the upgrade "
-                                               "again."));
+            ChildFailed(erased, tr("Erase failed; the board stays in its bootloader. Run the upgrade "
+                                   "again."));
             return;
         }
         Program();
@@ -219,11 +216,11 @@ void FirmwareUpgrade::Program()
     ReportProgress(0, std::int64_t{range.MemoryEnd - std::min(range.MemoryStart, range.MemoryEnd)});
     RunChild(commands_.ProgramRange().release(), [this](const OperationResult& programmed) {
         if (!programmed.Succeeded()) {
-            ChildFailed(programmed, QStringLiteral("Program failed; the board stays in its bootloader with "
-                                                   "incomplete firmware. Run the upgrade again."));
+            ChildFailed(programmed, tr("Program failed; the board stays in its bootloader with "
+                                       "incomplete firmware. Run the upgrade again."));
             return;
         }
-        Say(QStringLiteral("Program Complete!"));
+        Say(tr("Program Complete!"));
         if (const QString note = commands_.NotProgrammedNote(); !note.isEmpty())
             Say(note);
         Verify();
@@ -241,9 +238,9 @@ void FirmwareUpgrade::Verify()
                 Fail(GoneDuring(phase_));
                 return;
             }
-            Recover(verifyOnly_ ? QStringLiteral("Verify failed: the board does not hold this file.")
-                                : QStringLiteral("Verify failed; the board stays in its bootloader. Run the "
-                                                 "upgrade again."));
+            Recover(verifyOnly_ ? tr("Verify failed: the board does not hold this file.")
+                                : tr("Verify failed; the board stays in its bootloader. Run the "
+                                     "upgrade again."));
             return;
         }
         Reset();
@@ -255,25 +252,25 @@ void FirmwareUpgrade::Reset()
     Enter(UpgradePhase::Reset);
     leaveExpected_ = true;
     if (!boot_.ResetDevice()) {
-        Fail(QStringLiteral("The new firmware was verified, but the reset request could not be sent; unplug the "
-                            "board and plug it in again."));
+        Fail(tr("The new firmware was verified, but the reset request could not be sent; unplug the "
+                "board and plug it in again."));
         return;
     }
     Enter(UpgradePhase::WaitForBoard);
     WaitFor([this] { return BoardBack(); }, timeouts_.boardReturns,
             [this] {
-                Say(QStringLiteral("Firmware upgrade complete."));
-                QString message = QStringLiteral("Verify passed; the board runs its new firmware.");
+                Say(tr("Firmware upgrade complete."));
+                QString message = tr("Verify passed; the board runs its new firmware.");
                 if (const QString note = commands_.NotProgrammedNote(); !note.isEmpty())
                     message += QLatin1Char(' ') + note;
                 Succeed(message);
             },
             [this] {
-                const QString timeOut = QStringLiteral("Time-out: the board did not come back within %1 ms.")
-                                            .arg(timeouts_.boardReturns.count());
+                const QString timeOut =
+                    tr("Time-out: the board did not come back within %1 ms.").arg(timeouts_.boardReturns.count());
                 Say(timeOut);
-                Fail(timeOut + QStringLiteral(" The new firmware was verified; unplug the board and plug it in "
-                                              "again."));
+                Fail(timeOut + tr(" The new firmware was verified; unplug the board and plug it in "
+                                  "again."));
             });
 }
 
@@ -296,22 +293,22 @@ void FirmwareUpgrade::Recover(const QString& message)
         return;
     }
     if (!entered_) {
-        Fail(message + QStringLiteral(" The board stays in its bootloader."));
+        Fail(message + tr(" The board stays in its bootloader."));
         return;
     }
     // Nothing was written: the board goes back to the firmware it had, and
     // the result says so only when it is seen coming back.
-    Say(QStringLiteral("Leaving the bootloader: the board is told to restart with its present firmware."));
+    Say(tr("Leaving the bootloader: the board is told to restart with its present firmware."));
     leaveExpected_ = true;
     boot_.ResetDevice();
     WaitFor([this] { return BoardBack(); }, timeouts_.boardReturns,
             [this, message] {
-                Say(QStringLiteral("The board restarted with its present firmware."));
-                Fail(message + QStringLiteral(" The board restarted with its present firmware."));
+                Say(tr("The board restarted with its present firmware."));
+                Fail(message + tr(" The board restarted with its present firmware."));
             },
             [this, message] {
-                Fail(message + QStringLiteral(" The board was told to restart but did not come back within %1 ms; "
-                                              "unplug it and plug it in again.")
+                Fail(message + tr(" The board was told to restart but did not come back within %1 ms; "
+                                  "unplug it and plug it in again.")
                                    .arg(timeouts_.boardReturns.count()));
             });
 }

@@ -25,7 +25,7 @@ QString Hex8(std::uint64_t value)
 
 ProgramRegion::ProgramRegion(Bootloader& boot, std::uint32_t start, std::uint32_t end, std::uint8_t bytesPerPacket,
                              std::uint16_t bytesPerAddress, std::uint16_t wordSize, QObject* parent)
-    : Operation(QStringLiteral("Program"), parent)
+    : Operation(tr("Program"), parent)
     , boot_(boot)
     , start_(start)
     , end_(end)
@@ -40,12 +40,12 @@ ProgramRegion::ProgramRegion(Bootloader& boot, std::uint32_t start, std::uint32_
 
 void ProgramRegion::OnStart()
 {
-    boot_.Say(QStringLiteral("Program Device...Please be patient"), UpgradeLineKind::Normal);
+    boot_.Say(tr("Program Device...Please be patient"), UpgradeLineKind::Normal);
     const QString problem =
         ProgramParameterProblem(static_cast<std::uint32_t>(start_), static_cast<std::uint32_t>(end_), givenPacket_,
                                 static_cast<std::uint32_t>(perAddress_), wordSize_);
     if (!problem.isEmpty()) {
-        boot_.Say(QStringLiteral("Bad parameters specified when calling Program() function."), UpgradeLineKind::Detail);
+        boot_.Say(tr("Bad parameters specified when calling Program() function."), UpgradeLineKind::Detail);
         Fail(CannotProgramText(problem));
         return;
     }
@@ -92,8 +92,7 @@ bool ProgramRegion::SendPacket()
     const auto address = static_cast<std::uint32_t>(a_);
     if (!blank) {
         if (!boot_.Send(MakeProgramRequest(BOOT_PROGRAM, address, std::span(packet.data(), size)))) {
-            boot_.Trace(QStringLiteral("Error during program sending packet with address:") + Hex8(a_),
-                        UpgradeLineKind::Normal);
+            boot_.Trace(tr("Error during program sending packet with address:") + Hex8(a_), UpgradeLineKind::Normal);
             if (!boot_.DeviceAttached()) {
                 Fail(GoneText());
                 return false;
@@ -103,21 +102,20 @@ bool ProgramRegion::SendPacket()
         lastCommand_ = BOOT_PROGRAM;
     } else if (pending_) {
         const bool ok = SendProgramComplete(address);
-        boot_.Trace(QStringLiteral("Sending program complete data packet to skip a packet with address: ") + Hex8(a_),
+        boot_.Trace(tr("Sending program complete data packet to skip a packet with address: ") + Hex8(a_),
                     UpgradeLineKind::Packet);
         if (!ok) {
-            boot_.Trace(QStringLiteral("Error during program sending packet with address: ") + Hex8(a_),
-                        UpgradeLineKind::Normal);
-            Fail(boot_.DeviceAttached() ? QStringLiteral("The bootloader did not take a Program complete request; "
-                                                         "the board's program memory is incomplete. Run Program "
-                                                         "again.")
+            boot_.Trace(tr("Error during program sending packet with address: ") + Hex8(a_), UpgradeLineKind::Normal);
+            Fail(boot_.DeviceAttached() ? tr("The bootloader did not take a Program complete request; "
+                                             "the board's program memory is incomplete. Run Program "
+                                             "again.")
                                         : GoneText());
             return false;
         }
         pending_ = false;
         lastCommand_ = BOOT_PROGRAM_COMPLETE;
     } else {
-        boot_.Trace(QStringLiteral("Skipping all 0xFF with address: ") + Hex8(a_), UpgradeLineKind::Packet);
+        boot_.Trace(tr("Skipping all 0xFF with address: ") + Hex8(a_), UpgradeLineKind::Packet);
     }
     a_ += packet_ / perAddress_;
     ++packets_;
@@ -128,12 +126,10 @@ void ProgramRegion::Finish()
 {
     if (packets_ > 0) {
         if (lastCommand_ == BOOT_PROGRAM_COMPLETE) {
-            boot_.Trace(QStringLiteral("Done.....final program complete already sent for this region."),
-                        UpgradeLineKind::Packet);
+            boot_.Trace(tr("Done.....final program complete already sent for this region."), UpgradeLineKind::Packet);
         } else {
             SendProgramComplete(static_cast<std::uint32_t>(lastPacket_));
-            boot_.Trace(QStringLiteral("Sending final program complete command for this region."),
-                        UpgradeLineKind::Packet);
+            boot_.Trace(tr("Sending final program complete command for this region."), UpgradeLineKind::Packet);
         }
     }
     const int failed = boot_.FailedWrites() - failedBefore_;
@@ -141,11 +137,10 @@ void ProgramRegion::Finish()
         Succeed();
         return;
     }
-    Fail(boot_.DeviceAttached()
-             ? QStringLiteral("%1 program requests could not be sent; the board's program memory is incomplete. "
-                              "Run Program again.")
-                   .arg(failed)
-             : GoneText());
+    Fail(boot_.DeviceAttached() ? tr("%1 program requests could not be sent; the board's program memory is incomplete. "
+                                     "Run Program again.")
+                                      .arg(failed)
+                                : GoneText());
 }
 
 bool ProgramRegion::SendProgramComplete(std::uint32_t address)

@@ -15,7 +15,7 @@ namespace qz {
 
 ReadBack::ReadBack(Bootloader& boot, std::uint32_t start, std::uint32_t end, std::uint8_t bytesPerPacket,
                    std::uint16_t bytesPerAddress, QObject* parent)
-    : Operation(QStringLiteral("Read-back"), parent)
+    : Operation(tr("Read-back"), parent)
     , boot_(boot)
     , start_(start)
     , end_(end)
@@ -37,7 +37,7 @@ void ReadBack::OnStart()
         ReadBackParameterProblem(static_cast<std::uint32_t>(start_), static_cast<std::uint32_t>(end_),
                                  static_cast<std::uint32_t>(packet_), static_cast<std::uint32_t>(perAddress_));
     if (!problem.isEmpty()) {
-        boot_.Say(QStringLiteral("Error, bad parameters provided to call of GetData()"), UpgradeLineKind::Detail);
+        boot_.Say(tr("Error, bad parameters provided to call of GetData()"), UpgradeLineKind::Detail);
         Fail(CannotReadBackText(problem));
         return;
     }
@@ -55,17 +55,17 @@ void ReadBack::RequestNext()
     if (self == nullptr || !IsRunning())
         return;
     if (a_ >= end_) {
-        boot_.Say(QStringLiteral("Downloaded PIC Data"), UpgradeLineKind::Normal);
+        boot_.Say(tr("Downloaded PIC Data"), UpgradeLineKind::Normal);
         Succeed();
         return;
     }
     const std::uint64_t size = (end_ - a_) * perAddress_ < packet_ ? (end_ - a_) * perAddress_ : packet_;
     const auto address = static_cast<std::uint32_t>(a_);
-    boot_.Trace(QStringLiteral("Sending Get Data Command..."), UpgradeLineKind::Packet);
+    boot_.Trace(tr("Sending Get Data Command..."), UpgradeLineKind::Packet);
     boot_.Expect(BOOT_GET_DATA, address);
     const bool sent = boot_.Send(MakeBootRequest(BOOT_GET_DATA, address, static_cast<std::uint8_t>(size)));
     if (!sent) {
-        boot_.Say(QStringLiteral("Get Data Failed"), UpgradeLineKind::Normal);
+        boot_.Say(tr("Get Data Failed"), UpgradeLineKind::Normal);
         if (!boot_.DeviceAttached()) {
             Fail(GoneText());
             return;
@@ -84,9 +84,7 @@ void ReadBack::TakeReply()
     const std::size_t n = reply[5];
     // A reply that carries no whole address would never move the read on.
     if (n == 0 || n > BOOT_DATA_FIELD_SIZE || n / perAddress_ == 0) {
-        boot_.Say(QStringLiteral("Get Data reply with %1 data bytes at address %2; read-back stopped.")
-                      .arg(n)
-                      .arg(HexText(a_, 8)),
+        boot_.Say(tr("Get Data reply with %1 data bytes at address %2; read-back stopped.").arg(n).arg(HexText(a_, 8)),
                   UpgradeLineKind::Detail);
         Fail(UnusableReplyText(static_cast<std::uint32_t>(a_)));
         return;

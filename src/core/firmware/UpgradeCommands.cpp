@@ -17,6 +17,8 @@
 
 #include <map>
 
+#include <QCoreApplication>
+
 namespace qz {
 
 namespace {
@@ -25,7 +27,10 @@ constexpr std::uint32_t kDumpStart = 0x1000;
 constexpr std::uint32_t kDumpEnd = 0x1100;
 constexpr std::uint32_t kDumpLine = 16;
 
-const QString kConnectionFailed = QStringLiteral("Device bootloader connection FAILED!");
+QString ConnectionFailedText()
+{
+    return QCoreApplication::translate("qz::UpgradeCommands", "Device bootloader connection FAILED!");
+}
 }  // namespace
 
 UpgradeCommands::UpgradeCommands(Bootloader& boot) : boot_(boot), data_(boot.Data()), console_(boot.Console()) {}
@@ -54,9 +59,10 @@ bool UpgradeCommands::FinishConnect(QString* why)
     // Program and Verify work on program memory; without it a verify would
     // pass having compared nothing.
     if (data_.ProgramRange().Kind() != MemRangeType::MemProgram)
-        problem = QStringLiteral("The bootloader reports no program memory.");
+        problem = QCoreApplication::translate("qz::UpgradeCommands", "The bootloader reports no program memory.");
     else if (!data_.SizeImages())
-        problem = QStringLiteral("The bootloader reports more memory (%1 bytes) than this tool can hold.")
+        problem = QCoreApplication::translate("qz::UpgradeCommands",
+                                              "The bootloader reports more memory (%1 bytes) than this tool can hold.")
                       .arg(data_.RAMBufferSize);
     if (!problem.isEmpty()) {
         Say(problem);
@@ -64,55 +70,60 @@ bool UpgradeCommands::FinishConnect(QString* why)
             *why = problem;
         return false;
     }
-    Say(QStringLiteral("Device bootloader connected..."));
+    Say(QCoreApplication::translate("qz::UpgradeCommands", "Device bootloader connected..."));
     return true;
 }
 
 std::unique_ptr<Operation> UpgradeCommands::Query()
 {
-    return std::make_unique<BootJob>(boot_, QStringLiteral("Query"), [this](BootJob& job) {
-        job.SetPhase(UpgradePhaseName(UpgradePhase::Query));
-        job.Request(
-            BOOT_QUERY, boot_.ReplyTimeout(), [&job] { job.Succeed(); }, [&job](const QString& why) { job.Fail(why); });
-    });
+    return std::make_unique<BootJob>(boot_, QCoreApplication::translate("qz::UpgradeCommands", "Query"),
+                                     [this](BootJob& job) {
+                                         job.SetPhase(UpgradePhaseName(UpgradePhase::Query));
+                                         job.Request(
+                                             BOOT_QUERY, boot_.ReplyTimeout(), [&job] { job.Succeed(); },
+                                             [&job](const QString& why) { job.Fail(why); });
+                                     });
 }
 
 std::unique_ptr<Operation> UpgradeCommands::ExtendedQuery()
 {
-    return std::make_unique<BootJob>(boot_, QStringLiteral("Extended query"), [this](BootJob& job) {
-        job.SetPhase(UpgradePhaseName(UpgradePhase::ExtendedQuery));
-        job.Request(
-            BOOT_EXTENDED_QUERY, boot_.ReplyTimeout(), [&job] { job.Succeed(); },
-            [&job](const QString& why) { job.Fail(why); });
-    });
+    return std::make_unique<BootJob>(boot_, QCoreApplication::translate("qz::UpgradeCommands", "Extended query"),
+                                     [this](BootJob& job) {
+                                         job.SetPhase(UpgradePhaseName(UpgradePhase::ExtendedQuery));
+                                         job.Request(
+                                             BOOT_EXTENDED_QUERY, boot_.ReplyTimeout(), [&job] { job.Succeed(); },
+                                             [&job](const QString& why) { job.Fail(why); });
+                                     });
 }
 
 std::unique_ptr<Operation> UpgradeCommands::Connect()
 {
-    return std::make_unique<BootJob>(boot_, QStringLiteral("Connection"), [this](BootJob& job) {
-        BeginConnect();
-        const auto failed = [this, &job](const QString& why) {
-            Say(why + QStringLiteral(" Check the USB cable; to try again, close this window and choose "
-                                     "Options > Firmware Upgrade in the main window."));
-            job.Fail(kConnectionFailed);
-        };
-        job.SetPhase(UpgradePhaseName(UpgradePhase::Query));
-        job.Request(
-            BOOT_QUERY, boot_.ReplyTimeout(),
-            [this, &job, failed] {
-                job.SetPhase(UpgradePhaseName(UpgradePhase::ExtendedQuery));
-                job.Request(
-                    BOOT_EXTENDED_QUERY, boot_.ReplyTimeout(),
-                    [this, &job] {
-                        if (FinishConnect())
-                            job.Succeed();
-                        else
-                            job.Fail(kConnectionFailed);
-                    },
-                    failed);
-            },
-            failed);
-    });
+    return std::make_unique<BootJob>(
+        boot_, QCoreApplication::translate("qz::UpgradeCommands", "Connection"), [this](BootJob& job) {
+            BeginConnect();
+            const auto failed = [this, &job](const QString& why) {
+                Say(why + QCoreApplication::translate(
+                              "qz::UpgradeCommands", " Check the USB cable; to try again, close this window and choose "
+                                                     "Options > Firmware Upgrade in the main window."));
+                job.Fail(ConnectionFailedText());
+            };
+            job.SetPhase(UpgradePhaseName(UpgradePhase::Query));
+            job.Request(
+                BOOT_QUERY, boot_.ReplyTimeout(),
+                [this, &job, failed] {
+                    job.SetPhase(UpgradePhaseName(UpgradePhase::ExtendedQuery));
+                    job.Request(
+                        BOOT_EXTENDED_QUERY, boot_.ReplyTimeout(),
+                        [this, &job] {
+                            if (FinishConnect())
+                                job.Succeed();
+                            else
+                                job.Fail(ConnectionFailedText());
+                        },
+                        failed);
+                },
+                failed);
+        });
 }
 
 // ---- import ----------------------------------------------------------------------
@@ -138,12 +149,15 @@ QString UpgradeCommands::NotProgrammedNote() const
         return QString();
     QStringList parts;
     for (const auto& [kind, bytes] : byKind) {
-        const QString name = kind == static_cast<std::uint8_t>(MemRangeType::MemProgram)
-                                 ? QStringLiteral("program memory outside the first program region")
-                                 : MemRangeTypeName(kind);
-        parts << QStringLiteral("%1 bytes of %2").arg(bytes).arg(name);
+        const QString name =
+            kind == static_cast<std::uint8_t>(MemRangeType::MemProgram)
+                ? QCoreApplication::translate("qz::UpgradeCommands", "program memory outside the first program region")
+                : MemRangeTypeName(kind);
+        parts << QCoreApplication::translate("qz::UpgradeCommands", "%1 bytes of %2").arg(bytes).arg(name);
     }
-    return QStringLiteral("Not programmed: %1 from the HEX file. Only program memory is written and verified.")
+    return QCoreApplication::translate(
+               "qz::UpgradeCommands",
+               "Not programmed: %1 from the HEX file. Only program memory is written and verified.")
         .arg(parts.join(QStringLiteral(", ")));
 }
 
@@ -151,22 +165,23 @@ QString UpgradeCommands::NotProgrammedNote() const
 
 std::unique_ptr<Operation> UpgradeCommands::Erase()
 {
-    return std::make_unique<BootJob>(boot_, QStringLiteral("Erase"), [this](BootJob& job) {
-        job.SetPhase(UpgradePhaseName(UpgradePhase::Erase));
-        if (!boot_.EraseDevice()) {
-            job.Fail(NotSentText(boot_));
-            return;
-        }
-        job.Request(
-            BOOT_QUERY, eraseTimeout_,
-            [this, &job] {
-                Say(QStringLiteral("Erase Complete!"));
-                job.Succeed();
-            },
-            [this, &job](const QString& why) {
-                job.Fail(boot_.DeviceAttached() ? EraseNotConfirmedText(eraseTimeout_) : why);
-            });
-    });
+    return std::make_unique<BootJob>(
+        boot_, QCoreApplication::translate("qz::UpgradeCommands", "Erase"), [this](BootJob& job) {
+            job.SetPhase(UpgradePhaseName(UpgradePhase::Erase));
+            if (!boot_.EraseDevice()) {
+                job.Fail(NotSentText(boot_));
+                return;
+            }
+            job.Request(
+                BOOT_QUERY, eraseTimeout_,
+                [this, &job] {
+                    Say(QCoreApplication::translate("qz::UpgradeCommands", "Erase Complete!"));
+                    job.Succeed();
+                },
+                [this, &job](const QString& why) {
+                    job.Fail(boot_.DeviceAttached() ? EraseNotConfirmedText(eraseTimeout_) : why);
+                });
+        });
 }
 
 QString UpgradeCommands::ProgramProblem() const
@@ -185,29 +200,30 @@ std::unique_ptr<Operation> UpgradeCommands::ProgramRange()
 
 std::unique_ptr<Operation> UpgradeCommands::Verify()
 {
-    return std::make_unique<BootJob>(boot_, QStringLiteral("Verify"), [this](BootJob& job) {
-        if (!hexImportGood_) {
-            job.Fail(QStringLiteral("No file selected!"));
-            return;
-        }
-        job.SetPhase(UpgradePhaseName(UpgradePhase::Verify));
-        Say(QStringLiteral("Beginning verify, please wait....."));
-        const MemoryRangeRec& range = data_.ProgramRange();
-        job.Then(std::make_unique<ReadBack>(boot_, range.MemoryStart, range.MemoryEnd, boot_.QueryResults[1],
-                                            boot_.QueryResults[2]),
-                 [this, &job](const OperationResult& read) {
-                     // A read-back that stopped early proves nothing: its
-                     // reason, and no comparison.
-                     if (!read.Succeeded()) {
-                         Say(read.message);
-                         job.Fail(QStringLiteral("Verify failed!"));
-                     } else if (Compare()) {
-                         job.Succeed();
-                     } else {
-                         job.Fail(QStringLiteral("Verify failed!"));
-                     }
-                 });
-    });
+    return std::make_unique<BootJob>(
+        boot_, QCoreApplication::translate("qz::UpgradeCommands", "Verify"), [this](BootJob& job) {
+            if (!hexImportGood_) {
+                job.Fail(QCoreApplication::translate("qz::UpgradeCommands", "No file selected!"));
+                return;
+            }
+            job.SetPhase(UpgradePhaseName(UpgradePhase::Verify));
+            Say(QCoreApplication::translate("qz::UpgradeCommands", "Beginning verify, please wait....."));
+            const MemoryRangeRec& range = data_.ProgramRange();
+            job.Then(std::make_unique<ReadBack>(boot_, range.MemoryStart, range.MemoryEnd, boot_.QueryResults[1],
+                                                boot_.QueryResults[2]),
+                     [this, &job](const OperationResult& read) {
+                         // A read-back that stopped early proves nothing: its
+                         // reason, and no comparison.
+                         if (!read.Succeeded()) {
+                             Say(read.message);
+                             job.Fail(QCoreApplication::translate("qz::UpgradeCommands", "Verify failed!"));
+                         } else if (Compare()) {
+                             job.Succeed();
+                         } else {
+                             job.Fail(QCoreApplication::translate("qz::UpgradeCommands", "Verify failed!"));
+                         }
+                     });
+        });
 }
 
 bool UpgradeCommands::Compare()
@@ -229,8 +245,8 @@ bool UpgradeCommands::Compare()
         ++differences;
         if (!listed)
             continue;
-        const QString line = QStringLiteral("Failed at address:") + HexText(i, 4) + QStringLiteral(" RD=") +
-                             HexText(read, 2) + QStringLiteral(" WR=") + HexText(written, 2);
+        const QString line = QCoreApplication::translate("qz::UpgradeCommands", "Failed at address:") + HexText(i, 4) +
+                             QStringLiteral(" RD=") + HexText(read, 2) + QStringLiteral(" WR=") + HexText(written, 2);
         // Every difference is kept for the log; the console gets a few.
         console_.AddUpgradeLine(line, UpgradeLineKind::Detail);
         if (shown.size() < SHOWN_DIFFERENCES)
@@ -243,7 +259,7 @@ bool UpgradeCommands::Compare()
             DisplayBuffer(data_.WriteImage, kDumpStart, kDumpEnd);
             DisplayBuffer(data_.ReadImage, kDumpStart, kDumpEnd);
         }
-        Say(QStringLiteral("Verify passed!"));
+        Say(QCoreApplication::translate("qz::UpgradeCommands", "Verify passed!"));
         return true;
     }
     // A failure ends with its summary and the verdict, below the dumps.
@@ -256,14 +272,18 @@ bool UpgradeCommands::Compare()
         return false;
     for (const QString& line : std::as_const(shown))
         Say(line);
-    QString summary = differences == 1 ? QStringLiteral("1 byte differs, at %1.").arg(HexText(first, 8))
-                                       : QStringLiteral("%1 bytes differ, from %2 to %3.")
-                                             .arg(differences)
-                                             .arg(HexText(first, 8), HexText(last, 8));
+    QString summary =
+        differences == 1
+            ? QCoreApplication::translate("qz::UpgradeCommands", "1 byte differs, at %1.").arg(HexText(first, 8))
+            : QCoreApplication::translate("qz::UpgradeCommands", "%1 bytes differ, from %2 to %3.")
+                  .arg(differences)
+                  .arg(HexText(first, 8), HexText(last, 8));
     if (differences > shown.size()) {
         const QString place = console_.DetailPlace();
-        summary += QStringLiteral(" The first %1 are listed above").arg(shown.size()) +
-                   (place.isEmpty() ? QStringLiteral(".") : QStringLiteral("; %1 lists them all.").arg(place));
+        summary +=
+            QCoreApplication::translate("qz::UpgradeCommands", " The first %1 are listed above").arg(shown.size()) +
+            (place.isEmpty() ? QStringLiteral(".")
+                             : QCoreApplication::translate("qz::UpgradeCommands", "; %1 lists them all.").arg(place));
     }
     Say(summary);
     return false;
@@ -271,104 +291,115 @@ bool UpgradeCommands::Compare()
 
 std::unique_ptr<Operation> UpgradeCommands::ProgramDevice()
 {
-    return std::make_unique<BootJob>(boot_, QStringLiteral("Program"), [this](BootJob& job) {
-        if (!hexImportGood_) {
-            job.Fail(QStringLiteral("Must select a hex file first!"));
-            return;
-        }
-        // Checked before the erase: a bootloader whose packets cannot carry
-        // the data would otherwise leave the board erased.
-        if (const QString problem = ProgramProblem(); !problem.isEmpty()) {
-            boot_.Say(QStringLiteral("Bad parameters specified when calling Program() function."),
-                      UpgradeLineKind::Detail);
-            job.Fail(CannotProgramText(problem));
-            return;
-        }
-        job.SetPhase(UpgradePhaseName(UpgradePhase::Erase));
-        job.Then(Erase(), [this, &job](const OperationResult& erased) {
-            if (!erased.Succeeded()) {
-                job.Fail(erased.message);
+    return std::make_unique<BootJob>(
+        boot_, QCoreApplication::translate("qz::UpgradeCommands", "Program"), [this](BootJob& job) {
+            if (!hexImportGood_) {
+                job.Fail(QCoreApplication::translate("qz::UpgradeCommands", "Must select a hex file first!"));
                 return;
             }
-            job.SetPhase(UpgradePhaseName(UpgradePhase::Program));
-            job.Then(ProgramRange(), [this, &job](const OperationResult& programmed) {
-                // Writes that failed with the device still there do not stop
-                // the verify, which shows what is missing.
-                if (!programmed.Succeeded()) {
-                    Say(programmed.message);
-                    if (!boot_.DeviceAttached()) {
-                        job.Fail(GoneText());
-                        return;
-                    }
+            // Checked before the erase: a bootloader whose packets cannot carry
+            // the data would otherwise leave the board erased.
+            if (const QString problem = ProgramProblem(); !problem.isEmpty()) {
+                boot_.Say(QCoreApplication::translate("qz::UpgradeCommands",
+                                                      "Bad parameters specified when calling Program() function."),
+                          UpgradeLineKind::Detail);
+                job.Fail(CannotProgramText(problem));
+                return;
+            }
+            job.SetPhase(UpgradePhaseName(UpgradePhase::Erase));
+            job.Then(Erase(), [this, &job](const OperationResult& erased) {
+                if (!erased.Succeeded()) {
+                    job.Fail(erased.message);
+                    return;
                 }
-                Say(QStringLiteral("Program Complete!"));
-                if (const QString note = NotProgrammedNote(); !note.isEmpty())
-                    Say(note);
-                job.SetPhase(UpgradePhaseName(UpgradePhase::Verify));
-                job.Then(Verify(), [&job](const OperationResult& verified) {
-                    if (verified.Succeeded())
-                        job.Succeed();
-                    else
-                        job.Fail(verified.message);
+                job.SetPhase(UpgradePhaseName(UpgradePhase::Program));
+                job.Then(ProgramRange(), [this, &job](const OperationResult& programmed) {
+                    // Writes that failed with the device still there do not stop
+                    // the verify, which shows what is missing.
+                    if (!programmed.Succeeded()) {
+                        Say(programmed.message);
+                        if (!boot_.DeviceAttached()) {
+                            job.Fail(GoneText());
+                            return;
+                        }
+                    }
+                    Say(QCoreApplication::translate("qz::UpgradeCommands", "Program Complete!"));
+                    if (const QString note = NotProgrammedNote(); !note.isEmpty())
+                        Say(note);
+                    job.SetPhase(UpgradePhaseName(UpgradePhase::Verify));
+                    job.Then(Verify(), [&job](const OperationResult& verified) {
+                        if (verified.Succeeded())
+                            job.Succeed();
+                        else
+                            job.Fail(verified.message);
+                    });
                 });
             });
         });
-    });
 }
 
 // ---- information and reset ----------------------------------------------------------
 
 std::unique_ptr<Operation> UpgradeCommands::DeviceInfo()
 {
-    return std::make_unique<BootJob>(boot_, QStringLiteral("Device Info"), [this](BootJob& job) {
-        job.SetPhase(UpgradePhaseName(UpgradePhase::Query));
-        // A bootloader answers its query at once; one that does not must not
-        // hold the window, so the reply time-out bounds this wait too.
-        job.Request(
-            BOOT_QUERY, boot_.ReplyTimeout(),
-            [this, &job] {
-                for (const QString& line : DeviceInfoLines(QueryReply::From(boot_.QueryResults)))
-                    Say(line);
-                job.Succeed();
-            },
-            [&job](const QString& why) { job.Fail(why + QStringLiteral(" No device info.")); });
-    });
+    return std::make_unique<BootJob>(
+        boot_, QCoreApplication::translate("qz::UpgradeCommands", "Device Info"), [this](BootJob& job) {
+            job.SetPhase(UpgradePhaseName(UpgradePhase::Query));
+            // A bootloader answers its query at once; one that does not must not
+            // hold the window, so the reply time-out bounds this wait too.
+            job.Request(
+                BOOT_QUERY, boot_.ReplyTimeout(),
+                [this, &job] {
+                    for (const QString& line : DeviceInfoLines(QueryReply::From(boot_.QueryResults)))
+                        Say(line);
+                    job.Succeed();
+                },
+                [&job](const QString& why) {
+                    job.Fail(why + QCoreApplication::translate("qz::UpgradeCommands", " No device info."));
+                });
+        });
 }
 
 std::unique_ptr<Operation> UpgradeCommands::ExtendedDeviceInfo()
 {
-    return std::make_unique<BootJob>(boot_, QStringLiteral("Extended Device Info"), [this](BootJob& job) {
-        job.SetPhase(UpgradePhaseName(UpgradePhase::ExtendedQuery));
-        job.Request(
-            BOOT_EXTENDED_QUERY, boot_.ReplyTimeout(),
-            [this, &job] {
-                for (const QString& line :
-                     ExtendedDeviceInfoLines(ExtendedQueryReply::From(boot_.ExtendedQueryResults)))
-                    Say(line);
-                job.Succeed();
-            },
-            [&job](const QString&) { job.Fail(QStringLiteral("Unable to retrieve Ext Device info!")); });
-    });
+    return std::make_unique<BootJob>(
+        boot_, QCoreApplication::translate("qz::UpgradeCommands", "Extended Device Info"), [this](BootJob& job) {
+            job.SetPhase(UpgradePhaseName(UpgradePhase::ExtendedQuery));
+            job.Request(
+                BOOT_EXTENDED_QUERY, boot_.ReplyTimeout(),
+                [this, &job] {
+                    for (const QString& line :
+                         ExtendedDeviceInfoLines(ExtendedQueryReply::From(boot_.ExtendedQueryResults)))
+                        Say(line);
+                    job.Succeed();
+                },
+                [&job](const QString&) {
+                    job.Fail(QCoreApplication::translate("qz::UpgradeCommands", "Unable to retrieve Ext Device info!"));
+                });
+        });
 }
 
 std::unique_ptr<Operation> UpgradeCommands::Reset()
 {
-    return std::make_unique<BootJob>(boot_, QStringLiteral("Reset"), [this](BootJob& job) {
-        job.SetPhase(UpgradePhaseName(UpgradePhase::Reset));
-        if (!boot_.ResetDevice()) {
-            job.Fail(NotSentText(boot_));
-            return;
-        }
-        // The board leaves the bus as it restarts; a bootloader that stays
-        // did not take the reset, and the user is told so.
-        const std::chrono::milliseconds bound = boot_.ReplyTimeout() * 3;
-        job.WaitFor([this] { return !boot_.DeviceAttached(); }, bound, [&job] { job.Succeed(); },
-                    [&job, bound] {
-                        job.Fail(QStringLiteral("The board did not restart: its bootloader is still attached after "
-                                                "%1 ms. Unplug the board and plug it in again.")
-                                     .arg(bound.count()));
-                    });
-    });
+    return std::make_unique<BootJob>(
+        boot_, QCoreApplication::translate("qz::UpgradeCommands", "Reset"), [this](BootJob& job) {
+            job.SetPhase(UpgradePhaseName(UpgradePhase::Reset));
+            if (!boot_.ResetDevice()) {
+                job.Fail(NotSentText(boot_));
+                return;
+            }
+            // The board leaves the bus as it restarts; a bootloader that stays
+            // did not take the reset, and the user is told so.
+            const std::chrono::milliseconds bound = boot_.ReplyTimeout() * 3;
+            job.WaitFor([this] { return !boot_.DeviceAttached(); }, bound, [&job] { job.Succeed(); },
+                        [&job, bound] {
+                            job.Fail(QCoreApplication::translate(
+                                         "qz::UpgradeCommands",
+                                         "The board did not restart: its bootloader is still attached after "
+                                         "%1 ms. Unplug the board and plug it in again.")
+                                         .arg(bound.count()));
+                        });
+        });
 }
 
 void UpgradeCommands::DisplayBuffer(const ProgramDataType& Buf2Display, std::uint32_t StartAddress,

@@ -61,17 +61,16 @@ bool UpgradeController::Run(std::unique_ptr<Operation> command)
 QString UpgradeController::Verdict(const QString& command, const OperationResult& result)
 {
     if (result.Cancelled())
-        return QStringLiteral("%1 was cancelled.").arg(command);
+        return tr("%1 was cancelled.").arg(command);
     if (result.Failed()) {
         // "Verify failed!" names its command already.
-        return result.message.startsWith(command) ? result.message
-                                                  : QStringLiteral("%1 failed: %2").arg(command, result.message);
+        return result.message.startsWith(command) ? result.message : tr("%1 failed: %2").arg(command, result.message);
     }
     if (command == QLatin1String("Program") || command == QLatin1String("Verify"))
-        return QStringLiteral("Verify passed!");
+        return tr("Verify passed!");
     if (command == QLatin1String("Connection"))
         return {};
-    return QStringLiteral("%1: done.").arg(command);
+    return tr("%1: done.").arg(command);
 }
 
 void UpgradeController::OnFinished(const OperationResult& result)
@@ -122,7 +121,7 @@ bool UpgradeController::OpenHexFile(const std::optional<QString>& chosen)
     if (Busy())
         return false;
     if (!chosen || chosen->isEmpty()) {
-        Say(QStringLiteral("No file selected!"));
+        Say(tr("No file selected!"));
         commands_.SetHexImportGood(false);
         return false;
     }
@@ -131,7 +130,7 @@ bool UpgradeController::OpenHexFile(const std::optional<QString>& chosen)
     if (folderStore_) {
         const QString error = folderStore_(picHexFileDir_);
         if (!error.isEmpty())
-            Say(QStringLiteral("The HEX folder was not stored in the settings file: ") + error);
+            Say(tr("The HEX folder was not stored in the settings file: ") + error);
     }
     return Import(*chosen);
 }
@@ -140,7 +139,7 @@ bool UpgradeController::Import(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        Say(QStringLiteral("Error: ") + file.errorString() + QStringLiteral(": ") + path);
+        Say(tr("Error: ") + file.errorString() + QStringLiteral(": ") + path);
         commands_.SetHexImportGood(false);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "core/link/DeviceHold.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -73,9 +74,9 @@ QString DeviceHold::Holder() const
     QString host;
     QString application;
     if (!lock_.getLockInfo(&pid, &host, &application))
-        return QStringLiteral("another program");
-    return QStringLiteral("%1 (process %2)")
-        .arg(application.isEmpty() ? QStringLiteral("another program") : application)
+        return QCoreApplication::translate("qz::DeviceHold", "another program");
+    return QCoreApplication::translate("qz::DeviceHold", "%1 (process %2)")
+        .arg(application.isEmpty() ? QCoreApplication::translate("qz::DeviceHold", "another program") : application)
         .arg(pid);
 }
 

@@ -8,6 +8,7 @@
 // device open (a terminal number given to a new terminal while a program
 // still keeps its hold on the old one) does not keep anyone from it.
 
+#include <QCoreApplication>
 #include <QLockFile>
 #include <QString>
 
@@ -27,7 +28,7 @@ public:
     // After Take failed: "QuarnZorvel (process 1234)".
     QString Holder() const;
     // "in use by QuarnZorvel (process 1234)".
-    QString InUseText() const { return QStringLiteral("in use by ") + Holder(); }
+    QString InUseText() const { return QCoreApplication::translate("qz::DeviceHold", "in use by ") + Holder(); }
 
     static QString DefaultFolder();
 

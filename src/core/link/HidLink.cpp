@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <QCoreApplication>
+
 namespace qz {
 
 namespace {
@@ -28,7 +30,8 @@ bool Contains(const QList<HidDeviceInfo>& list, const HidDeviceInfo& info)
 
 QString IdText(const HidDeviceInfo& info)
 {
-    return QStringLiteral("vendor %1, product %2").arg(HexText(info.vendorId, 4), HexText(info.productId, 4));
+    return QCoreApplication::translate("qz::HidLink", "vendor %1, product %2")
+        .arg(HexText(info.vendorId, 4), HexText(info.productId, 4));
 }
 
 }  // namespace
@@ -276,7 +279,7 @@ void HidLink::AnnounceBootPresence()
 void HidLink::JvHidCtrlArrival(const HidDeviceInfo& info)
 {
     if (const auto entry = known_.FindKnownDevice(info.vendorId, info.productId))
-        host_.SbarInfoMsg(entry->Info + QStringLiteral(" plugged in"), StatusPanel::Main);
+        host_.SbarInfoMsg(entry->Info + tr(" plugged in"), StatusPanel::Main);
 }
 
 void HidLink::JvHidCtrlDeviceUnplug(const HidDeviceInfo& info)
@@ -293,6 +296,8 @@ void HidLink::JvHidCtrlDeviceUnplug(const HidDeviceInfo& info)
     }
     if (const int slot = KnownDevices::SlotForInfo(entry->Info); slot > 0) {
         hidDevices_[static_cast<std::size_t>(slot)].reset();
+        if (connectedSlot_ == slot)
+            connectedSlot_ = 0;
         emit slotDeviceUnplugged(slot, entry->Info);
         host_.ClearHandshakeFlags();
         host_.SlotBoardLeft(slot, entry->Info);
@@ -304,13 +309,13 @@ void HidLink::JvHidCtrlDeviceUnplug(const HidDeviceInfo& info)
         host_.BootloaderLeft();
     }
     known_.SetInitDone(entry->VID, entry->PID, false);
-    hidWriteTarget_ = nullptr;
-    connectedSlot_ = 0;
+    // The write target clears itself with its device; a board still in
+    // service keeps its slot and target.
     if (!AnyModelDevicePresent())
         status_.SetFixtureType(TFixtureType::ftyNONE);
     host_.SetStatusBarTwoPanels(false);
     host_.EnableConnectionPoll();
-    host_.SbarInfoMsg(entry->Info + QStringLiteral(" unplugged"), StatusPanel::Main);
+    host_.SbarInfoMsg(entry->Info + tr(" unplugged"), StatusPanel::Main);
 }
 
 void HidLink::JvHidCtrlDeviceData(const HidDeviceInfo& info, const QByteArray& data)
@@ -350,8 +355,8 @@ void HidLink::TellInUse(const HidDeviceInfo& info, const THIDInfo& entry, const 
 {
     heldThisRound_.insert(info.path);
     // The backend's words end with "in use by <program> (process N)".
-    const qsizetype at = message.indexOf(QStringLiteral("in use by "));
-    const QString text = QStringLiteral("%1 at %2 is %3; it is taken when that program lets it go")
+    const qsizetype at = message.indexOf(QCoreApplication::translate("qz::DeviceHold", "in use by "));
+    const QString text = tr("%1 at %2 is %3; it is taken when that program lets it go")
                              .arg(entry.Info, info.path, at < 0 ? message : message.mid(at));
     if (heldElsewhere_.value(info.path) == text)
         return;
@@ -367,18 +372,17 @@ void HidLink::TellAccessDenied(const HidDeviceInfo& info, const THIDInfo& entry)
         return;
     accessNoticeGiven_.insert(info.path);
     const QString name = info.product.isEmpty() ? entry.Info : entry.Info + QStringLiteral(" \"") + info.product + '"';
-    host_.SbarInfoMsg(
-        QStringLiteral("Access denied to %1 (%2) at %3: grant access with a udev rule (zorvel udev-rules)")
-            .arg(entry.Info, IdText(info), info.path),
-        StatusPanel::Main);
+    host_.SbarInfoMsg(tr("Access denied to %1 (%2) at %3: grant access with a udev rule (zorvel udev-rules)")
+                          .arg(entry.Info, IdText(info), info.path),
+                      StatusPanel::Main);
     if (console_ == nullptr)
         return;
     console_->AddConsoleLine(
-        QStringLiteral("Cannot open %1 (%2) at %3: access denied. On Linux the packaged udev rule %4 lets the user "
-                       "at the desktop open the bootloader and the boards of the shipped settings. For boards "
-                       "configured with other identifiers, run \"zorvel udev-rules > 70-zorvel.rules\", install the "
-                       "file as %5, run \"sudo udevadm control --reload-rules\" and plug the board in again. The "
-                       "rule for this device: %6")
+        tr("Cannot open %1 (%2) at %3: access denied. On Linux the packaged udev rule %4 lets the user "
+           "at the desktop open the bootloader and the boards of the shipped settings. For boards "
+           "configured with other identifiers, run \"zorvel udev-rules > 70-zorvel.rules\", install the "
+           "file as %5, run \"sudo udevadm control --reload-rules\" and plug the board in again. The "
+           "rule for this device: %6")
             .arg(name, IdText(info), info.path, PACKAGED_UDEV_RULES, LOCAL_UDEV_RULES,
                  UdevRuleLine(info.vendorId, info.productId)),
         ConsoleColour::Red);

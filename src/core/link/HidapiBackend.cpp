@@ -4,6 +4,7 @@
 
 #include <hidapi/hidapi.h>
 
+#include <QCoreApplication>
 #include <QSet>
 
 #include <mutex>
@@ -80,10 +81,10 @@ OpenFailure ExplainOpenFailure(const QString& path)
             const int code = errno;
             if (code == EACCES || code == EPERM) {
                 failure.error = HidOpenError::AccessDenied;
-                failure.reason = QStringLiteral("access denied");
+                failure.reason = QCoreApplication::translate("qz::HidapiBackend", "access denied");
             } else if (code == ENOENT || code == ENODEV || code == ENXIO) {
                 failure.error = HidOpenError::NotFound;
-                failure.reason = QStringLiteral("no such device");
+                failure.reason = QCoreApplication::translate("qz::HidapiBackend", "no such device");
             } else {
                 failure.reason = QString::fromLocal8Bit(std::strerror(code));
             }
@@ -93,7 +94,7 @@ OpenFailure ExplainOpenFailure(const QString& path)
     Q_UNUSED(path);
 #endif
     if (failure.reason.isEmpty())
-        failure.reason = QStringLiteral("the device could not be opened");
+        failure.reason = QCoreApplication::translate("qz::HidapiBackend", "the device could not be opened");
     return failure;
 }
 
@@ -146,11 +147,11 @@ std::unique_ptr<HidDevice> HidapiBackend::Open(const HidDeviceInfo& info, HidOpe
         if (error != nullptr)
             *error = code;
         if (message != nullptr)
-            *message = QStringLiteral("Cannot open HID device %1: %2").arg(info.path, reason);
+            *message = tr("Cannot open HID device %1: %2").arg(info.path, reason);
         return std::unique_ptr<HidDevice>();
     };
     if (!IsAvailable())
-        return fail(HidOpenError::Other, QStringLiteral("the HID library could not be initialised"));
+        return fail(HidOpenError::Other, tr("the HID library could not be initialised"));
     auto hold = std::make_unique<DeviceHold>(info.path);
     if (!hold->Take())
         return fail(HidOpenError::InUse, hold->InUseText());

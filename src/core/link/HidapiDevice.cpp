@@ -57,7 +57,7 @@ void HidapiDevice::ReadLoop()
                 this, [this, data]() { emit inputReport(data); }, Qt::QueuedConnection);
         } else if (n < 0) {
             const wchar_t* text = hid_error(handle_.get());
-            QString message = text != nullptr ? QString::fromWCharArray(text) : QStringLiteral("read failed");
+            QString message = text != nullptr ? QString::fromWCharArray(text) : tr("read failed");
             QMetaObject::invokeMethod(
                 this, [this, message]() { emit readError(message); }, Qt::QueuedConnection);
             // A device that fails a read is normally gone; stop rather than spin.

@@ -3,6 +3,7 @@
 #include "core/link/PublishedPorts.h"
 #include "core/models/ModelTraits.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSerialPortInfo>
 
@@ -16,11 +17,16 @@ namespace {
 QString OpenFailureReason(QSerialPort::SerialPortError error)
 {
     switch (error) {
-    case QSerialPort::DeviceNotFoundError: return QStringLiteral("the port does not exist (is the device plugged in?)");
+    case QSerialPort::DeviceNotFoundError:
+        return QCoreApplication::translate("qz::QtSerialPortBackend",
+                                           "the port does not exist (is the device plugged in?)");
     case QSerialPort::PermissionError:
-        return QStringLiteral("access denied, or the port is in use by another program (on Linux the user must be "
-                              "allowed to use serial ports, usually as a member of the group dialout)");
-    case QSerialPort::OpenError: return QStringLiteral("the port is already open");
+        return QCoreApplication::translate(
+            "qz::QtSerialPortBackend",
+            "access denied, or the port is in use by another program (on Linux the user must be "
+            "allowed to use serial ports, usually as a member of the group dialout)");
+    case QSerialPort::OpenError:
+        return QCoreApplication::translate("qz::QtSerialPortBackend", "the port is already open");
     default: return {};
     }
 }
@@ -44,7 +50,7 @@ QString QtSerialPortBackend::SimulatedPortDescription(const QString& model)
 {
     const ModelTraits* row = ModelTraits::ByCliName(model);
     const bool known = row != nullptr && row->cliName == model;
-    return QStringLiteral("Simulated %1 (zorvel-sim)").arg(known ? row->name : model);
+    return tr("Simulated %1 (zorvel-sim)").arg(known ? row->name : model);
 }
 
 QString QtSerialPortBackend::PlatformName(const QSerialPortInfo& info)
@@ -91,7 +97,7 @@ bool QtSerialPortBackend::Open(const QString& name, qint32 baud, QString* error)
     hold_ = std::make_unique<DeviceHold>(DevicePath(name));
     if (!hold_->Take()) {
         if (error != nullptr)
-            *error = QStringLiteral("Cannot open serial port %1: it is %2").arg(name, hold_->InUseText());
+            *error = tr("Cannot open serial port %1: it is %2").arg(name, hold_->InUseText());
         hold_.reset();
         return false;
     }
@@ -109,7 +115,7 @@ bool QtSerialPortBackend::Open(const QString& name, qint32 baud, QString* error)
         else if (!detail.isEmpty())
             reason += QStringLiteral(" [") + detail + QLatin1Char(']');
         if (error != nullptr)
-            *error = QStringLiteral("Cannot open serial port %1: %2").arg(name, reason);
+            *error = tr("Cannot open serial port %1: %2").arg(name, reason);
         port_.clearError();
         hold_.reset();
         return false;
@@ -149,9 +155,9 @@ void QtSerialPortBackend::OnError(QSerialPort::SerialPortError error)
     // port is closed and the user told once.
     const bool lineGone = error == QSerialPort::ResourceError || error == QSerialPort::ReadError;
     const QString reason = error == QSerialPort::ReadError
-                               ? QStringLiteral("the line cannot be read any more (was the device unplugged?)")
+                               ? tr("the line cannot be read any more (was the device unplugged?)")
                                : port_.errorString();
-    const QString message = QStringLiteral("Serial port %1 failed: %2").arg(openName_, reason);
+    const QString message = tr("Serial port %1 failed: %2").arg(openName_, reason);
     if (lineGone)
         Close();
     emit portError(message);

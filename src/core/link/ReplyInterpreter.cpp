@@ -11,6 +11,8 @@
 #include "core/link/RxRing.h"
 #include "core/models/ModelTraits.h"
 
+#include <QCoreApplication>
+
 namespace qz {
 
 namespace {
@@ -50,7 +52,9 @@ void ReplyInterpreter::InterpretPacket(RxRing& ring, std::uint8_t command, std::
     case REPLY_MEMORY_DUMP: MemoryDumpLine(ring); break;
     default:
         // The payload stays in the ring; resynchronisation drops it.
-        sink_.SbarInfoMsg(QStringLiteral("Unknown Packet Processed (UPP) ") + HexText(command, 2), StatusPanel::First);
+        sink_.SbarInfoMsg(QCoreApplication::translate("qz::ReplyInterpreter", "Unknown Packet Processed (UPP) ") +
+                              HexText(command, 2),
+                          StatusPanel::First);
         break;
     }
 }
@@ -172,7 +176,9 @@ void ReplyInterpreter::Ack(RxRing& ring, bool nak)
 {
     ring.RxRead();
     ring.RxRead();
-    sink_.SbarInfoMsg(nak ? QStringLiteral("NAK Received") : QStringLiteral("ACK Received"), StatusPanel::First);
+    sink_.SbarInfoMsg(nak ? QCoreApplication::translate("qz::ReplyInterpreter", "NAK Received")
+                          : QCoreApplication::translate("qz::ReplyInterpreter", "ACK Received"),
+                      StatusPanel::First);
     ctx_.flags.LastReplyWasNak = nak;
     ctx_.flags.AckReceived = true;
     ++ctx_.flags.AckCount;
@@ -242,7 +248,7 @@ void ReplyInterpreter::BoardType(RxRing& ring, std::uint8_t length)
 {
     sink_.StopConnectionPoll();
     ring.RxRead();
-    const QString prefix = QStringLiteral("Board Type: ");
+    const QString prefix = QCoreApplication::translate("qz::ReplyInterpreter", "Board Type: ");
     QString text = prefix;
     for (int i = 1; i < length; ++i) {
         const std::uint8_t b = ring.RxRead();
@@ -257,7 +263,8 @@ void ReplyInterpreter::BoardType(RxRing& ring, std::uint8_t length)
         return;
     ctx_.status.SetFixtureType(type, ModelTraits::Of(type).statusRules);
     if (type == TFixtureType::ftyNONE) {
-        sink_.SbarInfoMsg(QStringLiteral("Unrecognized  system"), StatusPanel::Second);
+        sink_.SbarInfoMsg(QCoreApplication::translate("qz::ReplyInterpreter", "Unrecognized  system"),
+                          StatusPanel::Second);
         return;
     }
     // The board is taken into service (its known-device entry marked) only

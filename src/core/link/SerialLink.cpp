@@ -113,7 +113,7 @@ bool SerialLink::ConfigurePort(QString* error)
     SerialPortBackend* backend = BackendFor(PortName);
     QString reason;
     if (backend == nullptr)
-        reason = QStringLiteral("Cannot open serial port %1: no serial ports are available").arg(PortName);
+        reason = tr("Cannot open serial port %1: no serial ports are available").arg(PortName);
     else if (backend->Open(PortName, static_cast<qint32>(BaudRate), &reason))
         openBackend_ = backend;
     if (openBackend_.isNull()) {

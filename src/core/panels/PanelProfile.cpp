@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include <QCoreApplication>
+
 namespace qz {
 
 namespace {
@@ -24,7 +26,7 @@ QStringList Labels(const auto& labels)
 {
     QStringList out;
     for (const char* label : labels)
-        out << QString::fromLatin1(label);
+        out << QCoreApplication::translate("qz::LedScriptInfo", label);
     return out;
 }
 
@@ -60,7 +62,7 @@ PanelMenuEntry Item(PanelMenuItem item, const char* caption, const char* objectN
 {
     PanelMenuEntry e;
     e.item = item;
-    e.caption = QString::fromLatin1(caption);
+    e.caption = QCoreApplication::translate("qz::PanelProfile", caption);
     e.objectName = QString::fromLatin1(objectName);
     e.checkable = item == PanelMenuItem::LEDsAutoStart || item == PanelMenuItem::MotorAutoStart ||
                   item == PanelMenuItem::StatusLED;
@@ -86,17 +88,22 @@ PanelMenuEntry Dead(PanelMenuEntry e)
 
 PanelMenu Menu(const char* title, const char* objectName, std::vector<PanelMenuEntry> entries)
 {
-    return {QString::fromLatin1(title), QString::fromLatin1(objectName), PanelMenuItem::Inert, std::move(entries)};
+    return {QCoreApplication::translate("qz::PanelProfile", title), QString::fromLatin1(objectName),
+            PanelMenuItem::Inert, std::move(entries)};
 }
 
 PanelMenu ScriptMenu()
 {
-    return {QStringLiteral("Script"), QStringLiteral("menuScript"), PanelMenuItem::Script, {}};
+    return {QCoreApplication::translate("qz::PanelProfile", "Script"),
+            QStringLiteral("menuScript"),
+            PanelMenuItem::Script,
+            {}};
 }
 
 PanelMenu HelpMenu()
 {
-    return {QStringLiteral("Help"), QStringLiteral("menuHelp"), PanelMenuItem::Help, {}};
+    return {
+        QCoreApplication::translate("qz::PanelProfile", "Help"), QStringLiteral("menuHelp"), PanelMenuItem::Help, {}};
 }
 
 // "LEDs" or "Motors" of the second and third panels: Set, Reset, Store and
@@ -108,37 +115,47 @@ PanelMenu FullMenu(const char* noun, const std::array<PanelMenuItem, 5>& items, 
     const std::array<const char*, 4> verbs = {"Set", "Reset", "Store", "Retrieve"};
     for (std::size_t i = 0; i < verbs.size(); ++i) {
         const QString verb = QString::fromLatin1(verbs[i]);
-        PanelMenuEntry e = Item(items[i], "", "");
-        e.caption = verb + QLatin1Char(' ') + n;
+        // "Set LEDs" … "Retrieve Motors": each is marked for translation
+        // where the first panel's menus name it.
+        PanelMenuEntry e = Item(items[i], qPrintable(verb + QLatin1Char(' ') + n), "");
         e.objectName = QStringLiteral("menu%1_%2%1").arg(n, verb);
         entries.push_back(e);
     }
     entries.push_back(Separator());
     entries.push_back(Item(items[4], autoStart, ""));
     entries.back().objectName = QStringLiteral("menu%1_AutoStart").arg(n);
-    return {n, QStringLiteral("menu") + n, PanelMenuItem::Inert, std::move(entries)};
+    return {QCoreApplication::translate("qz::PanelProfile", noun), QStringLiteral("menu") + n, PanelMenuItem::Inert,
+            std::move(entries)};
 }
 
 // "LEDs" of the LED-only panels.
 PanelMenu ShortLedMenu(const char* setCaption)
 {
-    return Menu("LEDs", "menuLEDs",
-                {Item(PanelMenuItem::SetLEDs, setCaption, "menuLEDs_SetLEDs"),
-                 Item(PanelMenuItem::StoreLEDs, "Store LEDs", "menuLEDs_StoreLEDs"),
-                 Item(PanelMenuItem::RetrieveLEDs, "Retrieve LEDs", "menuLEDs_RetrieveLEDs"),
-                 Item(PanelMenuItem::LEDsAutoStart, "Auto Start", "menuLEDs_AutoStart")});
+    return Menu(
+        QT_TRANSLATE_NOOP("qz::PanelProfile", "LEDs"), "menuLEDs",
+        {Item(PanelMenuItem::SetLEDs, setCaption, "menuLEDs_SetLEDs"),
+         Item(PanelMenuItem::StoreLEDs, QT_TRANSLATE_NOOP("qz::PanelProfile", "Store LEDs"), "menuLEDs_StoreLEDs"),
+         Item(PanelMenuItem::RetrieveLEDs, QT_TRANSLATE_NOOP("qz::PanelProfile", "Retrieve LEDs"),
+              "menuLEDs_RetrieveLEDs"),
+         Item(PanelMenuItem::LEDsAutoStart, QT_TRANSLATE_NOOP("qz::PanelProfile", "Auto Start"),
+              "menuLEDs_AutoStart")});
 }
 
 std::vector<PanelMenuEntry> TimeOptions()
 {
-    return {Item(PanelMenuItem::StatusLED, "Status LED", "menuOptions_StatusLED"), Separator(),
-            Item(PanelMenuItem::SetTime, "Set Time", "menuOptions_SetTime"),
-            Item(PanelMenuItem::GetTime, "Get Time", "menuOptions_GetTime"), Separator()};
+    return {
+        Item(PanelMenuItem::StatusLED, QT_TRANSLATE_NOOP("qz::PanelProfile", "Status LED"), "menuOptions_StatusLED"),
+        Separator(),
+        Item(PanelMenuItem::SetTime, QT_TRANSLATE_NOOP("qz::PanelProfile", "Set Time"), "menuOptions_SetTime"),
+        Item(PanelMenuItem::GetTime, QT_TRANSLATE_NOOP("qz::PanelProfile", "Get Time"), "menuOptions_GetTime"),
+        Separator()};
 }
 
 PanelMenu StatusLedOnly()
 {
-    return Menu("Options", "menuOptions", {Item(PanelMenuItem::StatusLED, "Status LED", "menuOptions_StatusLED")});
+    return Menu(
+        QT_TRANSLATE_NOOP("qz::PanelProfile", "Options"), "menuOptions",
+        {Item(PanelMenuItem::StatusLED, QT_TRANSLATE_NOOP("qz::PanelProfile", "Status LED"), "menuOptions_StatusLED")});
 }
 
 void QuarnOne(PanelProfile& p)
@@ -154,19 +171,28 @@ void QuarnOne(PanelProfile& p)
     p.refreshedByReports = true;
     p.motorGroupOrigin = QPoint(8, 8);
     p.motorGroupPitch = 122;
-    p.menus = {Menu("LEDs", "menuLEDs",
-                    {Disabled(Item(PanelMenuItem::SetLEDs, "Set LEDs", "menuLEDs_SetLEDs")),
-                     Item(PanelMenuItem::ResetLEDs, "Reset LEDs", "menuLEDs_ResetLEDs"),
-                     Item(PanelMenuItem::StoreLEDs, "Store LEDs", "menuLEDs_StoreLEDs"),
-                     Item(PanelMenuItem::RetrieveLEDs, "Retrieve LEDs", "menuLEDs_RetrieveLEDs"),
-                     Item(PanelMenuItem::LEDsAutoStart, "Auto Start", "menuLEDs_AutoStart")}),
-               Menu("Motors", "menuMotors",
-                    {Dead(Item(PanelMenuItem::SetMotors, "Set Motors", "menuMotors_SetMotors")),
-                     Dead(Item(PanelMenuItem::ResetMotors, "Reset Motors", "menuMotors_ResetMotors")),
-                     Dead(Item(PanelMenuItem::StoreMotors, "Store Motors", "menuMotors_StoreMotors")),
-                     Dead(Item(PanelMenuItem::RetrieveMotors, "Retrieve Motors", "menuMotors_RetrieveMotors")),
-                     Dead(Item(PanelMenuItem::MotorAutoStart, "Auto Start", "menuMotors_AutoStart"))}),
-               ScriptMenu(), StatusLedOnly(), HelpMenu()};
+    p.menus = {
+        Menu(QT_TRANSLATE_NOOP("qz::PanelProfile", "LEDs"), "menuLEDs",
+             {Disabled(
+                  Item(PanelMenuItem::SetLEDs, QT_TRANSLATE_NOOP("qz::PanelProfile", "Set LEDs"), "menuLEDs_SetLEDs")),
+              Item(PanelMenuItem::ResetLEDs, QT_TRANSLATE_NOOP("qz::PanelProfile", "Reset LEDs"), "menuLEDs_ResetLEDs"),
+              Item(PanelMenuItem::StoreLEDs, QT_TRANSLATE_NOOP("qz::PanelProfile", "Store LEDs"), "menuLEDs_StoreLEDs"),
+              Item(PanelMenuItem::RetrieveLEDs, QT_TRANSLATE_NOOP("qz::PanelProfile", "Retrieve LEDs"),
+                   "menuLEDs_RetrieveLEDs"),
+              Item(PanelMenuItem::LEDsAutoStart, QT_TRANSLATE_NOOP("qz::PanelProfile", "Auto Start"),
+                   "menuLEDs_AutoStart")}),
+        Menu(QT_TRANSLATE_NOOP("qz::PanelProfile", "Motors"), "menuMotors",
+             {Dead(Item(PanelMenuItem::SetMotors, QT_TRANSLATE_NOOP("qz::PanelProfile", "Set Motors"),
+                        "menuMotors_SetMotors")),
+              Dead(Item(PanelMenuItem::ResetMotors, QT_TRANSLATE_NOOP("qz::PanelProfile", "Reset Motors"),
+                        "menuMotors_ResetMotors")),
+              Dead(Item(PanelMenuItem::StoreMotors, QT_TRANSLATE_NOOP("qz::PanelProfile", "Store Motors"),
+                        "menuMotors_StoreMotors")),
+              Dead(Item(PanelMenuItem::RetrieveMotors, QT_TRANSLATE_NOOP("qz::PanelProfile", "Retrieve Motors"),
+                        "menuMotors_RetrieveMotors")),
+              Dead(Item(PanelMenuItem::MotorAutoStart, QT_TRANSLATE_NOOP("qz::PanelProfile", "Auto Start"),
+                        "menuMotors_AutoStart"))}),
+        ScriptMenu(), StatusLedOnly(), HelpMenu()};
 }
 
 // The second and third motor-and-LED panels share everything but these.
@@ -186,24 +212,27 @@ void QuarnTwoOrThree(PanelProfile& p, bool three)
     p.motorGroupPitch = 134;
     std::vector<PanelMenuEntry> options = TimeOptions();
     if (three) {
-        for (const auto& [caption, name] :
-             std::array<std::pair<const char*, const char*>, 6>{{{"Script1", "menuOptions_Script1"},
-                                                                 {"Script2", "menuOptions_Script2"},
-                                                                 {"Script3", "menuOptions_Script3"},
-                                                                 {"Load", "menuOptions_Load"},
-                                                                 {"Store", "menuOptions_Store"},
-                                                                 {"Start", "menuOptions_Start"}}})
+        for (const auto& [caption, name] : std::array<std::pair<const char*, const char*>, 6>{
+                 {{QT_TRANSLATE_NOOP("qz::PanelProfile", "Script1"), "menuOptions_Script1"},
+                  {QT_TRANSLATE_NOOP("qz::PanelProfile", "Script2"), "menuOptions_Script2"},
+                  {QT_TRANSLATE_NOOP("qz::PanelProfile", "Script3"), "menuOptions_Script3"},
+                  {QT_TRANSLATE_NOOP("qz::PanelProfile", "Load"), "menuOptions_Load"},
+                  {QT_TRANSLATE_NOOP("qz::PanelProfile", "Store"), "menuOptions_Store"},
+                  {QT_TRANSLATE_NOOP("qz::PanelProfile", "Start"), "menuOptions_Start"}}})
             options.push_back(Disabled(Item(PanelMenuItem::Inert, caption, name)));
     }
     p.menus = {FullMenu("LEDs",
                         {PanelMenuItem::SetLEDs, PanelMenuItem::ResetLEDs, PanelMenuItem::StoreLEDs,
                          PanelMenuItem::RetrieveLEDs, PanelMenuItem::LEDsAutoStart},
-                        three ? "Auto Start" : "AutoStart"),
+                        three ? QT_TRANSLATE_NOOP("qz::PanelProfile", "Auto Start")
+                              : QT_TRANSLATE_NOOP("qz::PanelProfile", "AutoStart")),
                FullMenu("Motors",
                         {PanelMenuItem::SetMotors, PanelMenuItem::ResetMotors, PanelMenuItem::StoreMotors,
                          PanelMenuItem::RetrieveMotors, PanelMenuItem::MotorAutoStart},
-                        three ? "AutoStart" : "Auto Start"),
-               ScriptMenu(), Menu("Options", "menuOptions", options), HelpMenu()};
+                        three ? QT_TRANSLATE_NOOP("qz::PanelProfile", "AutoStart")
+                              : QT_TRANSLATE_NOOP("qz::PanelProfile", "Auto Start")),
+               ScriptMenu(), Menu(QT_TRANSLATE_NOOP("qz::PanelProfile", "Options"), "menuOptions", options),
+               HelpMenu()};
 }
 
 void QuarnTwo(PanelProfile& p)
@@ -227,12 +256,14 @@ void GlenkOne(PanelProfile& p)
     p.styleLabels = Labels(LED_STYLE_LABELS);
     p.hideListOnChange = true;
     p.marksOnShow = {MenuMark::StatusLED, MenuMark::LEDsAutoStart};
-    p.menus = {ShortLedMenu("Set LEDS"), ScriptMenu(),
-               Menu("Options", "menuOptions",
-                    {Item(PanelMenuItem::StatusLED, "Status LED", "menuOptions_StatusLED"),
-                     Item(PanelMenuItem::SetTime, "Set Time", "menuOptions_SetTime"),
-                     Item(PanelMenuItem::GetTime, "Get Time", "menuOptions_GetTime")}),
-               HelpMenu()};
+    p.menus = {
+        ShortLedMenu(QT_TRANSLATE_NOOP("qz::PanelProfile", "Set LEDS")), ScriptMenu(),
+        Menu(QT_TRANSLATE_NOOP("qz::PanelProfile", "Options"), "menuOptions",
+             {Item(PanelMenuItem::StatusLED, QT_TRANSLATE_NOOP("qz::PanelProfile", "Status LED"),
+                   "menuOptions_StatusLED"),
+              Item(PanelMenuItem::SetTime, QT_TRANSLATE_NOOP("qz::PanelProfile", "Set Time"), "menuOptions_SetTime"),
+              Item(PanelMenuItem::GetTime, QT_TRANSLATE_NOOP("qz::PanelProfile", "Get Time"), "menuOptions_GetTime")}),
+        HelpMenu()};
 }
 
 void GlenkTwo(PanelProfile& p)
@@ -247,7 +278,8 @@ void GlenkTwo(PanelProfile& p)
     p.hideListOnChange = true;
     p.refreshedByReports = true;
     p.marksOnShow = {MenuMark::StatusLED, MenuMark::LEDsAutoStart};
-    p.menus = {ShortLedMenu("Set LEDs"), ScriptMenu(), StatusLedOnly(), HelpMenu()};
+    p.menus = {ShortLedMenu(QT_TRANSLATE_NOOP("qz::PanelProfile", "Set LEDs")), ScriptMenu(), StatusLedOnly(),
+               HelpMenu()};
 }
 
 // The panels' own facts, by the panel's class name; the rest comes from the model's row.

@@ -34,25 +34,23 @@ void SettingsRequestOperation::Begin()
     baseline_ = ctx_.flags.LedReportCount;
     if (!send_()) {
         const QString loss = BoardLoss();
-        Fail(FailureText(loss.isEmpty() ? QStringLiteral("the board cannot be reached") : loss));
+        Fail(FailureText(loss.isEmpty() ? tr("the board cannot be reached") : loss));
         return;
     }
     if (!wait_) {
         Succeed();
         return;
     }
-    SetPhase(QStringLiteral("waiting for the board's reports"));
+    SetPhase(tr("waiting for the board's reports"));
     WaitForReply(
         [this] { return Reports() > 0; }, wait_->first, [this] { AwaitMore(); },
-        [this] {
-            Fail(FailureText(QStringLiteral("the board sent no settings within %1 s").arg(Seconds(wait_->first))));
-        });
+        [this] { Fail(FailureText(tr("the board sent no settings within %1 s").arg(Seconds(wait_->first)))); });
 }
 
 void SettingsRequestOperation::AwaitMore()
 {
     seen_ = Reports();
-    const auto done = [this] { Succeed(QStringLiteral("%1: the board reported %2 settings").arg(Name()).arg(seen_)); };
+    const auto done = [this] { Succeed(tr("%1: the board reported %2 settings").arg(Name()).arg(seen_)); };
     if (seen_ >= wait_->most) {
         done();
         return;

@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include <QCoreApplication>
+
 namespace qz {
 
 namespace {
@@ -44,8 +46,8 @@ bool StoredSettings::LEDsAutoStart(bool enable)
 {
     const bool sent = ports_.SendToBoard(CMD_LEDS_AUTO_START, Flag(enable));
     ports_.AddConsoleLine(QStringLiteral("Auto Start LEDs request"));
-    ports_.SbarInfoMsg(enable ? QStringLiteral("LEDS Auto Start is ENABLED")
-                              : QStringLiteral("LEDs Auto Start is DISABLED"),
+    ports_.SbarInfoMsg(enable ? QCoreApplication::translate("qz::StoredSettings", "LEDS Auto Start is ENABLED")
+                              : QCoreApplication::translate("qz::StoredSettings", "LEDs Auto Start is DISABLED"),
                        STATUS_PANEL);
     return sent;
 }
@@ -54,8 +56,8 @@ bool StoredSettings::MotorAutoStart(bool enable)
 {
     const bool sent = ports_.SendToFixture(model_, CMD_MOTOR_AUTO_START, Flag(enable));
     ports_.AddConsoleLine(QStringLiteral("Auto Start Motor request"));
-    ports_.SbarInfoMsg(enable ? QStringLiteral("Motor Auto Start is ENABLED")
-                              : QStringLiteral("Motor Auto Start is DISABLED"),
+    ports_.SbarInfoMsg(enable ? QCoreApplication::translate("qz::StoredSettings", "Motor Auto Start is ENABLED")
+                              : QCoreApplication::translate("qz::StoredSettings", "Motor Auto Start is DISABLED"),
                        STATUS_PANEL);
     return sent;
 }

@@ -24,13 +24,13 @@ void BoardOperation::OnStart()
     connect(&ctx_.status, &DeviceStatus::fixtureTypeChanged, this, [this](TFixtureType type) {
         if (type != model_) {
             const QString loss = BoardLoss();
-            LoseBoard(loss.isEmpty() ? QStringLiteral("the board was disconnected") : loss);
+            LoseBoard(loss.isEmpty() ? tr("the board was disconnected") : loss);
         }
     });
     if (ctx_.serial != nullptr) {
         connect(ctx_.serial, &SerialLink::portError, this, [this](const QString& message) {
             if (Ord(model_) > MaxHidFixtureType)
-                LoseBoard(QStringLiteral("the serial port was lost (%1)").arg(message));
+                LoseBoard(tr("the serial port was lost (%1)").arg(message));
         });
         // Queued: the reply interpreter reads the bytes first (the session
         // connects it queued too, and earlier), then the wait is re-tested.
@@ -38,32 +38,33 @@ void BoardOperation::OnStart()
     }
     if (ctx_.hid != nullptr)
         connect(ctx_.hid, &HidLink::packetReceived, this, &Operation::Wake, Qt::QueuedConnection);
-    if (ctx_.connection != nullptr)
+    if (ctx_.connection != nullptr) {
         connect(ctx_.connection, &Connection::shuttingDown, this, &Operation::Cancel);
+        ctx_.connection->BoardJobStarted(this);
+    }
     Begin();
 }
 
 QString BoardOperation::BoardLoss() const
 {
     if (model_ == TFixtureType::ftyNONE)
-        return QStringLiteral("no board is connected");
+        return tr("no board is connected");
     if (Ord(model_) > MaxHidFixtureType) {
         if (ctx_.serial != nullptr && !ctx_.serial->SerialDeviceActive()) {
             const QString why = ctx_.serial->LastPortError();
-            return why.isEmpty() ? QStringLiteral("the serial port was lost")
-                                 : QStringLiteral("the serial port was lost (%1)").arg(why);
+            return why.isEmpty() ? tr("the serial port was lost") : tr("the serial port was lost (%1)").arg(why);
         }
     } else if (ctx_.hid != nullptr && ctx_.hid->HidDevices(Ord(model_)) == nullptr) {
-        return QStringLiteral("the board was unplugged");
+        return tr("the board was unplugged");
     }
     if (ctx_.status.FixtureType() != model_)
-        return QStringLiteral("the board was disconnected");
+        return tr("the board was disconnected");
     return QString();
 }
 
 QString BoardOperation::FailureText(const QString& reason) const
 {
-    return QStringLiteral("%1 failed: %2.").arg(Name(), reason);
+    return tr("%1 failed: %2.").arg(Name(), reason);
 }
 
 void BoardOperation::LoseBoard(const QString& reason)
@@ -89,7 +90,7 @@ bool BoardOperation::Send(std::uint8_t command, std::span<const std::uint8_t> pa
     if (ctx_.board.SendToBoard(command, payload))
         return true;
     const QString loss = BoardLoss();
-    Fail(FailureText(loss.isEmpty() ? QStringLiteral("the board cannot be reached") : loss));
+    Fail(FailureText(loss.isEmpty() ? tr("the board cannot be reached") : loss));
     return false;
 }
 

@@ -1,7 +1,7 @@
 #include "core/scripts/GetTimeOperation.h"
 
-#include "core/link/ReplyFlags.h"
 #include "core/link/CommandCodes.h"
+#include "core/link/ReplyFlags.h"
 
 #include <QDate>
 #include <QLocale>
@@ -10,20 +10,20 @@
 namespace qz {
 
 GetTimeOperation::GetTimeOperation(const BoardRequestContext& context, QObject* parent)
-    : BoardOperation(QStringLiteral("Get Time"), context, parent)
+    : BoardOperation(tr("Get Time"), context, parent)
 {
 }
 
 void GetTimeOperation::Begin()
 {
-    SetPhase(QStringLiteral("waiting for the board's time"));
+    SetPhase(tr("waiting for the board's time"));
     baseline_ = ctx_.flags.TimeReplyCount;
     if (!Send(CMD_GET_TIME, 0))
         return;
     Line(QStringLiteral("Get Time request"));
     WaitForReply([this] { return ctx_.flags.TimeReplyCount > baseline_; }, bound_, [this] { Answered(); },
                  [this] {
-                     Fail(FailureText(QStringLiteral("the board did not send its time within %1 s")
+                     Fail(FailureText(tr("the board did not send its time within %1 s")
                                           .arg(QString::number(static_cast<double>(bound_.count()) / 1000.0, 'g', 3))));
                  });
 }
@@ -33,16 +33,16 @@ void GetTimeOperation::Answered()
     const ReplyFlags::BoardClockReading& r = ctx_.flags.LastBoardTime;
     const QTime time(r.hours, r.minutes, r.seconds);
     if (!time.isValid()) {
-        Fail(FailureText(QStringLiteral("the board's clock reads no valid time (hours %1, minutes %2, seconds %3)")
+        Fail(FailureText(tr("the board's clock reads no valid time (hours %1, minutes %2, seconds %3)")
                              .arg(r.hours)
                              .arg(r.minutes)
                              .arg(r.seconds)));
         return;
     }
-    QString text = QStringLiteral("Board time: %1").arg(time.toString(QStringLiteral("HH:mm:ss")));
+    QString text = tr("Board time: %1").arg(time.toString(QStringLiteral("HH:mm:ss")));
     const QDate date(r.year, r.month, r.day);
     if (r.hasDate && date.isValid())
-        text += QStringLiteral(", date: %1").arg(QLocale().toString(date, QLocale::ShortFormat));
+        text += tr(", date: %1").arg(QLocale().toString(date, QLocale::ShortFormat));
     Status(text, StatusPanel::Main);
     Succeed(text);
 }

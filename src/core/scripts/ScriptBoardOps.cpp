@@ -11,6 +11,8 @@
 
 #include <span>
 
+#include <QCoreApplication>
+
 namespace qz {
 
 namespace {
@@ -50,23 +52,27 @@ bool ScriptBoardOps::SendScriptResetRequest()
 
 bool ScriptBoardOps::SendScriptReset()
 {
-    return Request(CMD_RESET_SCRIPT, 0, QStringLiteral("Reset Script request"), QStringLiteral("Script Reset"));
+    return Request(CMD_RESET_SCRIPT, 0, QStringLiteral("Reset Script request"),
+                   QCoreApplication::translate("qz::ScriptBoardOps", "Script Reset"));
 }
 
 bool ScriptBoardOps::SendScriptStart()
 {
-    return Request(CMD_START_SCRIPT, 0, QStringLiteral("Start Script request"), QStringLiteral("Script Started"));
+    return Request(CMD_START_SCRIPT, 0, QStringLiteral("Start Script request"),
+                   QCoreApplication::translate("qz::ScriptBoardOps", "Script Started"));
 }
 
 bool ScriptBoardOps::SendScriptHalt()
 {
-    return Request(CMD_HALT_SCRIPT, 0, QStringLiteral("Halt Script request"), QStringLiteral("Script Stopped"));
+    return Request(CMD_HALT_SCRIPT, 0, QStringLiteral("Halt Script request"),
+                   QCoreApplication::translate("qz::ScriptBoardOps", "Script Stopped"));
 }
 
 bool ScriptBoardOps::SendScriptAutoStart(bool enable)
 {
     return Request(CMD_SCRIPT_AUTO_START, enable ? 1 : 0, QStringLiteral("Auto Start Script request"),
-                   enable ? QStringLiteral("Auto Start is ENABLED") : QStringLiteral("Auto Start is DISABLED"));
+                   enable ? QCoreApplication::translate("qz::ScriptBoardOps", "Auto Start is ENABLED")
+                          : QCoreApplication::translate("qz::ScriptBoardOps", "Auto Start is DISABLED"));
 }
 
 bool ScriptBoardOps::SendScriptRetrieve()

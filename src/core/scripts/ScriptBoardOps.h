@@ -12,15 +12,25 @@
 #include "core/scripts/SinkConsole.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 #include <cstdint>
 
 namespace qz {
 
-inline const QString SCRIPT_STORE_FAILED_TEXT = QStringLiteral("Unable to store script!");
-inline const QString SCRIPT_STORED_TEXT = QStringLiteral("Script stored");
-inline const QString SCRIPT_RETRIEVED_TEXT = QStringLiteral("Script Retrieved");
+inline QString ScriptStoreFailedText()
+{
+    return QCoreApplication::translate("qz::ScriptBoardOps", "Unable to store script!");
+}
+inline QString ScriptStoredText()
+{
+    return QCoreApplication::translate("qz::ScriptBoardOps", "Script stored");
+}
+inline QString ScriptRetrievedText()
+{
+    return QCoreApplication::translate("qz::ScriptBoardOps", "Script Retrieved");
+}
 
 // The bytes of one stored word of a form: 4, 5 or 8.
 int StoredWordSize(ScriptWordForm form);

@@ -4,6 +4,7 @@
 #include "core/link/CommandCodes.h"
 #include "core/scripts/ScriptWord.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -21,8 +22,8 @@ ScriptDocument::ScriptDocument(const ScriptEditorProfile& profile, ProgramData& 
 QString ScriptDocument::Caption() const
 {
     if (fileName_.isEmpty())
-        return QStringLiteral("Script");
-    return QStringLiteral("Script - ") + QFileInfo(fileName_).fileName();
+        return QCoreApplication::translate("qz::ScriptDocument", "Script");
+    return QCoreApplication::translate("qz::ScriptDocument", "Script - ") + QFileInfo(fileName_).fileName();
 }
 
 ScriptControls ScriptDocument::DefaultControls() const
@@ -82,10 +83,12 @@ void ScriptDocument::EndReceiving()
     QStringList held = std::exchange(heldReports_, {});
     if (droppedWords_ > 0) {
         // A script that does not fit leaves no memory: one message says both.
-        held.removeAll(SCRIPT_NO_MEMORY_TEXT);
+        held.removeAll(ScriptNoMemoryText());
         dropTold_ = true;
-        Report(QStringLiteral("The retrieved script does not fit this editor (%1): %2 of its words were dropped, "
-                              "so the editor shows it incomplete.")
+        Report(QCoreApplication::translate(
+                   "qz::ScriptDocument",
+                   "The retrieved script does not fit this editor (%1): %2 of its words were dropped, "
+                   "so the editor shows it incomplete.")
                    .arg(DropCapacityText())
                    .arg(droppedWords_));
     }
@@ -100,31 +103,36 @@ void ScriptDocument::DropReceivedWord(int capacity)
     if (receiving_ || dropTold_)
         return;
     dropTold_ = true;
-    Report(QStringLiteral("The board sent script words that do not fit this editor (%1); they were dropped.")
+    Report(QCoreApplication::translate(
+               "qz::ScriptDocument", "The board sent script words that do not fit this editor (%1); they were dropped.")
                .arg(DropCapacityText()));
 }
 
 QString ScriptDocument::DropCapacityText() const
 {
-    return profile_.form == ScriptWordForm::WordQZ2 ? QStringLiteral("%1 lines").arg(dropCapacity_)
-                                                    : QStringLiteral("%1 words").arg(dropCapacity_);
+    return profile_.form == ScriptWordForm::WordQZ2
+               ? QCoreApplication::translate("qz::ScriptDocument", "%1 lines").arg(dropCapacity_)
+               : QCoreApplication::translate("qz::ScriptDocument", "%1 words").arg(dropCapacity_);
 }
 
 std::optional<int> ScriptDocument::ReadTime(const QString& text)
 {
     const std::optional<int> tenths = TenthsFromEdit(text, locale_);
     if (!tenths) {
-        Report(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        Report(QCoreApplication::translate("qz::ScriptDocument", "'%1' is not a valid floating point value").arg(text));
         return std::nullopt;
     }
     if (*tenths < 0) {
-        Report(QStringLiteral("'%1' is not a valid time: a script starts at 0.0 seconds").arg(text.trimmed()));
+        Report(QCoreApplication::translate("qz::ScriptDocument",
+                                           "'%1' is not a valid time: a script starts at 0.0 seconds")
+                   .arg(text.trimmed()));
         return std::nullopt;
     }
     // A word's time stamp holds 12 bits of tenths: a later time is refused,
     // not cut to the largest one.
     if (*tenths > SCRIPT_TIME_MAX) {
-        Report(QStringLiteral("'%1' is not a valid time: a script line's time is 0.0 to %2 seconds")
+        Report(QCoreApplication::translate("qz::ScriptDocument",
+                                           "'%1' is not a valid time: a script line's time is 0.0 to %2 seconds")
                    .arg(text.trimmed(), locale_.toString(SCRIPT_TIME_MAX / 10.0, 'f', 1)));
         return std::nullopt;
     }
@@ -135,7 +143,7 @@ void ScriptDocument::SetMemoryLeft(int left)
 {
     memoryLeft_ = left > 0 ? left : 0;
     if (left <= 0)
-        Report(SCRIPT_NO_MEMORY_TEXT);
+        Report(ScriptNoMemoryText());
 }
 
 ScriptEditOutcome ScriptDocument::StoreAndMove(const ScriptControls& controls, bool forward)
@@ -151,7 +159,7 @@ ScriptEditOutcome ScriptDocument::StoreAndMove(const ScriptControls& controls, b
 ScriptEditOutcome ScriptDocument::Delete()
 {
     if (!DeleteLine()) {
-        Report(SCRIPT_NOTHING_TO_DELETE_TEXT);
+        Report(ScriptNothingToDeleteText());
         return {};
     }
     ScriptEditOutcome outcome{true, ShowLine(LineIndex()), std::nullopt};

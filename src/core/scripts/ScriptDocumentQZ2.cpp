@@ -6,6 +6,7 @@
 #include "core/scripts/ScriptWord64.h"
 #include "core/scripts/ScriptWordQZ2.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <algorithm>
@@ -110,7 +111,7 @@ Script64RecType ScriptDocumentQZ2::BuildLine(const ScriptControls& controls, int
 ScriptEditOutcome ScriptDocumentQZ2::InsertAfter(const ScriptControls& controls)
 {
     if (!InsertEnabled()) {
-        Report(SCRIPT_NO_MEMORY_TEXT);
+        Report(ScriptNoMemoryText());
         return {};
     }
     const std::optional<int> tenths = ReadTime(controls.timeText);
@@ -123,7 +124,7 @@ ScriptEditOutcome ScriptDocumentQZ2::InsertAfter(const ScriptControls& controls)
     const bool fits =
         needed == 1 ? list_.CanInsert(IsScriptEndCode(controls.instruction)) : TotalLines() + needed + 1 < list_.Size();
     if (!fits) {
-        Report(SCRIPT_LIST_FULL_TEXT.arg(list_.Size() - 1));
+        Report(ScriptListFullText().arg(list_.Size() - 1));
         return {};
     }
     ScriptEditOutcome outcome;
@@ -247,8 +248,9 @@ ScriptEditOutcome ScriptDocumentQZ2::LoadFile(const QString& path)
         const Script64RecType rec = DecodeScriptWordQZ2(word);
         if (!list_.CanInsert(rec.LastCommand)) {
             ClearScript();
-            Report(QStringLiteral("The script file \"%1\" has more lines than this editor can take (%2); "
-                                  "nothing was loaded.")
+            Report(QCoreApplication::translate("qz::ScriptDocumentQZ2",
+                                               "The script file \"%1\" has more lines than this editor can take (%2); "
+                                               "nothing was loaded.")
                        .arg(shown)
                        .arg(list_.Size() - 1));
             return {};
@@ -310,8 +312,10 @@ bool ScriptDocumentQZ2::AddScriptCMD(std::uint64_t word)
 bool ScriptDocumentQZ2::AddReceivedWord(std::span<const std::uint8_t> payload)
 {
     if (payload.size() != 8) {
-        Report(QStringLiteral("A retrieved script word of %1 bytes was ignored; this board's words have 8.")
-                   .arg(payload.size()));
+        Report(
+            QCoreApplication::translate("qz::ScriptDocumentQZ2",
+                                        "A retrieved script word of %1 bytes was ignored; this board's words have 8.")
+                .arg(payload.size()));
         return false;
     }
     return AddScriptCMD(Word64FromBytes(payload.first<8>(), WordPlace::Retrieve));

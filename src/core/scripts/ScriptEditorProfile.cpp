@@ -9,13 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include <QCoreApplication>
+
 namespace qz {
 
 namespace {
 
 ScriptInstructionEntry Entry(std::uint8_t code, const char* label)
 {
-    return {code, QString::fromLatin1(label)};
+    return {code, QCoreApplication::translate("qz::ScriptEditorProfile", label)};
 }
 
 // The editors' own facts, by the editor's class name; the rest comes from the model's row.
@@ -24,8 +26,10 @@ void QZ1(ScriptEditorProfile& p)
     p.maxStyle = 4;
     p.ledFeatures = false;
     p.sensorMotors = 3;
-    p.instructions = {Entry(SCRIPT_CMD_MOTOR_LED, "Motor/LED"), Entry(SCRIPT_CMD_WAIT32, "Wait Event"),
-                      Entry(SCRIPT_CMD_RESTART, "Reset Script"), Entry(SCRIPT_CMD_STOP, "Stop Script")};
+    p.instructions = {Entry(SCRIPT_CMD_MOTOR_LED, QT_TRANSLATE_NOOP("qz::ScriptEditorProfile", "Motor/LED")),
+                      Entry(SCRIPT_CMD_WAIT32, QT_TRANSLATE_NOOP("qz::ScriptEditorProfile", "Wait Event")),
+                      Entry(SCRIPT_CMD_RESTART, QT_TRANSLATE_NOOP("qz::ScriptEditorProfile", "Reset Script")),
+                      Entry(SCRIPT_CMD_STOP, QT_TRANSLATE_NOOP("qz::ScriptEditorProfile", "Stop Script"))};
     p.waitEvents = 6;
     p.lineBudget = 60;
     p.lineListSize = 65;
@@ -37,9 +41,11 @@ void QZ2(ScriptEditorProfile& p)
     p.maxStyle = 0;
     p.ledFeatures = false;
     p.ledStyles = false;
-    p.instructions = {Entry(SCRIPT_CMD_MOTOR, "Motor"), Entry(SCRIPT_CMD_LED, "LED"),
-                      Entry(SCRIPT_CMD_WAIT, "Wait Event"), Entry(SCRIPT_CMD_RESTART, "Reset Script"),
-                      Entry(SCRIPT_CMD_STOP, "Stop Script")};
+    p.instructions = {Entry(SCRIPT_CMD_MOTOR, QT_TRANSLATE_NOOP("qz::ScriptEditorProfile", "Motor")),
+                      Entry(SCRIPT_CMD_LED, QT_TRANSLATE_NOOP("qz::ScriptEditorProfile", "LED")),
+                      Entry(SCRIPT_CMD_WAIT, QT_TRANSLATE_NOOP("qz::ScriptEditorProfile", "Wait Event")),
+                      Entry(SCRIPT_CMD_RESTART, QT_TRANSLATE_NOOP("qz::ScriptEditorProfile", "Reset Script")),
+                      Entry(SCRIPT_CMD_STOP, QT_TRANSLATE_NOOP("qz::ScriptEditorProfile", "Stop Script"))};
     p.waitEvents = 6;
     p.lineBudget = 95;
     p.lineListSize = 100;
@@ -50,9 +56,11 @@ void QZ3(ScriptEditorProfile& p)
 {
     p.fixedLED10 = true;
     p.sensorMotors = 2;
-    p.instructions = {Entry(SCRIPT_CMD_MOTOR, "Motor"), Entry(SCRIPT_CMD_LED, "LED"),
-                      Entry(SCRIPT_CMD_WAIT, "Wait Event"), Entry(SCRIPT_CMD_RESTART, "Restart Script"),
-                      Entry(SCRIPT_CMD_STOP, "Stop Script")};
+    p.instructions = {Entry(SCRIPT_CMD_MOTOR, QT_TRANSLATE_NOOP("qz::ScriptEditorProfile", "Motor")),
+                      Entry(SCRIPT_CMD_LED, QT_TRANSLATE_NOOP("qz::ScriptEditorProfile", "LED")),
+                      Entry(SCRIPT_CMD_WAIT, QT_TRANSLATE_NOOP("qz::ScriptEditorProfile", "Wait Event")),
+                      Entry(SCRIPT_CMD_RESTART, QT_TRANSLATE_NOOP("qz::ScriptEditorProfile", "Restart Script")),
+                      Entry(SCRIPT_CMD_STOP, QT_TRANSLATE_NOOP("qz::ScriptEditorProfile", "Stop Script"))};
     p.waitEvents = 3;
     p.wordListFactor = 8;
 }
@@ -60,16 +68,19 @@ void QZ3(ScriptEditorProfile& p)
 void GZ(ScriptEditorProfile& p)
 {
     p.lockedLEDs = 1u << 9;  // the "LED 10" group stays disabled
-    p.instructions = {Entry(SCRIPT_CMD_LED, "LED"), Entry(SCRIPT_CMD_WAIT, "Wait Event"),
-                      Entry(SCRIPT_CMD_RESTART, "Reset Script"), Entry(SCRIPT_CMD_STOP, "Stop Script")};
+    p.instructions = {Entry(SCRIPT_CMD_LED, QT_TRANSLATE_NOOP("qz::ScriptEditorProfile", "LED")),
+                      Entry(SCRIPT_CMD_WAIT, QT_TRANSLATE_NOOP("qz::ScriptEditorProfile", "Wait Event")),
+                      Entry(SCRIPT_CMD_RESTART, QT_TRANSLATE_NOOP("qz::ScriptEditorProfile", "Reset Script")),
+                      Entry(SCRIPT_CMD_STOP, QT_TRANSLATE_NOOP("qz::ScriptEditorProfile", "Stop Script"))};
     p.waitEvents = 4;
     p.wordListFactor = 16;
 }
 
 void GZ2(ScriptEditorProfile& p)
 {
-    p.instructions = {Entry(SCRIPT_CMD_LED, "LED"), Entry(SCRIPT_CMD_RESTART, "Reset Script"),
-                      Entry(SCRIPT_CMD_STOP, "Stop Script")};
+    p.instructions = {Entry(SCRIPT_CMD_LED, QT_TRANSLATE_NOOP("qz::ScriptEditorProfile", "LED")),
+                      Entry(SCRIPT_CMD_RESTART, QT_TRANSLATE_NOOP("qz::ScriptEditorProfile", "Reset Script")),
+                      Entry(SCRIPT_CMD_STOP, QT_TRANSLATE_NOOP("qz::ScriptEditorProfile", "Stop Script"))};
     p.wordListFactor = 8;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/common/SaveFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,16 +17,19 @@ ScriptFileRead ReadScriptFile(const QString& path, int recordSize, int maxRecord
     const QString shown = QDir::toNativeSeparators(path);
     const QFileInfo info(path);
     if (!info.exists()) {
-        result.error = QStringLiteral("The script file \"%1\" does not exist.").arg(shown);
+        result.error =
+            QCoreApplication::translate("qz::ScriptFile", "The script file \"%1\" does not exist.").arg(shown);
         return result;
     }
     if (info.isDir()) {
-        result.error = QStringLiteral("\"%1\" is a folder, not a script file.").arg(shown);
+        result.error =
+            QCoreApplication::translate("qz::ScriptFile", "\"%1\" is a folder, not a script file.").arg(shown);
         return result;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("The script file \"%1\" cannot be opened: %2").arg(shown, file.errorString());
+        result.error = QCoreApplication::translate("qz::ScriptFile", "The script file \"%1\" cannot be opened: %2")
+                           .arg(shown, file.errorString());
         return result;
     }
     // Never more than one record past the bound, so an oversized file is
@@ -39,7 +43,8 @@ ScriptFileRead ReadScriptFile(const QString& path, int recordSize, int maxRecord
         bytes += chunk;
     }
     if (file.error() != QFileDevice::NoError) {
-        result.error = QStringLiteral("The script file \"%1\" cannot be read: %2").arg(shown, file.errorString());
+        result.error = QCoreApplication::translate("qz::ScriptFile", "The script file \"%1\" cannot be read: %2")
+                           .arg(shown, file.errorString());
         return result;
     }
     const qint64 readRecords = bytes.size() / recordSize;
@@ -59,9 +64,12 @@ ScriptFileWrite WriteScriptFile(const QString& path, const QByteArray& bytes)
     const QString shown = QDir::toNativeSeparators(path);
     const SaveResult saved = SaveFile(path, bytes);
     if (!saved.ok) {
-        result.error = saved.failedAt == SaveStep::Create
-                           ? QStringLiteral("The script file \"%1\" cannot be created: %2").arg(shown, saved.error)
-                           : QStringLiteral("The script file \"%1\" cannot be written: %2").arg(shown, saved.error);
+        result.error =
+            saved.failedAt == SaveStep::Create
+                ? QCoreApplication::translate("qz::ScriptFile", "The script file \"%1\" cannot be created: %2")
+                      .arg(shown, saved.error)
+                : QCoreApplication::translate("qz::ScriptFile", "The script file \"%1\" cannot be written: %2")
+                      .arg(shown, saved.error);
         return result;
     }
     result.ok = true;

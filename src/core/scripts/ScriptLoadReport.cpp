@@ -2,6 +2,8 @@
 
 #include "core/scripts/ScriptEditorProfile.h"
 
+#include <QCoreApplication>
+
 namespace qz {
 
 namespace {
@@ -11,7 +13,8 @@ constexpr std::size_t kPlacesShown = 8;
 
 QString Words(qint64 n)
 {
-    return n == 1 ? QStringLiteral("1 word") : QStringLiteral("%1 words").arg(n);
+    return n == 1 ? QCoreApplication::translate("qz::ScriptLoadReport", "1 word")
+                  : QCoreApplication::translate("qz::ScriptLoadReport", "%1 words").arg(n);
 }
 
 }  // namespace
@@ -23,7 +26,9 @@ QString WordPlaces(const std::vector<int>& places)
         shown << QString::number(places[i]);
     if (places.size() > kPlacesShown)
         shown << QStringLiteral("…");
-    return (places.size() == 1 ? QStringLiteral("word ") : QStringLiteral("words ")) + shown.join(QStringLiteral(", "));
+    return (places.size() == 1 ? QCoreApplication::translate("qz::ScriptLoadReport", "word ")
+                               : QCoreApplication::translate("qz::ScriptLoadReport", "words ")) +
+           shown.join(QStringLiteral(", "));
 }
 
 QString ScriptLoadReport::Misfit(const ScriptEditorProfile& profile) const
@@ -32,26 +37,34 @@ QString ScriptLoadReport::Misfit(const ScriptEditorProfile& profile) const
         return {};
     QStringList why;
     if (trailingBytes > 0)
-        why << QStringLiteral("%1 bytes are left after the last whole %2-byte word")
+        why << QCoreApplication::translate("qz::ScriptLoadReport",
+                                           "%1 bytes are left after the last whole %2-byte word")
                    .arg(trailingBytes)
                    .arg(profile.WordBytes());
     if (!foreign.empty())
-        why << QStringLiteral("%1 with an instruction code a %2 script does not use (%3)")
+        why << QCoreApplication::translate("qz::ScriptLoadReport",
+                                           "%1 with an instruction code a %2 script does not use (%3)")
                    .arg(Words(static_cast<qint64>(foreign.size())), profile.boardName, WordPlaces(foreign));
-    return QStringLiteral("not a %1 script file: %2").arg(profile.boardName, why.join(QStringLiteral("; ")));
+    return QCoreApplication::translate("qz::ScriptLoadReport", "not a %1 script file: %2")
+        .arg(profile.boardName, why.join(QStringLiteral("; ")));
 }
 
 QStringList ScriptLoadReport::Losses() const
 {
     QStringList losses;
     if (!notKept.empty())
-        losses << QStringLiteral("%1 cannot be shown as lines and will not be saved back (%2).")
+        losses << QCoreApplication::translate("qz::ScriptLoadReport",
+                                              "%1 cannot be shown as lines and will not be saved back (%2).")
                       .arg(Words(static_cast<qint64>(notKept.size())), WordPlaces(notKept));
     if (afterEnd > 0)
-        losses << QStringLiteral("%1 after the script's end line (from word %2) %3 not loaded.")
+        losses << (afterEnd == 1 ? QCoreApplication::translate("qz::ScriptLoadReport",
+                                                               "%1 after the script's end line (from word %2) was not "
+                                                               "loaded.")
+                                 : QCoreApplication::translate("qz::ScriptLoadReport",
+                                                               "%1 after the script's end line (from word %2) were not "
+                                                               "loaded."))
                       .arg(Words(afterEnd))
-                      .arg(firstAfterEnd)
-                      .arg(afterEnd == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+                      .arg(firstAfterEnd);
     return losses;
 }
 
@@ -62,9 +75,11 @@ QString ScriptLoadReport::Text(const QString& shownPath, const ScriptEditorProfi
     QStringList parts;
     const QString misfit = Misfit(profile);
     if (!misfit.isEmpty())
-        parts << QStringLiteral("The script file \"%1\" is %2.").arg(shownPath, misfit);
+        parts << QCoreApplication::translate("qz::ScriptLoadReport", "The script file \"%1\" is %2.")
+                     .arg(shownPath, misfit);
     else
-        parts << QStringLiteral("The script file \"%1\" was not loaded whole.").arg(shownPath);
+        parts << QCoreApplication::translate("qz::ScriptLoadReport", "The script file \"%1\" was not loaded whole.")
+                     .arg(shownPath);
     parts << Losses();
     return parts.join(QLatin1Char(' '));
 }

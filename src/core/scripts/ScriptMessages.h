@@ -3,17 +3,27 @@
 // Where a script document reports a problem: the editor shows each as an
 // error box with an OK button; the command line prints it.
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
 namespace qz {
 
-inline const QString SCRIPT_NO_MEMORY_TEXT = QStringLiteral("No memory left, you must delete commands!");
-inline const QString SCRIPT_NOTHING_TO_DELETE_TEXT =
-    QStringLiteral("There is no line to delete: the script holds only its working line.");
+inline QString ScriptNoMemoryText()
+{
+    return QCoreApplication::translate("qz::ScriptMessages", "No memory left, you must delete commands!");
+}
+inline QString ScriptNothingToDeleteText()
+{
+    return QCoreApplication::translate("qz::ScriptMessages",
+                                       "There is no line to delete: the script holds only its working line.");
+}
 // The line list is full: %1 the lines it holds.
-inline const QString SCRIPT_LIST_FULL_TEXT =
-    QStringLiteral("The script already holds the %1 lines this editor can take; delete lines first.");
+inline QString ScriptListFullText()
+{
+    return QCoreApplication::translate(
+        "qz::ScriptMessages", "The script already holds the %1 lines this editor can take; delete lines first.");
+}
 
 class ScriptMessageSink {
 public:

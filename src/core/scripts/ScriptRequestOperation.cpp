@@ -2,6 +2,8 @@
 
 #include "core/scripts/ScriptBoardOps.h"
 
+#include <QCoreApplication>
+
 namespace qz {
 
 namespace {
@@ -9,10 +11,10 @@ namespace {
 QString RequestName(ScriptRequest request)
 {
     switch (request) {
-    case ScriptRequest::Reset: return QStringLiteral("Reset Script");
-    case ScriptRequest::Start: return QStringLiteral("Start Script");
-    case ScriptRequest::Stop: return QStringLiteral("Stop Script");
-    case ScriptRequest::AutoStart: return QStringLiteral("Auto Start");
+    case ScriptRequest::Reset: return QCoreApplication::translate("qz::ScriptRequestOperation", "Reset Script");
+    case ScriptRequest::Start: return QCoreApplication::translate("qz::ScriptRequestOperation", "Start Script");
+    case ScriptRequest::Stop: return QCoreApplication::translate("qz::ScriptRequestOperation", "Stop Script");
+    case ScriptRequest::AutoStart: return QCoreApplication::translate("qz::ScriptRequestOperation", "Auto Start");
     }
     return QString();
 }
@@ -37,7 +39,7 @@ void ScriptRequestOperation::Begin()
     }
     if (!sent) {
         const QString loss = BoardLoss();
-        Fail(FailureText(loss.isEmpty() ? QStringLiteral("the board cannot be reached") : loss));
+        Fail(FailureText(loss.isEmpty() ? tr("the board cannot be reached") : loss));
         return;
     }
     Succeed();

@@ -6,13 +6,13 @@
 namespace qz {
 
 ScriptRetrieveOperation::ScriptRetrieveOperation(const BoardRequestContext& context, QObject* parent)
-    : BoardOperation(QStringLiteral("Retrieve Script"), context, parent)
+    : BoardOperation(tr("Retrieve Script"), context, parent)
 {
 }
 
 void ScriptRetrieveOperation::Begin()
 {
-    SetPhase(QStringLiteral("waiting for the script's words"));
+    SetPhase(tr("waiting for the script's words"));
     if (!Send(CMD_RETRIEVE_SCRIPT, 0))
         return;
     Line(QStringLiteral("Retrieve Script request"));
@@ -32,7 +32,7 @@ void ScriptRetrieveOperation::WordArrived(bool endWord)
     ++words_;
     ReportProgress(words_, 0);
     if (endWord) {
-        Succeed(QStringLiteral("Script retrieved: %1 words").arg(words_));
+        Succeed(tr("Script retrieved: %1 words").arg(words_));
         return;
     }
     Wake();
@@ -42,10 +42,10 @@ void ScriptRetrieveOperation::Quiet()
 {
     const auto seconds = QString::number(static_cast<double>(quiet_.count()) / 1000.0, 'g', 3);
     if (words_ == 0)
-        Fail(QStringLiteral("Retrieve Script ended: the board sent no script word within %1 s").arg(seconds));
+        Fail(tr("Retrieve Script ended: the board sent no script word within %1 s").arg(seconds));
     else
-        Fail(QStringLiteral("Retrieve Script ended: %1 words arrived but no end word within %2 s; the script was "
-                            "not rebuilt")
+        Fail(tr("Retrieve Script ended: %1 words arrived but no end word within %2 s; the script was "
+                "not rebuilt")
                  .arg(words_)
                  .arg(seconds));
 }

@@ -1,17 +1,27 @@
 #include "core/scripts/ScriptStoreOperation.h"
 
-#include "core/link/ReplyFlags.h"
 #include "core/link/CommandCodes.h"
+#include "core/link/ReplyFlags.h"
 
+#include <QCoreApplication>
 #include <span>
 
 namespace qz {
 
 namespace {
 
-const QString kStoring = QStringLiteral("storing");
-const QString kStoringAgain = QStringLiteral("storing again");
-const QString kLateAnswers = QStringLiteral("waiting for late answers");
+QString StoringPhase()
+{
+    return QCoreApplication::translate("qz::ScriptStoreOperation", "storing");
+}
+QString StoringAgainPhase()
+{
+    return QCoreApplication::translate("qz::ScriptStoreOperation", "storing again");
+}
+QString LateAnswersPhase()
+{
+    return QCoreApplication::translate("qz::ScriptStoreOperation", "waiting for late answers");
+}
 
 std::span<const std::uint8_t> Bytes(const QByteArray& bytes)
 {
@@ -22,10 +32,7 @@ std::span<const std::uint8_t> Bytes(const QByteArray& bytes)
 
 ScriptStoreOperation::ScriptStoreOperation(const BoardRequestContext& context, ScriptWordForm form,
                                            QList<QByteArray> records, QObject* parent)
-    : BoardOperation(QStringLiteral("Store Script"), context, parent)
-    , ops_(context)
-    , form_(form)
-    , records_(std::move(records))
+    : BoardOperation(tr("Store Script"), context, parent), ops_(context), form_(form), records_(std::move(records))
 {
     connect(this, &Operation::finished, this, &ScriptStoreOperation::Report);
 }
@@ -40,7 +47,7 @@ void ScriptStoreOperation::Begin()
     repliesAtStart_ = ctx_.flags.AckCount;
     for (const QByteArray& record : records_) {
         if (record.size() != StoredWordSize(form_)) {
-            Fail(FailureText(QStringLiteral("the script holds a word of %1 bytes; this board stores %2-byte words")
+            Fail(FailureText(tr("the script holds a word of %1 bytes; this board stores %2-byte words")
                                  .arg(record.size())
                                  .arg(StoredWordSize(form_))));
             return;
@@ -52,7 +59,7 @@ void ScriptStoreOperation::Begin()
 void ScriptStoreOperation::BeginPass()
 {
     ++pass_;
-    SetPhase(pass_ == 1 ? kStoring : kStoringAgain);
+    SetPhase(pass_ == 1 ? StoringPhase() : StoringAgainPhase());
     index_ = 0;
     stored_ = refused_ = unanswered_ = 0;
     resent_ = false;
@@ -98,7 +105,7 @@ void ScriptStoreOperation::AttemptTimedOut()
     // No answer to any attempt: as the board's tools always did, the next
     // word is still sent, but the store can no longer succeed.
     ++unanswered_;
-    Status(SCRIPT_STORE_FAILED_TEXT);
+    Status(ScriptStoreFailedText());
     NextWord();
 }
 
@@ -109,7 +116,7 @@ void ScriptStoreOperation::Answered()
     if (refused) {
         ++refused_;
         ops_.EchoStoredWord(form_, record, QStringLiteral("REFUSED"));
-        Status(SCRIPT_STORE_FAILED_TEXT);
+        Status(ScriptStoreFailedText());
     } else {
         ++stored_;
         ops_.EchoStoredWord(form_, record, QStringLiteral("STORED"));
@@ -119,8 +126,8 @@ void ScriptStoreOperation::Answered()
             RestartAfterResend();
             return;
         }
-        Fail(FailureText(QStringLiteral("the board answered late again after the store was restarted, so it may "
-                                        "hold a word twice; store the script again")));
+        Fail(FailureText(tr("the board answered late again after the store was restarted, so it may "
+                            "hold a word twice; store the script again")));
         return;
     }
     NextWord();
@@ -136,7 +143,7 @@ void ScriptStoreOperation::NextWord()
 
 void ScriptStoreOperation::RestartAfterResend()
 {
-    SetPhase(kLateAnswers);
+    SetPhase(LateAnswersPhase());
     Line(QStringLiteral("Store Script: word %1 was sent again, so the board may hold it twice; the whole script is "
                         "stored once more")
              .arg(index_ + 1));
@@ -149,30 +156,28 @@ void ScriptStoreOperation::EndPass()
 {
     const int failed = refused_ + unanswered_;
     if (failed == 0) {
-        Status(SCRIPT_STORED_TEXT);
-        Succeed(pass_ == 1 ? SCRIPT_STORED_TEXT
-                           : QStringLiteral("Script stored (stored a second time after a word had to be sent again)"));
+        Status(ScriptStoredText());
+        Succeed(pass_ == 1 ? ScriptStoredText()
+                           : tr("Script stored (stored a second time after a word had to be sent again)"));
         return;
     }
     QString reason;
     if (unanswered_ > 0 && refused_ > 0)
-        reason = QStringLiteral("the board refused %1 and did not answer %2 of %3 words")
-                     .arg(refused_)
-                     .arg(unanswered_)
-                     .arg(Total());
+        reason =
+            tr("the board refused %1 and did not answer %2 of %3 words").arg(refused_).arg(unanswered_).arg(Total());
     else if (unanswered_ > 0)
-        reason = QStringLiteral("the board did not answer %1 of %2 words").arg(unanswered_).arg(Total());
+        reason = tr("the board did not answer %1 of %2 words").arg(unanswered_).arg(Total());
     else
-        reason = QStringLiteral("the board refused %1 of %2 words").arg(refused_).arg(Total());
-    Fail(FailureText(reason + QStringLiteral("; it does not hold the script as composed")));
+        reason = tr("the board refused %1 of %2 words").arg(refused_).arg(Total());
+    Fail(FailureText(reason + tr("; it does not hold the script as composed")));
 }
 
 void ScriptStoreOperation::Report(const OperationResult& result)
 {
     if (result.Cancelled())
-        Status(QStringLiteral("Store Script cancelled after %1 of %2 words").arg(index_).arg(Total()));
+        Status(tr("Store Script cancelled after %1 of %2 words").arg(index_).arg(Total()));
     else if (result.Failed())
-        Status(SCRIPT_STORE_FAILED_TEXT);
+        Status(ScriptStoreFailedText());
 }
 
 }  // namespace qz

@@ -12,7 +12,7 @@ constexpr int kSecondsPerMinute = 60;
 }
 
 SetTimeOperation::SetTimeOperation(const BoardRequestContext& context, QObject* parent)
-    : BoardOperation(QStringLiteral("Set Time"), context, parent), clock_([] { return QDateTime::currentDateTime(); })
+    : BoardOperation(tr("Set Time"), context, parent), clock_([] { return QDateTime::currentDateTime(); })
 {
 }
 
@@ -39,7 +39,7 @@ void SetTimeOperation::Begin()
         Fail(FailureText(BoardLoss()));
         return;
     }
-    SetPhase(QStringLiteral("waiting for the next minute"));
+    SetPhase(tr("waiting for the next minute"));
     Line(QStringLiteral("Waiting for minute rollover"));
     const int second = clock_().time().second();
     secondsToWait_ = second == 0 ? 0 : kSecondsPerMinute - second;
@@ -49,9 +49,9 @@ void SetTimeOperation::Begin()
     // seen within a few milliseconds of its start.
     WaitForReply([this] { return Rolled(); }, bound_, [this] { SendTime(); },
                  [this] {
-                     Fail(FailureText(
-                         QStringLiteral("the PC clock did not reach the next minute within %1 s; the time was not sent")
-                             .arg(QString::number(static_cast<double>(bound_.count()) / 1000.0, 'g', 3))));
+                     Fail(
+                         FailureText(tr("the PC clock did not reach the next minute within %1 s; the time was not sent")
+                                         .arg(QString::number(static_cast<double>(bound_.count()) / 1000.0, 'g', 3))));
                  });
 }
 
@@ -80,8 +80,7 @@ void SetTimeOperation::SendTime()
                                       static_cast<std::size_t>(payload.size()))))
         return;
     ReportProgress(secondsToWait_, secondsToWait_);
-    const QString text =
-        QStringLiteral("Board time set to %1").arg(rollover_.time().toString(QStringLiteral("HH:mm:ss")));
+    const QString text = tr("Board time set to %1").arg(rollover_.time().toString(QStringLiteral("HH:mm:ss")));
     Status(text, StatusPanel::Main);
     Succeed(text);
 }

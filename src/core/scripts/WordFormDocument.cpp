@@ -5,6 +5,7 @@
 #include "core/scripts/ScriptForm32.h"
 #include "core/scripts/ScriptWideForm.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <algorithm>
@@ -146,11 +147,11 @@ template <typename Form>
 ScriptEditOutcome WordFormDocument<Form>::InsertAfter(const ScriptControls& controls)
 {
     if (!InsertEnabled()) {
-        Report(SCRIPT_NO_MEMORY_TEXT);
+        Report(ScriptNoMemoryText());
         return {};
     }
     if (!list_.CanInsert(IsScriptEndCode(controls.instruction))) {
-        Report(SCRIPT_LIST_FULL_TEXT.arg(list_.Size() - 1));
+        Report(ScriptListFullText().arg(list_.Size() - 1));
         return {};
     }
     const int position = list_.OnReplaceableLast() ? LineIndex() : LineIndex() + 1;
@@ -309,7 +310,8 @@ bool WordFormDocument<Form>::RebuildFromWords(int wordCount, const QString& sour
 {
     if (ProcessScriptCommands(wordCount, trace) < 0) {
         ClearScript();
-        Report(QStringLiteral("%1 has more lines than this editor can take (%2); nothing was loaded.")
+        Report(QCoreApplication::translate("qz::WordFormDocument",
+                                           "%1 has more lines than this editor can take (%2); nothing was loaded.")
                    .arg(source)
                    .arg(list_.Size() - 1));
         return false;
@@ -344,8 +346,9 @@ ScriptEditOutcome WordFormDocument<Form>::LoadFile(const QString& path)
     }
     const QString shown = QDir::toNativeSeparators(path);
     if (read.moreRecords) {
-        Report(QStringLiteral("The script file \"%1\" holds %2 words; this editor holds at most %3. "
-                              "Nothing was loaded.")
+        Report(QCoreApplication::translate("qz::WordFormDocument",
+                                           "The script file \"%1\" holds %2 words; this editor holds at most %3. "
+                                           "Nothing was loaded.")
                    .arg(shown)
                    .arg(read.fileRecords)
                    .arg(capacity));
@@ -365,7 +368,8 @@ ScriptEditOutcome WordFormDocument<Form>::LoadFile(const QString& path)
     const int count = static_cast<int>(words.size());
     words.push_back(Word{});
     ReplayTrace trace;
-    if (!RebuildFromWords(count, QStringLiteral("The script file \"%1\"").arg(shown), &trace))
+    if (!RebuildFromWords(
+            count, QCoreApplication::translate("qz::WordFormDocument", "The script file \"%1\"").arg(shown), &trace))
         return {};
     // The added stop word is not the file's.
     for (int k : trace.notKept) {
@@ -450,7 +454,8 @@ bool WordFormDocument<Form>::AddScriptCMD(const Word& word)
         ClearScript();
         Form::Words(data_) = std::move(received);
     }
-    RebuildFromWords(static_cast<int>(Form::Words(data_).size()) - 1, QStringLiteral("The retrieved script"));
+    RebuildFromWords(static_cast<int>(Form::Words(data_).size()) - 1,
+                     QCoreApplication::translate("qz::WordFormDocument", "The retrieved script"));
     return true;
 }
 
@@ -458,9 +463,11 @@ template <typename Form>
 bool WordFormDocument<Form>::AddReceivedWord(std::span<const std::uint8_t> payload)
 {
     if (payload.size() != static_cast<std::size_t>(Form::kRecordSize)) {
-        Report(QStringLiteral("A retrieved script word of %1 bytes was ignored; this board's words have %2.")
-                   .arg(payload.size())
-                   .arg(Form::kRecordSize));
+        Report(
+            QCoreApplication::translate("qz::WordFormDocument",
+                                        "A retrieved script word of %1 bytes was ignored; this board's words have %2.")
+                .arg(payload.size())
+                .arg(Form::kRecordSize));
         return false;
     }
     return AddScriptCMD(Form::FromBytes(reinterpret_cast<const char*>(payload.data()), WordPlace::Retrieve));

@@ -72,7 +72,7 @@ AppController::AppController(AppOptions options, QObject* parent)
     // A lost serial port's reason stays readable: the disconnect that
     // follows it puts the version text in its place.
     connect(&session_->serial, &SerialLink::portError, this, [this](const QString& message) {
-        formMain_->SbarInfoMsg(QStringLiteral("Serial port lost: %1").arg(message), StatusPanel::Main);
+        formMain_->SbarInfoMsg(tr("Serial port lost: %1").arg(message), StatusPanel::Main);
     });
     session_->SetConsole(formDebug_.get());
     formDebug_->Attach(CommandWindowSetup{*session_, &log_, [this] { return settings_.Values().SerialNumberList; },
@@ -148,7 +148,7 @@ void AppController::Start()
     connection.SetVersionText(version);
 
     formMain_->SetStatusBarTwoPanels(false);
-    formMain_->SbarInfoMsg(QStringLiteral("Version: ") + version, StatusPanel::Main);
+    formMain_->SbarInfoMsg(tr("Version: ") + version, StatusPanel::Main);
     // A settings problem is worth more than the version line in the status bar.
     for (const QString& problem : problems)
         formMain_->SbarInfoMsg(problem, StatusPanel::Main);
@@ -175,7 +175,7 @@ QString AppController::OpenLogAndDataFiles(const QDateTime& now, const QString& 
         folders << options_.userDataDir;
     QStringList refused;
     const auto refuse = [&refused](const QString& path, const LogFile& file) {
-        refused << QStringLiteral("%1 cannot be used (%2)").arg(QDir::toNativeSeparators(path), file.ErrorString());
+        refused << tr("%1 cannot be used (%2)").arg(QDir::toNativeSeparators(path), file.ErrorString());
     };
     for (const QString& folder : folders) {
         if (log_.IsOpen() && data_.IsOpen())
@@ -192,9 +192,9 @@ QString AppController::OpenLogAndDataFiles(const QDateTime& now, const QString& 
     if (refused.isEmpty())
         return {};
     if (!log_.IsOpen())
-        return QStringLiteral("No log file can be written: ") + refused.join(QStringLiteral("; "));
+        return tr("No log file can be written: ") + refused.join(QStringLiteral("; "));
     const QString notice = refused.join(QStringLiteral("; ")) +
-                           QStringLiteral("; the log is written to %1").arg(QDir::toNativeSeparators(log_.Path()));
+                           tr("; the log is written to %1").arg(QDir::toNativeSeparators(log_.Path()));
     log_.WriteLine(notice);
     return notice;
 }
@@ -363,18 +363,18 @@ void AppController::ShowNotice(const UserNotice& notice)
 
 QString AppController::AboutText()
 {
-    return QStringLiteral("QuarnZorvel %1\n\n"
-                          "Controls, scripts and upgrades the Zorvel controller boards.\n\n"
-                          "Qt %2 (built with %3)\n"
-                          "hidapi %4\n\n"
-                          "Licence: MIT (Expat). The program is provided as is, without warranty of any kind.")
+    return tr("QuarnZorvel %1\n\n"
+              "Controls, scripts and upgrades the Zorvel controller boards.\n\n"
+              "Qt %2 (built with %3)\n"
+              "hidapi %4\n\n"
+              "Licence: MIT (Expat). The program is provided as is, without warranty of any kind.")
         .arg(ProgramVersion(), QString::fromLatin1(qVersion()), QStringLiteral(QT_VERSION_STR),
              HidapiBackend::LibraryVersion());
 }
 
 void AppController::OnAbout()
 {
-    MessageBoxes::Show(formMain_.get(), BoxKind::Information, AboutText(), false, QStringLiteral("About QuarnZorvel"));
+    MessageBoxes::Show(formMain_.get(), BoxKind::Information, AboutText(), false, tr("About QuarnZorvel"));
 }
 
 void AppController::OnApiLevel()
@@ -442,7 +442,7 @@ QStringList AppController::RunningJobs() const
     }
     jobs << formDebug_->RunningJobs();
     if (formUpgrade_->Controller().Busy())
-        jobs << QStringLiteral("A firmware upgrade command");
+        jobs << tr("A firmware upgrade command");
     return jobs;
 }
 
@@ -453,9 +453,8 @@ bool AppController::MayQuit()
     const QStringList jobs = RunningJobs();
     if (!jobs.isEmpty()) {
         const QString question =
-            QStringLiteral("%1 %2 still running. Stop %3 and quit?")
-                .arg(jobs.join(QStringLiteral(", ")), jobs.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
-                     jobs.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+            jobs.size() == 1 ? tr("%1 is still running. Stop it and quit?").arg(jobs.constFirst())
+                             : tr("%1 are still running. Stop them and quit?").arg(jobs.join(QStringLiteral(", ")));
         if (MessageBoxes::Show(formMain_.get(), BoxKind::Confirmation, question, true) != BoxAnswer::Ok)
             return false;
     }
@@ -466,7 +465,7 @@ bool AppController::MayQuit()
     for (const auto& [type, editor] : editors_)
         editors.push_back(editor);
     for (const QPointer<ScriptEditorWindow>& editor : editors) {
-        if (editor != nullptr && !editor->ConfirmDiscard(QStringLiteral("quitting")))
+        if (editor != nullptr && !editor->ConfirmDiscard(tr("quitting")))
             return false;
     }
     return true;

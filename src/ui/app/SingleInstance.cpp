@@ -79,10 +79,8 @@ QString SingleInstance::Holder() const
     QString host;
     QString application;
     if (!lock_.getLockInfo(&pid, &host, &application))
-        return QStringLiteral("another QuarnZorvel");
-    return QStringLiteral("%1 (process %2)")
-        .arg(application.isEmpty() ? QStringLiteral("QuarnZorvel") : application)
-        .arg(pid);
+        return tr("another QuarnZorvel");
+    return tr("%1 (process %2)").arg(application.isEmpty() ? QStringLiteral("QuarnZorvel") : application).arg(pid);
 }
 
 }  // namespace qz::ui

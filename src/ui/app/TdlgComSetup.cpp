@@ -7,6 +7,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,7 +29,7 @@ constexpr int BAUD_ROWS = 3;  // two columns, filled top to bottom
 
 void DefaultErrorBox(QWidget* parent, const QString& text)
 {
-    QMessageBox::critical(parent, QStringLiteral("Error"), text, QMessageBox::Ok);
+    QMessageBox::critical(parent, QCoreApplication::translate("qz::TdlgComSetup", "Error"), text, QMessageBox::Ok);
 }
 
 std::uint32_t BaudForItem(int item)
@@ -66,9 +67,9 @@ TdlgComSetup::TdlgComSetup(SerialLink& link, QWidget* parent)
     , errorBox_(DefaultErrorBox)
 {
     setObjectName(QStringLiteral("dlgComSetup"));
-    setWindowTitle(QStringLiteral("Serial Port Setup"));
+    setWindowTitle(tr("Serial Port Setup"));
 
-    labelSerialPort_ = new QLabel(QStringLiteral("Serial Port"), this);
+    labelSerialPort_ = new QLabel(tr("Serial Port"), this);
     labelSerialPort_->setObjectName(QStringLiteral("labelSerialPort"));
     labelSerialPort_->setTextFormat(Qt::PlainText);
     cboxSerialPorts_ = new QComboBox(this);
@@ -81,9 +82,9 @@ TdlgComSetup::TdlgComSetup(SerialLink& link, QWidget* parent)
     cboxSerialPorts_->setEditable(true);
     cboxSerialPorts_->setInsertPolicy(QComboBox::NoInsert);
     cboxSerialPorts_->setCompleter(nullptr);
-    cboxSerialPorts_->lineEdit()->setPlaceholderText(QStringLiteral("or type a device path"));
-    cboxSerialPorts_->setToolTip(QStringLiteral("Pick a listed port, or type the port's name or device path "
-                                                "(for example /dev/serial/by-id/...)"));
+    cboxSerialPorts_->lineEdit()->setPlaceholderText(tr("or type a device path"));
+    cboxSerialPorts_->setToolTip(tr("Pick a listed port, or type the port's name or device path "
+                                    "(for example /dev/serial/by-id/...)"));
     cboxSerialPorts_->installEventFilter(this);
     connect(cboxSerialPorts_, &QComboBox::activated, this, [this](int) { ListCheck(); });
     connect(cboxSerialPorts_->lineEdit(), &QLineEdit::textEdited, this,
@@ -95,7 +96,7 @@ TdlgComSetup::TdlgComSetup(SerialLink& link, QWidget* parent)
             OnOK();
     });
 
-    auto* baudGroup = new QGroupBox(QStringLiteral("Baud Rate"), this);
+    auto* baudGroup = new QGroupBox(tr("Baud Rate"), this);
     baudGroup->setObjectName(QStringLiteral("rgroupBaudRate"));
     auto* baudGrid = new QGridLayout(baudGroup);
     rgroupBaudRate_ = new QButtonGroup(this);
@@ -105,7 +106,7 @@ TdlgComSetup::TdlgComSetup(SerialLink& link, QWidget* parent)
         baudGrid->addWidget(item, i % BAUD_ROWS, i / BAUD_ROWS);
     }
 
-    btnOK_ = new QPushButton(QStringLiteral("OK"), this);
+    btnOK_ = new QPushButton(tr("OK"), this);
     btnOK_->setObjectName(QStringLiteral("btnOK"));
     btnOK_->setEnabled(false);
     btnOK_->setAutoDefault(false);
@@ -156,13 +157,13 @@ void TdlgComSetup::showEvent(QShowEvent* event)
     const int item = ItemForBaud(link_.BaudRate);
     if (item >= 0)
         rgroupBaudRate_->button(item)->setChecked(true);
-    ShowStatus(QStringLiteral("Scanning COM Ports..."));
+    ShowStatus(tr("Scanning COM Ports..."));
 }
 
 void TdlgComSetup::FinishSetup()
 {
     LoadSerialPorts();
-    ShowStatus(QStringLiteral("Select a COM Port"));
+    ShowStatus(tr("Select a COM Port"));
 }
 
 void TdlgComSetup::LoadSerialPorts()
@@ -207,7 +208,7 @@ void TdlgComSetup::ListCheck()
         btnOK_->setEnabled(true);
         return;
     }
-    errorBox_(this, QStringLiteral("No COM PORTS were found!"));
+    errorBox_(this, tr("No COM PORTS were found!"));
     close();
 }
 

@@ -22,7 +22,7 @@ constexpr QSize kHelpWindowSize(720, 560);
 
 TformHelp::TformHelp(QWidget* parent) : QWidget(parent, Qt::Window), folder_(QCoreApplication::applicationDirPath())
 {
-    setWindowTitle(QStringLiteral("Quarn Controller Help"));
+    setWindowTitle(tr("Quarn Controller Help"));
     setObjectName(QStringLiteral("formHelp"));
     auto* layout = new QVBoxLayout(this);
     browser_ = new QTextBrowser(this);
@@ -32,7 +32,7 @@ TformHelp::TformHelp(QWidget* parent) : QWidget(parent, Qt::Window), folder_(QCo
     layout->addWidget(browser_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    auto* close = new QPushButton(tr("Close"), this);
     close->setObjectName(QStringLiteral("btnClose"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     buttons->addWidget(close);
@@ -66,8 +66,8 @@ void TformHelp::LoadPage()
         browser_->setSource(QUrl::fromLocalFile(file));
         browser_->reload();
     } else {
-        browser_->setHtml(QStringLiteral("<h2>Help is not available</h2><p>The help page <code>%1</code> was not "
-                                         "found. Reinstall the program to restore it.</p>")
+        browser_->setHtml(tr("<h2>Help is not available</h2><p>The help page <code>%1</code> was not "
+                             "found. Reinstall the program to restore it.</p>")
                               .arg(file.toHtmlEscaped()));
     }
 }

@@ -24,7 +24,7 @@ namespace qz::ui {
 
 TformMain::TformMain(DeviceStatus& status, QWidget* parent) : QMainWindow(parent), status_(status)
 {
-    setWindowTitle(QStringLiteral("Quarn Control Center"));
+    setWindowTitle(tr("Quarn Control Center"));
     setObjectName(QStringLiteral("formMain"));
 
     // The window keeps a fixed border: it is as large as documented, or as
@@ -88,7 +88,7 @@ void TformMain::BuildBoardArea()
     panelStatus_->setObjectName(QStringLiteral("panelStatus"));
     auto* layout = new QHBoxLayout(panelStatus_);
 
-    auto* deviceStatus = new QGroupBox(QStringLiteral("Device Status"), panelStatus_);
+    auto* deviceStatus = new QGroupBox(tr("Device Status"), panelStatus_);
     auto* deviceLayout = new QVBoxLayout(deviceStatus);
     for (QLabel*& label : deviceLabels_) {
         // What a board sends is shown as it stands, never as markup.
@@ -100,7 +100,7 @@ void TformMain::BuildBoardArea()
     layout->addWidget(deviceStatus, 1);
 
     auto* right = new QVBoxLayout;
-    rgrpDeviceConnected_ = new QGroupBox(QStringLiteral("Zorvel Device Connected"), panelStatus_);
+    rgrpDeviceConnected_ = new QGroupBox(tr("Zorvel Device Connected"), panelStatus_);
     rgrpDeviceConnected_->setObjectName(QStringLiteral("rgrpDeviceConnected"));
     auto* modelLayout = new QVBoxLayout(rgrpDeviceConnected_);
     for (const ModelTraits& row : ModelTraits::All()) {
@@ -113,13 +113,13 @@ void TformMain::BuildBoardArea()
     }
     right->addWidget(rgrpDeviceConnected_);
 
-    auto* options = new QGroupBox(QStringLiteral("Options Available"), panelStatus_);
+    auto* options = new QGroupBox(tr("Options Available"), panelStatus_);
     options->setObjectName(QStringLiteral("grpboxQC2Options"));
     auto* optionsLayout = new QHBoxLayout(options);
-    chkboxMP3Device_ = new QCheckBox(QStringLiteral("MP3 Device"), options);
+    chkboxMP3Device_ = new QCheckBox(tr("MP3 Device"), options);
     chkboxMP3Device_->setObjectName(QStringLiteral("chkboxMP3Device"));
     chkboxMP3Device_->setEnabled(false);
-    chkboxFlashDrive_ = new QCheckBox(QStringLiteral("Flash Drive"), options);
+    chkboxFlashDrive_ = new QCheckBox(tr("Flash Drive"), options);
     chkboxFlashDrive_->setObjectName(QStringLiteral("chkboxFlashDrive"));
     chkboxFlashDrive_->setEnabled(false);
     optionsLayout->addWidget(chkboxMP3Device_);
@@ -130,38 +130,36 @@ void TformMain::BuildBoardArea()
 
 void TformMain::BuildMenus()
 {
-    QMenu* options = menuBar()->addMenu(QStringLiteral("Options"));
+    QMenu* options = menuBar()->addMenu(tr("Options"));
     options->setObjectName(QStringLiteral("menuOptions"));
-    actionApiLevel_ = options->addAction(QStringLiteral("API Level"), this, &TformMain::apiLevelRequested);
-    actionFactoryReset_ = options->addAction(QStringLiteral("Factory Reset"), this, &TformMain::factoryResetRequested);
-    actionFirmwareUpgrade_ =
-        options->addAction(QStringLiteral("Firmware Upgrade"), this, &TformMain::firmwareUpgradeRequested);
-    actionNonUsb_ = options->addAction(QStringLiteral("Non USB Device"), this, &TformMain::nonUsbDeviceRequested);
-    actionTest_ = options->addAction(QStringLiteral("Test"), this, &TformMain::testRequested);
+    actionApiLevel_ = options->addAction(tr("API Level"), this, &TformMain::apiLevelRequested);
+    actionFactoryReset_ = options->addAction(tr("Factory Reset"), this, &TformMain::factoryResetRequested);
+    actionFirmwareUpgrade_ = options->addAction(tr("Firmware Upgrade"), this, &TformMain::firmwareUpgradeRequested);
+    actionNonUsb_ = options->addAction(tr("Non USB Device"), this, &TformMain::nonUsbDeviceRequested);
+    actionTest_ = options->addAction(tr("Test"), this, &TformMain::testRequested);
     options->addSeparator();
     // F10 and F12 act on their release anywhere in the window (eventFilter);
     // the items show the keys after a tab and do the same when chosen.
-    actionShowPanels_ =
-        options->addAction(QStringLiteral("Control Panels\tF10"), this, &TformMain::showPanelsRequested);
+    actionShowPanels_ = options->addAction(tr("Control Panels\tF10"), this, &TformMain::showPanelsRequested);
     actionShowPanels_->setObjectName(QStringLiteral("menuShowPanels"));
     actionCommandWindow_ =
-        options->addAction(QStringLiteral("Command Window\tF12"), this, &TformMain::toggleCommandWindowRequested);
+        options->addAction(tr("Command Window\tF12"), this, &TformMain::toggleCommandWindowRequested);
     actionCommandWindow_->setObjectName(QStringLiteral("menuCommandWindow"));
     actionCommandWindow_->setVisible(false);
     options->addSeparator();
     // Ctrl+Q from any of the program's windows: closing the main window ends the program.
-    actionQuit_ = options->addAction(QStringLiteral("Quit"), this, &QWidget::close);
+    actionQuit_ = options->addAction(tr("Quit"), this, &QWidget::close);
     actionQuit_->setObjectName(QStringLiteral("menuQuit"));
     // The desktop's own quit key; Ctrl+Q where it has none (Windows).
     const QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
     actionQuit_->setShortcut(quitKeys.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Q) : quitKeys.constFirst());
     actionQuit_->setShortcutContext(Qt::ApplicationShortcut);
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    QMenu* help = menuBar()->addMenu(tr("Help"));
     help->setObjectName(QStringLiteral("menuHelp"));
-    actionHelp_ = help->addAction(QStringLiteral("Help\tF1"), this, &TformMain::helpRequested);
+    actionHelp_ = help->addAction(tr("Help\tF1"), this, &TformMain::helpRequested);
     actionHelp_->setObjectName(QStringLiteral("menuHelpContents"));
-    actionAbout_ = help->addAction(QStringLiteral("About QuarnZorvel"), this, &TformMain::aboutRequested);
+    actionAbout_ = help->addAction(tr("About QuarnZorvel"), this, &TformMain::aboutRequested);
     actionAbout_->setObjectName(QStringLiteral("menuAbout"));
 
     MnemonicGroup titles;

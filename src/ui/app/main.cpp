@@ -9,6 +9,7 @@
 #include "ui/app/AppController.h"
 #include "ui/app/ApplicationSetup.h"
 #include "ui/app/SingleInstance.h"
+#include "ui/app/Translations.h"
 
 #include "sim/SimConfig.h"
 #include "sim/SimKnownDevices.h"
@@ -84,6 +85,10 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     qz::ui::SetUpApplication(app);
+    const qz::ProgramPlaces places = qz::ProgramPlaces::ForThisProgram();
+    // Before any window: captions and menus are translated when made.
+    qz::ui::InstallTranslations(QLocale::system(), {QDir(places.DataDir()).filePath(qz::ui::kTranslationsFolder)},
+                                &app);
 
     // A second start in the same session brings the first one's window to
     // the front and ends before it opens its log or a board.
@@ -103,7 +108,6 @@ int main(int argc, char** argv)
     case qz::ui::SingleInstance::Claim::Unguarded: break;
     }
 
-    const qz::ProgramPlaces places = qz::ProgramPlaces::ForThisProgram();
     qz::ui::AppOptions options;
     options.programDir = places.ProgramDir();
     options.userConfigDir = places.UserConfigDir();

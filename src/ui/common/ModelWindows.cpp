@@ -3,6 +3,7 @@
 #include "core/models/ModelTraits.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -18,7 +19,7 @@ ModelWindowLook PanelLook(TFixtureType type)
 ModelWindowLook ScriptEditorLook(TFixtureType type)
 {
     const ModelTraits& row = ModelTraits::Of(type);
-    return {row.editorClass, QStringLiteral("Script"), row.editorSize};
+    return {row.editorClass, QCoreApplication::translate("qz::ui::ModelWindows", "Script"), row.editorSize};
 }
 
 namespace {
@@ -100,7 +101,7 @@ void ControlPanelWindow::closeEvent(QCloseEvent* event)
         // while the question is up, and the editor be released meanwhile.
         const DialogScope scope(*this);
         const QPointer<ScriptEditorWindow> editor = editor_;
-        if (!editor->ConfirmDiscard(QStringLiteral("closing the editor")) ||
+        if (!editor->ConfirmDiscard(tr("closing the editor")) ||
             (ModelTraits::Of(type_).editorClosesWithPanel && editor != nullptr && editor->isVisible() &&
              !editor->close())) {
             event->ignore();

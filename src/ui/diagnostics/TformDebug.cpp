@@ -16,6 +16,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
 #include <QFocusEvent>
@@ -53,7 +54,7 @@ TformDebug::TformDebug(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowMaximizeButtonHint)
 {
-    setWindowTitle(QStringLiteral("Command Window"));
+    setWindowTitle(tr("Command Window"));
     setObjectName(QStringLiteral("formDebug"));
     QFont windowFont = font();
     windowFont.setFamilies({QStringLiteral("Arial"), windowFont.family()});
@@ -101,7 +102,7 @@ QPushButton* TformDebug::AddButton(QWidget* parent, const char* name, const QStr
 
 QWidget* TformDebug::BuildSetSNGroup()
 {
-    auto* group = new QGroupBox(QStringLiteral("Set S/N"), this);
+    auto* group = new QGroupBox(tr("Set S/N"), this);
     group->setObjectName(QStringLiteral("gboxSetSN"));
     new QVBoxLayout(group);
     editSetSN_ = new QLineEdit(QStringLiteral("QC312345"), group);
@@ -110,10 +111,10 @@ QWidget* TformDebug::BuildSetSNGroup()
     connect(editSetSN_, &QLineEdit::textEdited, this, [this] { snEdited_ = true; });
     connect(editSetSN_, &QLineEdit::returnPressed, this, &TformDebug::EditSetSNExit);
     group->layout()->addWidget(editSetSN_);
-    btnSetSN_ = AddButton(group, "btnSetSN", QStringLiteral("Set S/N"));
+    btnSetSN_ = AddButton(group, "btnSetSN", tr("Set S/N"));
     btnSetSN_->setEnabled(false);
     connect(btnSetSN_, &QPushButton::clicked, this, &TformDebug::OnSetSN);
-    cboxGetSNfmDB_ = new QCheckBox(QStringLiteral("S/N fm Database"), group);
+    cboxGetSNfmDB_ = new QCheckBox(tr("S/N fm Database"), group);
     cboxGetSNfmDB_->setObjectName(QStringLiteral("cboxGetSNfmDB"));
     group->layout()->addWidget(cboxGetSNfmDB_);
     connect(cboxGetSNfmDB_, &QCheckBox::toggled, btnSetSN_, &QPushButton::setEnabled);
@@ -122,36 +123,37 @@ QWidget* TformDebug::BuildSetSNGroup()
 
 QWidget* TformDebug::BuildTestGroup()
 {
-    auto* group = new QGroupBox(QStringLiteral("Test Functions"), this);
+    auto* group = new QGroupBox(tr("Test Functions"), this);
     group->setObjectName(QStringLiteral("gboxTest"));
     new QVBoxLayout(group);
     for (const SimpleDebugCommand which :
          {SimpleDebugCommand::Test1, SimpleDebugCommand::Test2, SimpleDebugCommand::Test3}) {
         const SimpleDebugCommandInfo& info = SimpleCommandInfo(which);
-        connect(AddButton(group, info.name, QLatin1String(info.caption)), &QPushButton::clicked, this, [this, which] {
-            if (commands_)
-                commands_->SendSimpleCommand(which);
-        });
+        connect(AddButton(group, info.name, QCoreApplication::translate("qz::DebugCommands", info.caption)),
+                &QPushButton::clicked, this, [this, which] {
+                    if (commands_)
+                        commands_->SendSimpleCommand(which);
+                });
     }
     return group;
 }
 
 QWidget* TformDebug::BuildFlashGroup()
 {
-    auto* group = new QGroupBox(QStringLiteral("Flash Memory"), this);
+    auto* group = new QGroupBox(tr("Flash Memory"), this);
     group->setObjectName(QStringLiteral("gboxFlash"));
     auto* layout = new QGridLayout(group);
-    auto* flashTest = new QPushButton(QStringLiteral("Flash Test"), group);
+    auto* flashTest = new QPushButton(tr("Flash Test"), group);
     flashTest->setObjectName(QStringLiteral("btnFlashTest"));
     connect(flashTest, &QPushButton::clicked, this, &TformDebug::OnFlashTest);
-    auto* memoryDump = new QPushButton(QStringLiteral("Memory Dump"), group);
+    auto* memoryDump = new QPushButton(tr("Memory Dump"), group);
     memoryDump->setObjectName(QStringLiteral("btnMemoryDump"));
     connect(memoryDump, &QPushButton::clicked, this, &TformDebug::OnMemoryDump);
     spEditFlash_ = new QSpinBox(group);
     spEditFlash_->setObjectName(QStringLiteral("spEditFlash"));
     spEditFlash_->setRange(0, kFlashIndexMax);
 
-    auto* source = new QGroupBox(QStringLiteral("Source"), group);
+    auto* source = new QGroupBox(tr("Source"), group);
     source->setObjectName(QStringLiteral("rgrpFlash2Test"));
     auto* sourceLayout = new QVBoxLayout(source);
     rgrpFlash2Test_ = new QButtonGroup(source);
@@ -171,30 +173,30 @@ QWidget* TformDebug::BuildFlashGroup()
 
 QWidget* TformDebug::BuildControlsGroup()
 {
-    auto* group = new QGroupBox(QStringLiteral("Controls"), this);
+    auto* group = new QGroupBox(tr("Controls"), this);
     group->setObjectName(QStringLiteral("gboxControls"));
     new QVBoxLayout(group);
     for (const SimpleDebugCommand which : {SimpleDebugCommand::SystemReset, SimpleDebugCommand::BTModUpdate}) {
         const SimpleDebugCommandInfo& info = SimpleCommandInfo(which);
-        connect(AddButton(group, info.name, QLatin1String(info.caption)), &QPushButton::clicked, this, [this, which] {
-            if (commands_)
-                commands_->SendSimpleCommand(which);
-        });
+        connect(AddButton(group, info.name, QCoreApplication::translate("qz::DebugCommands", info.caption)),
+                &QPushButton::clicked, this, [this, which] {
+                    if (commands_)
+                        commands_->SendSimpleCommand(which);
+                });
     }
-    connect(AddButton(group, "btnShowScript", QStringLiteral("Show Script")), &QPushButton::clicked, this,
+    connect(AddButton(group, "btnShowScript", tr("Show Script")), &QPushButton::clicked, this,
             &TformDebug::OnShowScript);
     connect(AddButton(group, "btnLP5569", QStringLiteral("LP5569")), &QPushButton::clicked, this,
             &TformDebug::OnLP5569);
-    connect(AddButton(group, "btnMotorMask", QStringLiteral("Motor Mask")), &QPushButton::clicked, this, [this] {
+    connect(AddButton(group, "btnMotorMask", tr("Motor Mask")), &QPushButton::clicked, this, [this] {
         if (commands_)
             commands_->ToggleMotorMask();
     });
     // The LED driver status window has no other way in.
-    connect(AddButton(group, "btnLEDDriverStatus", QStringLiteral("LED Driver Status")), &QPushButton::clicked, this,
-            [this] {
-                if (setup_ && setup_->showLedDriverWindow)
-                    setup_->showLedDriverWindow();
-            });
+    connect(AddButton(group, "btnLEDDriverStatus", tr("LED Driver Status")), &QPushButton::clicked, this, [this] {
+        if (setup_ && setup_->showLedDriverWindow)
+            setup_->showLedDriverWindow();
+    });
     return group;
 }
 
@@ -253,7 +255,7 @@ void TformDebug::EditSetSNExit()
     const bool ok = SerialNumberFormatOk(editSetSN_->text());
     btnSetSN_->setEnabled(ok);
     if (!ok)
-        MessageBoxes::Show(this, BoxKind::Error, SERIAL_NUMBER_FORMAT_ERROR);
+        MessageBoxes::Show(this, BoxKind::Error, SerialNumberFormatError());
 }
 
 void TformDebug::OnSetSN()
@@ -310,7 +312,7 @@ void TformDebug::OnShowScript()
 {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Open;
-    request.filter = QStringLiteral("ScriptFiles (*.spt *.SPT)");
+    request.filter = tr("ScriptFiles (*.spt *.SPT)");
     request.defaultSuffix = QStringLiteral("spt");
     if (setup_)
         request.folder = ScriptFolder(setup_->desktop, setup_->documentsDir);
@@ -334,9 +336,9 @@ void TformDebug::OnLP5569()
         return;
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Save;
-    request.title = QStringLiteral("Save Script File");
+    request.title = tr("Save Script File");
     request.folder = ScriptFolder(setup_->desktop, setup_->documentsDir);
-    request.filter = QStringLiteral("Script Files (*.spt)");
+    request.filter = tr("Script Files (*.spt)");
     request.defaultSuffix = QStringLiteral("spt");
     const QString path = fileDialog_(this, request);
     if (path.isEmpty())

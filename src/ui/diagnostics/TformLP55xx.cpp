@@ -30,9 +30,9 @@ TformLP55xx::TformLP55xx(Session& session, QWidget* parent) : QWidget(parent, Qt
         panelLayout->addWidget(BuildGroup(group));
 
     auto* buttons = new QHBoxLayout;
-    auto* update = new QPushButton(QStringLiteral("UpdateStatus"), panel);
+    auto* update = new QPushButton(tr("UpdateStatus"), panel);
     update->setObjectName(QStringLiteral("btnUpdateLP55xxStatus"));
-    auto* ledTest = new QPushButton(QStringLiteral("LED Test"), panel);
+    auto* ledTest = new QPushButton(tr("LED Test"), panel);
     ledTest->setObjectName(QStringLiteral("btnLEDTest"));
     buttons->addWidget(update);
     buttons->addWidget(ledTest);

@@ -6,7 +6,7 @@ namespace qz::ui {
 
 std::unique_ptr<QFileDialog> MakeHexFileDialog(QWidget* parent, const QString& folder)
 {
-    auto dialog = std::make_unique<QFileDialog>(parent, HEX_FILE_DIALOG_TITLE, folder, HEX_FILE_FILTER);
+    auto dialog = std::make_unique<QFileDialog>(parent, HexFileDialogTitle(), folder, HexFileFilter());
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
 #if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)

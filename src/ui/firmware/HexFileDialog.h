@@ -4,6 +4,7 @@
 // through a replaceable function (tests answer without a dialog); the
 // default one runs this dialog.
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <functional>
@@ -15,9 +16,15 @@ class QWidget;
 
 namespace qz::ui {
 
-inline const QString HEX_FILE_DIALOG_TITLE = QStringLiteral("New HEX File");
+inline QString HexFileDialogTitle()
+{
+    return QCoreApplication::translate("qz::ui::HexFileDialog", "New HEX File");
+}
 // "HEX Files (*.HEX)|*.HEX" in Qt's notation.
-inline const QString HEX_FILE_FILTER = QStringLiteral("HEX Files (*.HEX)");
+inline QString HexFileFilter()
+{
+    return QCoreApplication::translate("qz::ui::HexFileDialog", "HEX Files (*.HEX)");
+}
 
 // Asks for a HEX file: nullopt when cancelled, else the chosen file.
 using HexFileChooser = std::function<std::optional<QString>(QWidget* parent, const QString& folder)>;

@@ -49,7 +49,7 @@ TformPICUpgrade::TformPICUpgrade(Session& session, QString documentsDir, QWidget
     , memoUpgradeConsole_(new UpgradeConsoleView(session.Log(), this))
     , controller_(link_, session.ring, *memoUpgradeConsole_)
 {
-    setWindowTitle(QStringLiteral("Firmware Upgrade"));
+    setWindowTitle(tr("Firmware Upgrade"));
     setObjectName(QStringLiteral("formPICUpgrade"));
     setWindowModality(Qt::ApplicationModal);
     QFont windowFont = font();
@@ -63,14 +63,13 @@ TformPICUpgrade::TformPICUpgrade(Session& session, QString documentsDir, QWidget
     BuildMenus(this);
 
     auto* toolBar = new QToolBar(this);
-    tbtnFileOpen_ = AddToolButton(toolBar, QStringLiteral("tbtnFileOpen"), QStringLiteral("Open"),
-                                  QStringLiteral("Open File"), &TformPICUpgrade::OnOpen);
-    tbtnProgram_ = AddToolButton(toolBar, QStringLiteral("tbtnProgram"), QStringLiteral("Program"),
-                                 QStringLiteral("Program Device"), &TformPICUpgrade::OnProgram);
-    tbtnVerify_ = AddToolButton(toolBar, QStringLiteral("tbtnVerify"), QStringLiteral("Verify"),
-                                QStringLiteral("Verify Device"), &TformPICUpgrade::OnVerify);
-    tbtnClose_ = AddToolButton(toolBar, QStringLiteral("tbtnClose"), QString(), QStringLiteral("Exit"),
-                               &TformPICUpgrade::OnReset);
+    tbtnFileOpen_ =
+        AddToolButton(toolBar, QStringLiteral("tbtnFileOpen"), tr("Open"), tr("Open File"), &TformPICUpgrade::OnOpen);
+    tbtnProgram_ = AddToolButton(toolBar, QStringLiteral("tbtnProgram"), tr("Program"), tr("Program Device"),
+                                 &TformPICUpgrade::OnProgram);
+    tbtnVerify_ = AddToolButton(toolBar, QStringLiteral("tbtnVerify"), tr("Verify"), tr("Verify Device"),
+                                &TformPICUpgrade::OnVerify);
+    tbtnClose_ = AddToolButton(toolBar, QStringLiteral("tbtnClose"), QString(), tr("Exit"), &TformPICUpgrade::OnReset);
     tbtnClose_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     layout->addWidget(toolBar);
 
@@ -81,9 +80,9 @@ TformPICUpgrade::TformPICUpgrade(Session& session, QString documentsDir, QWidget
     progressUpgrade_ = new QProgressBar(panelProgress_);
     progressUpgrade_->setObjectName(QStringLiteral("progressUpgrade"));
     progressUpgrade_->setTextVisible(true);
-    btnCancel_ = new QPushButton(QStringLiteral("Cancel"), panelProgress_);
+    btnCancel_ = new QPushButton(tr("Cancel"), panelProgress_);
     btnCancel_->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel_->setToolTip(QStringLiteral("Stop the running command"));
+    btnCancel_->setToolTip(tr("Stop the running command"));
     progressRow->addWidget(progressUpgrade_, 1);
     progressRow->addWidget(btnCancel_);
     panelProgress_->hide();
@@ -141,21 +140,20 @@ QToolButton* TformPICUpgrade::AddToolButton(QToolBar* bar, const QString& name, 
 void TformPICUpgrade::BuildMenus(QWidget* host)
 {
     auto* menuBar = new QMenuBar(host);
-    menuOptions_ = menuBar->addMenu(QStringLiteral("Options"));
+    menuOptions_ = menuBar->addMenu(tr("Options"));
     menuOptions_->setObjectName(QStringLiteral("menuOptions"));
     const auto add = [this](const QString& name, const QString& text, void (TformPICUpgrade::*slot)()) {
         QAction* action = menuOptions_->addAction(text, this, slot);
         action->setObjectName(name);
         return action;
     };
-    commandActions_ << add(QStringLiteral("menuGetdeviceInfo"), QStringLiteral("Device Info"),
-                           &TformPICUpgrade::OnDeviceInfo);
-    commandActions_ << add(QStringLiteral("menuExtDeviceInfo"), QStringLiteral("Extended Device Info"),
+    commandActions_ << add(QStringLiteral("menuGetdeviceInfo"), tr("Device Info"), &TformPICUpgrade::OnDeviceInfo);
+    commandActions_ << add(QStringLiteral("menuExtDeviceInfo"), tr("Extended Device Info"),
                            &TformPICUpgrade::OnExtDeviceInfo);
-    commandActions_ << add(QStringLiteral("menuVerify"), QStringLiteral("Verify"), &TformPICUpgrade::OnVerify);
+    commandActions_ << add(QStringLiteral("menuVerify"), tr("Verify"), &TformPICUpgrade::OnVerify);
     menuOptions_->addSeparator()->setObjectName(QStringLiteral("N1"));
-    menuReset_ = add(QStringLiteral("menuReset"), QStringLiteral("Reset PIC"), &TformPICUpgrade::OnReset);
-    QAction* menuProgram = menuBar->addAction(QStringLiteral("Program"), this, &TformPICUpgrade::OnProgram);
+    menuReset_ = add(QStringLiteral("menuReset"), tr("Reset PIC"), &TformPICUpgrade::OnReset);
+    QAction* menuProgram = menuBar->addAction(tr("Program"), this, &TformPICUpgrade::OnProgram);
     menuProgram->setObjectName(QStringLiteral("menuProgram"));
     commandActions_ << menuProgram;
     static_cast<QVBoxLayout*>(host->layout())->setMenuBar(menuBar);
@@ -202,7 +200,7 @@ void TformPICUpgrade::hideEvent(QHideEvent* event)
 
 void TformPICUpgrade::closeEvent(QCloseEvent* event)
 {
-    if (!MayStopRunningCommand(QStringLiteral("close this window"))) {
+    if (!MayStopRunningCommand(tr("close this window"))) {
         event->ignore();
         return;
     }
@@ -220,9 +218,9 @@ bool TformPICUpgrade::MayStopRunningCommand(const QString& then)
     if (!controller_.Busy())
         return true;
     const QString question =
-        QStringLiteral("%1 is running (%2). Stop it and %3?")
+        tr("%1 is running (%2). Stop it and %3?")
             .arg(controller_.RunningName(),
-                 controller_.RunningPhase().isEmpty() ? QStringLiteral("starting") : controller_.RunningPhase(), then);
+                 controller_.RunningPhase().isEmpty() ? tr("starting") : controller_.RunningPhase(), then);
     QPointer<TformPICUpgrade> self(this);
     const BoxAnswer answer = MessageBoxes::Show(this, BoxKind::Confirmation, question, true);
     // The box waited for the user: the bootloader may have left meanwhile
@@ -325,7 +323,7 @@ void TformPICUpgrade::OnReset()
         controller_.ResetPIC();
         return;
     }
-    if (!MayStopRunningCommand(QStringLiteral("reset the board")) || !isVisible())
+    if (!MayStopRunningCommand(tr("reset the board")) || !isVisible())
         return;
     controller_.Cancel([this] {
         if (isVisible())

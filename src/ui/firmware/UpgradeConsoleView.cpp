@@ -59,7 +59,7 @@ QString UpgradeConsoleView::DetailPlace() const
 {
     if (log_ == nullptr || !log_->IsOpen())
         return QString();
-    return QStringLiteral("the log file %1").arg(log_->Path());
+    return tr("the log file %1").arg(log_->Path());
 }
 
 }  // namespace qz::ui

@@ -62,7 +62,7 @@ ModelPanel::ModelPanel(TFixtureType type, WindowContext& context, ScriptEditorWi
     // FormCreate: the data first, then the controls with their start values.
     logic_.FormCreate();
     controls_ = std::make_unique<PanelControls>(profile, client_);
-    controls_->statusText->setText(QStringLiteral("Version: ") + VersionStr);
+    controls_->statusText->setText(tr("Version: ") + VersionStr);
     BuildMenus();
     MnemonicGroup titles;
     AddMnemonics(menuBar_, titles);
@@ -331,7 +331,7 @@ void ModelPanel::ShowMotorLatched(int motor, bool latched)
 {
     const auto it = controls_->motors.find(motor);
     if (it != controls_->motors.end())
-        it->second.onOff->setText(latched ? QStringLiteral("Motor OFF") : QStringLiteral("Motor ON"));
+        it->second.onOff->setText(latched ? tr("Motor OFF") : tr("Motor ON"));
 }
 
 void ModelPanel::ShowLED(int led, int brightness, int styleIndex, const QString& featureText)

@@ -71,7 +71,7 @@ void PanelBoardActions::EndForClosedWindow()
 void PanelBoardActions::StoredItem(PanelMenuItem item, bool checked)
 {
     const PanelMenuEntry* entry = logic_.Profile().Entry(item);
-    const QString name = entry != nullptr ? entry->caption : QStringLiteral("The request");
+    const QString name = entry != nullptr ? entry->caption : tr("The request");
     // A retrieval waits for nothing: the reports update the panel as they
     // come, as many as the board sends.
     auto* operation = new SettingsRequestOperation(
@@ -102,10 +102,10 @@ void PanelBoardActions::SetTime()
     operation->SetRolloverBound(context_.requestTimings.rolloverBound);
     setTime_ = operation;
     // Not modal: the panel stays usable during the minute's wait.
-    wait_ = new QProgressDialog(QStringLiteral("Waiting for the next minute to set the board's clock"),
-                                QStringLiteral("Cancel"), 0, 60, window_);
+    wait_ =
+        new QProgressDialog(tr("Waiting for the next minute to set the board's clock"), tr("Cancel"), 0, 60, window_);
     wait_->setObjectName(QStringLiteral("dlgSetTimeWait"));
-    wait_->setWindowTitle(QStringLiteral("Set Time"));
+    wait_->setWindowTitle(tr("Set Time"));
     wait_->setWindowModality(Qt::NonModal);
     wait_->setMinimumDuration(0);
     wait_->setAutoReset(false);
@@ -119,7 +119,7 @@ void PanelBoardActions::SetTime()
     connect(operation, &Operation::progress, wait_, [wait](qint64 done, qint64 total) {
         wait->setMaximum(static_cast<int>(std::max<qint64>(total, 1)));
         wait->setValue(static_cast<int>(done));
-        wait->setLabelText(QStringLiteral("Waiting for the next minute to set the board's clock: %1 s to go")
+        wait->setLabelText(tr("Waiting for the next minute to set the board's clock: %1 s to go")
                                .arg(std::max<qint64>(total - done, 0)));
     });
     connect(operation, &Operation::finished, wait_, [wait] {

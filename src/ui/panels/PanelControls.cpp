@@ -9,6 +9,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,7 +23,10 @@ namespace qz::ui {
 
 namespace {
 
-const QString PERCENT_HINT = QStringLiteral("% value, 0 to 100");
+QString PercentHint()
+{
+    return QCoreApplication::translate("qz::ui::PanelControls", "% value, 0 to 100");
+}
 
 QSpinBox* PercentSpinner(QWidget* parent, const QString& name, int step, int initial)
 {
@@ -31,7 +35,7 @@ QSpinBox* PercentSpinner(QWidget* parent, const QString& name, int step, int ini
     spin->setRange(0, 100);
     spin->setSingleStep(step);
     spin->setValue(initial);
-    spin->setToolTip(PERCENT_HINT);
+    spin->setToolTip(PercentHint());
     // The board hears the value the user settles on, not each typed digit.
     spin->setKeyboardTracking(false);
     return spin;
@@ -98,20 +102,20 @@ QGroupBox* PanelControls::AddMotor(const PanelProfile& profile, int n, QWidget* 
 {
     const PanelMotorNames names = profile.MotorNames(n);
     MotorControls m;
-    m.group = new QGroupBox(QStringLiteral("Motor %1").arg(n), client);
+    m.group = new QGroupBox(QCoreApplication::translate("qz::ui::PanelControls", "Motor %1").arg(n), client);
     m.group->setObjectName(QStringLiteral("gboxMotor%1").arg(n));
     auto* column = Compact(new QVBoxLayout(m.group), kGroupSpacing);
-    m.onOff = new QPushButton(QStringLiteral("Motor ON"), m.group);
+    m.onOff = new QPushButton(QCoreApplication::translate("qz::ui::PanelControls", "Motor ON"), m.group);
     m.onOff->setObjectName(names.onOff);
     column->addWidget(m.onOff);
-    m.forward = new HoldButton(QStringLiteral("Motor Forward"), m.group);
+    m.forward = new HoldButton(QCoreApplication::translate("qz::ui::PanelControls", "Motor Forward"), m.group);
     m.forward->setObjectName(names.forward);
     column->addWidget(m.forward);
-    m.reverse = new HoldButton(QStringLiteral("Motor Reverse"), m.group);
+    m.reverse = new HoldButton(QCoreApplication::translate("qz::ui::PanelControls", "Motor Reverse"), m.group);
     m.reverse->setObjectName(names.reverse);
     column->addWidget(m.reverse);
     if (!names.speed.isEmpty()) {
-        auto* label = PlainLabel(QStringLiteral("Motor Speed"), m.group);
+        auto* label = PlainLabel(QCoreApplication::translate("qz::ui::PanelControls", "Motor Speed"), m.group);
         m.speed = PercentSpinner(m.group, names.speed, 10, 100);
         label->setBuddy(m.speed);
         column->addWidget(label);
@@ -125,7 +129,7 @@ QGroupBox* PanelControls::AddMotor(const PanelProfile& profile, int n, QWidget* 
 QGroupBox* PanelControls::AddLed(const PanelProfile& profile, const PanelLedInfo& ledInfo, QWidget* client)
 {
     LedControls l;
-    l.group = new QGroupBox(QStringLiteral("LED %1").arg(ledInfo.number), client);
+    l.group = new QGroupBox(QCoreApplication::translate("qz::ui::PanelControls", "LED %1").arg(ledInfo.number), client);
     l.group->setObjectName(QStringLiteral("gboxLED_") + ledInfo.mark);
     auto* column = Compact(new QVBoxLayout(l.group), kGroupSpacing);
 
@@ -137,7 +141,7 @@ QGroupBox* PanelControls::AddLed(const PanelProfile& profile, const PanelLedInfo
     l.style->setCurrentIndex(0);
     column->addWidget(l.style);
 
-    l.featuresLabel = PlainLabel(QStringLiteral("Features"), l.group);
+    l.featuresLabel = PlainLabel(QCoreApplication::translate("qz::ui::PanelControls", "Features"), l.group);
     l.feature = new FeatureField(l.group);
     l.feature->setObjectName(QStringLiteral("editFeature_") + ledInfo.mark);
     l.feature->setEnabled(!ledInfo.limited);
@@ -145,7 +149,7 @@ QGroupBox* PanelControls::AddLed(const PanelProfile& profile, const PanelLedInfo
     column->addWidget(l.feature);
 
     if (profile.brightnessSpinners) {
-        l.brightnessLabel = PlainLabel(QStringLiteral("Brightness"), l.group);
+        l.brightnessLabel = PlainLabel(QCoreApplication::translate("qz::ui::PanelControls", "Brightness"), l.group);
         l.brightness =
             PercentSpinner(l.group, QStringLiteral("rzspinboxLED_") + ledInfo.mark, ledInfo.step, ledInfo.initial);
         l.brightness->setEnabled(!ledInfo.limited);

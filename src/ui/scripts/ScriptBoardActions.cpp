@@ -51,7 +51,7 @@ bool ScriptBoardActions::Start(BoardOperation* operation)
     if (Running()) {
         delete operation;
         context_.session.connection.AddConsoleLine(
-            QStringLiteral("%1 is still running; the request was not sent").arg(current_->Name()));
+            tr("%1 is still running; the request was not sent").arg(current_->Name()));
         return false;
     }
     current_ = operation;
@@ -87,7 +87,7 @@ bool ScriptBoardActions::Store()
     if (!Start(store))
         return false;
     if (store->IsRunning())
-        ShowProgress(store, QStringLiteral("dlgStoreProgress"), QStringLiteral("Storing the script on the board"),
+        ShowProgress(store, QStringLiteral("dlgStoreProgress"), tr("Storing the script on the board"),
                      std::max(store->Total(), 1));
     return true;
 }
@@ -96,7 +96,7 @@ void ScriptBoardActions::ShowProgress(BoardOperation* operation, const QString& 
 {
     // Window-modal and never exec'd: the editor cannot be edited meanwhile,
     // and nothing waits under it.
-    progress_ = new QProgressDialog(text, QStringLiteral("Cancel"), 0, total, window_);
+    progress_ = new QProgressDialog(text, tr("Cancel"), 0, total, window_);
     progress_->setObjectName(name);
     progress_->setWindowTitle(operation->Name());
     progress_->setWindowModality(Qt::WindowModal);
@@ -114,7 +114,7 @@ void ScriptBoardActions::ShowProgress(BoardOperation* operation, const QString& 
     connect(operation, &Operation::progress, progress_, [progress, text](qint64 done, qint64 total) {
         if (total <= 0) {
             // A retrieval cannot know how many words will come: it counts them.
-            progress->setLabelText(QStringLiteral("%1: %2 words").arg(text).arg(done));
+            progress->setLabelText(tr("%1: %2 words").arg(text).arg(done));
             return;
         }
         progress->setMaximum(static_cast<int>(total));
@@ -134,8 +134,7 @@ bool ScriptBoardActions::Retrieve()
     // The words' count shows how far it got; nothing of the shown script
     // goes until the last word is in, so Cancel loses nothing.
     if (retrieve->IsRunning())
-        ShowProgress(retrieve, QStringLiteral("dlgRetrieveProgress"),
-                     QStringLiteral("Retrieving the script from the board"), 0);
+        ShowProgress(retrieve, QStringLiteral("dlgRetrieveProgress"), tr("Retrieving the script from the board"), 0);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "ui/widgets/FeatureCheckList.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -40,16 +41,23 @@ constexpr int kRecentFiles = 8;
 constexpr StatusPanel kStatusPanel = StatusPanel::Second;
 
 // Why the Quarn Controller II editor's board items are disabled.
-const QString kNoBoardScriptsQZ2 =
-    QStringLiteral("The Quarn Controller II editor keeps its scripts in files; it does not exchange them with the "
-                   "board.");
+QString NoBoardScriptsQZ2Text()
+{
+    return QCoreApplication::translate(
+        "qz::ui::ScriptEditorForm",
+        "The Quarn Controller II editor keeps its scripts in files; it does not exchange them with the "
+        "board.");
+}
 
 // The save and open dialogs of "Save Script" and "Load Script".
 FileDialogRequest ScriptFileRequest(FileDialogRequest::Kind kind, const QString& folder)
 {
     const bool save = kind == FileDialogRequest::Kind::Save;
-    return {kind, save ? QStringLiteral("Save Script File") : QStringLiteral("Open Script File"), folder,
-            QStringLiteral("Script Files (*.spt)"), QStringLiteral("spt")};
+    return {kind,
+            save ? QCoreApplication::translate("qz::ui::ScriptEditorForm", "Save Script File")
+                 : QCoreApplication::translate("qz::ui::ScriptEditorForm", "Open Script File"),
+            folder, QCoreApplication::translate("qz::ui::ScriptEditorForm", "Script Files (*.spt)"),
+            QStringLiteral("spt")};
 }
 
 template <std::size_t N>
@@ -134,8 +142,8 @@ ScriptEditorForm::ScriptEditorForm(TFixtureType type, WindowContext& context)
         if (lines_->DeleteButton()->isEnabled())
             lines_->DeleteButton()->click();
     });
-    lines_->DeleteButton()->setToolTip(QStringLiteral("Deletes the current line (%1)")
-                                           .arg(QKeySequence(QKeySequence::Delete).toString(QKeySequence::NativeText)));
+    lines_->DeleteButton()->setToolTip(
+        tr("Deletes the current line (%1)").arg(QKeySequence(QKeySequence::Delete).toString(QKeySequence::NativeText)));
     MnemonicGroup keys;
     AddMnemonics(menuBar_, keys);
     lines_->AddMnemonics(keys);
@@ -158,22 +166,22 @@ QAction* ScriptEditorForm::AddAction(QMenu* menu, const char* name, const QStrin
 
 void ScriptEditorForm::BuildMenu()
 {
-    QMenu* menu = menuBar_->addMenu(QStringLiteral("Script Action"));
+    QMenu* menu = menuBar_->addMenu(tr("Script Action"));
     menu->setObjectName(QStringLiteral("menuScriptAction"));
-    connect(AddAction(menu, "menuScript_StoreScript", QStringLiteral("Store Script")), &QAction::triggered, this,
+    connect(AddAction(menu, "menuScript_StoreScript", tr("Store Script")), &QAction::triggered, this,
             &ScriptEditorForm::StoreScript);
-    connect(AddAction(menu, "menuScript_RetrieveScript", QStringLiteral("Retrieve Script")), &QAction::triggered, this,
+    connect(AddAction(menu, "menuScript_RetrieveScript", tr("Retrieve Script")), &QAction::triggered, this,
             &ScriptEditorForm::RetrieveScript);
-    QAction* save = AddAction(menu, "menuScript_SaveScript", QStringLiteral("Save Script"));
+    QAction* save = AddAction(menu, "menuScript_SaveScript", tr("Save Script"));
     save->setShortcut(QKeySequence::Save);
     connect(save, &QAction::triggered, this, &ScriptEditorForm::SaveScript);
-    QAction* load = AddAction(menu, "menuScript_LoadScript", QStringLiteral("Load Script"));
+    QAction* load = AddAction(menu, "menuScript_LoadScript", tr("Load Script"));
     load->setShortcut(QKeySequence::Open);
     connect(load, &QAction::triggered, this, &ScriptEditorForm::LoadScript);
-    recentMenu_ = menu->addMenu(QStringLiteral("Recent Files"));
+    recentMenu_ = menu->addMenu(tr("Recent Files"));
     recentMenu_->setObjectName(QStringLiteral("menuScript_RecentFiles"));
     connect(recentMenu_, &QMenu::aboutToShow, this, &ScriptEditorForm::FillRecentMenu);
-    connect(AddAction(menu, "menuScript_ClearScript", QStringLiteral("Clear Script")), &QAction::triggered, this,
+    connect(AddAction(menu, "menuScript_ClearScript", tr("Clear Script")), &QAction::triggered, this,
             &ScriptEditorForm::ClearScript);
     menu->addSeparator();
     const auto request = [this, menu](const char* name, const QString& text, ScriptRequest which) {
@@ -182,9 +190,9 @@ void ScriptEditorForm::BuildMenu()
                 board_->Request(which);
         });
     };
-    request("menuScript_ResetScript", QStringLiteral("Reset Script"), ScriptRequest::Reset);
-    request("menuScript_StartScript", QStringLiteral("Start Script"), ScriptRequest::Start);
-    request("menuScript_StopScript", QStringLiteral("Stop Script"), ScriptRequest::Stop);
+    request("menuScript_ResetScript", tr("Reset Script"), ScriptRequest::Reset);
+    request("menuScript_StartScript", tr("Start Script"), ScriptRequest::Start);
+    request("menuScript_StopScript", tr("Stop Script"), ScriptRequest::Stop);
     menu->addSeparator();
     autoStart_ = AddAction(menu, "menuScript_AutoStart", layout_.autoStartCaption);
     autoStart_->setCheckable(true);
@@ -201,8 +209,8 @@ void ScriptEditorForm::BuildMenu()
         menu->setToolTipsVisible(true);
         for (QAction* item : boardItems_) {
             item->setEnabled(false);
-            item->setToolTip(kNoBoardScriptsQZ2);
-            item->setStatusTip(kNoBoardScriptsQZ2);
+            item->setToolTip(NoBoardScriptsQZ2Text());
+            item->setStatusTip(NoBoardScriptsQZ2Text());
         }
     }
 }
@@ -213,9 +221,9 @@ void ScriptEditorForm::EnableBoardItems(bool running)
         return;
     // Without its board the editor keeps the script; its board items say
     // why they wait.
-    const QString why =
-        boardLost_ ? QStringLiteral("The %1 is not connected; this comes back when one is.").arg(BoardTypeText(Model()))
-                   : QString();
+    const QString why = boardLost_
+                            ? tr("The %1 is not connected; this comes back when one is.").arg(BoardTypeText(Model()))
+                            : QString();
     for (QAction* item : boardItems_) {
         item->setEnabled(!running && !boardLost_);
         item->setToolTip(why);
@@ -267,7 +275,7 @@ void ScriptEditorForm::closeEvent(QCloseEvent* event)
     const bool losesScript = document_->Profile().lineBudget == 0 || boardLost_;
     if (losesScript) {
         // A question already open (the user closing twice) keeps the window.
-        if (DialogOpen() || !ConfirmDiscard(QStringLiteral("closing the editor"))) {
+        if (DialogOpen() || !ConfirmDiscard(tr("closing the editor"))) {
             event->ignore();
             return;
         }
@@ -328,8 +336,8 @@ bool ScriptEditorForm::MayDiscardScript(const QString& what, bool keptOnDiscard)
     {
         const DialogScope scope(*this);
         answer = MessageBoxes::AskToSave(
-            this, QStringLiteral("The script has changes that were not saved; %1 would lose them. Save the script "
-                                 "first?")
+            this, tr("The script has changes that were not saved; %1 would lose them. Save the script "
+                     "first?")
                       .arg(what));
     }
     if (answer == BoxAnswer::Discard) {
@@ -472,7 +480,7 @@ void ScriptEditorForm::RetrieveScript()
     // The script stays until the board's has come whole: a retrieval that
     // fails or is cancelled leaves it as it was, unsaved changes and all.
     if (!BoardMenuActs() || boardLost_ || board_->Running() ||
-        !MayDiscardScript(QStringLiteral("retrieving the board's script"), false))
+        !MayDiscardScript(tr("retrieving the board's script"), false))
         return;
     document_->BeginRetrieve();
     document_->BeginReceiving();
@@ -481,7 +489,7 @@ void ScriptEditorForm::RetrieveScript()
         return;
     }
     if (layout_.retrieveStatusText && board_->Retrieving())
-        context_.session.connection.SbarInfoMsg(SCRIPT_RETRIEVED_TEXT, kStatusPanel);
+        context_.session.connection.SbarInfoMsg(ScriptRetrievedText(), kStatusPanel);
 }
 
 void ScriptEditorForm::RetrievalEnded(const OperationResult& result)
@@ -528,7 +536,7 @@ void ScriptEditorForm::LoadScript()
 {
     // Nothing is cleared before a file is chosen: a cancelled dialog keeps
     // the script (the document clears it when it reads the file).
-    if (!MayDiscardScript(QStringLiteral("loading a script file")))
+    if (!MayDiscardScript(tr("loading a script file")))
         return;
     const QString path = ChooseFile(FileDialogRequest::Kind::Open);
     if (!path.isEmpty())
@@ -537,7 +545,7 @@ void ScriptEditorForm::LoadScript()
 
 void ScriptEditorForm::LoadScriptFile(const QString& path)
 {
-    if (!MayDiscardScript(QStringLiteral("loading a script file")))
+    if (!MayDiscardScript(tr("loading a script file")))
         return;
     if (!QFileInfo(path).isFile()) {
         // A recent file moved or deleted since: said, and gone from the list.
@@ -546,7 +554,7 @@ void ScriptEditorForm::LoadScriptFile(const QString& path)
             recent.removeAll(path);
             context_.desktop->SetList(RecentFilesKey(), recent);
         }
-        ShowScriptError(QStringLiteral("The script file \"%1\" was not found.").arg(QDir::toNativeSeparators(path)));
+        ShowScriptError(tr("The script file \"%1\" was not found.").arg(QDir::toNativeSeparators(path)));
         return;
     }
     LoadChosenFile(path);

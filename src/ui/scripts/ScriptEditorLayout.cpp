@@ -6,6 +6,8 @@
 #include <map>
 #include <string_view>
 
+#include <QCoreApplication>
+
 namespace qz::ui {
 
 namespace {
@@ -21,7 +23,7 @@ QStringList Labels(const auto& labels, std::size_t count)
 {
     QStringList out;
     for (std::size_t i = 0; i < count && i < labels.size(); ++i)
-        out << QString::fromLatin1(labels[i]);
+        out << QCoreApplication::translate("qz::LedScriptInfo", labels[i]);
     return out;
 }
 
@@ -58,9 +60,12 @@ std::map<std::string_view, ScriptEditorLayout> MakeLayouts()
 {
     const QStringList styles = Labels(LED_STYLE_LABELS, LED_STYLE_LABELS.size());
     const QStringList shortStyles = Labels(LED_STYLE_LABELS_QZ1, LED_STYLE_LABELS_QZ1.size());
-    const QStringList lightEvents = {QStringLiteral("Blue LED"),  QStringLiteral("Red LED"),
-                                     QStringLiteral("Green LED"), QStringLiteral("Sensor #1"),
-                                     QStringLiteral("Sensor #2"), QStringLiteral("Sensor #3")};
+    const QStringList lightEvents = {QCoreApplication::translate("qz::ui::ScriptEditorLayout", "Blue LED"),
+                                     QCoreApplication::translate("qz::ui::ScriptEditorLayout", "Red LED"),
+                                     QCoreApplication::translate("qz::ui::ScriptEditorLayout", "Green LED"),
+                                     QCoreApplication::translate("qz::ui::ScriptEditorLayout", "Sensor #1"),
+                                     QCoreApplication::translate("qz::ui::ScriptEditorLayout", "Sensor #2"),
+                                     QCoreApplication::translate("qz::ui::ScriptEditorLayout", "Sensor #3")};
 
     ScriptEditorLayout qz1;
     qz1.ledGroups = Grid(8, 4, 118, 0, 4, 4);
@@ -69,13 +74,13 @@ std::map<std::string_view, ScriptEditorLayout> MakeLayouts()
     qz1.motorSpeed = false;
     qz1.brightnessOnlyOnLED3 = true;
     qz1.retrieveStatusText = false;
-    qz1.autoStartCaption = QStringLiteral("Auto Start");
+    qz1.autoStartCaption = QCoreApplication::translate("qz::ui::ScriptEditorLayout", "Auto Start");
 
     ScriptEditorLayout qz2;
     qz2.ledGroups = Grid(6, 4, 89, 114, 5, 10);
     qz2.styleLabels = shortStyles;
     qz2.waitEvents = lightEvents;
-    qz2.waitEvents << QStringLiteral("Sensor #4");
+    qz2.waitEvents << QCoreApplication::translate("qz::ui::ScriptEditorLayout", "Sensor #4");
     qz2.motorInputActive = true;
     qz2.instructionChosenAtStart = false;
     qz2.boardMenu = false;
@@ -84,14 +89,16 @@ std::map<std::string_view, ScriptEditorLayout> MakeLayouts()
     qz3.featurePlaces = Places(13, 110, {248, 414}, 10);
     qz3.ledGroups = GroupsUnder(qz3.featurePlaces, kQZ3MotorsHeight);
     qz3.styleLabels = styles;
-    qz3.waitEvents = {QStringLiteral("Sensor #1"), QStringLiteral("Sensor #2"), QStringLiteral("Sensor #3")};
+    qz3.waitEvents = {QCoreApplication::translate("qz::ui::ScriptEditorLayout", "Sensor #1"),
+                      QCoreApplication::translate("qz::ui::ScriptEditorLayout", "Sensor #2"),
+                      QCoreApplication::translate("qz::ui::ScriptEditorLayout", "Sensor #3")};
 
     ScriptEditorLayout gz1;
     gz1.featurePlaces = Places(11, 106, {109, 273, 437}, 15);
     gz1.ledGroups = GroupsUnder(gz1.featurePlaces, 0);
     gz1.styleLabels = styles;
     gz1.waitEvents = qz3.waitEvents;
-    gz1.waitEvents << QStringLiteral("Sensor #4");
+    gz1.waitEvents << QCoreApplication::translate("qz::ui::ScriptEditorLayout", "Sensor #4");
 
     ScriptEditorLayout gz2;
     gz2.featurePlaces = {{118, 108}, {224, 108}, {11, 273}, {117, 273}, {223, 273}, {329, 273}};

@@ -8,6 +8,7 @@
 #include "core/common/DeviceStatus.h"
 #include "core/common/ProgramData.h"
 
+#include <QCoreApplication>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -27,7 +28,7 @@ struct ScriptEditorLayout {
     bool brightnessOnlyOnLED3 = false;            // the Quarn Controller I editor
     bool boardMenu = true;                        // the board items of "Script Action" act
     bool retrieveStatusText = true;               // "Script Retrieved" in the status bar
-    QString autoStartCaption = QStringLiteral("AutoStart");
+    QString autoStartCaption = QCoreApplication::translate("qz::ui::ScriptEditorLayout", "AutoStart");
 };
 
 const ScriptEditorLayout& ScriptLayoutFor(TFixtureType model);

@@ -39,7 +39,7 @@ void ScriptLedPanel::AddLED(int n, const ScriptEditorLayout& layout)
 {
     const QString mark = LEDMark(n);
     LedControls c;
-    c.group = new QGroupBox(QStringLiteral("LED ") + mark, this);
+    c.group = new QGroupBox(tr("LED ") + mark, this);
     c.group->setObjectName(QStringLiteral("gboxLED_") + mark);
     c.group->setEnabled(profile_.LEDSettable(n));
     auto* column = Compact(new QVBoxLayout(c.group), kGroupSpacing);
@@ -53,7 +53,7 @@ void ScriptLedPanel::AddLED(int n, const ScriptEditorLayout& layout)
         // Its words have no place for a style: a choice here would be lost
         // on the next line shown, so none is offered.
         c.style->setEnabled(false);
-        c.style->setToolTip(SCRIPT_NO_LED_STYLE_TEXT);
+        c.style->setToolTip(ScriptNoLedStyleText());
     }
     connect(c.style, &QComboBox::currentIndexChanged, this,
             [this, n](int index) { emit styleChanged(n, static_cast<TLED_Styles>(std::max(index, 0))); });
@@ -63,7 +63,7 @@ void ScriptLedPanel::AddLED(int n, const ScriptEditorLayout& layout)
         c.feature->setObjectName(QStringLiteral("editFeature_") + mark);
         column->addWidget(c.feature);
         connect(c.feature, &FeatureField::clicked, this, [this, n] { emit featureFieldClicked(n); });
-        c.brightnessLabel = PlainLabel(QStringLiteral("Brightness"), c.group);
+        c.brightnessLabel = PlainLabel(tr("Brightness"), c.group);
         column->addWidget(c.brightnessLabel);
     }
     if (!layout.brightnessOnlyOnLED3 || n == 3) {

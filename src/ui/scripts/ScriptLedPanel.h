@@ -9,6 +9,7 @@
 #include "core/scripts/ScriptControls.h"
 #include "core/scripts/ScriptEditorProfile.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <vector>
@@ -21,9 +22,13 @@ class QSpinBox;
 namespace qz::ui {
 
 // Why the Quarn Controller II editor offers no LED style.
-inline const QString SCRIPT_NO_LED_STYLE_TEXT =
-    QStringLiteral("Quarn Controller II scripts keep each LED's brightness only: the board's script words have no "
-                   "place for a style.");
+inline QString ScriptNoLedStyleText()
+{
+    return QCoreApplication::translate(
+        "qz::ui::ScriptLedPanel",
+        "Quarn Controller II scripts keep each LED's brightness only: the board's script words have no "
+        "place for a style.");
+}
 
 class FeatureField;
 struct ScriptEditorLayout;

@@ -25,39 +25,39 @@ ScriptLinePanel::ScriptLinePanel(const ScriptEditorProfile& profile, const Scrip
     QStringList entries;
     for (const ScriptInstructionEntry& e : profile.instructions)
         entries << e.label;
-    instruction_ = new RadioGroup(QStringLiteral("Instruction"), entries, this);
+    instruction_ = new RadioGroup(tr("Instruction"), entries, this);
     instruction_->setObjectName(QStringLiteral("rgrpInstruction"));
     row->addWidget(instruction_);
     connect(instruction_, &RadioGroup::itemClicked, this, [this](int) { emit instructionClicked(Instruction()); });
 
     if (!layout.waitEvents.isEmpty()) {
-        waitEvent_ = new RadioGroup(QStringLiteral("Wait Event"), layout.waitEvents, this);
+        waitEvent_ = new RadioGroup(tr("Wait Event"), layout.waitEvents, this);
         waitEvent_->setObjectName(QStringLiteral("rgrpWaitEvent"));
         waitEvent_->setEnabled(false);
         row->addWidget(waitEvent_);
     }
 
     auto* grid = new QGridLayout;
-    timeLabel_ = PlainLabel(QStringLiteral("Time:"), this);
+    timeLabel_ = PlainLabel(tr("Time:"), this);
     auto* timeLabel = timeLabel_;
     time_ = new QLineEdit(QStringLiteral("0.0"), this);
     time_->setObjectName(QStringLiteral("editTimeStamp"));
     timeLabel->setBuddy(time_);
     grid->addWidget(timeLabel, 0, 0);
     grid->addWidget(time_, 0, 1);
-    previous_ = AddButton("btnPrevious", QStringLiteral("Previous"));
-    next_ = AddButton("btnNext", QStringLiteral("Next"));
-    insert_ = AddButton("btnInsertAfter", QStringLiteral("Insert After"));
-    delete_ = AddButton("btnDelete", QStringLiteral("Delete"));
+    previous_ = AddButton("btnPrevious", tr("Previous"));
+    next_ = AddButton("btnNext", tr("Next"));
+    insert_ = AddButton("btnInsertAfter", tr("Insert After"));
+    delete_ = AddButton("btnDelete", tr("Delete"));
     grid->addWidget(previous_, 1, 0);
     grid->addWidget(next_, 1, 1);
     grid->addWidget(insert_, 2, 0);
     grid->addWidget(delete_, 2, 1);
-    lineNumber_ = PlainLabel(QStringLiteral("Line Number: 1"), this);
+    lineNumber_ = PlainLabel(tr("Line Number: 1"), this);
     lineNumber_->setObjectName(QStringLiteral("lblLineNumber"));
-    totalLines_ = PlainLabel(QStringLiteral("Total Lines: 1"), this);
+    totalLines_ = PlainLabel(tr("Total Lines: 1"), this);
     totalLines_->setObjectName(QStringLiteral("lblTotalLines"));
-    memoryLeft_ = PlainLabel(QStringLiteral("Memory Left: 64"), this);
+    memoryLeft_ = PlainLabel(tr("Memory Left: 64"), this);
     memoryLeft_->setObjectName(QStringLiteral("lblMemoryLeft"));
     grid->addWidget(lineNumber_, 3, 0, 1, 2);
     grid->addWidget(totalLines_, 4, 0, 1, 2);
@@ -134,9 +134,9 @@ void ScriptLinePanel::ShowTime(const QString& text)
 
 void ScriptLinePanel::ShowCounts(int lineIndex, int totalLines, int memoryLeft)
 {
-    lineNumber_->setText(QStringLiteral("Line Number: %1").arg(lineIndex));
-    totalLines_->setText(QStringLiteral("Total Lines: %1").arg(totalLines));
-    memoryLeft_->setText(QStringLiteral("Memory Left: %1").arg(memoryLeft));
+    lineNumber_->setText(tr("Line Number: %1").arg(lineIndex));
+    totalLines_->setText(tr("Total Lines: %1").arg(totalLines));
+    memoryLeft_->setText(tr("Memory Left: %1").arg(memoryLeft));
 }
 
 void ScriptLinePanel::EnableButtons(bool previous, bool next, bool insert, bool remove)

@@ -38,7 +38,7 @@ void ScriptMotorPanel::AddMotor(int m, const ScriptEditorLayout& layout)
 {
     const QString mark = QString::number(m);
     MotorControls c;
-    c.group = new QGroupBox(QStringLiteral("Motor %1").arg(m), this);
+    c.group = new QGroupBox(tr("Motor %1").arg(m), this);
     c.group->setObjectName(QStringLiteral("gboxMotor_") + mark);
     // State and speed on the left; the sensor beside them where both fit.
     auto* grid = Compact(new QGridLayout(c.group), kGroupSpacing);
@@ -47,30 +47,28 @@ void ScriptMotorPanel::AddMotor(int m, const ScriptEditorLayout& layout)
 
     c.state = new QComboBox(c.group);
     c.state->setObjectName(QStringLiteral("rzcboxMotor_") + mark);
-    c.state->addItems(
-        {QStringLiteral("OFF"), QStringLiteral("Forward"), QStringLiteral("Reverse"), QStringLiteral("Brake")});
+    c.state->addItems({tr("OFF"), tr("Forward"), tr("Reverse"), tr("Brake")});
     add(c.state);
 
     if (layout.motorSpeed) {
-        add(PlainLabel(QStringLiteral("Motor Speed"), c.group));
+        add(PlainLabel(tr("Motor Speed"), c.group));
         c.speed = new QSpinBox(c.group);
         c.speed->setObjectName(QStringLiteral("spinMotor_") + mark);
         c.speed->setRange(0, 100);
         c.speed->setSingleStep(10);
         c.speed->setValue(100);
-        c.speed->setToolTip(QStringLiteral("% value, 0 to 100"));
+        c.speed->setToolTip(tr("% value, 0 to 100"));
         add(c.speed);
     }
     if (layout.motorInputActive) {
-        auto* input = new QCheckBox(QStringLiteral("Input  Active"), c.group);
+        auto* input = new QCheckBox(tr("Input  Active"), c.group);
         input->setObjectName(QStringLiteral("chkboxInputActive_") + mark);
         add(input);
     }
     if (m <= profile_.sensorMotors) {
-        c.sensor = new QCheckBox(QStringLiteral("Use Sensor"), c.group);
+        c.sensor = new QCheckBox(tr("Use Sensor"), c.group);
         c.sensor->setObjectName(QStringLiteral("chkboxMotorSensor_") + mark);
-        c.action = new RadioGroup(QStringLiteral("Motor Action"), {QStringLiteral("Stop"), QStringLiteral("Reverse")},
-                                  c.group);
+        c.action = new RadioGroup(tr("Motor Action"), {tr("Stop"), tr("Reverse")}, c.group);
         c.action->setObjectName(QStringLiteral("rzrgrpMotorSensor_") + mark);
         if (c.speed != nullptr) {
             grid->addWidget(c.sensor, 0, 1);

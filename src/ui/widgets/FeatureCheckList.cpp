@@ -8,7 +8,10 @@ namespace qz::ui {
 
 namespace {
 
-constexpr const char* ITEMS[] = {"Always ON", "Repeat ON", "Sawtooth", "Triangle"};
+constexpr const char* ITEMS[] = {QT_TRANSLATE_NOOP("qz::ui::FeatureCheckList", "Always ON"),
+                                 QT_TRANSLATE_NOOP("qz::ui::FeatureCheckList", "Repeat ON"),
+                                 QT_TRANSLATE_NOOP("qz::ui::FeatureCheckList", "Sawtooth"),
+                                 QT_TRANSLATE_NOOP("qz::ui::FeatureCheckList", "Triangle")};
 
 }  // namespace
 
@@ -19,7 +22,7 @@ FeatureCheckList::FeatureCheckList(QWidget* parent) : QListWidget(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::SingleSelection);
     for (const char* text : ITEMS) {
-        auto* item = new QListWidgetItem(QString::fromLatin1(text), this);
+        auto* item = new QListWidgetItem(tr(text), this);
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         item->setCheckState(Qt::Unchecked);
     }

@@ -28,7 +28,7 @@ int WidestFeatureText(const QFontMetrics& metrics)
 
 }  // namespace
 
-FeatureField::FeatureField(QWidget* parent) : QLineEdit(QStringLiteral("None"), parent)
+FeatureField::FeatureField(QWidget* parent) : QLineEdit(tr("None"), parent)
 {
     setReadOnly(true);
 }
