@@ -17,7 +17,7 @@ DEPS ?= demo
 check: DEPS = check
 check-windows: DEPS = check
 bench: DEPS = bench
-package: DEPS = package
+package: DEPS = package $(if $(filter 1,$(PACKAGE_TESTS)),check)
 package-test: DEPS = package-test
 
 deps:

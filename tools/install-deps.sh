@@ -48,7 +48,7 @@ packages_for() {
     check) echo "$BUILD $CLANG $LAYOUT $WINDOWS $TRANSLATIONS" ;;
     demo) echo "$BUILD $LAYOUT $OPTIMISED $DISPLAY_TOOLS" ;;
     bench) echo "$BUILD $LAYOUT $OPTIMISED $DISPLAY_TOOLS srecord xdotool" ;;
-    package) echo "$PROGRAMS help2man $PACKAGING" ;;
+    package) echo "$PROGRAMS help2man qt6-l10n-tools $PACKAGING" ;;
     package-test) echo "debootstrap" ;;
     fuzz) echo "$BUILD $CLANG" ;;
     *)
