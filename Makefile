@@ -47,6 +47,7 @@ bench: build
 	@$(BUILD_DIR)/bin/bench_receive_path
 	@$(BUILD_DIR)/bin/bench_hex_import
 	@$(BUILD_DIR)/bin/bench_serial_number_draw
+	@$(BUILD_DIR)/bin/bench_timeline
 	@./bench/zorvel_cli.sh $(BUILD_DIR)
 	@./bench/demo_startup.sh $(BUILD_DIR)/bin/quarnzorvel
 

@@ -19,7 +19,7 @@ set -eu
 
 # Compiling and linking the shipped programs.
 PROGRAMS="cmake ninja-build g++ make pkgconf
-qt6-base-dev qt6-serialport-dev libgl-dev
+qt6-base-dev qt6-serialport-dev qt6-svg-dev libgl-dev
 libhidapi-dev libudev-dev"
 # ... and the tests (lld links the large test programs quicker).
 BUILD="$PROGRAMS lld libgtest-dev libgmock-dev"
