@@ -5,7 +5,8 @@
 #    build/package-root-base; each run works on a fresh copy);
 #  - `apt-get install ./quarnzorvel_*.deb` there (its Depends come from the
 #    Debian mirror, as for a user);
-#  - as an ordinary user: the programs' --version, `zorvel udev-rules`
+#  - as an ordinary user: the programs' --version, a script drawn by
+#    `zorvel script plot`, `zorvel udev-rules`
 #    (it must read the system-wide settings, a conffile), a board command
 #    against the in-process simulator, and the menu entry's command line
 #    started offscreen (it must come up and write its log in the user's
@@ -118,9 +119,17 @@ in_root dpkg-query -W -f='${Conffiles}\n' quarnzorvel | grep -q '/etc/xdg/QuarnZ
     fail "the system-wide settings are not a conffile"
 
 step "use it as a user"
-for p in quarnzorvel zorvel zorvel-sim; do
+for p in quarnzorvel zorvel zorvel-plot zorvel-sim; do
     as_user "$p" --version || fail "$p --version"
 done
+# A script built from JSON and drawn: `zorvel script plot` runs the
+# zorvel-plot beside it, offscreen, with the libraries the package pulled in.
+printf '%s\n' '{"model":"glenk2","lines":[{"instruction":"E1","time_tenths":0,"leds":[{"led":1,"style":1,"brightness":255}]},' \
+    '{"instruction":"70","time_tenths":10}]}' >"$SCRATCH/home/tester/plot.json"
+as_user zorvel script build --model glenk2 --json /home/tester/plot.json --out /home/tester/plot.spt ||
+    fail "zorvel script build"
+as_user zorvel script plot /home/tester/plot.spt --model glenk2 --out /home/tester/plot.svg || fail "zorvel script plot"
+grep -q '<svg' "$SCRATCH/home/tester/plot.svg" 2>/dev/null || fail "zorvel script plot wrote no SVG"
 as_user zorvel udev-rules >"$SCRATCH.work/rules" 2>&1 || fail "zorvel udev-rules"
 grep -q 'Made from /etc/xdg/QuarnZorvel/QuarnController.INI' "$SCRATCH.work/rules" ||
     fail "zorvel does not read /etc/xdg/QuarnZorvel: $(cat "$SCRATCH.work/rules")"
