@@ -158,6 +158,26 @@ TEST(TimelineView, FollowsTheDocumentAndBringsTheWorkingLineIntoView)
     EXPECT_EQ(view.HighlightedLine(), 2);
 }
 
+// The widget draws in its palette, and anew when the desktop's changes
+// (light to dark).
+TEST(TimelineView, DrawsInTheDesktopsPalette)
+{
+    ShownTimeline shown;
+    for (const TimelineColours& wanted : {TimelineColours::Dark(), TimelineColours::Light()}) {
+        QPalette palette = shown.view.palette();
+        palette.setColor(QPalette::Base, wanted.background);
+        palette.setColor(QPalette::AlternateBase, wanted.laneShade);
+        palette.setColor(QPalette::Text, wanted.text);
+        shown.view.setPalette(palette);
+        const QImage image = shown.view.viewport()->grab().toImage();
+        // LED 2 (a shaded lane) and LED 3 are empty at 13 s.
+        EXPECT_EQ(image.pixel(shown.At(1, 130)), wanted.laneShade.rgb());
+        EXPECT_EQ(image.pixel(shown.At(2, 130)), wanted.background.rgb());
+        // LED 1 steady at full brightness there.
+        EXPECT_EQ(image.pixel(shown.At(0, 130) + QPoint(0, 2)), wanted.led.rgb());
+    }
+}
+
 // Drawn on an image in the desktop's colours: light and dark backgrounds
 // stay the palette's, an LED at full brightness shows in the LED colour.
 TEST(TimelinePainter, DrawsInTheGivenColours)
