@@ -3,8 +3,11 @@
 // and as UTF-16, as Windows stations save it): read, check, count up,
 // record, write back, all under the list's lock. The gate: at most 100 ms a
 // draw at 100,000 entries in the optimised build, so stations drawing at
-// once do not wait on each other for long.
+// once do not wait on each other for long. BM_ReadAndSave is the floor: the
+// same file only read and saved back through the one save path (synced),
+// so what a draw costs beyond reading and writing the file shows.
 #include "BenchMain.h"
+#include "core/common/SaveFile.h"
 #include "core/diagnostics/SerialNumberList.h"
 
 #include <benchmark/benchmark.h>
@@ -37,15 +40,21 @@ QByteArray MakeList(int entries, bool utf16)
     return bytes;
 }
 
+QString WriteList(const QTemporaryDir& dir, const benchmark::State& state, QByteArray* list)
+{
+    const QString path = dir.filePath(QStringLiteral("SerialNumberList.INI"));
+    QFile file(path);
+    *list = MakeList(static_cast<int>(state.range(0)), state.range(1) != 0);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*list) != list->size())
+        std::abort();
+    return path;
+}
+
 void BM_SerialNumberDraw(benchmark::State& state)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("SerialNumberList.INI"));
-    QFile file(path);
-    const QByteArray list = MakeList(static_cast<int>(state.range(0)), state.range(1) != 0);
-    if (!file.open(QIODevice::WriteOnly) || file.write(list) != list.size())
-        std::abort();
-    file.close();
+    QByteArray list;
+    const QString path = WriteList(dir, state, &list);
     qz::SerialNumberList numbers(path);
     for (auto _ : state) {
         const qz::DrawnSerialNumber drawn =
@@ -58,12 +67,33 @@ void BM_SerialNumberDraw(benchmark::State& state)
     }
     state.counters["bytes"] = static_cast<double>(list.size());
 }
-BENCHMARK(BM_SerialNumberDraw)
-    ->ArgNames({"entries", "utf16"})
-    ->Args({10000, 0})
-    ->Args({100000, 0})
-    ->Args({100000, 1})
-    ->Unit(benchmark::kMillisecond);
+void BM_ReadAndSave(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    QByteArray list;
+    const QString path = WriteList(dir, state, &list);
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            std::abort();
+        const QByteArray bytes = file.readAll();
+        file.close();
+        if (!qz::SaveFile(path, bytes).ok) {
+            state.SkipWithError("cannot save");
+            break;
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(list.size());
+}
+
+void ListSizes(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"entries", "utf16"})->Args({10000, 0})->Args({100000, 0})->Args({100000, 1});
+    b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_SerialNumberDraw)->Apply(ListSizes);
+BENCHMARK(BM_ReadAndSave)->Apply(ListSizes);
 
 }  // namespace
 

@@ -11,7 +11,7 @@ file(MAKE_DIRECTORY ${QZ_MADE})
 # Windows keeps a program's help page and settings beside it (the layout
 # ProgramPlaces calls portable); there is nothing else to install there.
 if(WIN32)
-    foreach(program quarnzorvel zorvel)
+    foreach(program quarnzorvel zorvel zorvel-plot)
         if(TARGET ${program})
             install(TARGETS ${program} RUNTIME DESTINATION .)
         endif()
@@ -21,7 +21,7 @@ if(WIN32)
 endif()
 # macOS: the desktop program is a bundle with its data inside
 # (QzPlatformResources.cmake); the command-line programs go to bin/.
-foreach(program quarnzorvel zorvel zorvel-sim)
+foreach(program quarnzorvel zorvel zorvel-plot zorvel-sim)
     if(TARGET ${program})
         install(TARGETS ${program} BUNDLE DESTINATION . RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     endif()
@@ -56,7 +56,8 @@ endif()
 # the sections in data/man.
 configure_file(${QZ_DATA}/man/quarnzorvel.1.in ${QZ_MADE}/quarnzorvel.1 @ONLY)
 configure_file(${QZ_DATA}/man/zorvel.1.in ${QZ_MADE}/zorvel.1 @ONLY)
-set(QZ_MAN_PAGES ${QZ_MADE}/quarnzorvel.1 ${QZ_MADE}/zorvel.1)
+configure_file(${QZ_DATA}/man/zorvel-plot.1.in ${QZ_MADE}/zorvel-plot.1 @ONLY)
+set(QZ_MAN_PAGES ${QZ_MADE}/quarnzorvel.1 ${QZ_MADE}/zorvel.1 ${QZ_MADE}/zorvel-plot.1)
 find_program(QZ_HELP2MAN help2man)
 if(QZ_HELP2MAN)
     foreach(program zorvel-sim)

@@ -15,7 +15,7 @@ set(QZ_TRANSLATIONS_DIR ${PROJECT_SOURCE_DIR}/translations)
 # for scripts and logs and load no translation. No line numbers, so the
 # template changes only when a text does.
 set(QZ_LUPDATE_ARGS -I ${PROJECT_SOURCE_DIR}/src -recursive ${PROJECT_SOURCE_DIR}/src/core
-                    ${PROJECT_SOURCE_DIR}/src/ui -extensions cpp,h -locations none -no-obsolete -source-language en)
+                    ${PROJECT_SOURCE_DIR}/src/render ${PROJECT_SOURCE_DIR}/src/ui -extensions cpp,h -locations none -no-obsolete -source-language en)
 
 if(QZ_LUPDATE)
     add_custom_target(translations_template

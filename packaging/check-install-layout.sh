@@ -47,9 +47,9 @@ DESTDIR="$SCRATCH/root" cmake --install "$BUILD" >"$WORK/install.log" 2>&1 || {
 DEST="$SCRATCH/root$PREFIX"
 ETC="$SCRATCH/root$SYSCONF/xdg/QuarnZorvel"
 
-for f in bin/quarnzorvel bin/zorvel bin/zorvel-sim share/quarnzorvel/Help.html \
+for f in bin/quarnzorvel bin/zorvel bin/zorvel-plot bin/zorvel-sim share/quarnzorvel/Help.html \
     share/applications/$ID.desktop share/icons/hicolor/scalable/apps/$ID.svg share/metainfo/$ID.metainfo.xml \
-    share/man/man1/quarnzorvel.1 share/man/man1/zorvel.1 share/man/man1/zorvel-sim.1 \
+    share/man/man1/quarnzorvel.1 share/man/man1/zorvel.1 share/man/man1/zorvel-plot.1 share/man/man1/zorvel-sim.1 \
     share/bash-completion/completions/zorvel lib/udev/rules.d/70-zorvel.rules; do
     [ -s "$DEST/$f" ] || fail "$f is missing"
 done
@@ -73,7 +73,7 @@ grep -v '^#' "$RULES" | grep -q 'ATTRS{idVendor}=="04d8", ATTRS{idProduct}=="003
 grep -v '^#' "$RULES" | grep -v '^$' | grep -v -q 'TAG+="uaccess"' && fail "a udev rule without uaccess"
 grep -q 'MODE=' "$RULES" && fail "the udev rules set a MODE"
 
-for page in quarnzorvel zorvel zorvel-sim; do
+for page in quarnzorvel zorvel zorvel-plot zorvel-sim; do
     file="$DEST/share/man/man1/$page.1"
     [ -s "$file" ] || continue
     if ! MANWIDTH=80 MANPAGER=cat man -l "$file" >"$WORK/$page.txt" 2>"$WORK/$page.err"; then
@@ -173,6 +173,15 @@ mv "$WORK/etc.ini" "$ETC/QuarnController.INI"
 printf ':03000000010203F7\n' >"$WORK/fw.hex"
 run "$DEST/bin/zorvel" hex "$WORK/fw.hex" --range 1:4 --out "$WORK/fw.bin" 2>/dev/null || fail "zorvel hex"
 [ "$(od -An -tx1 "$WORK/fw.bin" | tr -d ' ')" = "0203ff" ] || fail "zorvel hex wrote a wrong image"
+# `zorvel script plot` runs the zorvel-plot installed beside it.
+printf '{"model":"glenk2","lines":[{"instruction":"E1","time_tenths":0,"leds":[{"led":1,"style":1}]},%s\n' \
+    '{"instruction":"70","time_tenths":10}]}' >"$WORK/plot.json"
+run "$DEST/bin/zorvel" script build --model glenk2 --json "$WORK/plot.json" --out "$WORK/plot.spt" 2>/dev/null ||
+    fail "zorvel script build"
+run "$DEST/bin/zorvel" script plot "$WORK/plot.spt" --model glenk2 --out "$WORK/plot.png" >/dev/null 2>&1 ||
+    fail "zorvel script plot"
+[ "$(head -c 4 "$WORK/plot.png" 2>/dev/null | od -An -c | tr -d ' ')" = "211PNG" ] || fail "zorvel script plot wrote no PNG"
+run "$DEST/bin/zorvel-plot" --version | grep -q '^zorvel-plot [0-9]' || fail "zorvel-plot --version"
 rc=0
 run "$DEST/bin/zorvel" time >/dev/null 2>&1 || rc=$?
 [ "$rc" -eq 2 ] || fail "zorvel time (a wrong command line) does not exit 2"
@@ -194,7 +203,7 @@ for c in list info led motor settings autostart status-led script time serial-nu
     flash udev-rules; do
     case " $commands " in *" $c "*) ;; *) fail "completion of commands lacks $c (got: $commands)" ;; esac
 done
-[ "$(complete_words zorvel script "")" = "show build store retrieve start halt reset" ] ||
+[ "$(complete_words zorvel script "")" = "show build plot store retrieve start halt reset" ] ||
     fail "completion of script's words"
 [ "$(complete_words zorvel time "")" = "set get" ] || fail "completion of time's words"
 [ "$(complete_words zorvel provision --re)" = "--record --repeat" ] || fail "completion of provision's options"

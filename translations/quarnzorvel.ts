@@ -1493,6 +1493,61 @@
     </message>
 </context>
 <context>
+    <name>qz::ScriptTimeline</name>
+    <message>
+        <source>Level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Style %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reverse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brake</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>State %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blue LED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Red LED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Green LED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sensor #%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no event</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>qz::SerialLink</name>
     <message>
         <source>Cannot open serial port %1: no serial ports are available</source>
@@ -1747,6 +1802,45 @@
     </message>
     <message>
         <source>No COM PORTS were found!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qz::TimelinePainter</name>
+    <message>
+        <source>LED %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motor %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line %1 at %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (stamped %1, already passed)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> %1 %</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, sensor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wait for %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restart Script</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop Script</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2776,6 +2870,13 @@ Licence: MIT (Expat). The program is provided as is, without warranty of any kin
     </message>
     <message>
         <source>reset the board</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qz::ui::TimelineView</name>
+    <message>
+        <source>Timeline of the script: wheel or + and - zoom, drag or Shift+wheel pans, a click chooses the line</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -13,7 +13,7 @@ declare -A _zorvel_options=(
     [settings]="--leds --motors $_zorvel_board"
     [autostart]="--leds --motors --script $_zorvel_board"
     [status-led]="$_zorvel_board"
-    [script]="--model --memory --out $_zorvel_board"
+    [script]="--model --memory --out --width --from --to $_zorvel_board"
     [time]="$_zorvel_board"
     [serial-number]="--list --lock-wait $_zorvel_board"
     [dump]="--source --address --count $_zorvel_board"
@@ -29,7 +29,7 @@ declare -A _zorvel_verbs=(
     [settings]="store retrieve reset"
     [autostart]="on off"
     [status-led]="on off"
-    [script]="show build store retrieve start halt reset"
+    [script]="show build plot store retrieve start halt reset"
     [time]="set get"
     [serial-number]="set draw"
 )

@@ -3,7 +3,12 @@
 #include "core/common/Version.h"
 #include "core/models/ModelTraits.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace qz::cli {
 
@@ -85,6 +90,26 @@ int RunCli(const QStringList& args, CliStreams& io)
     }
     io.err << "zorvel: unknown command \"" << first << "\"; see zorvel --help\n";
     return EXIT_USAGE;
+}
+
+int RunOnStandardStreams(const std::function<int(const QStringList& args, CliStreams& io)>& run, const char* program)
+{
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    int code = EXIT_OK;
+    {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        CliStreams io{out, err};
+        code = run(args, io);
+        out.flush();
+        err.flush();
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program, std::strerror(errno));
+        return code == EXIT_OK ? EXIT_FAILED : code;
+    }
+    return code;
 }
 
 }  // namespace qz::cli

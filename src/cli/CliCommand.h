@@ -40,4 +40,9 @@ std::vector<CliCommand> RegisteredCommands();
 // The whole command line without the program name; returns the exit code.
 int RunCli(const QStringList& args, CliStreams& io);
 
+// A program's main: runs `run` with the application's arguments on stdout
+// and stderr. A result that never reached its reader (a full disk, a closed
+// pipe) is a failure, not a success; `program` names it in that message.
+int RunOnStandardStreams(const std::function<int(const QStringList& args, CliStreams& io)>& run, const char* program);
+
 }  // namespace qz::cli

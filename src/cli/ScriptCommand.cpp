@@ -1,5 +1,6 @@
 // zorvel script show FILE --model MODEL [--json] [--memory WORDS]
 // zorvel script build --model MODEL --json FILE.json --out FILE.spt [--memory WORDS]
+// zorvel script plot FILE --model MODEL --out FILE.svg|png [...] (ScriptPlot.h)
 //
 // Both load and make scripts exactly as the model's script editor does,
 // through the same script document.
@@ -9,6 +10,7 @@
 #include "cli/BoardSelection.h"
 #include "cli/CommandFiles.h"
 #include "cli/CommandLine.h"
+#include "cli/ScriptPlot.h"
 #include "core/models/ModelTraits.h"
 #include "core/scripts/ScriptJson.h"
 #include "core/scripts/ScriptLineSummary.h"
@@ -52,7 +54,7 @@ int Usage(CliStreams& io, const QString& what)
 QString ParseScriptOptions(const QStringList& args, Options& o)
 {
     if (args.isEmpty())
-        return QStringLiteral("say show or build");
+        return QStringLiteral("say show, build or plot");
     o.sub = args.first();
     if (o.sub != QLatin1String("show") && o.sub != QLatin1String("build"))
         return QStringLiteral("unknown script command \"%1\"").arg(o.sub);
@@ -159,29 +161,10 @@ void PrintText(CliStreams& io, const ScriptEditorProfile& profile, const QString
 int Show(const Options& o, CliStreams& io)
 {
     const ScriptEditorProfile& profile = *ScriptProfileByName(o.model);
-    EditorSession session(profile, o.memory);
-    QTemporaryDir scratch;
-    QString error;
-    const QString readable =
-        ReadableCopy(o.file, MAX_SCRIPT_FILE_BYTES, QStringLiteral("script file"), scratch.path(), &error);
-    if (readable.isEmpty()) {
-        io.err << "zorvel script: " << error << "\n";
-        return EXIT_FAILED;
-    }
-    if (!session.doc->LoadFile(readable).done) {
-        PrintMessages(io, session.messages.texts, "");
-        return EXIT_FAILED;
-    }
-    // Listing another model's file would show lines that mean nothing. A
-    // part of a word at the end is ignored, as the file format says, and
-    // told as the editor tells it.
-    const ScriptLoadReport& report = session.doc->LastLoad();
-    if (!report.foreign.empty()) {
-        io.err << "zorvel: " << o.file << " is " << report.Misfit(profile) << "\n";
-        return EXIT_FAILED;
-    }
-    PrintMessages(io, session.messages.texts, "warning: ");
-    const std::vector<ScriptLineInfo> lines = MadeLines(*session.doc);
+    std::vector<ScriptLineInfo> lines;
+    const int loaded = LoadScriptLines(o.file, profile, o.memory, io, lines);
+    if (loaded != EXIT_OK)
+        return loaded;
     if (o.asJson)
         WriteScriptJson(io.out, profile.name, lines);
     else
@@ -337,6 +320,8 @@ int RunScript(const QStringList& args, CliStreams& io)
 {
     if (!args.isEmpty() && QStringList{"store", "retrieve", "start", "halt", "reset"}.contains(args.first()))
         return RunBoardScript(args, io);
+    if (!args.isEmpty() && args.first() == QLatin1String("plot"))
+        return RunPlot(args.mid(1), io);
     Options options;
     const QString problem = ParseScriptOptions(args, options);
     if (!problem.isEmpty())
@@ -346,16 +331,47 @@ int RunScript(const QStringList& args, CliStreams& io)
 
 }  // namespace
 
+int LoadScriptLines(const QString& file, const ScriptEditorProfile& profile, int memory, CliStreams& io,
+                    std::vector<ScriptLineInfo>& lines)
+{
+    EditorSession session(profile, memory);
+    QTemporaryDir scratch;
+    QString error;
+    const QString readable =
+        ReadableCopy(file, MAX_SCRIPT_FILE_BYTES, QStringLiteral("script file"), scratch.path(), &error);
+    if (readable.isEmpty()) {
+        io.err << "zorvel script: " << error << "\n";
+        return EXIT_FAILED;
+    }
+    if (!session.doc->LoadFile(readable).done) {
+        PrintMessages(io, session.messages.texts, "");
+        return EXIT_FAILED;
+    }
+    // Listing or drawing another model's file would show lines that mean
+    // nothing. A part of a word at the end is ignored, as the file format
+    // says, and told as the editor tells it.
+    const ScriptLoadReport& report = session.doc->LastLoad();
+    if (!report.foreign.empty()) {
+        io.err << "zorvel: " << file << " is " << report.Misfit(profile) << "\n";
+        return EXIT_FAILED;
+    }
+    PrintMessages(io, session.messages.texts, "warning: ");
+    lines = MadeLines(*session.doc);
+    return EXIT_OK;
+}
+
 CliCommand ScriptCommand()
 {
     CliCommand command;
     command.name = QStringLiteral("script");
     command.usage = QStringLiteral("script show FILE --model MODEL [--json] [--memory WORDS]\n"
                                    "script build --model MODEL --json FILE.json --out FILE.spt [--memory WORDS]\n"
+                                   "script plot FILE --model MODEL --out FILE.svg|png [--width N] [--from T] [--to T] "
+                                   "[--memory WORDS] [--json]\n"
                                    "script store FILE [BOARD] [--json]\n"
                                    "script retrieve --out FILE [BOARD] [--json]\n"
                                    "script start|halt|reset [BOARD] [--json]");
-    command.summary = QStringLiteral("show a script file's lines, or build one from JSON lines "
+    command.summary = QStringLiteral("show a script file's lines, build one from JSON lines, or draw its timeline "
                                      "(MODEL: %1); store, retrieve, start, "
                                      "halt or reset the board's script (BOARD: --usb SLOT, --port PATH [--baud N], "
                                      "--simulate MODEL)")
@@ -364,11 +380,21 @@ CliCommand ScriptCommand()
     command.help = [usage = command.usage, summary = command.summary] {
         CommandLine line(QStringLiteral("script"), usage, summary);
         line.Value(QStringLiteral("model"), QStringLiteral("MODEL"),
-                   QStringLiteral("show, build: the model whose script editor reads or makes the file"));
+                   QStringLiteral("show, build, plot: the model whose script editor reads or makes the file"));
         line.Value(QStringLiteral("memory"), QStringLiteral("WORDS"),
-                   QStringLiteral("show, build: check against a board's script memory (65535)"));
+                   QStringLiteral("show, build, plot: check against a board's script memory (65535)"));
         line.Value(QStringLiteral("out"), QStringLiteral("FILE"),
-                   QStringLiteral("build, retrieve: the script file to write (- for standard output)"));
+                   QStringLiteral("build, retrieve: the script file to write; plot: the picture, FILE.svg or "
+                                  "FILE.png (- for standard output, SVG for plot)"));
+        line.Value(QStringLiteral("width"), QStringLiteral("N"),
+                   QStringLiteral("plot: the picture's width in pixels (%1 to %2, %3); its height is what the "
+                                  "lanes need")
+                       .arg(kPlotMinWidth)
+                       .arg(kPlotMaxWidth)
+                       .arg(kPlotDefaultWidth));
+        line.Value(QStringLiteral("from"), QStringLiteral("T"),
+                   QStringLiteral("plot: draw from T seconds on (0 to 409.5; the whole script when not given)"));
+        line.Value(QStringLiteral("to"), QStringLiteral("T"), QStringLiteral("plot: draw up to T seconds"));
         line.Flag(QStringLiteral("json"), QStringLiteral("build: --json FILE.json, the lines to build from (- for "
                                                          "standard input); the others: the result as JSON"));
         AddBoardOptions(line);

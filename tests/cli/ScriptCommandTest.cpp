@@ -165,7 +165,7 @@ TEST_F(ScriptCommandTest, WrongCommandLines)
         QStringList args;
         const char* message;
     } cases[] = {
-        {{"script"}, "say show or build"},
+        {{"script"}, "say show, build or plot"},
         {{"script", "list"}, "unknown script command \"list\""},
         {{"script", "show", file}, "--model is missing"},
         {{"script", "show", file, "--model", "quarn4"}, "unknown model \"quarn4\" (one of quarn1 quarn2 quarn3"},

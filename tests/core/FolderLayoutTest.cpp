@@ -75,8 +75,9 @@ TEST_F(SourceLayout, NoFolderIncludesOneThatIncludesItBack)
 
 // The layers: hex (the HEX import and `zorvel hex`) knows no Qt and nothing
 // else of ours; the front program knows only hex; the core knows no window,
-// simulator or command line; the simulator knows only the core; the windows
-// and the command line may use the simulator (for --simulate).
+// simulator or command line; render (pictures on QtGui) and the simulator
+// know only the core; the windows and the command line may use both (the
+// simulator for --simulate).
 TEST_F(SourceLayout, TopFoldersIncludeOnlyTheLayersBelow)
 {
     const QString hex = QStringLiteral("hex");
@@ -85,8 +86,9 @@ TEST_F(SourceLayout, TopFoldersIncludeOnlyTheLayersBelow)
         {QStringLiteral("front"), {hex}},
         {QStringLiteral("core"), {hex}},
         {QStringLiteral("sim"), {QStringLiteral("core"), hex}},
-        {QStringLiteral("cli"), {QStringLiteral("core"), QStringLiteral("sim"), hex}},
-        {QStringLiteral("ui"), {QStringLiteral("core"), QStringLiteral("sim"), hex}}};
+        {QStringLiteral("render"), {QStringLiteral("core"), hex}},
+        {QStringLiteral("cli"), {QStringLiteral("core"), QStringLiteral("render"), QStringLiteral("sim"), hex}},
+        {QStringLiteral("ui"), {QStringLiteral("core"), QStringLiteral("render"), QStringLiteral("sim"), hex}}};
     const auto top = [](const QString& folder) { return folder.section(QLatin1Char('/'), 0, 0); };
     const FolderGraph& graph = scan_->graph;
     QStringList wrong;

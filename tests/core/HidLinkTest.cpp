@@ -202,6 +202,103 @@ TEST_F(HidLinkTest, OnlyDevicesThatCameOrWentAreOpenedOrClosed)
     EXPECT_EQ(backend.opens, opens + 1);
 }
 
+// One device coming or going beside a board in service (Quarn Controller 1,
+// the connected slot, a write pending): the board's own device object lives
+// on, so a report it sends right after the change still reaches the ring,
+// and only the device that came is opened, only the one that went closed.
+struct IncrementalCase {
+    const char* name;
+    QList<HidDeviceInfo> before;  // present beside the board at the start
+    QList<HidDeviceInfo> after;   // present beside it after the change
+    int opened;                   // devices opened by the change
+    int closed;                   // devices closed by it
+};
+
+void PrintTo(const IncrementalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const HidDeviceInfo QUARN1_TWIN = HidInfo(QStringLiteral("/dev/hidraw8"), VID, 100);
+
+class HidIncrementalTest : public HidLinkTest, public ::testing::WithParamInterface<IncrementalCase> {};
+
+TEST_P(HidIncrementalTest, TheBoardInServiceKeepsItsDeviceAndOnlyTheChangedOneIsTouched)
+{
+    const IncrementalCase& c = GetParam();
+    Configure(FULL_SETTINGS);
+    backend.Plug(QUARN1);
+    link.Start();
+    for (const HidDeviceInfo& other : c.before)
+        backend.Plug(other);
+    link.CheckDevices();
+    SetInService(VID, 100);
+    status.SetFixtureType(TFixtureType::ftyQuarn1);
+    link.SetConnectedSlot(1);
+    link.SetHidWriteTarget(link.HidDevices(1));
+    const QPointer<FakeHidDevice> board = backend.Device(QUARN1.path);
+    ASSERT_FALSE(board.isNull());
+    const int opens = backend.opens;
+    const int open = backend.OpenCount();
+    host.calls.clear();
+
+    for (const HidDeviceInfo& other : c.before)
+        backend.Unplug(other.path);
+    for (const HidDeviceInfo& other : c.after)
+        backend.Plug(other);
+    ASSERT_TRUE(link.CheckDevices());
+
+    ASSERT_FALSE(board.isNull()) << "the board's device was closed";
+    EXPECT_EQ(link.HidDevices(1), board.data());
+    EXPECT_EQ(link.HidWriteTarget(), board.data());
+    EXPECT_EQ(link.ConnectedSlot(), 1);
+    EXPECT_EQ(status.FixtureType(), TFixtureType::ftyQuarn1);
+    EXPECT_TRUE(known.FindKnownDevice(VID, 100)->InitDone);
+    EXPECT_FALSE(host.calls.contains(QStringLiteral("slotLeft:1:Quarn Controller 1")));
+    EXPECT_EQ(backend.opens - opens, c.opened);
+    EXPECT_EQ(open + c.opened - backend.OpenCount(), c.closed);
+
+    QSignalSpy packets(&link, &HidLink::packetReceived);
+    board->Deliver(QByteArray(64, '\x5A'));
+    EXPECT_EQ(ring.Unread(), 64);
+    EXPECT_EQ(packets.count(), 1);
+}
+
+const IncrementalCase INCREMENTAL_CASES[] = {
+    {"MouseComes", {}, {MOUSE}, 0, 0},
+    {"MouseGoes", {MOUSE}, {}, 0, 0},
+    {"TwinComes", {}, {QUARN1_TWIN}, 0, 0},
+    {"TwinGoes", {QUARN1_TWIN}, {}, 0, 0},
+    {"OtherModelComes", {}, {QUARN2}, 1, 0},
+    {"OtherModelGoes", {QUARN2}, {}, 0, 1},
+    {"BootloaderComes", {}, {BOOT}, 1, 0},
+    {"BootloaderGoes", {BOOT}, {}, 0, 1},
+    {"OtherModelReplacedByTheMouse", {QUARN2}, {MOUSE}, 0, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, HidIncrementalTest, ::testing::ValuesIn(INCREMENTAL_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A change announced with nothing changed touches nothing.
+TEST_F(HidLinkTest, AnAnnouncedChangeWithTheSameDevicesTouchesNothing)
+{
+    Configure(FULL_SETTINGS);
+    backend.Plug(QUARN1);
+    backend.Plug(MOUSE);
+    link.Start();
+    SetInService(VID, 100);
+    const HidDevice* board = link.HidDevices(1);
+    const int opens = backend.opens;
+    host.calls.clear();
+
+    emit backend.devicesChanged();
+
+    EXPECT_FALSE(link.CheckDevices());
+    EXPECT_EQ(link.HidDevices(1), board);
+    EXPECT_EQ(backend.opens, opens);
+    EXPECT_TRUE(host.calls.isEmpty());
+}
+
 TEST_F(HidLinkTest, ArrivalIsAnnouncedBeforeTheDeviceIsAcquired)
 {
     Configure(FULL_SETTINGS);

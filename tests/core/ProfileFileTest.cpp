@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include <QTemporaryDir>
+#include <QUtf8StringView>
 
 using namespace qz;
 using namespace qz::test;
@@ -201,6 +202,35 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"Utf8MarkButNotUtf8", "\xEF\xBB\xBF[S]\nA=1\nB=\xFC\n", 3, "not UTF-8"},
                       DamageCase{"TwoEncodings", "[S]\nA=J\xC3\xBCrgen\nB=J\xFCrgen\n", 3, "two encodings"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The UTF-8 check that tells UTF-8 from the Windows code page skips plain
+// ASCII eight bytes at a time: a sequence or a stray byte anywhere, also
+// across the eight-byte steps and at the very end, is judged as Qt judges it.
+TEST(ProfileEncodingScan, FindsEverySequenceWhereverItLies)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool multibyte;
+    } inserts[] = {
+        {"umlaut", QByteArray("\xC3\xBC"), true},
+        {"euro", QByteArray("\xE2\x82\xAC"), true},
+        {"code page byte", QByteArray("\xFC"), false},
+        {"cut sequence", QByteArray("\xE2\x82"), false},
+        {"overlong", QByteArray("\xC0\xAF"), false},
+    };
+    for (const auto& insert : inserts) {
+        for (qsizetype at = 0; at <= 20; ++at) {
+            SCOPED_TRACE(std::string(insert.name) + " at " + std::to_string(at));
+            QByteArray bytes(20, 'a');
+            bytes.insert(at, insert.bytes);
+            const Utf8Scan scan = ScanUtf8(bytes);
+            EXPECT_EQ(scan.valid, QUtf8StringView(bytes).isValidUtf8());
+            EXPECT_EQ(scan.multibyte, insert.multibyte);
+            EXPECT_EQ(scan.firstInvalid, scan.valid ? -1 : at);
+        }
+    }
+}
 
 TEST(ProfileFileRead, NotARegularFileIsRefusedWithoutWaiting)
 {

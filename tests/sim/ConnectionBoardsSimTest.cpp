@@ -5,6 +5,7 @@
 #include "ConnectionSimFixture.h"
 
 #include "core/link/CommandCodes.h"
+#include "core/scripts/BoardOperation.h"
 
 #include <gmock/gmock.h>
 
@@ -119,6 +120,52 @@ TEST_F(ConnectionSim, AnotherBoardLeavingDoesNotDisturbTheRunningHandshake)
     EXPECT_TRUE(Requests(quarn2).isEmpty());
     EXPECT_TRUE(failures.isEmpty());
 }
+
+// A job on the board in service that waits until it is ended.
+class WaitingBoardJob : public BoardOperation {
+public:
+    using BoardOperation::BoardOperation;
+
+protected:
+    void Begin() override {}
+};
+
+// A board plugged in while a job runs on the board in service is handshaken
+// only when the job has ended (finished, or dropped with its window): until
+// then the job's board stays the one in service, and the main menu's
+// commands still address it.
+class JobEndSim : public ConnectionSim, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(JobEndSim, ABoardPluggedDuringAJobIsHandshakenWhenTheJobEnds)
+{
+    const bool dropped = GetParam();
+    SimBoard* glenk1 = AddUsb(TFixtureType::ftyGlenk1);
+    SimBoard* quarn1 = AddUsb(TFixtureType::ftyQuarn1);
+    quarn1->Unplug();
+    Start();
+    ASSERT_TRUE(Waited([this] { return inService.size() == 1; }));
+    ASSERT_TRUE(WaitIdle());
+    auto job = std::make_unique<WaitingBoardJob>(QStringLiteral("Store Script"), RequestContextOf(session));
+    ASSERT_TRUE(job->Start());
+
+    quarn1->Plug();
+    ASSERT_TRUE(Waited([this] { return log.Contents().contains("connected when the running job ends"); }));
+    EXPECT_TRUE(Requests(quarn1).isEmpty()) << "asked while the job ran";
+    EXPECT_EQ(session.status.FixtureType(), TFixtureType::ftyGlenk1);
+    EXPECT_EQ(session.status.CurrentHIDIndex(), 3);
+
+    if (dropped)
+        job.reset();
+    else
+        job->Cancel();
+    ASSERT_TRUE(Waited([this] { return inService.size() == 2; }));
+    EXPECT_EQ(Requests(quarn1), HANDSHAKE_CODES.mid(0, 4));  // a Quarn Controller I has no device status
+    EXPECT_EQ(Requests(glenk1), HANDSHAKE_CODES);
+    EXPECT_EQ(session.status.FixtureType(), TFixtureType::ftyQuarn1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndedOrDropped, JobEndSim, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Dropped" : "Cancelled"); });
 
 TEST_F(ConnectionSim, ClosingTheProgramEndsTheHandshakeQuietly)
 {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace qz {
 
@@ -102,7 +103,13 @@ Utf8Scan ScanUtf8(QByteArrayView bytes)
     Utf8Scan scan;
     const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
     const qsizetype size = bytes.size();
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
     for (qsizetype i = 0; i < size;) {
+        // A list is mostly plain ASCII: eight bytes at a time.
+        if (std::uint64_t chunk = 0; i + 8 <= size && (std::memcpy(&chunk, p + i, 8), (chunk & kHighBits) == 0)) {
+            i += 8;
+            continue;
+        }
         if (p[i] < 0x80) {
             ++i;
             continue;

@@ -11,6 +11,8 @@
 #include "core/link/SerialLink.h"
 #include "core/models/ModelTraits.h"
 
+#include <utility>
+
 namespace qz {
 
 namespace {
@@ -302,11 +304,19 @@ void Connection::OnPollTick()
     for (int slot = 1; slot <= MAX_HID_SLOTS; ++slot) {
         if (hid_->HidDevices(slot) == nullptr)
             continue;
+        const int position = known_.HidListIndex[static_cast<std::size_t>(slot)];
+        const bool inService = position >= 0 && known_.At(position).InitDone;
+        // Its handshake would make it the board in service under the job.
+        if (!inService && BoardJobRunning() && status_.FixtureConnected()) {
+            if (!std::exchange(connectAfterJobs_, true))
+                Log(QStringLiteral("%1 is connected when the running job ends")
+                        .arg(QString::fromLatin1(THIDStrArray[static_cast<std::size_t>(slot)])));
+            continue;
+        }
         // A running handshake keeps the slot its replies are stored for.
         if (!HandshakeRunning())
             status_.SetCurrentHIDIndex(static_cast<std::uint8_t>(slot));
-        const int position = known_.HidListIndex[static_cast<std::size_t>(slot)];
-        if (position < 0 || !known_.At(position).InitDone) {
+        if (!inService) {
             QMetaObject::invokeMethod(
                 this, [this, slot] { OnHIDDeviceConnect(slot); }, Qt::QueuedConnection);
             continue;
@@ -315,6 +325,21 @@ void Connection::OnPollTick()
         timerInterval_.stop();
         hid_->SetConnectedSlot(slot);
     }
+}
+
+void Connection::BoardJobStarted(Operation* job)
+{
+    boardJobs_.append(job);
+    connect(job, &Operation::finished, this, [this, job] { BoardJobEnded(job); });
+    connect(job, &QObject::destroyed, this, [this, job] { BoardJobEnded(job); });
+}
+
+void Connection::BoardJobEnded(const QObject* job)
+{
+    boardJobs_.removeIf([job](const QPointer<Operation>& running) { return running.isNull() || running == job; });
+    if (!boardJobs_.isEmpty() || !std::exchange(connectAfterJobs_, false))
+        return;
+    EnableConnectionPoll();
 }
 
 void Connection::OnSlotDeviceUnplugged(int slot, const QString& name)

@@ -15,7 +15,9 @@
 #include "core/link/ReplyInterpreter.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
@@ -96,6 +98,12 @@ public:
     void OnBootLoader();
     // One tick of the connection poll.
     void OnPollTick();
+
+    // A job on the board in service runs (a store, a retrieval, a clock
+    // request): a board plugged in meanwhile is handshaken once every such
+    // job has ended, so the job's board stays the one in service to its end.
+    void BoardJobStarted(Operation* job);
+    bool BoardJobRunning() const { return !boardJobs_.isEmpty(); }
 
     // A panel closed, or the serial dialog closed without ports.
     void DisconnectDevice();
@@ -178,6 +186,7 @@ private:
     void TakeIntoService(const Handshake& handshake);
     void OnSlotDeviceUnplugged(int slot, const QString& name);
     bool RereadIdentity(HandshakeRequest request, TFixtureType type, ConnectionKind kind);
+    void BoardJobEnded(const QObject* job);
     void Log(const QString& line);
 
     DeviceStatus& status_;
@@ -199,6 +208,8 @@ private:
     QString version_;
     std::optional<HandshakeRequest> rereadNext_;  // the identity re-read's next request
     QElapsedTimer rereadStep_;
+    QList<QPointer<Operation>> boardJobs_;
+    bool connectAfterJobs_ = false;  // a board came while a job ran
 };
 
 }  // namespace qz

@@ -296,6 +296,8 @@ void HidLink::JvHidCtrlDeviceUnplug(const HidDeviceInfo& info)
     }
     if (const int slot = KnownDevices::SlotForInfo(entry->Info); slot > 0) {
         hidDevices_[static_cast<std::size_t>(slot)].reset();
+        if (connectedSlot_ == slot)
+            connectedSlot_ = 0;
         emit slotDeviceUnplugged(slot, entry->Info);
         host_.ClearHandshakeFlags();
         host_.SlotBoardLeft(slot, entry->Info);
@@ -307,8 +309,8 @@ void HidLink::JvHidCtrlDeviceUnplug(const HidDeviceInfo& info)
         host_.BootloaderLeft();
     }
     known_.SetInitDone(entry->VID, entry->PID, false);
-    hidWriteTarget_ = nullptr;
-    connectedSlot_ = 0;
+    // The write target clears itself with its device; a board still in
+    // service keeps its slot and target.
     if (!AnyModelDevicePresent())
         status_.SetFixtureType(TFixtureType::ftyNONE);
     host_.SetStatusBarTwoPanels(false);

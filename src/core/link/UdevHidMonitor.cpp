@@ -5,6 +5,9 @@
 #if defined(QZ_HAVE_UDEV)
 #include <libudev.h>
 
+#include <QFileInfo>
+
+#include <cerrno>
 #include <cstring>
 #endif
 
@@ -26,6 +29,11 @@ struct UdevHidMonitor::Udev {
 
 UdevHidMonitor::UdevHidMonitor(QObject* parent) : QObject(parent), udev_(std::make_unique<Udev>())
 {
+    // Without the udev daemon (a container, a minimal system) the monitor
+    // opens but never hears anything: the link must poll instead. Its
+    // control socket is how libudev's own users tell it runs.
+    if (!QFileInfo::exists(QStringLiteral("/run/udev/control")))
+        return;
     udev_->context = udev_new();
     if (udev_->context == nullptr)
         return;
@@ -48,13 +56,17 @@ void UdevHidMonitor::ReadEvents()
 {
     bool changed = false;
     // Everything queued now; the socket is non-blocking, so this ends.
+    errno = 0;
     while (udev_device* device = udev_monitor_receive_device(udev_->monitor)) {
         const char* action = udev_device_get_action(device);
         if (action != nullptr && (std::strcmp(action, "add") == 0 || std::strcmp(action, "remove") == 0))
             changed = true;
         udev_device_unref(device);
+        errno = 0;
     }
-    if (changed)
+    // A socket that overflowed has lost events: the link compares
+    // enumerations, so a look too many costs little and one too few a board.
+    if (changed || errno == ENOBUFS)
         emit hidrawChanged();
 }
 

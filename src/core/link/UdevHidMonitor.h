@@ -20,8 +20,8 @@ public:
     explicit UdevHidMonitor(QObject* parent = nullptr);
     ~UdevHidMonitor() override;
 
-    // False where udev cannot be watched (another platform, no udev): then
-    // enumerations are compared on a timer instead.
+    // False where udev cannot be watched (another platform, no udev daemon
+    // running): then enumerations are compared on a timer instead.
     bool IsActive() const { return notifier_ != nullptr; }
 
 signals:

@@ -38,8 +38,10 @@ void BoardOperation::OnStart()
     }
     if (ctx_.hid != nullptr)
         connect(ctx_.hid, &HidLink::packetReceived, this, &Operation::Wake, Qt::QueuedConnection);
-    if (ctx_.connection != nullptr)
+    if (ctx_.connection != nullptr) {
         connect(ctx_.connection, &Connection::shuttingDown, this, &Operation::Cancel);
+        ctx_.connection->BoardJobStarted(this);
+    }
     Begin();
 }
 

@@ -273,6 +273,7 @@ QWidget* ScriptEditorForm::BuildOverview()
     auto* find = new QHBoxLayout;
     auto* label = new QLabel(tr("Go to time (s):"), panel);
     label->setObjectName(QStringLiteral("lblGoToTime"));
+    label->setTextFormat(Qt::PlainText);
     findTime_ = new QLineEdit(panel);
     findTime_->setObjectName(QStringLiteral("editGoToTime"));
     findTime_->setToolTip(tr("The first line at this time or later (%1)")
