@@ -1,8 +1,8 @@
 # Quick start (fresh Debian 12):
 #   make check   install what is missing, build, run every test
 #   make demo    install what is missing, build, start the tool on a simulated board
-# Other targets: build, bench, package (a .deb in build/), check-windows,
-# fuzz, format, clean.
+# Other targets: build, bench, package (a .deb in build/), package-test,
+# check-windows, fuzz, format, clean.
 
 # `make check` builds and tests under the sanitizers (preset asan, folder
 # build-asan); the demo and the benchmarks use the optimised build.
@@ -10,14 +10,15 @@ PRESET ?= default
 CHECK_PRESET ?= asan
 BUILD_DIR := build
 
-.PHONY: deps configure build check check-windows demo bench package fuzz format clean
+.PHONY: deps configure build check check-windows demo bench package package-test fuzz format clean
 
 # Each target installs only what it needs (tools/install-deps.sh lists them).
 DEPS ?= demo
 check: DEPS = check
 check-windows: DEPS = check
 bench: DEPS = bench
-package: DEPS = package
+package: DEPS = package $(if $(filter 1,$(PACKAGE_TESTS)),check)
+package-test: DEPS = package-test
 
 deps:
 	@./tools/install-deps.sh $(DEPS)
@@ -55,6 +56,11 @@ bench: build
 # PACKAGE_TESTS=1 also builds and runs the tests in the package build.
 package: deps
 	@./tools/build-package.sh $(BUILD_DIR)
+
+# The .deb of `make package` installed, used and purged in a throw-away
+# Debian root (as root: chroot; it downloads the root once).
+package-test: deps
+	@./tools/package-root-test.sh
 
 # `make fuzz`: the whole project built with clang (libFuzzer, ASan, UBSan),
 # then every fuzz target run for FUZZ_SECONDS (FUZZ_TARGETS: only these).

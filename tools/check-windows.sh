@@ -23,9 +23,10 @@ QT=$(qtpaths6 --query QT_INSTALL_HEADERS 2>/dev/null || echo /usr/include/x86_64
 }
 
 # The Qt-free build for Windows: its generated headers serve the check.
+mkdir -p "$BUILD"
 cmake -S "$SOURCE" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$SOURCE/cmake/mingw-w64.cmake" \
-    -DQZ_QT_FREE_ONLY=ON -DCMAKE_BUILD_TYPE=Debug >"$BUILD.configure.log" 2>&1 || {
-    cat "$BUILD.configure.log" >&2
+    -DQZ_QT_FREE_ONLY=ON -DCMAKE_BUILD_TYPE=Debug >"$BUILD/configure.log" 2>&1 || {
+    cat "$BUILD/configure.log" >&2
     exit 1
 }
 cmake --build "$BUILD" -j2

@@ -2,13 +2,15 @@
 # Installs the Debian packages a make target needs, only those that are
 # missing. Uses sudo when not run as root.
 #
-#   tools/install-deps.sh [check|demo|bench|package|fuzz]...   (default: check)
+#   tools/install-deps.sh [check|demo|bench|package|package-test|fuzz]...   (default: check)
 #
 # check    build (clang) and run the test suite, with the install layout check
 #          and the Windows cross build (also what make check-windows needs)
 # demo     the optimised build and the program on a (virtual) display
 # bench    the benchmarks and the comparison tools they run
 # package  the Debian package (make package)
+# package-test  the install, use and purge of the package in a throw-away
+#          Debian root (make package-test)
 # fuzz     the whole project built with clang and libFuzzer (make fuzz)
 #
 # On a system without apt-get it prints which packages (Debian names) to
@@ -46,10 +48,11 @@ packages_for() {
     check) echo "$BUILD $CLANG $LAYOUT $WINDOWS $TRANSLATIONS" ;;
     demo) echo "$BUILD $LAYOUT $OPTIMISED $DISPLAY_TOOLS" ;;
     bench) echo "$BUILD $LAYOUT $OPTIMISED $DISPLAY_TOOLS srecord xdotool" ;;
-    package) echo "$PROGRAMS help2man $PACKAGING" ;;
+    package) echo "$PROGRAMS help2man qt6-l10n-tools $PACKAGING" ;;
+    package-test) echo "debootstrap" ;;
     fuzz) echo "$BUILD $CLANG" ;;
     *)
-        echo "install-deps.sh: unknown target \"$1\" (check, demo, bench, package or fuzz)" >&2
+        echo "install-deps.sh: unknown target \"$1\" (check, demo, bench, package, package-test or fuzz)" >&2
         exit 2
         ;;
     esac

@@ -5,7 +5,8 @@
 #    build/package-root-base; each run works on a fresh copy);
 #  - `apt-get install ./quarnzorvel_*.deb` there (its Depends come from the
 #    Debian mirror, as for a user);
-#  - as an ordinary user: the programs' --version, `zorvel udev-rules`
+#  - as an ordinary user: the programs' --version, a script drawn by
+#    `zorvel script plot`, `zorvel udev-rules`
 #    (it must read the system-wide settings, a conffile), a board command
 #    against the in-process simulator, and the menu entry's command line
 #    started offscreen (it must come up and write its log in the user's
@@ -28,13 +29,32 @@ set -eu
 ROOT_DIR=$(cd "$(dirname "$0")/.." && pwd)
 DEB=${1:-$(ls -t "$ROOT_DIR"/build/quarnzorvel_*.deb 2>/dev/null | head -n 1)}
 SCRATCH=${2:-$ROOT_DIR/build/package-root}
-BASE="$ROOT_DIR/build/package-root-base"
-MIRROR=${MIRROR:-http://deb.debian.org/debian}
 SUITE=${SUITE:-bookworm}
+BASE="$ROOT_DIR/build/package-root-base"
+# The mirror this machine's apt uses for its main archive (the first
+# `deb` source whose suite is SUITE), unless MIRROR names one.
+host_mirror() {
+    {
+        cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+            awk -v suite="$SUITE" '$1 == "deb" && $0 ~ (" " suite " ") { for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; exit } }'
+        for f in /etc/apt/sources.list.d/*.sources; do
+            [ -f "$f" ] || continue
+            awk -v suite="$SUITE" 'BEGIN { RS = ""; FS = "\n" }
+                { uri = ""; ok = 0
+                  for (i = 1; i <= NF; i++) {
+                      if ($i ~ /^URIs:/) { split($i, w, " "); uri = w[2] }
+                      if ($i ~ /^Suites:/ && (" " $i " ") ~ (" " suite " ")) ok = 1
+                  }
+                  if (ok && uri != "") print uri }' "$f"
+        done
+    } | head -n 1
+}
+MIRROR=${MIRROR:-$(host_mirror)}
 
 [ "$(id -u)" -eq 0 ] || { echo "package-root-test: run as root (chroot)" >&2; exit 1; }
 [ -f "$DEB" ] || { echo "package-root-test: no package (make package first, or name one)" >&2; exit 1; }
 command -v debootstrap >/dev/null || { echo "package-root-test: apt-get install debootstrap" >&2; exit 1; }
+[ -n "$MIRROR" ] || { echo "package-root-test: no $SUITE source in this machine's apt sources; set MIRROR" >&2; exit 1; }
 
 failures=0
 fail() {
@@ -99,9 +119,17 @@ in_root dpkg-query -W -f='${Conffiles}\n' quarnzorvel | grep -q '/etc/xdg/QuarnZ
     fail "the system-wide settings are not a conffile"
 
 step "use it as a user"
-for p in quarnzorvel zorvel zorvel-sim; do
+for p in quarnzorvel zorvel zorvel-plot zorvel-sim; do
     as_user "$p" --version || fail "$p --version"
 done
+# A script built from JSON and drawn: `zorvel script plot` runs the
+# zorvel-plot beside it, offscreen, with the libraries the package pulled in.
+printf '%s\n' '{"model":"glenk2","lines":[{"instruction":"E1","time_tenths":0,"leds":[{"led":1,"style":1,"brightness":255}]},' \
+    '{"instruction":"70","time_tenths":10}]}' >"$SCRATCH/home/tester/plot.json"
+as_user zorvel script build --model glenk2 --json /home/tester/plot.json --out /home/tester/plot.spt ||
+    fail "zorvel script build"
+as_user zorvel script plot /home/tester/plot.spt --model glenk2 --out /home/tester/plot.svg || fail "zorvel script plot"
+grep -q '<svg' "$SCRATCH/home/tester/plot.svg" 2>/dev/null || fail "zorvel script plot wrote no SVG"
 as_user zorvel udev-rules >"$SCRATCH.work/rules" 2>&1 || fail "zorvel udev-rules"
 grep -q 'Made from /etc/xdg/QuarnZorvel/QuarnController.INI' "$SCRATCH.work/rules" ||
     fail "zorvel does not read /etc/xdg/QuarnZorvel: $(cat "$SCRATCH.work/rules")"

@@ -36,8 +36,8 @@ TEST(ConnectionE2E, QuarnControllerTwoConnectsAndShowsItsIdentity)
     ui::TformMain* main = f.Main();
     EXPECT_EQ(main->MainText(), QStringLiteral("Connected"));
     EXPECT_TRUE(main->BoardAreaShown());
-    // The window grows when its layout next settles (a posted event), which
-    // a loaded machine may not have reached at "Connected".
+    // The window grows on the event loop (a layout request, then the
+    // window system's resize): waited for, as a busy machine may not be there yet.
     EXPECT_TRUE(f.WaitFor([main] {
         return main->centralWidget()->height() + main->statusBar()->height() >= ui::TformMain::kHeightBoard;
     })) << main->centralWidget()->height() + main->statusBar()->height();
