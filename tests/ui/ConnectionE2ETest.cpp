@@ -36,7 +36,11 @@ TEST(ConnectionE2E, QuarnControllerTwoConnectsAndShowsItsIdentity)
     ui::TformMain* main = f.Main();
     EXPECT_EQ(main->MainText(), QStringLiteral("Connected"));
     EXPECT_TRUE(main->BoardAreaShown());
-    EXPECT_GE(main->centralWidget()->height() + main->statusBar()->height(), ui::TformMain::kHeightBoard);
+    // The window grows on the event loop (a layout request, then the
+    // window system's resize): waited for, as a busy machine may not be there yet.
+    EXPECT_TRUE(f.WaitFor([main] {
+        return main->centralWidget()->height() + main->statusBar()->height() >= ui::TformMain::kHeightBoard;
+    })) << main->centralWidget()->height() + main->statusBar()->height();
     EXPECT_EQ(main->DeviceLabel(0), QStringLiteral("API Level: 3"));
     EXPECT_EQ(main->DeviceLabel(1), QStringLiteral("BTLE Level: 4"));
     EXPECT_EQ(main->DeviceLabel(2), QStringLiteral("Firmware Ver: 2.1"));
@@ -79,6 +83,7 @@ TEST(ConnectionE2E, QuarnControllerOneCompletesWithoutTheDeviceStatusExchange)
 TEST(ConnectionE2E, BoardThatNeverAnswersTheDeviceStatusFailsAfterFourTimeOuts)
 {
     AppFixture f;
+    f.ShortAttempts();
     SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
     config.faults.ignoredCodes = {0xF2};
     f.PlugUsb(config);
@@ -96,6 +101,7 @@ TEST(ConnectionE2E, BoardThatNeverAnswersTheDeviceStatusFailsAfterFourTimeOuts)
 TEST(ConnectionE2E, UnrecognisedBoardTypeIsReportedAndTheHandshakeFails)
 {
     AppFixture f;
+    f.ShortAttempts();
     SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
     config.identity.boardTypeText = QStringLiteral("Quarn Ctrl 9");
     f.PlugUsb(config);
