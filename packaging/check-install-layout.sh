@@ -32,6 +32,7 @@ need() {
 need desktop-file-validate
 need appstreamcli
 need man
+need ldd
 
 # The root to install into, and a folder for what the checks write.
 rm -rf "$SCRATCH"
@@ -59,6 +60,11 @@ cmp -s "$ETC/QuarnController.INI" "$(dirname "$0")/../data/QuarnController.INI" 
 [ -e "$DEST/share/quarnzorvel/QuarnController.INI" ] && fail "a second copy of the settings is installed in share/"
 [ -e "$DEST/bin/Help.html" ] && fail "Help.html is installed beside the programs"
 [ -e "$DEST/libexec" ] && fail "something is installed in libexec/"
+# Linked against the system's libraries, so their security updates reach
+# the programs (a static program is a Debian policy error too).
+for program in quarnzorvel zorvel zorvel-sim; do
+    ldd "$DEST/bin/$program" 2>&1 | grep -q 'libQt6Core\.so' || fail "bin/$program is not linked dynamically to Qt"
+done
 
 desktop-file-validate "$DEST/share/applications/$ID.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$DEST/share/metainfo/$ID.metainfo.xml" >"$WORK/appstream.log" 2>&1 || {

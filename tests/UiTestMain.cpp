@@ -1,5 +1,6 @@
 // Entry point of the window tests: a QApplication, offscreen unless the
 // environment asks for a real display.
+#include "core/common/RuntimeFolder.h"
 #include "support/CaseCost.h"
 
 #include <QApplication>
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the desktop program does: CI runs without a login session.
+    qz::ExportRuntimeFolder();
     QApplication app(argc, argv);
     WindowsPaintNothing paintNothing;
     if (qEnvironmentVariableIntValue("QZ_TEST_PAINT") == 0)

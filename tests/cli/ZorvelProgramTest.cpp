@@ -161,6 +161,28 @@ TEST_F(ZorvelProgram, ScriptStoredThenRetrievedOverAPtyIsTheSameFile)
     }
 }
 
+// Under sudo or cron there is no runtime folder: the program holds the
+// board in a private folder of its own and says nothing about it.
+TEST_F(ZorvelProgram, WithoutARuntimeFolderNothingIsSaidAboutIt)
+{
+    SimProcess sim;
+    const QString port = sim.StartPty({QStringLiteral("--model"), QStringLiteral("glenk2")});
+    ASSERT_FALSE(port.isEmpty());
+    ZorvelProcess zorvel;
+    zorvel.env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    const QString tmp = zorvel.home.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    zorvel.env.insert(QStringLiteral("TMPDIR"), tmp);
+
+    const ZorvelResult r = zorvel.Run({"info", "--port", port});
+
+    EXPECT_EQ(r.code, 0) << r.Shown();
+    EXPECT_THAT(r.errText.toStdString(), Not(HasSubstr("XDG_RUNTIME_DIR"))) << r.Shown();
+    EXPECT_THAT(r.errText.toStdString(), Not(HasSubstr("QStandardPaths"))) << r.Shown();
+    EXPECT_TRUE(QFileInfo(QDir(tmp).filePath(QStringLiteral("runtime-%1/quarnzorvel-holds").arg(::geteuid()))).isDir())
+        << "the board was held there";
+}
+
 // A board that takes the handshake but never answers the request: exit 1
 // with the reason, and the JSON error document.
 TEST_F(ZorvelProgram, ABoardThatDoesNotAnswerFailsWithTheReason)

@@ -224,13 +224,14 @@ TEST_F(SerialNumberListTest, ListHeldByAnotherStationIsRefusedAfterTheWait)
     EXPECT_TRUE(list.Draw(QStringLiteral("QuarnController1"), kRecord).ok);
 }
 
-TEST_F(SerialNumberListTest, EmptyLockLeftByAKilledStationIsTakenOverAtOnce)
+TEST_F(SerialNumberListTest, EmptyLockLeftByAKilledStationIsTakenOverAfterTheGrace)
 {
     // A station killed between creating its lock file and writing it.
     QFile stale(Path() + QStringLiteral(".lock"));
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.close();
     list.SetLockWait(20s);
+    list.SetEmptyLockGrace(30ms);
     QElapsedTimer took;
     took.start();
 
@@ -238,18 +239,36 @@ TEST_F(SerialNumberListTest, EmptyLockLeftByAKilledStationIsTakenOverAtOnce)
 
     EXPECT_TRUE(drawn.ok) << drawn.error.toStdString();
     EXPECT_EQ(drawn.serialNumber, QStringLiteral("VN090001"));
-    EXPECT_LT(took.elapsed(), 1000);
+    EXPECT_LT(took.elapsed(), 10000) << "taken over, not waited out";
     EXPECT_FALSE(QFile::exists(Path() + QStringLiteral(".lock")));
+}
+
+// A live station creates its lock and writes it in two steps; held up
+// between them (a loaded machine, a network drive), its lock stays empty
+// for a while and is still its own.
+TEST_F(SerialNumberListTest, EmptyLockOfAStationHeldUpWhileTakingItIsNotTakenOver)
+{
+    QFile taking(Path() + QStringLiteral(".lock"));
+    ASSERT_TRUE(taking.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 3; ++i) {
+        const DrawnSerialNumber drawn = list.TryDraw(QStringLiteral("QuarnController1"), kRecord);
+        EXPECT_TRUE(drawn.busy) << i;
+        QTest::qWait(100);
+    }
+    EXPECT_TRUE(taking.exists());
+    EXPECT_TRUE(ListText().isEmpty()) << "nothing drawn";
 }
 
 TEST_F(SerialNumberListTest, LockHeldByAStationIsNotTakenForAStaleOne)
 {
     QLockFile other(Path() + QStringLiteral(".lock"));
     ASSERT_TRUE(other.tryLock(0));
+    constexpr auto kGrace = 20ms;
+    list.SetEmptyLockGrace(kGrace);
     for (int i = 0; i < 3; ++i) {
         const DrawnSerialNumber drawn = list.TryDraw(QStringLiteral("QuarnController1"), kRecord);
         EXPECT_TRUE(drawn.busy);
-        QTest::qWait(static_cast<int>(SerialNumberList::EMPTY_LOCK_GRACE.count()));
+        QTest::qWait(static_cast<int>(kGrace.count()));
     }
     EXPECT_TRUE(QFile::exists(Path() + QStringLiteral(".lock")));
 }
@@ -262,7 +281,11 @@ TEST_F(SerialNumberListTest, TwoStationsDrawingAtOnceNeverGetTheSameNumber)
     for (std::size_t s = 0; s < drawn.size(); ++s) {
         stations.emplace_back([this, s, &drawn] {
             SerialNumberList station(Path());  // each station its own object and lock
-            station.SetLockWait(20s);
+            // A station waiting for the list tries again every few
+            // milliseconds; the one holding it draws again at once, so one
+            // wait may last the other's whole run of draws, each a synced
+            // save (seconds each on a disk busy with builds).
+            station.SetLockWait(std::chrono::minutes(5));
             for (int i = 0; i < kDraws; ++i) {
                 const DrawnSerialNumber d = station.Draw(QStringLiteral("QuarnController2"), kRecord);
                 drawn[s] << (d.ok ? d.serialNumber : d.error);

@@ -60,8 +60,10 @@ public:
         options.hotplugInterval = std::chrono::milliseconds(20);
         // Nothing may wait for the poll: a plugged-in board is handshaken at once.
         options.timings.pollInterval = std::chrono::hours(1);
-        options.timings.usbAttempt = std::chrono::milliseconds(150);
-        options.timings.serialAttempt = std::chrono::milliseconds(200);
+        // Handshake attempts keep the program's own bounds: a loaded machine
+        // (six sanitized shards on two cores) can take longer than a short
+        // one to answer, and a retried exchange changes what a test sees.
+        // Tests of a board that never answers shorten them (ShortAttempts).
         ui::MessageBoxes::SetHandler([this](ui::BoxKind kind, const QString&, const QString& text, bool) {
             boxes.append({kind, text});
             return answers.isEmpty() ? ui::BoxAnswer::Ok : answers.takeFirst();
@@ -71,6 +73,14 @@ public:
     {
         app.reset();
         ui::MessageBoxes::SetHandler({});
+    }
+
+    // Handshake attempts that time out soon, for a board that never
+    // answers (before Start).
+    void ShortAttempts()
+    {
+        options.timings.usbAttempt = std::chrono::milliseconds(150);
+        options.timings.serialAttempt = std::chrono::milliseconds(200);
     }
 
     // A simulated USB board on the virtual bus, known to the tool as the

@@ -145,6 +145,33 @@ INSTANTIATE_TEST_SUITE_P(Closing, UnpluggedWhileAsked, ::testing::Bool(),
                              return std::string(info.param ? "ThePanel" : "TheEditor");
                          });
 
+// An answer covers the script the user was asked about, nothing composed
+// after it: an empty editor asked (a quit another window then cancelled)
+// and a discarded script both ask again once lines are added.
+TEST_F(BoardOperationsE2E, WhatIsComposedAfterAnAnswerIsAskedAboutAgain)
+{
+    ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyGlenk1)));
+    EXPECT_TRUE(editor->ConfirmDiscard(QStringLiteral("quitting")));
+    EXPECT_TRUE(f.boxes.isEmpty()) << "nothing to lose, nothing asked";
+
+    ComposeOneLine();
+    f.answers << ui::BoxAnswer::Cancel;
+    EXPECT_FALSE(editor->close());
+    ASSERT_EQ(f.boxes.size(), 1);
+    EXPECT_EQ(f.boxes.last().kind, ui::BoxKind::Question);
+    EXPECT_TRUE(editor->isVisible());
+
+    f.answers << ui::BoxAnswer::Discard;
+    EXPECT_TRUE(editor->ConfirmDiscard(QStringLiteral("quitting")));
+    ASSERT_EQ(f.boxes.size(), 2);
+    d.StopAt(QStringLiteral("1.0"));
+    f.answers << ui::BoxAnswer::Cancel;
+    EXPECT_FALSE(editor->close());
+    ASSERT_EQ(f.boxes.size(), 3);
+    EXPECT_EQ(f.boxes.last().kind, ui::BoxKind::Question);
+    EXPECT_TRUE(editor->isVisible());
+}
+
 TEST_F(BoardOperationsE2E, UnpluggedWhileTheSaveFileDialogIsUpStillSavesTheScript)
 {
     ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyGlenk1)));

@@ -83,6 +83,7 @@ TEST(ConnectionE2E, QuarnControllerOneCompletesWithoutTheDeviceStatusExchange)
 TEST(ConnectionE2E, BoardThatNeverAnswersTheDeviceStatusFailsAfterFourTimeOuts)
 {
     AppFixture f;
+    f.ShortAttempts();
     SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
     config.faults.ignoredCodes = {0xF2};
     f.PlugUsb(config);
@@ -100,6 +101,7 @@ TEST(ConnectionE2E, BoardThatNeverAnswersTheDeviceStatusFailsAfterFourTimeOuts)
 TEST(ConnectionE2E, UnrecognisedBoardTypeIsReportedAndTheHandshakeFails)
 {
     AppFixture f;
+    f.ShortAttempts();
     SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
     config.identity.boardTypeText = QStringLiteral("Quarn Ctrl 9");
     f.PlugUsb(config);

@@ -14,7 +14,6 @@
 
 #include <QMenu>
 #include <QMenuBar>
-#include <QTimer>
 
 using namespace qz;
 using namespace qz::test;
@@ -282,9 +281,11 @@ TEST_F(ScriptEditorBoardItems, BoardUnpluggedWhileStoringEndsTheStoreAndKeepsThe
     const QList<QByteArray> composed = editor->Document().WordRecords(WordPlace::File);
     editor->Board().SetStoreTimings({std::chrono::milliseconds(5000), 4});
     QPointer<ui::ScriptEditorForm> watched(editor);
-    QTimer::singleShot(50, board, [this] { board->Unplug(); });
 
     d.Menu("menuScript_StoreScript");
+    // Unplugged once the store waits for the board's answer to its first word.
+    ASSERT_TRUE(f.WaitFor([this] { return f.Received("23") == 1; }));
+    board->Unplug();
 
     ASSERT_TRUE(f.WaitFor([this] { return !f.Status().FixtureConnected(); }));
     // The store ends in the middle of its wait for the board; the editor

@@ -73,7 +73,7 @@ bool SerialNumberList::TakeOverEmptyLock(const QString& lockPath)
         emptyLockSeen_.start();
         return false;
     }
-    if (emptyLockSeen_.elapsed() < EMPTY_LOCK_GRACE.count())
+    if (emptyLockSeen_.elapsed() < emptyLockGrace_.count())
         return false;
     emptyLockSeen_.invalidate();
     return QFile::remove(lockPath);

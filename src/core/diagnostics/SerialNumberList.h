@@ -8,10 +8,11 @@
 // and write happens under a lock file, and the file is replaced whole, so no
 // two draws ever get the same number and a failed write changes nothing.
 //
-// A station killed while it created the lock leaves an empty lock file; a
-// live station writes its lock's content in the same step that creates it,
-// so an empty lock file seen twice, a moment apart, belongs to nobody and is
-// taken over at once instead of after the lock's 30 s stale time.
+// A station killed while it created the lock leaves an empty lock file. A
+// live station creates its lock and writes its content in two steps, and
+// between them it may be held up (a loaded machine, a network drive), so an
+// empty lock file is taken for a killed station's only once it has stayed
+// empty for a generous grace (instead of after the lock's 30 s stale time).
 
 #include <QElapsedTimer>
 #include <QString>
@@ -35,14 +36,16 @@ class SerialNumberList {
 public:
     static constexpr std::chrono::milliseconds DEFAULT_LOCK_WAIT{5000};
     // How long an empty lock file must stay empty to be taken for one a
-    // killed station left.
-    static constexpr std::chrono::milliseconds EMPTY_LOCK_GRACE{50};
+    // killed station left: far longer than a live station ever takes
+    // between creating its lock and writing it, within the lock wait.
+    static constexpr std::chrono::milliseconds DEFAULT_EMPTY_LOCK_GRACE{2000};
 
     // `createFolder`: make the file's folder when it is missing.
     explicit SerialNumberList(QString path, bool createFolder = false);
 
     QString Path() const { return path_; }
     void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
+    void SetEmptyLockGrace(std::chrono::milliseconds grace) { emptyLockGrace_ = grace; }
 
     // Draws the next number of `section` and records it with `record` under
     // "<first three characters>-Assigned". Refused, with nothing consumed,
@@ -63,6 +66,7 @@ private:
     QString path_;
     bool createFolder_;
     std::chrono::milliseconds lockWait_ = DEFAULT_LOCK_WAIT;
+    std::chrono::milliseconds emptyLockGrace_ = DEFAULT_EMPTY_LOCK_GRACE;
     QElapsedTimer emptyLockSeen_;
 };
 

@@ -1,9 +1,10 @@
 #include "core/link/DeviceHold.h"
 
+#include "core/common/RuntimeFolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
@@ -31,10 +32,7 @@ DeviceHold::DeviceHold(const QString& device, const QString& folder)
 
 QString DeviceHold::DefaultFolder()
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (base.isEmpty())
-        base = QDir::tempPath();
-    return QDir(base).filePath(QStringLiteral("quarnzorvel-holds"));
+    return QDir(RuntimeFolder()).filePath(QStringLiteral("quarnzorvel-holds"));
 }
 
 bool DeviceHold::Take()

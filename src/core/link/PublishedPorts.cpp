@@ -1,18 +1,16 @@
 #include "core/link/PublishedPorts.h"
 
+#include "core/common/RuntimeFolder.h"
 #include "core/common/SaveFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #if defined(Q_OS_UNIX)
 #include <cerrno>
 #include <csignal>
-#include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 namespace qz {
@@ -38,35 +36,11 @@ bool PublisherAlive(const QFileInfo& entry)
 #endif
 }
 
-// The user's runtime folder. Under sudo or cron XDG_RUNTIME_DIR is unset
-// or names another user's folder, and QStandardPaths would say so on
-// stderr; a private folder of our own serves then, silently.
-QString RuntimeBase()
-{
-#if defined(Q_OS_UNIX)
-    const QByteArray xdg = qgetenv("XDG_RUNTIME_DIR");
-    struct stat info {};
-    if (!xdg.isEmpty() && ::stat(xdg.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid())
-        return QFile::decodeName(xdg);
-    const QString own = QDir(QDir::tempPath()).filePath(QStringLiteral("runtime-%1").arg(::geteuid()));
-    const QByteArray name = QFile::encodeName(own);
-    ::mkdir(name.constData(), 0700);
-    if (::lstat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid())
-        return own;
-    return QDir::tempPath();
-#else
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-#endif
-}
-
 }  // namespace
 
 QString PublishedPortsFolder()
 {
-    QString base = RuntimeBase();
-    if (base.isEmpty())
-        base = QDir::tempPath();
-    const QString folder = QDir(base).filePath(QStringLiteral("zorvel-sim"));
+    const QString folder = QDir(RuntimeFolder()).filePath(QStringLiteral("zorvel-sim"));
     QDir().mkpath(folder);
     return folder;
 }

@@ -1,8 +1,9 @@
 #include "ui/app/SingleInstance.h"
 
+#include "core/common/RuntimeFolder.h"
+
 #include <QDir>
 #include <QLocalSocket>
-#include <QStandardPaths>
 
 namespace qz::ui {
 
@@ -33,10 +34,7 @@ SingleInstance::SingleInstance(const QString& folder, QObject* parent)
 
 QString SingleInstance::DefaultFolder()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder;
+    return RuntimeFolder();
 }
 
 QString SingleInstance::SocketName() const

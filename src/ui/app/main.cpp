@@ -2,6 +2,7 @@
 // attached to this computer; `--simulate MODEL` attaches a simulated board.
 
 #include "core/common/ProgramPlaces.h"
+#include "core/common/RuntimeFolder.h"
 #include "core/common/Version.h"
 #include "core/link/HidapiBackend.h"
 #include "core/link/QtSerialPortBackend.h"
@@ -83,6 +84,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // Under sudo there is no runtime folder of this user; Qt would say so.
+    qz::ExportRuntimeFolder();
     QApplication app(argc, argv);
     qz::ui::SetUpApplication(app);
     const qz::ProgramPlaces places = qz::ProgramPlaces::ForThisProgram();

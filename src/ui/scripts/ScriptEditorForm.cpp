@@ -420,7 +420,6 @@ void ScriptEditorForm::showEvent(QShowEvent* event)
     const DeviceStatus& status = context_.session.status;
     autoStart_->setChecked(status.ScriptAutoStart());
     FillFeaturePlaces();
-    discardConfirmed_ = false;
     const bool keepsLines = document_->Profile().lineBudget > 0 && shownBefore_;
     shownBefore_ = true;
     {
@@ -457,10 +456,10 @@ void ScriptEditorForm::closeEvent(QCloseEvent* event)
 
 bool ScriptEditorForm::ConfirmDiscard(const QString& what)
 {
-    if (discardConfirmed_)
-        return true;
-    discardConfirmed_ = MayDiscardScript(what);
-    return discardConfirmed_;
+    // Nothing is remembered: once the user discards or saves, the script is
+    // no longer unsaved, and what they compose afterwards is asked about
+    // again (a quit another window cancelled let later edits go unasked).
+    return MayDiscardScript(what);
 }
 
 void ScriptEditorForm::BoardGone()

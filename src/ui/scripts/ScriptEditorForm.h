@@ -171,8 +171,7 @@ private:
     QList<QAction*> boardItems_;
     QList<QByteArray> keptWords_;
     QTimer* unaskedQuiet_ = nullptr;
-    bool boardLost_ = false;         // until a board of its model is in service again
-    bool discardConfirmed_ = false;  // since it was last shown
+    bool boardLost_ = false;  // until a board of its model is in service again
     bool shownBefore_ = false;
     ScriptMotorPanel* motors_ = nullptr;
     ScriptLedPanel* leds_ = nullptr;
