@@ -62,7 +62,7 @@ cmp -s "$ETC/QuarnController.INI" "$(dirname "$0")/../data/QuarnController.INI" 
 [ -e "$DEST/libexec" ] && fail "something is installed in libexec/"
 # Linked against the system's libraries, so their security updates reach
 # the programs (a static program is a Debian policy error too).
-for program in quarnzorvel zorvel zorvel-sim; do
+for program in quarnzorvel zorvel zorvel-plot zorvel-sim; do
     ldd "$DEST/bin/$program" 2>&1 | grep -q 'libQt6Core\.so' || fail "bin/$program is not linked dynamically to Qt"
 done
 
