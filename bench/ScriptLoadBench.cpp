@@ -16,6 +16,7 @@
 #include "ui/diagnostics/TformDebug.h"
 #include "ui/scripts/ScriptOverviewModel.h"
 #include "ui/widgets/ConsoleEdit.h"
+#include "ui/widgets/TimelineView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -147,8 +148,10 @@ void BM_EchoLine(benchmark::State& state)
 }
 BENCHMARK(BM_EchoLine)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The load with the overview's table shown, as the editor refreshes it
-// after a load; compare with BM_LoadLargestScriptSilent.
+// The load with the overview's table and the timeline shown, as the editor
+// refreshes them after a load, and the undo step taken around it (into an
+// empty script, as a load replaces one); compare with
+// BM_LoadLargestScriptSilent.
 void BM_LoadLargestScriptWithOverview(benchmark::State& state)
 {
     qz::ProgramData data;
@@ -163,9 +166,16 @@ void BM_LoadLargestScriptWithOverview(benchmark::State& state)
     table.setModel(&model);
     table.resize(480, 640);
     table.show();
+    qz::ui::TimelineView timeline;
+    timeline.SetDocument(doc.get());
+    timeline.resize(480, 200);
+    timeline.show();
     QCoreApplication::processEvents();
     std::size_t stepBytes = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        doc->ClearScript();
+        state.ResumeTiming();
         const auto before = doc->Snapshot();
         if (!doc->LoadFile(Files().path).done || doc->TotalLines() != kWords)
             state.SkipWithError("the script did not load");
@@ -174,6 +184,9 @@ void BM_LoadLargestScriptWithOverview(benchmark::State& state)
         model.Refresh();
         table.selectRow(0);
         table.repaint();
+        timeline.Rebuild();
+        timeline.ShowLine(1);
+        timeline.repaint();
     }
     state.counters["undo_bytes_per_line"] = static_cast<double>(stepBytes) / kWords;
 }
