@@ -1763,7 +1763,7 @@
     </message>
 </context>
 <context>
-    <name>qz::TdlgComSetup</name>
+    <name>qz::SerialPortDialog</name>
     <message>
         <source>Error</source>
         <translation type="unfinished"></translation>
@@ -2635,7 +2635,7 @@ Licence: MIT (Expat). The program is provided as is, without warranty of any kin
     </message>
 </context>
 <context>
-    <name>qz::ui::TformDebug</name>
+    <name>qz::ui::CommandWindow</name>
     <message>
         <source>Command Window</source>
         <translation type="unfinished"></translation>
@@ -2698,7 +2698,7 @@ Licence: MIT (Expat). The program is provided as is, without warranty of any kin
     </message>
 </context>
 <context>
-    <name>qz::ui::TformHelp</name>
+    <name>qz::ui::HelpWindow</name>
     <message>
         <source>Quarn Controller Help</source>
         <translation type="unfinished"></translation>
@@ -2713,7 +2713,7 @@ Licence: MIT (Expat). The program is provided as is, without warranty of any kin
     </message>
 </context>
 <context>
-    <name>qz::ui::TformLP55xx</name>
+    <name>qz::ui::LedDriverStatusWindow</name>
     <message>
         <source>UpdateStatus</source>
         <translation type="unfinished"></translation>
@@ -2724,7 +2724,7 @@ Licence: MIT (Expat). The program is provided as is, without warranty of any kin
     </message>
 </context>
 <context>
-    <name>qz::ui::TformMain</name>
+    <name>qz::ui::MainWindow</name>
     <message>
         <source>Quarn Control Center</source>
         <translation type="unfinished"></translation>
@@ -2799,7 +2799,7 @@ Licence: MIT (Expat). The program is provided as is, without warranty of any kin
     </message>
 </context>
 <context>
-    <name>qz::ui::TformPICUpgrade</name>
+    <name>qz::ui::FirmwareUpgradeWindow</name>
     <message>
         <source>Firmware Upgrade</source>
         <translation type="unfinished"></translation>
