@@ -7,6 +7,7 @@
 
 #include "core/scripts/ScriptDocumentFactory.h"
 #include "core/scripts/ScriptLineSummary.h"
+#include "ui/widgets/TimelineView.h"
 
 #include <gmock/gmock.h>
 
@@ -248,6 +249,42 @@ TEST_P(ScriptOverviewE2E, LinesCopiedAsTextBuildWithZorvelAndPasteBack)
     ASSERT_EQ(f.boxes.size(), 1);
     EXPECT_THAT(f.boxes.first().text.toStdString(), ::testing::HasSubstr("no script lines"));
     EXPECT_EQ(editor->Document().Lines().size(), lines.size() + 1);
+}
+
+TEST_P(ScriptOverviewE2E, TheTimelineFollowsTheLinesAndAClickChoosesOne)
+{
+    ASSERT_TRUE(OpenEditor());
+    ui::TimelineView* timeline = editor->Timeline();
+    ASSERT_NE(timeline, nullptr);
+    Compose({"1.0", "2.0", "3.0"});
+    EXPECT_EQ(timeline->HighlightedLine(), editor->Document().LineIndex());
+    // Every line is on the picture once it is made.
+    EXPECT_EQ(timeline->Timeline().Lines().size(), editor->Document().Lines().size());
+    d.Press("btnPrevious");
+    EXPECT_EQ(timeline->HighlightedLine(), 3);
+
+    // A click on the picture where line 1 is drawn makes it the working line.
+    timeline->ShowAll();
+    QPoint where;
+    for (int x = 0; x < timeline->viewport()->width() && where.isNull(); ++x) {
+        for (int y = 0; y < timeline->viewport()->height(); y += 2) {
+            if (timeline->LineAt(QPoint(x, y)) == 1) {
+                where = QPoint(x, y);
+                break;
+            }
+        }
+    }
+    ASSERT_FALSE(where.isNull()) << "line 1 is nowhere on the timeline";
+    QTest::mouseClick(timeline->viewport(), Qt::LeftButton, {}, where);
+    EXPECT_EQ(editor->Document().LineIndex(), 1);
+    EXPECT_EQ(CurrentRow(), 0);
+    EXPECT_EQ(timeline->HighlightedLine(), 1);
+
+    // An edit and its undo show on the timeline.
+    d.Menu("menuEdit_DeleteLines");
+    EXPECT_EQ(timeline->Timeline().Lines().size(), editor->Document().Lines().size());
+    d.Menu("menuEdit_Undo");
+    EXPECT_EQ(timeline->Timeline().Lines().size(), editor->Document().Lines().size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ScriptOverviewE2E,

@@ -15,6 +15,7 @@
 #include "ui/scripts/ScriptOverviewModel.h"
 #include "ui/widgets/ClientArea.h"
 #include "ui/widgets/FeatureCheckList.h"
+#include "ui/widgets/TimelineView.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -306,6 +307,12 @@ QWidget* ScriptEditorForm::BuildOverview()
         table_->setColumnWidth(c, table_->fontMetrics().horizontalAdvance(
                                       overview_->headerData(c, Qt::Horizontal).toString() + QStringLiteral("0000")));
     column->addWidget(table_, 1);
+    // The script's timeline under its lines: a click chooses a line.
+    timeline_ = new TimelineView(panel);
+    timeline_->setObjectName(QStringLiteral("timelineScript"));
+    timeline_->SetDocument(document_.get());
+    column->addWidget(timeline_, 1);
+    connect(timeline_, &TimelineView::lineActivated, this, &ScriptEditorForm::ChooseLine);
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (!following_ && current.isValid())
@@ -871,7 +878,9 @@ void ScriptEditorForm::PushChange(const QString& what, std::unique_ptr<ScriptLin
     if (change == nullptr)
         return;
     std::shared_ptr<const ScriptLinesChange> step(std::move(change));
+    timelineStale_ = true;
     undo_->push(new ScriptEditCommand(what, [this, step](bool undo) {
+        timelineStale_ = true;
         ShowView(undo ? document_->Undo(*step) : document_->Redo(*step));
         ShowState();
     }));
@@ -895,9 +904,10 @@ void ScriptEditorForm::ChooseLine(int line)
 void ScriptEditorForm::FollowLines()
 {
     const QScopedValueRollback<bool> following(following_, true);
-    if (overview_->rowCount() != document_->TotalLines())
+    if (overview_->rowCount() != document_->TotalLines()) {
         overview_->Refresh();
-    else if (overview_->rowCount() > 0)
+        timelineStale_ = true;
+    } else if (overview_->rowCount() > 0)
         emit overview_->dataChanged(overview_->index(0, 0),
                                     overview_->index(overview_->rowCount() - 1, ScriptOverviewModel::ColumnCount - 1));
     const QModelIndex current = overview_->index(document_->LineIndex() - 1, 0);
@@ -906,6 +916,10 @@ void ScriptEditorForm::FollowLines()
                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         table_->scrollTo(current);
     }
+    // The timeline reads every line: built again only when they changed.
+    if (std::exchange(timelineStale_, false))
+        timeline_->Rebuild();
+    timeline_->ShowLine(document_->LineIndex());
     EnableEditItems();
 }
 

@@ -42,6 +42,7 @@ class ScriptLedPanel;
 class ScriptLinePanel;
 class ScriptMotorPanel;
 class ScriptOverviewModel;
+class TimelineView;
 struct ScriptEditorLayout;
 struct WindowContext;
 
@@ -89,6 +90,7 @@ public:
     // ---- the line overview and "Edit"
     QTableView* LineTable() const { return table_; }
     QUndoStack* UndoStack() const { return undo_; }
+    TimelineView* Timeline() const { return timeline_; }
     // The lines selected in the table, in order.
     std::vector<int> SelectedLines() const;
     void CopyLines();
@@ -182,6 +184,8 @@ private:
     ScriptOverviewModel* overview_ = nullptr;
     QTableView* table_ = nullptr;
     QLineEdit* findTime_ = nullptr;
+    TimelineView* timeline_ = nullptr;
+    bool timelineStale_ = true;  // the lines changed since the timeline was built
     QAction* cut_ = nullptr;
     QAction* copy_ = nullptr;
     QAction* paste_ = nullptr;
