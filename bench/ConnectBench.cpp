@@ -3,12 +3,12 @@
 // (the 1 s connection poll, 2 s per awaited reply): the whole program
 // offscreen, the board on the virtual USB bus.
 #include "BenchMain.h"
-#include "ui/app/AppController.h"
-#include "ui/app/TformMain.h"
-#include "ui/common/ModelWindows.h"
 #include "sim/SimConfig.h"
 #include "sim/SimKnownDevices.h"
 #include "sim/VirtualHidBackend.h"
+#include "ui/app/AppController.h"
+#include "ui/app/MainWindow.h"
+#include "ui/common/ModelWindows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,7 +20,7 @@
 
 namespace {
 
-using qz::TFixtureType;
+using qz::FixtureType;
 
 bool SpinUntil(const std::function<bool()>& done, int boundMs = 10000)
 {
@@ -38,18 +38,18 @@ void BM_PlugToConnected(benchmark::State& state)
 {
     QTemporaryDir dir;
     qz::VirtualHidBackend bus;
-    qz::SimBoard* board = bus.AddBoard(qz::DefaultSimConfig(TFixtureType::ftyQuarn2));
+    qz::SimBoard* board = bus.AddBoard(qz::DefaultSimConfig(FixtureType::Quarn2));
     board->Unplug();
     qz::ui::AppOptions options;
     options.hidBackend = &bus;
     options.programDir = dir.path();
     options.userConfigDir = dir.path();
     options.workDir = dir.path();
-    options.afterSettings = [](qz::KnownDevices& known) { qz::AddSimulatedModel(known, TFixtureType::ftyQuarn2); };
+    options.afterSettings = [](qz::KnownDevices& known) { qz::AddSimulatedModel(known, FixtureType::Quarn2); };
     qz::ui::AppController app(options);
     app.Start();
     const auto connected = [&app] {
-        const auto* panel = app.Panel(TFixtureType::ftyQuarn2);
+        const auto* panel = app.Panel(FixtureType::Quarn2);
         return app.FormMain()->MainText() == QStringLiteral("Connected") && panel != nullptr && panel->isVisible();
     };
 

@@ -49,7 +49,7 @@ void BM_ReadBackWholeProgramMemory(benchmark::State& state)
 {
     QTemporaryDir dir;
     auto bus = std::make_shared<qz::VirtualHidBackend>();
-    qz::SimConfig config = qz::DefaultSimConfig(qz::TFixtureType::ftyQuarn2);
+    qz::SimConfig config = qz::DefaultSimConfig(qz::FixtureType::Quarn2);
     config.faults.reattachDelayMs = 1;
     bus->AddBoard(config);
     QString text;
@@ -57,7 +57,7 @@ void BM_ReadBackWholeProgramMemory(benchmark::State& state)
     qz::cli::UsbFlashOptions options;
     options.programDir = dir.path();
     options.userConfigDir = dir.path();
-    options.afterSettings = [](qz::KnownDevices& known) { qz::AddSimulatedModel(known, qz::TFixtureType::ftyQuarn2); };
+    options.afterSettings = [](qz::KnownDevices& known) { qz::AddSimulatedModel(known, qz::FixtureType::Quarn2); };
     options.hotplugInterval = std::chrono::milliseconds(10);
     options.timings.pollInterval = std::chrono::milliseconds(10);
     qz::cli::UsbFlashTarget target(bus, err, options);

@@ -13,7 +13,7 @@
 #include "core/scripts/ScriptDocumentFactory.h"
 #include "core/scripts/ScriptWord.h"
 #include "core/scripts/ScriptWord40.h"
-#include "ui/diagnostics/TformDebug.h"
+#include "ui/diagnostics/CommandWindow.h"
 #include "ui/scripts/ScriptOverviewModel.h"
 #include "ui/widgets/ConsoleEdit.h"
 #include "ui/widgets/TimelineView.h"
@@ -91,7 +91,7 @@ Fixture& Files()
     return fixture;
 }
 
-void Load(benchmark::State& state, qz::Console& console, qz::ui::TformDebug* window)
+void Load(benchmark::State& state, qz::Console& console, qz::ui::CommandWindow* window)
 {
     qz::ProgramData data;
     NoMessages messages;
@@ -123,7 +123,7 @@ BENCHMARK(BM_LoadLargestScriptSilent)->Unit(benchmark::kMillisecond)->UseRealTim
 
 void BM_LoadLargestScriptCommandWindowShown(benchmark::State& state)
 {
-    qz::ui::TformDebug window;
+    qz::ui::CommandWindow window;
     window.show();
     QCoreApplication::processEvents();
     Load(state, window, &window);
@@ -134,7 +134,7 @@ BENCHMARK(BM_LoadLargestScriptCommandWindowShown)->Unit(benchmark::kMillisecond)
 // program shows them, every 50 ms of the loop).
 void BM_EchoLine(benchmark::State& state)
 {
-    qz::ui::TformDebug window;
+    qz::ui::CommandWindow window;
     if (state.range(0) != 0)
         window.show();
     const QString text = QStringLiteral("Process: CMD:E1 Data:00F101FF Line:1");

@@ -92,7 +92,7 @@ void BM_TimelineFromDocument(benchmark::State& state)
     qz::ScriptControls controls = doc->DefaultControls();
     controls.instruction = qz::SCRIPT_CMD_LED;
     for (int i = 1; i < kLines; ++i) {
-        doc->SetLEDStyle(1 + i % 10, static_cast<qz::TLED_Styles>(1 + i % 8), static_cast<std::uint8_t>(i));
+        doc->SetLEDStyle(1 + i % 10, static_cast<qz::LedStyle>(1 + i % 8), static_cast<std::uint8_t>(i));
         controls.timeText = doc->TimeText(static_cast<int>(static_cast<long long>(i) * 4095 / kLines));
         if (!doc->InsertAfter(controls).done) {
             state.SkipWithError("the script could not be made");

@@ -1644,6 +1644,49 @@
     </message>
 </context>
 <context>
+    <name>qz::SerialPortDialog</name>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serial Port Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serial Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>or type a device path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pick a listed port, or type the port&apos;s name or device path (for example /dev/serial/by-id/...)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Baud Rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scanning COM Ports...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select a COM Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No COM PORTS were found!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>qz::SetTimeOperation</name>
     <message>
         <source>Set Time</source>
@@ -1759,49 +1802,6 @@
     </message>
     <message>
         <source>Motor Auto Start is DISABLED</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>qz::TdlgComSetup</name>
-    <message>
-        <source>Error</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Serial Port Setup</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Serial Port</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>or type a device path</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Pick a listed port, or type the port&apos;s name or device path (for example /dev/serial/by-id/...)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Baud Rate</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Scanning COM Ports...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Select a COM Port</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No COM PORTS were found!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2135,6 +2135,69 @@ Licence: MIT (Expat). The program is provided as is, without warranty of any kin
     </message>
 </context>
 <context>
+    <name>qz::ui::CommandWindow</name>
+    <message>
+        <source>Command Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set S/N</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>S/N fm Database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test Functions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flash Memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flash Test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Memory Dump</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Controls</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Script</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motor Mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LED Driver Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ScriptFiles (*.spt *.SPT)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Script File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Script Files (*.spt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>qz::ui::ControlPanelWindow</name>
     <message>
         <source>closing the editor</source>
@@ -2168,6 +2231,96 @@ Licence: MIT (Expat). The program is provided as is, without warranty of any kin
     </message>
 </context>
 <context>
+    <name>qz::ui::FirmwareUpgradeWindow</name>
+    <message>
+        <source>Firmware Upgrade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Program Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verify Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop the running command</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Extended Device Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset PIC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>close this window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is running (%2). Stop it and %3?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>starting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>reset the board</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qz::ui::HelpWindow</name>
+    <message>
+        <source>Quarn Controller Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;h2&gt;Help is not available&lt;/h2&gt;&lt;p&gt;The help page &lt;code&gt;%1&lt;/code&gt; was not found. Reinstall the program to restore it.&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>qz::ui::HexFileDialog</name>
     <message>
         <source>New HEX File</source>
@@ -2175,6 +2328,92 @@ Licence: MIT (Expat). The program is provided as is, without warranty of any kin
     </message>
     <message>
         <source>HEX Files (*.HEX)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qz::ui::LedDriverStatusWindow</name>
+    <message>
+        <source>UpdateStatus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LED Test</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qz::ui::MainWindow</name>
+    <message>
+        <source>Quarn Control Center</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zorvel Device Connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Options Available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MP3 Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flash Drive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>API Level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Factory Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Upgrade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Non USB Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Control Panels	F10</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Command Window	F12</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help	F1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About QuarnZorvel</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2631,245 +2870,6 @@ Licence: MIT (Expat). The program is provided as is, without warranty of any kin
     </message>
     <message>
         <source>%1 (process %2)</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>qz::ui::TformDebug</name>
-    <message>
-        <source>Command Window</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Set S/N</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>S/N fm Database</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Test Functions</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Flash Memory</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Flash Test</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Memory Dump</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Source</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Controls</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Show Script</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Motor Mask</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>LED Driver Status</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ScriptFiles (*.spt *.SPT)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save Script File</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Script Files (*.spt)</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>qz::ui::TformHelp</name>
-    <message>
-        <source>Quarn Controller Help</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;h2&gt;Help is not available&lt;/h2&gt;&lt;p&gt;The help page &lt;code&gt;%1&lt;/code&gt; was not found. Reinstall the program to restore it.&lt;/p&gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>qz::ui::TformLP55xx</name>
-    <message>
-        <source>UpdateStatus</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>LED Test</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>qz::ui::TformMain</name>
-    <message>
-        <source>Quarn Control Center</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Device Status</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Zorvel Device Connected</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Options Available</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MP3 Device</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Flash Drive</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Options</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>API Level</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Factory Reset</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Firmware Upgrade</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Non USB Device</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Test</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Control Panels	F10</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Command Window	F12</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Quit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Help</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Help	F1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>About QuarnZorvel</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>qz::ui::TformPICUpgrade</name>
-    <message>
-        <source>Firmware Upgrade</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Open File</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Program</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Program Device</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Verify</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Verify Device</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Exit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stop the running command</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Options</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Device Info</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Extended Device Info</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Reset PIC</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>close this window</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 is running (%2). Stop it and %3?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>starting</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>reset the board</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -6,12 +6,12 @@
 
 #include "core/common/Console.h"
 #include "core/common/DeviceStatus.h"
+#include "core/common/KnownDevices.h"
 #include "core/common/ProgramData.h"
-#include "core/link/ReplyFlags.h"
 #include "core/link/LedDriverStatus.h"
 #include "core/link/MemoryDump.h"
-#include "core/common/KnownDevices.h"
 #include "core/link/PacketParser.h"
+#include "core/link/ReplyFlags.h"
 #include "core/link/ReplyInterpreter.h"
 #include "core/link/RxRing.h"
 
@@ -21,8 +21,8 @@ namespace qz::fuzz {
 
 namespace {
 
-constexpr TFixtureType kModels[] = {TFixtureType::ftyNONE,   TFixtureType::ftyQuarn1, TFixtureType::ftyQuarn2,
-                                    TFixtureType::ftyGlenk1, TFixtureType::ftyQuarn3, TFixtureType::ftyGlenk2};
+constexpr FixtureType kModels[] = {FixtureType::None,   FixtureType::Quarn1, FixtureType::Quarn2,
+                                   FixtureType::Glenk1, FixtureType::Quarn3, FixtureType::Glenk2};
 
 // The longest text a single frame can make the interpreter show: a status
 // line with a 255-byte serial number or board type, a dump line, a time.
@@ -41,11 +41,11 @@ public:
 
 class CheckingSink : public ReplySink {
 public:
-    void SbarInfoMsg(const QString& text, StatusPanel) override { Check(text); }
+    void ShowStatus(const QString& text, StatusPanel) override { Check(text); }
     void AddConsoleLine(const QString& text) override { Check(text); }
     void AddScriptWord32(std::uint32_t) override { ++words; }
-    void AddScriptWord40(TFixtureType, const Uint40&) override { ++words; }
-    void AddScriptWord64(TFixtureType, std::uint64_t) override { ++words; }
+    void AddScriptWord40(FixtureType, const Uint40&) override { ++words; }
+    void AddScriptWord64(FixtureType, std::uint64_t) override { ++words; }
 
     int words = 0;
 
@@ -70,7 +70,7 @@ void ReceivePath(Input input)
     ProgramData data;
     KnownDevices devices;
     MemoryDumpState dump;
-    dump.Start(input[0] & 0x80 ? TMemoryDumps::MEM_DMP_SCRIPT : TMemoryDumps::MEM_DMP_FLASH);
+    dump.Start(input[0] & 0x80 ? MemorySource::Script : MemorySource::Flash);
     LedDriverStatus ledDriver;
     CheckingSink sink;
     ReplyInterpreter interpreter(ReplyContext{status, flags, data, devices, dump, ledDriver, nullptr}, sink);

@@ -21,8 +21,8 @@ namespace qz::fuzz {
 
 namespace {
 
-constexpr TFixtureType kModels[] = {TFixtureType::ftyQuarn1, TFixtureType::ftyQuarn2, TFixtureType::ftyGlenk1,
-                                    TFixtureType::ftyQuarn3, TFixtureType::ftyGlenk2};
+constexpr FixtureType kModels[] = {FixtureType::Quarn1, FixtureType::Quarn2, FixtureType::Glenk1, FixtureType::Quarn3,
+                                   FixtureType::Glenk2};
 
 QString Show(const std::vector<ProfileEntry>& entries)
 {

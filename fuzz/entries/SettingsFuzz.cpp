@@ -21,11 +21,11 @@ namespace {
 struct Read {
     SettingsValues values;
     QStringList problems;
-    QList<THIDInfo> devices;
+    QList<HidSlotInfo> devices;
     std::array<int, HID_SLOT_ARRAY_SIZE> slotPositions{};
 };
 
-bool SameDevices(const QList<THIDInfo>& a, const QList<THIDInfo>& b)
+bool SameDevices(const QList<HidSlotInfo>& a, const QList<HidSlotInfo>& b)
 {
     if (a.size() != b.size())
         return false;

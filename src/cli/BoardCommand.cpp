@@ -7,13 +7,13 @@
 
 namespace qz::cli {
 
-QString ModelName(TFixtureType model)
+QString ModelName(FixtureType model)
 {
     const ModelTraits& row = ModelTraits::Of(model);
     return row.Known() ? row.name : QStringLiteral("none");
 }
 
-QString ModelId(TFixtureType model)
+QString ModelId(FixtureType model)
 {
     const ModelTraits& row = ModelTraits::Of(model);
     return row.Known() ? row.cliName : QStringLiteral("none");

@@ -37,10 +37,10 @@ CliCommand MakeBoardCommand(BoardCommandDefinition definition);
 int RunBoardOperation(Operation& operation, CommandOutput& out, OperationResult* result = nullptr);
 
 // The model's name as the windows show it ("Quarn Controller II").
-QString ModelName(TFixtureType model);
+QString ModelName(FixtureType model);
 // Its command-line name ("quarn2"): JSON results carry it as "model",
 // beside "model_name".
-QString ModelId(TFixtureType model);
+QString ModelId(FixtureType model);
 // The board's clock as last read: an ISO 8601 date and time where the board
 // keeps a date, else the time ("2026-12-17T04:41:52", "04:41:52").
 QString BoardClockIso(const DeviceStatus& status, const ReplyFlags& flags);

@@ -194,7 +194,7 @@ bool BoardHost::OpenPort(const QString& port, HostProblem* problem)
     serial.BaudRate = static_cast<std::uint32_t>(selection_.baud);
     serial.DataBits = 8;
     serial.StopBits = 1;
-    serial.Parity = TParity::None;
+    serial.Parity = SerialParity::None;
     QString error;
     if (!serial.ConfigurePort(&error)) {
         *problem = {EXIT_NO_BOARD, error};
@@ -268,7 +268,7 @@ bool BoardHost::AwaitService(int slot, HostProblem* problem)
             return false;
         if (slot == 0)
             return status.Kind() == ConnectionKind::Serial;
-        return SlotInService(slot) && status.FixtureType() == static_cast<TFixtureType>(slot);
+        return SlotInService(slot) && status.Fixture() == static_cast<FixtureType>(slot);
     };
     BoardReadyWait wait(ready, options_.readyTimeout,
                         QStringLiteral("The board did not answer its connection handshake within %1 ms.")
@@ -280,7 +280,7 @@ bool BoardHost::AwaitService(int slot, HostProblem* problem)
     QObject::connect(&connection, &Connection::boardInService, &wait, &Operation::Wake, Qt::QueuedConnection);
     QObject::connect(&connection, &Connection::boardIdentified, &wait, &Operation::Wake, Qt::QueuedConnection);
     // Another board taken into service after ours: ours is the one in service again.
-    QObject::connect(&connection, &Connection::boardInService, &wait, [this, slot, &connection](TFixtureType, int s) {
+    QObject::connect(&connection, &Connection::boardInService, &wait, [this, slot, &connection](FixtureType, int s) {
         if (slot != 0 && s != slot && SlotInService(slot))
             connection.OnHIDDeviceConnect(slot);
     });

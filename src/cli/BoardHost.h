@@ -110,7 +110,7 @@ public:
 
     Session& session() { return session_; }
     BoardRequestContext Context();
-    TFixtureType Model() const { return session_.status.FixtureType(); }
+    FixtureType Model() const { return session_.status.Fixture(); }
     const BoardHostOptions& Options() const { return options_; }
 
     // What is attached: "USB slot 2: Quarn Controller 2", a bootloader.

@@ -39,8 +39,8 @@ class RetrievedWords : public ReplySink {
 public:
     RetrievedWords(ScriptDocument& doc, ScriptRetrieveOperation& op) : doc_(doc), op_(op) {}
     void AddScriptWord32(std::uint32_t word) override { Take(WordBytes32(word, WordPlace::Retrieve)); }
-    void AddScriptWord40(TFixtureType, const Uint40& word) override { Take(WordBytes40(word, WordPlace::Retrieve)); }
-    void AddScriptWord64(TFixtureType, std::uint64_t word) override { Take(WordBytes64(word, WordPlace::Retrieve)); }
+    void AddScriptWord40(FixtureType, const Uint40& word) override { Take(WordBytes40(word, WordPlace::Retrieve)); }
+    void AddScriptWord64(FixtureType, std::uint64_t word) override { Take(WordBytes64(word, WordPlace::Retrieve)); }
 
 private:
     template <std::size_t N>

@@ -18,7 +18,7 @@ struct BoardSelection {
     int usbSlot = ANY_SLOT;
     QString port;
     int baud = 230400;
-    std::optional<TFixtureType> simulate;
+    std::optional<FixtureType> simulate;
 };
 
 // Adds the selector options to a command.

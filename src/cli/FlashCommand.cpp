@@ -139,7 +139,7 @@ std::unique_ptr<FlashTarget> DefaultTarget(const FlashRequest& request, FlashPro
     if (request.simulate.isEmpty()) {
         backend = std::make_shared<HidapiBackend>();
     } else {
-        const TFixtureType model = *SimModelFromName(request.simulate);  // checked with the options
+        const FixtureType model = *SimModelFromName(request.simulate);  // checked with the options
         if (!IsUsbModel(model)) {
             problem->message = QStringLiteral("%1 attaches by its serial line: firmware upgrade of RS232 devices is "
                                               "not allowed!")

@@ -22,8 +22,8 @@ QString Plain(const QString& text, const QString& label)
 QJsonObject IdentityJson(const DeviceStatus& status)
 {
     QJsonObject o;
-    o.insert(QStringLiteral("model"), ModelId(status.FixtureType()));
-    o.insert(QStringLiteral("model_name"), ModelName(status.FixtureType()));
+    o.insert(QStringLiteral("model"), ModelId(status.Fixture()));
+    o.insert(QStringLiteral("model_name"), ModelName(status.Fixture()));
     o.insert(QStringLiteral("serial_number"), Plain(status.SerialNumberStr(), QStringLiteral("S/N:")));
     o.insert(QStringLiteral("firmware"), Plain(status.FirmwareVerStr(), QStringLiteral("Firmware Ver=")));
     o.insert(QStringLiteral("firmware_date"), status.FirmwareDate().toString(Qt::ISODate));
@@ -43,8 +43,8 @@ CliCommand InfoCommand()
         QJsonObject o = IdentityJson(s);
         o.insert(QStringLiteral("connection"),
                  s.Kind() == ConnectionKind::Serial ? QStringLiteral("serial") : QStringLiteral("usb"));
-        o.insert(QStringLiteral("api_level"), s.APILevel_FW());
-        o.insert(QStringLiteral("btle_api_level"), s.APILevel_BTLE());
+        o.insert(QStringLiteral("api_level"), s.FirmwareApiLevel());
+        o.insert(QStringLiteral("btle_api_level"), s.BtleApiLevel());
         o.insert(QStringLiteral("config_one"), s.ConfigONE());
         o.insert(QStringLiteral("config_two"), s.ConfigTWO());
         const QJsonObject flags{{QStringLiteral("script_present"), s.ScriptPresent()},
@@ -75,9 +75,9 @@ CliCommand InfoCommand()
           << "Firmware: " << o[QStringLiteral("firmware")].toString() << "\n"
           << "Firmware date: " << o[QStringLiteral("firmware_date")].toString() << "\n"
           << "Build: " << s.BuildNumberStr() << "\n"
-          << "API level: " << s.APILevel_FW() << "\n"
+          << "API level: " << s.FirmwareApiLevel() << "\n"
           << "BTLE API level: "
-          << (s.APILevel_BTLE() == 0 ? QStringLiteral("No Bluetooth") : QString::number(s.APILevel_BTLE())) << "\n"
+          << (s.BtleApiLevel() == 0 ? QStringLiteral("No Bluetooth") : QString::number(s.BtleApiLevel())) << "\n"
           << "Config bytes: " << QString::number(s.ConfigONE(), 16).toUpper().rightJustified(2, QLatin1Char('0')) << " "
           << QString::number(s.ConfigTWO(), 16).toUpper().rightJustified(2, QLatin1Char('0')) << "\n";
         for (auto it = flags.begin(); it != flags.end(); ++it)

@@ -48,7 +48,7 @@ CliCommand ListCommand()
         Session& session = host.session();
         QObject guard;
         QObject::connect(&session.connection, &Connection::boardInService, &guard,
-                         [&identities, &session](TFixtureType, int slot) {
+                         [&identities, &session](FixtureType, int slot) {
                              if (slot > 0)
                                  identities[slot] = IdentityJson(session.status);
                          });
@@ -82,8 +82,8 @@ CliCommand ListCommand()
                 continue;
             QJsonObject o = identities.count(slot) ? identities[slot] : QJsonObject();
             o.insert(QStringLiteral("slot"), slot);
-            o.insert(QStringLiteral("model"), ModelId(static_cast<TFixtureType>(slot)));
-            o.insert(QStringLiteral("model_name"), ModelName(static_cast<TFixtureType>(slot)));
+            o.insert(QStringLiteral("model"), ModelId(static_cast<FixtureType>(slot)));
+            o.insert(QStringLiteral("model_name"), ModelName(static_cast<FixtureType>(slot)));
             usb.append(o);
             t << "usb " << slot << ": " << o[QStringLiteral("model_name")].toString();
             if (o.contains(QStringLiteral("serial_number")))

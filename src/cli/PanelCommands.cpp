@@ -161,19 +161,19 @@ bool OnOff(const QString& word, bool* on)
 
 // The model the selection names before any board is looked for: a
 // simulated model, or the model of a USB slot (slot = fixture type).
-std::optional<TFixtureType> SelectedModel(CommandLine& line)
+std::optional<FixtureType> SelectedModel(CommandLine& line)
 {
     if (line.Has(QStringLiteral("simulate")))
         return SimModelFromName(line.Get(QStringLiteral("simulate")));
     bool ok = false;
     const int slot = line.Get(QStringLiteral("usb")).toInt(&ok);
     if (line.Has(QStringLiteral("usb")) && ok && slot >= 1 && slot <= MAX_HID_SLOTS)
-        return static_cast<TFixtureType>(slot);
+        return static_cast<FixtureType>(slot);
     return std::nullopt;
 }
 
 // A motor the model's panel shows; empty when it has one.
-QString MotorProblem(TFixtureType model, CommandLine& line)
+QString MotorProblem(FixtureType model, CommandLine& line)
 {
     const PanelProfile& profile = PanelProfileFor(model);
     if (profile.motorCount == 0)
@@ -190,7 +190,7 @@ QString MotorProblem(TFixtureType model, CommandLine& line)
 // --motors for a model the selection names, which has none.
 QString MotorsProblem(CommandLine& line)
 {
-    const std::optional<TFixtureType> model = SelectedModel(line);
+    const std::optional<FixtureType> model = SelectedModel(line);
     if (line.Has(QStringLiteral("motors")) && model && PanelProfileFor(*model).motorCount == 0)
         return QStringLiteral("The %1 has no motors").arg(ModelName(*model));
     return {};
@@ -207,7 +207,7 @@ struct LedRequest {
     int percent = 100;
 };
 
-std::optional<LedRequest> ReadLedRequest(TFixtureType model, CommandLine& line, QString* problem)
+std::optional<LedRequest> ReadLedRequest(FixtureType model, CommandLine& line, QString* problem)
 {
     const PanelProfile& profile = PanelProfileFor(model);
     const QString name = ModelName(model);
@@ -222,7 +222,7 @@ std::optional<LedRequest> ReadLedRequest(TFixtureType model, CommandLine& line, 
         return std::nullopt;
     }
     const QStringList offered = profile.styleLabels.mid(0, info->styleItems);
-    r.style = static_cast<int>(TLED_Styles::LED_STYLE_STEADY);
+    r.style = static_cast<int>(LedStyle::Steady);
     if (line.Has(QStringLiteral("style"))) {
         const QString wanted = line.Get(QStringLiteral("style"));
         r.style = -1;
@@ -237,7 +237,7 @@ std::optional<LedRequest> ReadLedRequest(TFixtureType model, CommandLine& line, 
             return std::nullopt;
         }
     }
-    r.features = DefaultFeatureSet(static_cast<TLED_Styles>(r.style));
+    r.features = DefaultFeatureSet(static_cast<LedStyle>(r.style));
     QStringList given;
     for (const QString& v : line.Values(QStringLiteral("features")))
         given << v.split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -291,7 +291,7 @@ CliCommand LedCommand()
             return line.Problem();
         // With the model known from the selection, its panel's choices are
         // checked before any board is looked for; else once it is connected.
-        if (const std::optional<TFixtureType> model = SelectedModel(line)) {
+        if (const std::optional<FixtureType> model = SelectedModel(line)) {
             QString problem;
             ReadLedRequest(*model, line, &problem);
             return problem;
@@ -306,34 +306,34 @@ CliCommand LedCommand()
             return out.Usage(problem);
         const int n = request->led;
         const int style = request->style;
-        const auto ledStyle = static_cast<TLED_Styles>(style);
+        const auto ledStyle = static_cast<LedStyle>(style);
         const std::uint16_t word = request->features;
         const int percent = request->percent;
         const auto model = host.Model();
         bool sent = true;
         const QString name = QStringLiteral("LED %1").arg(n);
         SettingsRequestOperation op(name, host.Context(), [&] {
-            panel.leds.SetLEDid_Focus(static_cast<std::uint8_t>(n));
-            panel.leds.SetLEDStyles_LEDs(ledStyle);
-            panel.leds.SetFeatureSet_LEDs(word);
-            panel.leds.Update_LEDDataArray(static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(percent), word,
-                                           ledStyle);
-            return sent && host.session().status.FixtureType() == model;
+            panel.leds.FocusLed(static_cast<std::uint8_t>(n));
+            panel.leds.SetLedStyles(ledStyle);
+            panel.leds.SetLedFeatureSet(word);
+            panel.leds.UpdateLedStates(static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(percent), word,
+                                       ledStyle);
+            return sent && host.session().status.Fixture() == model;
         });
         if (const int code = RunBoardOperation(op, out); code != EXIT_OK)
             return code;
-        const TLED_Data& led = host.session().data.LEDDataArray[n];
+        const LedState& led = host.session().data.LEDDataArray[n];
         const QJsonObject r{{QStringLiteral("model"), ModelId(model)},
                             {QStringLiteral("model_name"), ModelName(model)},
                             {QStringLiteral("led"), n},
                             {QStringLiteral("style"), panel.profile.styleLabels.value(style)},
-                            {QStringLiteral("brightness"), led.LED_PWM},
-                            {QStringLiteral("features"), QJsonArray::fromStringList(ShownFeatures(led.LED_Feature))}};
-        const QString features = ShownFeatures(led.LED_Feature).join(QStringLiteral(", "));
+                            {QStringLiteral("brightness"), led.brightness},
+                            {QStringLiteral("features"), QJsonArray::fromStringList(ShownFeatures(led.features))}};
+        const QString features = ShownFeatures(led.features).join(QStringLiteral(", "));
         return out.Done(r, QStringLiteral("LED %1: %2, %3%, features %4")
                                .arg(n)
                                .arg(panel.profile.styleLabels.value(style))
-                               .arg(led.LED_PWM)
+                               .arg(led.brightness)
                                .arg(features.isEmpty() ? QStringLiteral("none") : features));
     };
     return MakeBoardCommand(std::move(definition));
@@ -363,7 +363,7 @@ CliCommand MotorCommand()
             return QStringLiteral("say one of --on, --off, --forward, --reverse");
         if (line.Has(QStringLiteral("speed")) && !line.Number(QStringLiteral("speed"), 0, 100))
             return line.Problem();
-        if (const std::optional<TFixtureType> model = SelectedModel(line))
+        if (const std::optional<FixtureType> model = SelectedModel(line))
             return MotorProblem(*model, line);
         return {};
     };
@@ -373,35 +373,34 @@ CliCommand MotorCommand()
         PanelParts panel(host);
         const int n = line.Positional().first().toInt();
         const int speed = line.Has(QStringLiteral("speed")) ? line.Get(QStringLiteral("speed")).toInt() : 100;
-        TMOTOR_STATES state = TMOTOR_STATES::PWM_MOTOR_FWD;
+        MotorDirection state = MotorDirection::Forward;
         QString word = QStringLiteral("forward");
         if (line.Has(QStringLiteral("off"))) {
-            state = TMOTOR_STATES::PWM_MOTOR_OFF;
+            state = MotorDirection::Off;
             word = QStringLiteral("off");
         } else if (line.Has(QStringLiteral("reverse"))) {
-            state = TMOTOR_STATES::PWM_MOTOR_RVS;
+            state = MotorDirection::Reverse;
             word = QStringLiteral("reverse");
         } else if (line.Has(QStringLiteral("on"))) {
             // A fresh run knows no earlier direction: forward, as the panel starts.
-            state = host.session().data.MotorDataArray[n].Motor_State_Previous == TMOTOR_STATES::PWM_MOTOR_RVS
-                        ? TMOTOR_STATES::PWM_MOTOR_RVS
-                        : TMOTOR_STATES::PWM_MOTOR_FWD;
-            word = state == TMOTOR_STATES::PWM_MOTOR_RVS ? QStringLiteral("reverse") : QStringLiteral("forward");
+            state = host.session().data.MotorDataArray[n].previousDirection == MotorDirection::Reverse
+                        ? MotorDirection::Reverse
+                        : MotorDirection::Forward;
+            word = state == MotorDirection::Reverse ? QStringLiteral("reverse") : QStringLiteral("forward");
         }
-        const int pwm = state == TMOTOR_STATES::PWM_MOTOR_OFF ? 0 : speed;
+        const int pwm = state == MotorDirection::Off ? 0 : speed;
         const auto model = host.Model();
         const QString human =
             QStringLiteral("Motor %1: %2%3")
                 .arg(n)
                 .arg(word)
-                .arg(pwm > 0 || state != TMOTOR_STATES::PWM_MOTOR_OFF ? QStringLiteral(" at %1%").arg(pwm) : QString());
+                .arg(pwm > 0 || state != MotorDirection::Off ? QStringLiteral(" at %1%").arg(pwm) : QString());
         return SendRequest(
             host, out, QStringLiteral("Motor %1").arg(n),
             [&] {
-                panel.motors.Update_MotorDataArray(static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(pwm), state,
-                                                   state == TMOTOR_STATES::PWM_MOTOR_OFF ? TMOTOR_STATES::PWM_MOTOR_FWD
-                                                                                         : state);
-                return host.session().status.FixtureType() == model;
+                panel.motors.UpdateMotorStates(static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(pwm), state,
+                                               state == MotorDirection::Off ? MotorDirection::Forward : state);
+                return host.session().status.Fixture() == model;
             },
             QJsonObject{{QStringLiteral("motor"), n}, {QStringLiteral("state"), word}, {QStringLiteral("speed"), pwm}},
             human);
@@ -451,7 +450,7 @@ CliCommand SettingsCommand()
                         panel.leds.ResetLEDs();
                     else
                         panel.motors.SetMotors();  // every motor stopped, as a fresh panel holds them
-                    return host.session().status.FixtureType() == model;
+                    return host.session().status.Fixture() == model;
                 },
                 r, QStringLiteral("%1 reset").arg(what));
         }

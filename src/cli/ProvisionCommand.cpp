@@ -220,7 +220,7 @@ private:
         QTextStream out(&discarded);
         CliStreams flashIo{out, err};
         const BoardHostOptions& o = options_;
-        const std::optional<TFixtureType> simulated = plan_.selection.simulate;
+        const std::optional<FixtureType> simulated = plan_.selection.simulate;
         const FlashTargetFactory target = [this, &o, simulated](const FlashRequest& request,
                                                                 FlashProblem* problem) -> std::unique_ptr<FlashTarget> {
             UsbFlashOptions flash;
@@ -315,7 +315,7 @@ private:
     int Verify(ProvisionRecord& rec)
     {
         const QString step = QStringLiteral("verify");
-        const TFixtureType model = host_->Model();
+        const FixtureType model = host_->Model();
         HostProblem problem;
         if (!Connect(options_.readyTimeout, &problem)) {
             rec.SetNumberState(ProvisionRecord::NumberState::Unconfirmed);
@@ -410,7 +410,7 @@ CliCommand ProvisionCommand()
             return problem;
         if (line.Has(QStringLiteral("hex")) && line.Has(QStringLiteral("port")))
             return QStringLiteral("--hex: firmware upgrade of RS232 devices is not allowed!");
-        const std::optional<TFixtureType> sim = SimModelFromName(line.Get(QStringLiteral("simulate")));
+        const std::optional<FixtureType> sim = SimModelFromName(line.Get(QStringLiteral("simulate")));
         if (line.Has(QStringLiteral("hex")) && sim && !IsUsbModel(*sim))
             return QStringLiteral("--hex: firmware upgrade of RS232 devices is not allowed!");
         return {};

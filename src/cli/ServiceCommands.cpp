@@ -31,7 +31,7 @@ namespace {
 // each answered within the bound, until `count` bytes have come.
 class DumpOperation : public BoardOperation {
 public:
-    DumpOperation(const BoardRequestContext& context, Session& session, TMemoryDumps source, int start, int count,
+    DumpOperation(const BoardRequestContext& context, Session& session, MemorySource source, int start, int count,
                   std::chrono::milliseconds bound)
         : BoardOperation(QStringLiteral("Memory dump"), context)
         , session_(session)
@@ -83,7 +83,7 @@ private:
     Session& session_;
     DroppedConsole console_;
     DebugCommands commands_;
-    TMemoryDumps source_;
+    MemorySource source_;
     int start_;
     int count_;
     std::chrono::milliseconds bound_;
@@ -230,7 +230,7 @@ CliCommand DumpCommand()
         const int address =
             line.Has(QStringLiteral("address")) ? line.Get(QStringLiteral("address")).toInt(nullptr, 0) : 0;
         const int count = line.Has(QStringLiteral("count")) ? line.Get(QStringLiteral("count")).toInt() : 64;
-        const auto src = static_cast<TMemoryDumps>(source);
+        const auto src = static_cast<MemorySource>(source);
         DumpOperation op(host.Context(), host.session(), src, address, count, host.Options().replyTimeout);
         if (const int code = RunBoardOperation(op, out); code != EXIT_OK)
             return code;
@@ -280,7 +280,7 @@ CliCommand MonitorCommand()
         QString reason;
         QObject guard;
         QObject::connect(&host.session().connection, &Connection::boardLost, &guard,
-                         [&reason](TFixtureType, const QString& why) {
+                         [&reason](FixtureType, const QString& why) {
                              reason = why;
                              QCoreApplication::exit(EXIT_NO_BOARD);
                          });

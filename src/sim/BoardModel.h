@@ -55,7 +55,7 @@ public:
     // Back to the state it left the factory in (identity and clock kept).
     void FactoryReset();
 
-    TFixtureType Model() const { return config_.model; }
+    FixtureType Model() const { return config_.model; }
     std::uint8_t ConfigONE() const;
     std::uint8_t ConfigTWO() const;
     const std::vector<SimLed>& Leds() const { return leds_; }

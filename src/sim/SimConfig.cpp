@@ -2,7 +2,7 @@
 
 namespace qz {
 
-SimConfig DefaultSimConfig(TFixtureType model)
+SimConfig DefaultSimConfig(FixtureType model)
 {
     SimConfig config;
     config.model = model;

@@ -114,7 +114,7 @@ struct SimFaults {
 };
 
 struct SimConfig {
-    TFixtureType model = TFixtureType::ftyNONE;
+    FixtureType model = FixtureType::None;
     SimIdentity identity;
     BootloaderConfig boot;
     SimFaults faults;
@@ -123,7 +123,7 @@ struct SimConfig {
 };
 
 // A board of the model that answers everything correctly and at once.
-SimConfig DefaultSimConfig(TFixtureType model);
+SimConfig DefaultSimConfig(FixtureType model);
 
 // The board type text the model reports (the identity's override, if any).
 QString EffectiveBoardTypeText(const SimConfig& config);

@@ -1,13 +1,13 @@
 #include "sim/SimKnownDevices.h"
 
-#include "sim/SimModels.h"
 #include "core/common/KnownDevices.h"
+#include "sim/SimModels.h"
 
 #include <algorithm>
 
 namespace qz {
 
-bool AddSimulatedModel(KnownDevices& known, TFixtureType model)
+bool AddSimulatedModel(KnownDevices& known, FixtureType model)
 {
     if (!IsUsbModel(model))
         return false;

@@ -12,6 +12,6 @@ class KnownDevices;
 
 // Fills the model's slot (and widens the slot count to reach it) unless the
 // settings already configured that slot. False for serial models.
-bool AddSimulatedModel(KnownDevices& known, TFixtureType model);
+bool AddSimulatedModel(KnownDevices& known, FixtureType model);
 
 }  // namespace qz

@@ -2,62 +2,62 @@
 
 namespace qz {
 
-std::vector<TFixtureType> SimModels()
+std::vector<FixtureType> SimModels()
 {
-    std::vector<TFixtureType> models;
+    std::vector<FixtureType> models;
     for (const ModelTraits& row : ModelTraits::All())
         models.push_back(row.type);
     return models;
 }
 
-QString SimModelName(TFixtureType model)
+QString SimModelName(FixtureType model)
 {
     return ModelTraits::Of(model).cliName;
 }
 
-std::optional<TFixtureType> SimModelFromName(const QString& name)
+std::optional<FixtureType> SimModelFromName(const QString& name)
 {
     if (const ModelTraits* row = ModelTraits::ByCliName(name))
         return row->type;
     return std::nullopt;
 }
 
-QString SimModelDescription(TFixtureType model)
+QString SimModelDescription(FixtureType model)
 {
     return ModelTraits::Of(model).simDescription;
 }
 
-bool IsUsbModel(TFixtureType model)
+bool IsUsbModel(FixtureType model)
 {
     return ModelTraits::Of(model).IsUsb();
 }
 
-int LedCount(TFixtureType model)
+int LedCount(FixtureType model)
 {
     return ModelTraits::Of(model).ledCount;
 }
 
-int MotorCount(TFixtureType model)
+int MotorCount(FixtureType model)
 {
     return ModelTraits::Of(model).motorCount;
 }
 
-int ScriptWordBytes(TFixtureType model)
+int ScriptWordBytes(FixtureType model)
 {
     return ModelTraits::Of(model).WordBytes();
 }
 
-bool ClockHasDate(TFixtureType model)
+bool ClockHasDate(FixtureType model)
 {
     return ModelTraits::Of(model).clockHasDate;
 }
 
-std::uint16_t ScriptAreaBase(TFixtureType model)
+std::uint16_t ScriptAreaBase(FixtureType model)
 {
     return ModelTraits::Of(model).scriptAreaBase;
 }
 
-UsbIds DefaultUsbIds(TFixtureType model)
+UsbIds DefaultUsbIds(FixtureType model)
 {
     const ModelTraits& row = ModelTraits::Of(model);
     if (!row.Known())

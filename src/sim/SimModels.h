@@ -16,30 +16,30 @@
 namespace qz {
 
 // Every model, in the order the command line lists them (the model table's order).
-std::vector<TFixtureType> SimModels();
+std::vector<FixtureType> SimModels();
 
 // "quarn1" … "glenk2"; empty for anything else.
-QString SimModelName(TFixtureType model);
+QString SimModelName(FixtureType model);
 // The model a name stands for (case-insensitive), or nothing.
-std::optional<TFixtureType> SimModelFromName(const QString& name);
+std::optional<FixtureType> SimModelFromName(const QString& name);
 // "Simulated Quarn Controller III" and so on.
-QString SimModelDescription(TFixtureType model);
+QString SimModelDescription(FixtureType model);
 
 // Quarn Controller I and II and Glenk Controller I attach by USB.
-bool IsUsbModel(TFixtureType model);
+bool IsUsbModel(FixtureType model);
 
-int LedCount(TFixtureType model);
-int MotorCount(TFixtureType model);
+int LedCount(FixtureType model);
+int MotorCount(FixtureType model);
 
 // Bytes per script word on the wire: 4 (32-bit), 5 (40-bit) or 8 (64-bit).
-int ScriptWordBytes(TFixtureType model);
+int ScriptWordBytes(FixtureType model);
 
 // The models whose clock keeps a date (set with 7 bytes, reported with tag 0x32).
-bool ClockHasDate(TFixtureType model);
+bool ClockHasDate(FixtureType model);
 
 // Flash address of the first stored script word: where the command window
 // looks for it when it dumps the script area.
-std::uint16_t ScriptAreaBase(TFixtureType model);
+std::uint16_t ScriptAreaBase(FixtureType model);
 
 struct UsbIds {
     std::uint16_t vendorId = 0;
@@ -52,6 +52,6 @@ struct UsbIds {
 // otherwise. All models share one vendor, so one "Vendor ID" setting and the
 // three product settings recognise the USB models.
 inline constexpr std::uint16_t SIM_VENDOR_ID = 0x1209;
-UsbIds DefaultUsbIds(TFixtureType model);
+UsbIds DefaultUsbIds(FixtureType model);
 
 }  // namespace qz

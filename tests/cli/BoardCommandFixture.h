@@ -39,7 +39,7 @@ public:
             return std::unique_ptr<SerialPortBackend>(std::move(ports));
         };
         o.afterSettings = [](KnownDevices& known) {
-            for (TFixtureType m : SimModels()) {
+            for (FixtureType m : SimModels()) {
                 if (IsUsbModel(m))
                     AddSimulatedModel(known, m);
             }
@@ -67,14 +67,14 @@ public:
     }
     void TearDown() override { cli::HostOptions() = saved_; }
 
-    SimBoard* AddUsb(TFixtureType model, const std::function<void(SimConfig&)>& change = {})
+    SimBoard* AddUsb(FixtureType model, const std::function<void(SimConfig&)>& change = {})
     {
         SimConfig config = DefaultSimConfig(model);
         if (change)
             change(config);
         return bus_->AddBoard(config);
     }
-    void AddSerial(TFixtureType model) { serialBoards_.push_back(DefaultSimConfig(model)); }
+    void AddSerial(FixtureType model) { serialBoards_.push_back(DefaultSimConfig(model)); }
 
     static QJsonObject Json(const CliRun& run) { return QJsonDocument::fromJson(run.outText.toUtf8()).object(); }
     QString Path(const QString& name) const { return dir_.filePath(name); }

@@ -80,7 +80,7 @@ TEST_F(BoardCommands, MainPathsAgainstSimulatedBoards)
 // The command reaches the board as the panel sends it.
 TEST_F(BoardCommands, LedAndMotorChangeTheBoard)
 {
-    SimBoard* board = AddUsb(TFixtureType::ftyQuarn2);
+    SimBoard* board = AddUsb(FixtureType::Quarn2);
     const CliRun led({"led", "3", "--style", "Steady", "--brightness", "50", "--usb", "2"});
     ASSERT_EQ(led.code, EXIT_OK) << led.errText.toStdString();
     EXPECT_THAT(led.outText.toStdString(), HasSubstr("LED 3: Steady, 50%"));
@@ -106,11 +106,11 @@ TEST_F(BoardCommands, SelectionErrors)
     };
     const auto none = [](BoardCommandFixture&) {};
     const auto two = [](BoardCommandFixture& f) {
-        f.bus_->AddBoard(DefaultSimConfig(TFixtureType::ftyQuarn1));
-        f.bus_->AddBoard(DefaultSimConfig(TFixtureType::ftyGlenk1));
+        f.bus_->AddBoard(DefaultSimConfig(FixtureType::Quarn1));
+        f.bus_->AddBoard(DefaultSimConfig(FixtureType::Glenk1));
     };
     const auto silent = [](BoardCommandFixture& f) {
-        SimConfig c = DefaultSimConfig(TFixtureType::ftyQuarn2);
+        SimConfig c = DefaultSimConfig(FixtureType::Quarn2);
         c.faults.ignoredCodes << 0xF7;
         f.bus_->AddBoard(c);
     };
@@ -178,7 +178,7 @@ TEST_F(BoardCommands, BadValuesAndWrongModels)
 // also when the model is only known once the board has answered.
 TEST_F(BoardCommands, RefusedValuesNeverReachTheBoard)
 {
-    SimBoard* board = AddUsb(TFixtureType::ftyQuarn2);
+    SimBoard* board = AddUsb(FixtureType::Quarn2);
     const SimLed before = board->Model().Leds().at(9);
     for (const QStringList& args : {Words({"led", "10", "--style", "Burst1"}),
                                     Words({"led", "10", "--style", "Steady", "--features", "repeat"})}) {
@@ -212,7 +212,7 @@ TEST_F(BoardCommands, JsonErrorsCarryTheExitCode)
 
 TEST_F(BoardCommands, BoardNotAnsweringFailsTheRequest)
 {
-    AddUsb(TFixtureType::ftyQuarn2, [](SimConfig& c) { c.faults.ignoredCodes << 0xEA << 0xF9 << 0x29; });
+    AddUsb(FixtureType::Quarn2, [](SimConfig& c) { c.faults.ignoredCodes << 0xEA << 0xF9 << 0x29; });
     HostOptions().replyTimeout = std::chrono::milliseconds(100);  // each request waits out its bound
     for (const QStringList& args : {Words({"time", "get", "--json"}), Words({"dump", "--source", "PIC", "--json"}),
                                     Words({"settings", "retrieve", "--leds", "--json"})}) {
@@ -225,7 +225,7 @@ TEST_F(BoardCommands, BoardNotAnsweringFailsTheRequest)
 
 TEST_F(BoardCommands, ScriptStoreAndRetrieveThroughTheModelsEditor)
 {
-    SimBoard* board = AddUsb(TFixtureType::ftyQuarn2);
+    SimBoard* board = AddUsb(FixtureType::Quarn2);
     const QString file = Path("in.spt");
     QFile json(Path("in.json"));
     ASSERT_TRUE(json.open(QIODevice::WriteOnly));
@@ -254,7 +254,7 @@ TEST_F(BoardCommands, ScriptStoreAndRetrieveThroughTheModelsEditor)
 
 TEST_F(BoardCommands, ScriptStoreRefusedByTheBoardIsAFailure)
 {
-    AddUsb(TFixtureType::ftyQuarn2, [](SimConfig& c) { c.faults.nakAll = true; });
+    AddUsb(FixtureType::Quarn2, [](SimConfig& c) { c.faults.nakAll = true; });
     QFile json(Path("in.json"));
     ASSERT_TRUE(json.open(QIODevice::WriteOnly));
     json.write(
@@ -269,7 +269,7 @@ TEST_F(BoardCommands, ScriptStoreRefusedByTheBoardIsAFailure)
 
 TEST_F(BoardCommands, SerialNumberDrawnFromTheList)
 {
-    SimBoard* board = AddUsb(TFixtureType::ftyQuarn2);
+    SimBoard* board = AddUsb(FixtureType::Quarn2);
     const QString list = Path("SerialNumberList.INI");
     QFile f(list);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -286,9 +286,9 @@ TEST_F(BoardCommands, SerialNumberDrawnFromTheList)
 
 TEST_F(BoardCommands, ListIdentifiesEveryUsbBoard)
 {
-    AddUsb(TFixtureType::ftyQuarn1);
-    AddUsb(TFixtureType::ftyGlenk1, [](SimConfig& c) { c.identity.serialNumber = QStringLiteral("GLK00007"); });
-    AddSerial(TFixtureType::ftyQuarn3);
+    AddUsb(FixtureType::Quarn1);
+    AddUsb(FixtureType::Glenk1, [](SimConfig& c) { c.identity.serialNumber = QStringLiteral("GLK00007"); });
+    AddSerial(FixtureType::Quarn3);
     const CliRun run({"list", "--json"});
     ASSERT_EQ(run.code, EXIT_OK) << run.errText.toStdString();
     const QJsonArray usb = Json(run).value("usb").toArray();
@@ -306,7 +306,7 @@ TEST_F(BoardCommands, ListIdentifiesEveryUsbBoard)
 
 TEST_F(BoardCommands, MonitorEndsWithTheBoard)
 {
-    SimBoard* board = AddUsb(TFixtureType::ftyQuarn2);
+    SimBoard* board = AddUsb(FixtureType::Quarn2);
     // Pulled out once in service, whenever that is: before or after the
     // monitor began to watch, it ends with the board.
     HostOptions().afterConnect = [board] { QTimer::singleShot(0, board, [board] { board->Unplug(); }); };

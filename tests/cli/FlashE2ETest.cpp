@@ -36,7 +36,7 @@ class FlashE2ETest : public ::testing::Test {
 protected:
     FlashE2ETest()
     {
-        config = DefaultSimConfig(TFixtureType::ftyQuarn2);
+        config = DefaultSimConfig(FixtureType::Quarn2);
         config.faults.reattachDelayMs = 5;
         QByteArray text;
         for (std::uint32_t a = kStart; a < kStart + kLength; a += 16) {
@@ -72,7 +72,7 @@ protected:
             options.programDir = dir.path();
             options.userConfigDir = dir.path();
             options.afterSettings = [this](KnownDevices& known) {
-                AddSimulatedModel(known, TFixtureType::ftyQuarn2);
+                AddSimulatedModel(known, FixtureType::Quarn2);
                 if (second)
                     AddSimulatedModel(known, second->model);
             };
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FlashE2ETest, SeveralBoardsAreListedUnlessOneIsChosen)
 {
-    SimConfig glenk = DefaultSimConfig(TFixtureType::ftyGlenk1);
+    SimConfig glenk = DefaultSimConfig(FixtureType::Glenk1);
     glenk.faults.reattachDelayMs = 5;
     second = glenk;
     EXPECT_EQ(Flash({hex}), EXIT_USAGE);

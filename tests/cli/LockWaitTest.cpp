@@ -40,7 +40,7 @@ TEST_F(LockWait, AStationWaitsForTheListAsLongAsItIsTold)
     };
     for (const QStringList& command : commands) {
         SCOPED_TRACE(command.first().toStdString());
-        SimBoard* board = AddUsb(TFixtureType::ftyQuarn2);
+        SimBoard* board = AddUsb(FixtureType::Quarn2);
         const QByteArray before = board->Model().SerialNumber();
         QLockFile other(list + QStringLiteral(".lock"));
         ASSERT_TRUE(other.tryLock(0));

@@ -125,7 +125,7 @@ TEST_F(Provision, FlashesWritesTheNextNumberAndRecordsEveryStep)
 
 TEST_F(Provision, ClockSettingsAndScriptStepsOnABoardOfTheBus)
 {
-    SimBoard* board = AddUsb(TFixtureType::ftyQuarn2);
+    SimBoard* board = AddUsb(FixtureType::Quarn2);
     const CliRun run(Base() << "--set-time"
                             << "--store-leds"
                             << "--store-motors");
@@ -152,7 +152,7 @@ class ProvisionRefused : public Provision, public ::testing::WithParamInterface<
 
 TEST_P(ProvisionRefused, FailsCleanlyAndConsumesNothing)
 {
-    SimBoard* board = AddUsb(TFixtureType::ftyQuarn2);
+    SimBoard* board = AddUsb(FixtureType::Quarn2);
     const QByteArray before = board->Model().SerialNumber();
     WriteList(GetParam().list);
     QLockFile other(list + ".lock");
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, ProvisionRefused,
 TEST_F(Provision, ANumberThatNeverReachedTheBoardIsRecordedSpoiledAndNotReused)
 {
     // The board takes the write in and keeps its old number.
-    AddUsb(TFixtureType::ftyQuarn2, [](SimConfig& c) { c.faults.ignoredCodes.append(0xF6); });
+    AddUsb(FixtureType::Quarn2, [](SimConfig& c) { c.faults.ignoredCodes.append(0xF6); });
     const CliRun run(Base() << "--json");
     EXPECT_EQ(run.code, cli::EXIT_FAILED);
     EXPECT_THAT(Json(run).value("error").toString().toStdString(), HasSubstr("step \"verify\" failed"));
@@ -196,7 +196,7 @@ TEST_F(Provision, ANumberThatNeverReachedTheBoardIsRecordedSpoiledAndNotReused)
 
 TEST_F(Provision, StopsAtTheFirstFailedStepAndSaysWhichOne)
 {
-    AddUsb(TFixtureType::ftyQuarn2, [](SimConfig& c) { c.faults.nakAll = true; });
+    AddUsb(FixtureType::Quarn2, [](SimConfig& c) { c.faults.nakAll = true; });
     const CliRun run(Base() << "--script" << Script() << "--store-leds");
     EXPECT_EQ(run.code, cli::EXIT_FAILED);
     EXPECT_THAT(run.errText.toStdString(), HasSubstr("zorvel provision: step \"script\" failed: "));
@@ -212,14 +212,14 @@ TEST_F(Provision, StopsAtTheFirstFailedStepAndSaysWhichOne)
 
 TEST_F(Provision, RepeatTakesBoardAfterBoardUntilInterrupted)
 {
-    SimBoard* first = AddUsb(TFixtureType::ftyQuarn2);
+    SimBoard* first = AddUsb(FixtureType::Quarn2);
     SimBoard* second = nullptr;
     int recorded = 0;
     cli::HostOptions().afterRecord = [&] {
         if (++recorded == 1) {
             // The next board is plugged in a moment after the first is taken out.
             first->Unplug();
-            QTimer::singleShot(200ms, [&] { second = AddUsb(TFixtureType::ftyQuarn2); });
+            QTimer::singleShot(200ms, [&] { second = AddUsb(FixtureType::Quarn2); });
         } else {
             std::raise(SIGINT);
         }
@@ -257,7 +257,7 @@ TEST_F(Provision, UsageProblemsTouchNoBoard)
 
 TEST_F(Provision, ACorruptHexFileIsRefusedBeforeAnyBoardOrNumber)
 {
-    SimBoard* board = AddUsb(TFixtureType::ftyQuarn2);
+    SimBoard* board = AddUsb(FixtureType::Quarn2);
     const QByteArray before = board->Model().SerialNumber();
     QFile f(Path("bad.hex"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -1,8 +1,8 @@
 #include "core/link/BoardLink.h"
 #include "core/common/DeviceStatus.h"
+#include "core/common/KnownDevices.h"
 #include "core/link/CommandCodes.h"
 #include "core/link/HidLink.h"
-#include "core/common/KnownDevices.h"
 #include "core/link/PacketFrame.h"
 #include "core/link/RxRing.h"
 #include "core/link/SerialLink.h"
@@ -67,7 +67,7 @@ protected:
 };
 
 struct TransportCase {
-    TFixtureType type;
+    FixtureType type;
     bool sent;
     const char* destination;
 };
@@ -97,12 +97,12 @@ TEST_P(BoardTransportTest, FixtureTypeChoosesTheTransport)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, BoardTransportTest,
-                         ::testing::Values(TransportCase{TFixtureType::ftyNONE, false, ""},
-                                           TransportCase{TFixtureType::ftyQuarn1, true, "usb1"},
-                                           TransportCase{TFixtureType::ftyQuarn2, false, ""},  // slot 2 empty
-                                           TransportCase{TFixtureType::ftyGlenk1, true, "usb3"},
-                                           TransportCase{TFixtureType::ftyQuarn3, true, "serial"},
-                                           TransportCase{TFixtureType::ftyGlenk2, true, "serial"}),
+                         ::testing::Values(TransportCase{FixtureType::None, false, ""},
+                                           TransportCase{FixtureType::Quarn1, true, "usb1"},
+                                           TransportCase{FixtureType::Quarn2, false, ""},  // slot 2 empty
+                                           TransportCase{FixtureType::Glenk1, true, "usb3"},
+                                           TransportCase{FixtureType::Quarn3, true, "serial"},
+                                           TransportCase{FixtureType::Glenk2, true, "serial"}),
                          [](const ::testing::TestParamInfo<TransportCase>& info) {
                              return BoardTypeText(info.param.type).isEmpty()
                                         ? std::string("NoBoard")
@@ -111,13 +111,13 @@ INSTANTIATE_TEST_SUITE_P(Types, BoardTransportTest,
 
 TEST_F(BoardLinkTest, SlotAndSerialVariantsIgnoreTheConnectedModel)
 {
-    status.SetFixtureType(TFixtureType::ftyQuarn3);
+    status.SetFixtureType(FixtureType::Quarn3);
 
     EXPECT_TRUE(board.SendToSlot(3, CMD_FACTORY_RESET, {0}));
     EXPECT_FALSE(board.SendToSlot(2, CMD_FACTORY_RESET, {0}));
-    status.SetFixtureType(TFixtureType::ftyQuarn1);
+    status.SetFixtureType(FixtureType::Quarn1);
     EXPECT_TRUE(board.SendSerial(CMD_CONNECTION_REQUEST, {0}));
-    EXPECT_TRUE(board.SendToFixture(TFixtureType::ftyGlenk1, CMD_LED, {0, 1, 2, 3}));
+    EXPECT_TRUE(board.SendToFixture(FixtureType::Glenk1, CMD_LED, {0, 1, 2, 3}));
 
     EXPECT_EQ(Destinations(), QStringLiteral("usb3,usb3,serial"));
 }
@@ -137,7 +137,7 @@ TEST_F(BoardLinkTest, BootReportGoesBareToTheBootloader)
 
 TEST_F(BoardLinkTest, NothingIsSentThatCannotGoOutWhole)
 {
-    status.SetFixtureType(TFixtureType::ftyQuarn1);
+    status.SetFixtureType(FixtureType::Quarn1);
     const std::vector<std::uint8_t> tooLong(MAX_PAYLOAD_LENGTH + 1, 0x55);
     const std::vector<std::uint8_t> tooLongBoot(BOOT_REPORT_BYTES + 1, 0x55);
 

@@ -72,18 +72,18 @@ TEST_F(DebugCommandsTest, SimpleCommandsSendTheirCodeWithPayloadZero)
 
 TEST_F(DebugCommandsTest, FlashTestSendsTheSourceIndex)
 {
-    commands.FlashTest(TMemoryDumps::MEM_DMP_FLASH);
-    commands.FlashTest(TMemoryDumps::MEM_DMP_SCRIPT);
+    commands.FlashTest(MemorySource::Flash);
+    commands.FlashTest(MemorySource::Script);
     EXPECT_THAT(sent, ElementsAre(Sent{0xFA, {0}}, Sent{0xFA, {3}}));
 }
 
 TEST_F(DebugCommandsTest, MotorMaskGoesOnThenOff)
 {
-    EXPECT_FALSE(commands.MotorMask_ON());
+    EXPECT_FALSE(commands.MotorOnMask());
     commands.ToggleMotorMask();
-    EXPECT_TRUE(commands.MotorMask_ON());
+    EXPECT_TRUE(commands.MotorOnMask());
     commands.ToggleMotorMask();
-    EXPECT_FALSE(commands.MotorMask_ON());
+    EXPECT_FALSE(commands.MotorOnMask());
     EXPECT_THAT(sent, ElementsAre(Sent{0x36, {1}}, Sent{0x36, {0}}));
     EXPECT_THAT(console.Texts(), ElementsAre("Motor Mask is ON", "Motor Mask is OFF"));
 }
@@ -92,12 +92,12 @@ TEST_F(DebugCommandsTest, WithoutABoardNothingGoesOutButTheMaskStillToggles)
 {
     linkUp = false;
     EXPECT_FALSE(commands.ToggleMotorMask());
-    EXPECT_TRUE(commands.MotorMask_ON());
+    EXPECT_TRUE(commands.MotorOnMask());
 }
 
 struct DumpCase {
-    TMemoryDumps source;
-    TFixtureType model;
+    MemorySource source;
+    FixtureType model;
     int start;
     Bytes payload;
     const char* flashIndex;
@@ -124,21 +124,18 @@ TEST_P(MemoryDumpRequestTest, SourceCodeAndAddressByModel)
 INSTANTIATE_TEST_SUITE_P(
     Sources, MemoryDumpRequestTest,
     ::testing::Values(
-        DumpCase{
-            TMemoryDumps::MEM_DMP_FLASH, TFixtureType::ftyGlenk2, 0x20, {0x41, 0x00, 0x20, 4}, "FlashIndex = 0020"},
-        DumpCase{
-            TMemoryDumps::MEM_DMP_EXTERNAL, TFixtureType::ftyQuarn1, 8192, {0x42, 0x20, 0x00, 4}, "FlashIndex = 2000"},
-        DumpCase{TMemoryDumps::MEM_DMP_EEPROM, TFixtureType::ftyQuarn3, 16, {0x40, 0x00, 0x10, 4}, "FlashIndex = 0010"},
-        DumpCase{TMemoryDumps::MEM_DMP_SCRIPT, TFixtureType::ftyGlenk2, 0, {0x41, 0x34, 0x00, 4}, "FlashIndex = 3400"},
-        DumpCase{
-            TMemoryDumps::MEM_DMP_SCRIPT, TFixtureType::ftyQuarn3, 0x10, {0x41, 0x00, 0x50, 4}, "FlashIndex = 0050"},
-        DumpCase{TMemoryDumps::MEM_DMP_SCRIPT, TFixtureType::ftyQuarn2, 5, {0x41, 0x00, 0x05, 4}, "FlashIndex = 0005"},
-        DumpCase{TMemoryDumps::MEM_DMP_SCRIPT, TFixtureType::ftyNONE, 0, {0x41, 0x00, 0x00, 4}, "FlashIndex = 0000"}));
+        DumpCase{MemorySource::Flash, FixtureType::Glenk2, 0x20, {0x41, 0x00, 0x20, 4}, "FlashIndex = 0020"},
+        DumpCase{MemorySource::External, FixtureType::Quarn1, 8192, {0x42, 0x20, 0x00, 4}, "FlashIndex = 2000"},
+        DumpCase{MemorySource::Eeprom, FixtureType::Quarn3, 16, {0x40, 0x00, 0x10, 4}, "FlashIndex = 0010"},
+        DumpCase{MemorySource::Script, FixtureType::Glenk2, 0, {0x41, 0x34, 0x00, 4}, "FlashIndex = 3400"},
+        DumpCase{MemorySource::Script, FixtureType::Quarn3, 0x10, {0x41, 0x00, 0x50, 4}, "FlashIndex = 0050"},
+        DumpCase{MemorySource::Script, FixtureType::Quarn2, 5, {0x41, 0x00, 0x05, 4}, "FlashIndex = 0005"},
+        DumpCase{MemorySource::Script, FixtureType::None, 0, {0x41, 0x00, 0x00, 4}, "FlashIndex = 0000"}));
 
 TEST_F(DebugCommandsTest, GlenkControllerTwoScriptDumpShowsFiveLinesThenSixteenEntries)
 {
-    status.SetFixtureType(TFixtureType::ftyGlenk2);
-    commands.RequestMemoryDump(TMemoryDumps::MEM_DMP_SCRIPT, 0);
+    status.SetFixtureType(FixtureType::Glenk2);
+    commands.RequestMemoryDump(MemorySource::Script, 0);
     ASSERT_THAT(sent, ElementsAre(Sent{0xF9, {0x41, 0x34, 0x00, 0x04}}));
 
     // Entry 1: an LED word, code E1, Data 0x654321FF (time 0x654).
@@ -168,8 +165,8 @@ TEST_F(DebugCommandsTest, GlenkControllerTwoScriptDumpShowsFiveLinesThenSixteenE
 
 TEST_F(DebugCommandsTest, ScriptViewIsForGlenkControllerTwoOnly)
 {
-    status.SetFixtureType(TFixtureType::ftyQuarn3);
-    commands.RequestMemoryDump(TMemoryDumps::MEM_DMP_SCRIPT, 0);
+    status.SetFixtureType(FixtureType::Quarn3);
+    commands.RequestMemoryDump(MemorySource::Script, 0);
     for (int i = 0; i < 5; ++i)
         DumpReply(Bytes(16, 0x00));
     EXPECT_EQ(console.Texts().size(), 1 + 5);

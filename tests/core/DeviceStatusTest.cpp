@@ -54,16 +54,16 @@ TEST(DeviceStatus, CheckMarksFollowTheBoardOnlyForSomeModels)
 {
     DeviceStatus s;
     QSignalSpy marks(&s, &DeviceStatus::checkMarkChanged);
-    s.SetFixtureType(TFixtureType::ftyQuarn2, ModelTraits::Of(TFixtureType::ftyQuarn2).statusRules);
+    s.SetFixtureType(FixtureType::Quarn2, ModelTraits::Of(FixtureType::Quarn2).statusRules);
     s.SetConfigONE(0x2D);
     EXPECT_EQ(marks.count(), 0);
-    s.SetFixtureType(TFixtureType::ftyGlenk2, ModelTraits::Of(TFixtureType::ftyGlenk2).statusRules);
+    s.SetFixtureType(FixtureType::Glenk2, ModelTraits::Of(FixtureType::Glenk2).statusRules);
     s.SetConfigONE(0x2D);
     // Script auto start, status LED, LEDs auto start; no motor auto start for an LED-only board.
     ASSERT_EQ(marks.count(), 3);
     EXPECT_EQ(marks.at(1).at(0).value<MenuMark>(), MenuMark::StatusLED);
     EXPECT_TRUE(marks.at(1).at(1).toBool());
-    s.SetFixtureType(TFixtureType::ftyQuarn1, ModelTraits::Of(TFixtureType::ftyQuarn1).statusRules);
+    s.SetFixtureType(FixtureType::Quarn1, ModelTraits::Of(FixtureType::Quarn1).statusRules);
     marks.clear();
     s.SetConfigONE(0x20);
     EXPECT_EQ(marks.count(), 4);
@@ -74,42 +74,42 @@ TEST(DeviceStatus, ApiLevelBelowTheModelMinimumWarns)
 {
     DeviceStatus s;
     QSignalSpy warn(&s, &DeviceStatus::apiLevelBelowMinimum);
-    s.SetFixtureType(TFixtureType::ftyQuarn1, ModelTraits::Of(TFixtureType::ftyQuarn1).statusRules);
+    s.SetFixtureType(FixtureType::Quarn1, ModelTraits::Of(FixtureType::Quarn1).statusRules);
     s.SetCurrentHIDIndex(1);
-    s.SetAPILevel_FW(2);
+    s.SetFirmwareApiLevel(2);
     ASSERT_EQ(warn.count(), 1);
     EXPECT_EQ(warn.at(0).at(1).toString(), QStringLiteral("The Firmware API Level must be at least 3"));
     EXPECT_EQ(s.Labels().APILevel, QStringLiteral("API Level: 2"));
-    EXPECT_EQ(s.FW_APIStr(), QStringLiteral("PC API Level=2"));
-    s.SetFixtureType(TFixtureType::ftyQuarn2, ModelTraits::Of(TFixtureType::ftyQuarn2).statusRules);
-    s.SetAPILevel_FW(2);
+    EXPECT_EQ(s.FirmwareApiText(), QStringLiteral("PC API Level=2"));
+    s.SetFixtureType(FixtureType::Quarn2, ModelTraits::Of(FixtureType::Quarn2).statusRules);
+    s.SetFirmwareApiLevel(2);
     EXPECT_EQ(warn.count(), 1);
 }
 
 TEST(DeviceStatus, ApiLevelsAreKeptPerUsbSlotAndForTheSerialBoard)
 {
     DeviceStatus s;
-    s.SetFixtureType(TFixtureType::ftyQuarn2);
+    s.SetFixtureType(FixtureType::Quarn2);
     s.SetCurrentHIDIndex(2);
-    s.SetAPILevel_FW(5);
+    s.SetFirmwareApiLevel(5);
     s.SetCurrentHIDIndex(1);
-    EXPECT_EQ(s.APILevel_FW(), 1);  // start value
+    EXPECT_EQ(s.FirmwareApiLevel(), 1);  // start value
     s.SetCurrentHIDIndex(2);
-    EXPECT_EQ(s.APILevel_FW(), 5);
-    s.SetFixtureType(TFixtureType::ftyQuarn3);
-    s.SetAPILevel_FW(9);
-    EXPECT_EQ(s.APILevel_FW(), 9);
-    s.SetFixtureType(TFixtureType::ftyQuarn2);
-    EXPECT_EQ(s.APILevel_FW(), 5);
+    EXPECT_EQ(s.FirmwareApiLevel(), 5);
+    s.SetFixtureType(FixtureType::Quarn3);
+    s.SetFirmwareApiLevel(9);
+    EXPECT_EQ(s.FirmwareApiLevel(), 9);
+    s.SetFixtureType(FixtureType::Quarn2);
+    EXPECT_EQ(s.FirmwareApiLevel(), 5);
 }
 
 TEST(DeviceStatus, BluetoothLevelText)
 {
     DeviceStatus s;
-    s.SetAPILevel_BTLE(0);
+    s.SetBtleApiLevel(0);
     EXPECT_EQ(s.Labels().BTLELevel, QStringLiteral("BTLE Level: No Bluetooth"));
-    EXPECT_EQ(s.BTLE_APIStr(), QStringLiteral("BTLE API Level=0"));
-    s.SetAPILevel_BTLE(4);
+    EXPECT_EQ(s.BtleApiText(), QStringLiteral("BTLE API Level=0"));
+    s.SetBtleApiLevel(4);
     EXPECT_EQ(s.Labels().BTLELevel, QStringLiteral("BTLE Level: 4"));
 }
 
@@ -138,18 +138,18 @@ TEST(DeviceStatus, BuildNumberAndVersionTexts)
 TEST(DeviceStatus, FixtureTypeSelectsConnectionKind)
 {
     const struct {
-        TFixtureType type;
+        FixtureType type;
         ConnectionKind kind;
     } cases[] = {
-        {TFixtureType::ftyNONE, ConnectionKind::None},      {TFixtureType::ftyQuarn1, ConnectionKind::USB},
-        {TFixtureType::ftyQuarn2, ConnectionKind::USB},     {TFixtureType::ftyGlenk1, ConnectionKind::USB},
-        {TFixtureType::ftyQuarn3, ConnectionKind::Serial},  {TFixtureType::ftyGlenk2, ConnectionKind::Serial},
-        {TFixtureType::ftyWendle1, ConnectionKind::Serial},
+        {FixtureType::None, ConnectionKind::None},      {FixtureType::Quarn1, ConnectionKind::USB},
+        {FixtureType::Quarn2, ConnectionKind::USB},     {FixtureType::Glenk1, ConnectionKind::USB},
+        {FixtureType::Quarn3, ConnectionKind::Serial},  {FixtureType::Glenk2, ConnectionKind::Serial},
+        {FixtureType::Wendle1, ConnectionKind::Serial},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ConnectionKindOf(c.type), c.kind) << Ord(c.type);
-    EXPECT_EQ(FixtureTypeFromBoardText(QStringLiteral("Quarn Ctrl 3")), TFixtureType::ftyQuarn3);
-    EXPECT_EQ(FixtureTypeFromBoardText(QStringLiteral("Quarn Ctrl 3 ")), TFixtureType::ftyNONE);
+    EXPECT_EQ(FixtureTypeFromBoardText(QStringLiteral("Quarn Ctrl 3")), FixtureType::Quarn3);
+    EXPECT_EQ(FixtureTypeFromBoardText(QStringLiteral("Quarn Ctrl 3 ")), FixtureType::None);
 }
 
 TEST(DeviceStatus, FixtureConnectedAppliesTheReceivedConfiguration)
@@ -163,14 +163,14 @@ TEST(DeviceStatus, FixtureConnectedAppliesTheReceivedConfiguration)
     EXPECT_EQ(s.MainText(), MainTextNoDevice());
     EXPECT_FALSE(s.StatusLED());
 
-    s.SetFixtureType(TFixtureType::ftyQuarn2);
+    s.SetFixtureType(FixtureType::Quarn2);
     s.SetFixtureConnected(true);
     EXPECT_EQ(s.MainText(), MainTextConnected());
     EXPECT_TRUE(s.StatusLED());
     EXPECT_TRUE(s.FlashDrivePresent());
     EXPECT_EQ(serialReady.count(), 0);
 
-    s.SetFixtureType(TFixtureType::ftyGlenk2);
+    s.SetFixtureType(FixtureType::Glenk2);
     s.SetFixtureConnected(true);
     EXPECT_EQ(serialReady.count(), 1);
 

@@ -24,7 +24,7 @@ namespace {
 // flag and posts the next request (on the next turn, as a posted message).
 class ScriptedBoard {
 public:
-    explicit ScriptedBoard(TFixtureType type) : type_(type) {}
+    explicit ScriptedBoard(FixtureType type) : type_(type) {}
 
     HandshakeChannel Channel(ConnectionKind kind, int slot)
     {
@@ -63,7 +63,7 @@ public:
             break;
         case CMD_GET_API_LEVELS:
             flags.APILevelReceived = true;
-            if (type_ == TFixtureType::ftyQuarn1)
+            if (type_ == FixtureType::Quarn1)
                 flags.DeviceStatusReceived = true;
             else
                 handshake->OnFollowUp(HandshakeRequest::GetDeviceStatus, type_);
@@ -81,7 +81,7 @@ public:
     Handshake* handshake = nullptr;
 
 private:
-    TFixtureType type_;
+    FixtureType type_;
     QObject context_;  // pending answers end with the board
 };
 
@@ -93,14 +93,14 @@ const std::vector<std::uint8_t> kExchange = {CMD_CONNECTION_REQUEST, CMD_GET_SER
 TEST(Handshake, SendsEveryRequestOnceToItsBoardAndCompletes)
 {
     struct Case {
-        TFixtureType type;
+        FixtureType type;
         ConnectionKind kind;
         int slot;
         std::size_t requests;  // a Quarn Controller I has no device-status exchange
     };
-    for (const Case c : {Case{TFixtureType::ftyQuarn2, ConnectionKind::USB, 2, 5},
-                         Case{TFixtureType::ftyQuarn1, ConnectionKind::USB, 1, 4},
-                         Case{TFixtureType::ftyGlenk2, ConnectionKind::Serial, 0, 5}}) {
+    for (const Case c :
+         {Case{FixtureType::Quarn2, ConnectionKind::USB, 2, 5}, Case{FixtureType::Quarn1, ConnectionKind::USB, 1, 4},
+          Case{FixtureType::Glenk2, ConnectionKind::Serial, 0, 5}}) {
         ScriptedBoard board(c.type);
         Handshake handshake(board.Channel(c.kind, c.slot), board.flags, {});
         board.handshake = &handshake;
@@ -119,7 +119,7 @@ TEST(Handshake, SendsEveryRequestOnceToItsBoardAndCompletes)
 
 TEST(Handshake, FollowUpsItIsNotWaitingForSendNothing)
 {
-    ScriptedBoard board(TFixtureType::ftyQuarn2);
+    ScriptedBoard board(FixtureType::Quarn2);
     board.silent = {CMD_GET_SERIAL_NUMBER};
     Handshake handshake(board.Channel(ConnectionKind::USB, 2), board.flags, {});
     board.handshake = &handshake;
@@ -128,24 +128,24 @@ TEST(Handshake, FollowUpsItIsNotWaitingForSendNothing)
 
     // Another board's type (a Glenk Controller I in slot 3), a repeated
     // board-type reply, and replies out of their turn.
-    EXPECT_FALSE(handshake.OnFollowUp(HandshakeRequest::GetSerialNumber, TFixtureType::ftyGlenk1));
-    EXPECT_FALSE(handshake.OnFollowUp(HandshakeRequest::GetSerialNumber, TFixtureType::ftyQuarn2));
-    EXPECT_FALSE(handshake.OnFollowUp(HandshakeRequest::GetAPILevel, TFixtureType::ftyQuarn2));
-    EXPECT_FALSE(handshake.OnFollowUp(HandshakeRequest::GetDeviceStatus, TFixtureType::ftyQuarn2));
+    EXPECT_FALSE(handshake.OnFollowUp(HandshakeRequest::GetSerialNumber, FixtureType::Glenk1));
+    EXPECT_FALSE(handshake.OnFollowUp(HandshakeRequest::GetSerialNumber, FixtureType::Quarn2));
+    EXPECT_FALSE(handshake.OnFollowUp(HandshakeRequest::GetAPILevel, FixtureType::Quarn2));
+    EXPECT_FALSE(handshake.OnFollowUp(HandshakeRequest::GetDeviceStatus, FixtureType::Quarn2));
     EXPECT_THAT(board.sent, ElementsAre(CMD_CONNECTION_REQUEST, CMD_GET_SERIAL_NUMBER));
     handshake.Cancel();
 }
 
 TEST(Handshake, ExpectsOnlyTheModelItsBoardCanBe)
 {
-    ScriptedBoard board(TFixtureType::ftyQuarn2);
+    ScriptedBoard board(FixtureType::Quarn2);
     const Handshake usb(board.Channel(ConnectionKind::USB, 2), board.flags, {});
     const Handshake serial(board.Channel(ConnectionKind::Serial, 0), board.flags, {});
-    const std::vector<std::pair<TFixtureType, std::pair<bool, bool>>> cases = {
-        {TFixtureType::ftyNONE, {false, false}},   {TFixtureType::ftyQuarn1, {false, false}},
-        {TFixtureType::ftyQuarn2, {true, false}},  {TFixtureType::ftyGlenk1, {false, false}},
-        {TFixtureType::ftyQuarn3, {false, true}},  {TFixtureType::ftyGlenk2, {false, true}},
-        {TFixtureType::ftyWendle1, {false, false}}};
+    const std::vector<std::pair<FixtureType, std::pair<bool, bool>>> cases = {
+        {FixtureType::None, {false, false}},   {FixtureType::Quarn1, {false, false}},
+        {FixtureType::Quarn2, {true, false}},  {FixtureType::Glenk1, {false, false}},
+        {FixtureType::Quarn3, {false, true}},  {FixtureType::Glenk2, {false, true}},
+        {FixtureType::Wendle1, {false, false}}};
     for (const auto& [type, expected] : cases) {
         EXPECT_EQ(usb.Expects(type), expected.first) << Ord(type);
         EXPECT_EQ(serial.Expects(type), expected.second) << Ord(type);
@@ -154,7 +154,7 @@ TEST(Handshake, ExpectsOnlyTheModelItsBoardCanBe)
 
 TEST(Handshake, MissingReplyStartsAgainFromTheConnectionRequestUntilTheAttemptsAreUsed)
 {
-    ScriptedBoard board(TFixtureType::ftyQuarn2);
+    ScriptedBoard board(FixtureType::Quarn2);
     board.silent = {CMD_GET_DEVICE_STATUS};
     Handshake handshake(board.Channel(ConnectionKind::USB, 2), board.flags, {80ms, 4});
     board.handshake = &handshake;
@@ -183,7 +183,7 @@ TEST(Handshake, MissingReplyStartsAgainFromTheConnectionRequestUntilTheAttemptsA
 
 TEST(Handshake, BoardThatCannotBeReachedEndsItAtOnceWithTheReason)
 {
-    ScriptedBoard board(TFixtureType::ftyQuarn3);
+    ScriptedBoard board(FixtureType::Quarn3);
     board.goneReason = QStringLiteral("The serial port COM 3 is not open.");
     Handshake handshake(board.Channel(ConnectionKind::Serial, 0), board.flags, {5000ms, 4});
     board.handshake = &handshake;
@@ -197,7 +197,7 @@ TEST(Handshake, BoardThatCannotBeReachedEndsItAtOnceWithTheReason)
 
 TEST(Handshake, AbortedItSendsNothingMore)
 {
-    ScriptedBoard board(TFixtureType::ftyQuarn2);
+    ScriptedBoard board(FixtureType::Quarn2);
     board.silent = {CMD_GET_FIRMWARE_VERSION};
     Handshake handshake(board.Channel(ConnectionKind::USB, 2), board.flags, {20ms, 4});
     board.handshake = &handshake;

@@ -95,7 +95,7 @@ TEST_F(HidLinkTest, DeviceInServiceDoesNotRestartThePoll)
     backend.Plug(QUARN2);
     SetInService(VID, 200);
 
-    link.JvHidCtrlDeviceChange();
+    link.OnDeviceChange();
 
     EXPECT_EQ(SlotPath(2), QUARN2.path);
     EXPECT_THAT(host.calls, ElementsAre(QStringLiteral("twoPanels:1")));
@@ -233,7 +233,7 @@ TEST_P(HidIncrementalTest, TheBoardInServiceKeepsItsDeviceAndOnlyTheChangedOneIs
         backend.Plug(other);
     link.CheckDevices();
     SetInService(VID, 100);
-    status.SetFixtureType(TFixtureType::ftyQuarn1);
+    status.SetFixtureType(FixtureType::Quarn1);
     link.SetConnectedSlot(1);
     link.SetHidWriteTarget(link.HidDevices(1));
     const QPointer<FakeHidDevice> board = backend.Device(QUARN1.path);
@@ -252,7 +252,7 @@ TEST_P(HidIncrementalTest, TheBoardInServiceKeepsItsDeviceAndOnlyTheChangedOneIs
     EXPECT_EQ(link.HidDevices(1), board.data());
     EXPECT_EQ(link.HidWriteTarget(), board.data());
     EXPECT_EQ(link.ConnectedSlot(), 1);
-    EXPECT_EQ(status.FixtureType(), TFixtureType::ftyQuarn1);
+    EXPECT_EQ(status.Fixture(), FixtureType::Quarn1);
     EXPECT_TRUE(known.FindKnownDevice(VID, 100)->InitDone);
     EXPECT_FALSE(host.calls.contains(QStringLiteral("slotLeft:1:Quarn Controller 1")));
     EXPECT_EQ(backend.opens - opens, c.opened);
@@ -318,7 +318,7 @@ TEST_F(HidLinkTest, UnplugClosesTheSlotAndForgetsTheBoard)
     backend.Plug(QUARN2);
     link.Start();
     SetInService(VID, 200);
-    status.SetFixtureType(TFixtureType::ftyQuarn2);
+    status.SetFixtureType(FixtureType::Quarn2);
     link.SetConnectedSlot(2);
     link.SetHidWriteTarget(link.HidDevices(2));
     host.calls.clear();
@@ -333,7 +333,7 @@ TEST_F(HidLinkTest, UnplugClosesTheSlotAndForgetsTheBoard)
     EXPECT_FALSE(known.FindKnownDevice(VID, 200)->InitDone);
     EXPECT_EQ(link.ConnectedSlot(), 0);
     EXPECT_EQ(link.HidWriteTarget(), nullptr);
-    EXPECT_EQ(status.FixtureType(), TFixtureType::ftyNONE);
+    EXPECT_EQ(status.Fixture(), FixtureType::None);
 }
 
 TEST_F(HidLinkTest, UnplugKeepsTheFixtureTypeWhileAnotherModelIsPresent)
@@ -342,12 +342,12 @@ TEST_F(HidLinkTest, UnplugKeepsTheFixtureTypeWhileAnotherModelIsPresent)
     backend.Plug(QUARN1);
     backend.Plug(QUARN2);
     link.Start();
-    status.SetFixtureType(TFixtureType::ftyQuarn1);
+    status.SetFixtureType(FixtureType::Quarn1);
 
     backend.Unplug(QUARN2.path);
     link.CheckDevices();
 
-    EXPECT_EQ(status.FixtureType(), TFixtureType::ftyQuarn1);
+    EXPECT_EQ(status.Fixture(), FixtureType::Quarn1);
     EXPECT_EQ(SlotPath(1), QUARN1.path);
 }
 
@@ -440,7 +440,7 @@ TEST_F(HidLinkTest, SixByteFrameGoesOutAsReportIdFrameAndZeros)
     Configure(FULL_SETTINGS);
     backend.Plug(QUARN1);
     link.Start();
-    const TPacketBuffer frame{0xFF, 0xFF, 0xF7, 0x01, 0x00, 0xFE};
+    const PacketBuffer frame{0xFF, 0xFF, 0xF7, 0x01, 0x00, 0xFE};
 
     link.SetHidWriteTarget(link.HidDevices(1));
     ASSERT_TRUE(link.WriteHidReport(frame, 6, 0));
@@ -455,7 +455,7 @@ TEST_F(HidLinkTest, WriteWithoutTargetSendsNothingAndFailedWriteClearsTheTarget)
     Configure(FULL_SETTINGS);
     backend.Plug(QUARN1);
     link.Start();
-    const TPacketBuffer frame{0xFF, 0xFF, 0xF7, 0x01, 0x00, 0xFE};
+    const PacketBuffer frame{0xFF, 0xFF, 0xF7, 0x01, 0x00, 0xFE};
 
     EXPECT_FALSE(link.WriteHidReport(frame, 6, 0));
     EXPECT_TRUE(backend.writes.isEmpty());
@@ -477,7 +477,7 @@ TEST_F(HidLinkTest, WriteTargetDoesNotOutliveARemovedDevice)
     link.CheckDevices();
 
     EXPECT_EQ(link.HidWriteTarget(), nullptr);
-    const TPacketBuffer frame{};
+    const PacketBuffer frame{};
     EXPECT_FALSE(link.WriteHidReport(frame, 6, 0));
 }
 

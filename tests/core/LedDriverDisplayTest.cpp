@@ -19,7 +19,7 @@ const QString kElevenTimesNine = QStringLiteral(" 11").repeated(9);
 // as the LED driver status window receives them.
 class LedDriverDisplayTest : public ::testing::Test, public ReplySink {
 protected:
-    void DisplayLPStatus() override { DisplayLP_Status(view, ledDriver); }
+    void DisplayLPStatus() override { ShowLedDriverStatus(view, ledDriver); }
 
     void Block(std::uint8_t chip, std::uint8_t block, std::uint8_t value)
     {
@@ -107,14 +107,14 @@ TEST(LedDriverRegisters, EachChipReadsItsOwnRegisters)
     for (int i = 0; i < LP_STATUS_BYTES; ++i)
         status.LP55xxStatusData[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
     LedDriverView view;
-    DisplayLP_Status(view, status);
+    ShowLedDriverStatus(view, status);
     EXPECT_TRUE(view.Text(LP55xxLabel::LEDCurrent).endsWith(QStringLiteral(" 22 23 24 25 26 27 28 29 2A")));
     EXPECT_TRUE(view.Text(LP55xxLabel::MasterPWMFader).endsWith(QStringLiteral(" 4A 4B 4C")));
     EXPECT_TRUE(view.Text(LP55xxLabel::EngPrgmStart).endsWith(QStringLiteral(" 4B 4C 4D")));
     EXPECT_TRUE(view.Text(LP55xxLabel::GenFault)
                     .endsWith(QStringLiteral(":") + QString(23, QLatin1Char(' ')) + QStringLiteral(" 83")));
     status.LP55xx_IC = 1;
-    DisplayLP_Status(view, status);
+    ShowLedDriverStatus(view, status);
     EXPECT_TRUE(view.Text(LP55xxLabel::LEDCurrent).endsWith(QStringLiteral(" 26 27 28 29 2A 2B 2C 2D 2E")));
     EXPECT_TRUE(view.Text(LP55xxLabel::EngCtrl).endsWith(QStringLiteral("  00 01")));
     EXPECT_TRUE(view.Text(LP55xxLabel::GainCtrl).endsWith(QStringLiteral(" 76")));
@@ -129,7 +129,7 @@ QString Blanks(int n)
 
 TEST(ShowRegisterBytes, CutsAfterTheColonAndEndsValuesAtForty)
 {
-    TLPStatusData data{};
+    LedDriverStatusBytes data{};
     data.fill(0xAB);
     const std::pair<QString, int> labels[] = {
         {QStringLiteral("Config:"), 1},

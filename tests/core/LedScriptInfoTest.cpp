@@ -57,30 +57,30 @@ TEST(SetFeatureBit, ItemsOneToFourSetBitsZeroToThree)
 
 TEST(DefaultFeatureSet, AllowedFeaturesPerStyle)
 {
-    EXPECT_EQ(DefaultFeatureSet(TLED_Styles::LED_STYLE_STEADY), 0x0C00);
-    EXPECT_EQ(DefaultFeatureSet(TLED_Styles::LED_STYLE_BURST1), 0x0300);
-    EXPECT_EQ(DefaultFeatureSet(TLED_Styles::LED_STYLE_BURST2), 0x0300);
-    EXPECT_EQ(DefaultFeatureSet(TLED_Styles::LED_STYLE_CYCLE2), 0x0F00);
-    EXPECT_EQ(DefaultFeatureSet(TLED_Styles::LED_STYLE_PWM1), 0);
-    EXPECT_EQ(DefaultFeatureSet(TLED_Styles::LED_STYLE_RGBW), 0);
-    EXPECT_EQ(DefaultFeatureSet(static_cast<TLED_Styles>(0x81)), 0x0C00);  // top bit ignored
+    EXPECT_EQ(DefaultFeatureSet(LedStyle::Steady), 0x0C00);
+    EXPECT_EQ(DefaultFeatureSet(LedStyle::Burst1), 0x0300);
+    EXPECT_EQ(DefaultFeatureSet(LedStyle::Burst2), 0x0300);
+    EXPECT_EQ(DefaultFeatureSet(LedStyle::Cycle2), 0x0F00);
+    EXPECT_EQ(DefaultFeatureSet(LedStyle::Pulse1), 0);
+    EXPECT_EQ(DefaultFeatureSet(LedStyle::Rgbw), 0);
+    EXPECT_EQ(DefaultFeatureSet(static_cast<LedStyle>(0x81)), 0x0C00);  // top bit ignored
 }
 
 TEST(IsLEDPWMAdjustable, StyleFeatureAndFixedLED)
 {
-    const auto led = [](int id, TLED_Styles style, std::uint16_t features) {
-        TLED_Data d = InitLEDData(static_cast<std::uint8_t>(id), 100);
-        d.LED_Style = style;
-        d.LED_Feature = features;
+    const auto led = [](int id, LedStyle style, std::uint16_t features) {
+        LedState d = InitLEDData(static_cast<std::uint8_t>(id), 100);
+        d.style = style;
+        d.features = features;
         return d;
     };
-    EXPECT_FALSE(IsLEDPWMAdjustable(led(10, TLED_Styles::LED_STYLE_STEADY, 0)));
-    EXPECT_FALSE(IsLEDPWMAdjustable(led(3, TLED_Styles::LED_STYLE_CYCLE1, FEATURE_TRIANGLE)));
-    EXPECT_TRUE(IsLEDPWMAdjustable(led(3, TLED_Styles::LED_STYLE_PWM1, FEATURE_TRIANGLE)));
-    EXPECT_TRUE(IsLEDPWMAdjustable(led(3, TLED_Styles::LED_STYLE_STEADY, 0x0C00)));
-    EXPECT_FALSE(IsLEDPWMAdjustable(led(3, TLED_Styles::LED_STYLE_OFF, 0)));
-    EXPECT_FALSE(IsLEDPWMAdjustable(led(3, TLED_Styles::LED_STYLE_RGBW, 0)));
-    EXPECT_TRUE(IsLEDPWMAdjustable(led(3, static_cast<TLED_Styles>(12), FEATURE_SAWTOOTH)));
+    EXPECT_FALSE(IsLEDPWMAdjustable(led(10, LedStyle::Steady, 0)));
+    EXPECT_FALSE(IsLEDPWMAdjustable(led(3, LedStyle::Cycle1, FEATURE_TRIANGLE)));
+    EXPECT_TRUE(IsLEDPWMAdjustable(led(3, LedStyle::Pulse1, FEATURE_TRIANGLE)));
+    EXPECT_TRUE(IsLEDPWMAdjustable(led(3, LedStyle::Steady, 0x0C00)));
+    EXPECT_FALSE(IsLEDPWMAdjustable(led(3, LedStyle::Off, 0)));
+    EXPECT_FALSE(IsLEDPWMAdjustable(led(3, LedStyle::Rgbw, 0)));
+    EXPECT_TRUE(IsLEDPWMAdjustable(led(3, static_cast<LedStyle>(12), FEATURE_SAWTOOTH)));
 }
 
 TEST(BrightnessScale, PercentToBoardAndBack)
@@ -142,8 +142,8 @@ TEST(InitRecords, DefaultsAndUntouchedFields)
     InitScript32Rec(r32);
     EXPECT_EQ(r32.ScriptInstruction, 0xFF);
     EXPECT_EQ(r32.ScriptTime, 4095);
-    EXPECT_EQ(r32.ScriptMotorPWM, (TScriptMotorBytes{255, 255, 255, 255}));
-    EXPECT_EQ(r32.ScriptMotorSensorState[0], Ord(TMOTOR_SENSOR_STATES::MOTOR_SEN_STOP));
+    EXPECT_EQ(r32.ScriptMotorPWM, (ScriptMotorBytes{255, 255, 255, 255}));
+    EXPECT_EQ(r32.ScriptMotorSensorState[0], Ord(MotorSensorAction::Stop));
     EXPECT_FALSE(r32.ScriptLED_Valid[2]);
     EXPECT_TRUE(r32.ScriptLED_Valid[5]);  // beyond the four LEDs of this record
     EXPECT_EQ(r32.MotorValue, 7);
@@ -152,29 +152,29 @@ TEST(InitRecords, DefaultsAndUntouchedFields)
     r40.ScriptLED_Valid[12] = true;
     r40.ScriptCommand[3] = Uint40{0xE1, 5};
     InitScript40Rec(r40);
-    EXPECT_EQ(r40.ScriptMotorSensorState[1], Ord(TMOTOR_SENSOR_STATES::MOTOR_SEN_NIL));
+    EXPECT_EQ(r40.ScriptMotorSensorState[1], Ord(MotorSensorAction::None));
     EXPECT_FALSE(r40.ScriptLED_Valid[12]);
     EXPECT_EQ(r40.ScriptCommand[3], Uint40{});
     EXPECT_EQ(r40.ScriptLED_ID[15], 255);
 
     Script64RecType r64;
     InitScript64Rec(r64);
-    EXPECT_EQ(r64.ScriptMotorSensorState[3], Ord(TMOTOR_SENSOR_STATES::MOTOR_SEN_STOP));
+    EXPECT_EQ(r64.ScriptMotorSensorState[3], Ord(MotorSensorAction::Stop));
     EXPECT_EQ(r64.ScriptLEDPWM[9], 255);
     EXPECT_FALSE(r64.LastCommand);
 }
 
 TEST(InitData, LEDAndMotorDefaults)
 {
-    const TLED_Data led = InitLEDData(4, 100);
-    EXPECT_EQ(led.LED_ID, 4);
-    EXPECT_EQ(led.LED_PWM, 100);
-    EXPECT_TRUE(led.LED_PWM_Enabled);
-    EXPECT_TRUE(led.LED_Enabled);
-    EXPECT_EQ(led.LED_Style, TLED_Styles::LED_STYLE_OFF);
-    const TMOTOR_Data m = InitMotorData();
-    EXPECT_EQ(m.Motor_State_Previous, TMOTOR_STATES::PWM_MOTOR_FWD);
-    EXPECT_EQ(m.Motor_Sensor_State, TMOTOR_SENSOR_STATES::MOTOR_SEN_STOP);
+    const LedState led = InitLEDData(4, 100);
+    EXPECT_EQ(led.id, 4);
+    EXPECT_EQ(led.brightness, 100);
+    EXPECT_TRUE(led.brightnessEnabled);
+    EXPECT_TRUE(led.enabled);
+    EXPECT_EQ(led.style, LedStyle::Off);
+    const MotorRecord m = InitMotorData();
+    EXPECT_EQ(m.previousDirection, MotorDirection::Forward);
+    EXPECT_EQ(m.sensorAction, MotorSensorAction::Stop);
 }
 
 TEST(Uint40, BytesAreCmdThenDataLeastSignificantFirst)

@@ -14,18 +14,18 @@ using namespace qz;
 
 TEST(ModelTraits, EveryRecognisedBoardTypeHasExactlyOneRowAndNothingElseHasOne)
 {
-    std::set<TFixtureType> rows;
+    std::set<FixtureType> rows;
     for (const ModelTraits& row : ModelTraits::All()) {
         EXPECT_TRUE(rows.insert(row.type).second) << Ord(row.type);
         EXPECT_EQ(FixtureTypeFromBoardText(BoardTypeText(row.type)), row.type) << row.name.toStdString();
         EXPECT_EQ(&ModelTraits::Of(row.type), &row);
     }
-    for (int t = 0; t <= Ord(TFixtureType::ftyWendle1); ++t) {
-        const auto type = static_cast<TFixtureType>(t);
+    for (int t = 0; t <= Ord(FixtureType::Wendle1); ++t) {
+        const auto type = static_cast<FixtureType>(t);
         EXPECT_EQ(ModelTraits::Of(type).Known(), !BoardTypeText(type).isEmpty()) << t;
     }
-    EXPECT_FALSE(ModelTraits::Of(TFixtureType::ftyWendle1).Known());
-    EXPECT_TRUE(ModelTraits::Of(TFixtureType::ftyWendle1).cliName.isEmpty());
+    EXPECT_FALSE(ModelTraits::Of(FixtureType::Wendle1).Known());
+    EXPECT_TRUE(ModelTraits::Of(FixtureType::Wendle1).cliName.isEmpty());
 }
 
 TEST(ModelTraits, NamesAndIdentitiesAreOneModelsEach)
@@ -83,6 +83,6 @@ TEST(ModelTraits, PanelAndEditorProfilesFollowTheirRow)
         EXPECT_EQ(ScriptProfileByName(row.cliName), &editor) << at;
     }
     // Types without a row keep the editor and panel they always had.
-    EXPECT_EQ(ScriptProfileFor(TFixtureType::ftyWendle1).model, TFixtureType::ftyQuarn3);
-    EXPECT_EQ(PanelProfileFor(TFixtureType::ftyNONE).model, TFixtureType::ftyQuarn2);
+    EXPECT_EQ(ScriptProfileFor(FixtureType::Wendle1).model, FixtureType::Quarn3);
+    EXPECT_EQ(PanelProfileFor(FixtureType::None).model, FixtureType::Quarn2);
 }

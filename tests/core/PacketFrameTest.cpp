@@ -9,14 +9,14 @@ using ::testing::ElementsAreArray;
 
 namespace {
 
-std::vector<std::uint8_t> BufferBytes(const TPacketBuffer& buf, int n)
+std::vector<std::uint8_t> BufferBytes(const PacketBuffer& buf, int n)
 {
     return {buf.begin(), buf.begin() + n};
 }
 
-TPacketBuffer Staged(std::initializer_list<std::uint8_t> payload)
+PacketBuffer Staged(std::initializer_list<std::uint8_t> payload)
 {
-    TPacketBuffer staged{};
+    PacketBuffer staged{};
     std::copy(payload.begin(), payload.end(), staged.begin() + 1);  // payload starts at index 1
     return staged;
 }
@@ -25,7 +25,7 @@ TPacketBuffer Staged(std::initializer_list<std::uint8_t> payload)
 
 TEST(BuildPacket, UnaddressedFrameTakesPayloadFromIndexOne)
 {
-    TPacketBuffer frame{};
+    PacketBuffer frame{};
     std::uint8_t length = 3;
     BuildPacket(length, -1, 0x20, frame, Staged({0x01, 0x02, 0x03}));
     EXPECT_EQ(length, 8);
@@ -34,7 +34,7 @@ TEST(BuildPacket, UnaddressedFrameTakesPayloadFromIndexOne)
 
 TEST(BuildPacket, AddressedFramePutsLowAddressByteBeforeCommand)
 {
-    TPacketBuffer frame{};
+    PacketBuffer frame{};
     std::uint8_t length = 1;
     BuildPacket(length, 0x1234, 0xF7, frame, Staged({0x00}));
     EXPECT_EQ(length, 7);
@@ -43,7 +43,7 @@ TEST(BuildPacket, AddressedFramePutsLowAddressByteBeforeCommand)
 
 TEST(BuildPacket, ZeroLengthPayloadIsFiveBytes)
 {
-    TPacketBuffer frame{};
+    PacketBuffer frame{};
     std::uint8_t length = 0;
     BuildPacket(length, -1, 0xF6, frame, Staged({}));
     EXPECT_THAT(BufferBytes(frame, length), ElementsAreArray({0xFF, 0xFF, 0xF6, 0x00, 0xFE}));
@@ -51,7 +51,7 @@ TEST(BuildPacket, ZeroLengthPayloadIsFiveBytes)
 
 TEST(BuildPacket, OversizedLengthNeverWritesPastTheBuffer)
 {
-    TPacketBuffer frame{};
+    PacketBuffer frame{};
     std::uint8_t length = 255;  // the returned length wraps modulo 256
     BuildPacket(length, -1, 0x23, frame, Staged({0xAA}));
     EXPECT_EQ(length, static_cast<std::uint8_t>(255 + 5));

@@ -19,17 +19,15 @@ constexpr bool F = false;
 TEST(PanelFeatureList, StyleDecidesWhichItemsCanBeTicked)
 {
     const struct {
-        TLED_Styles style;
+        LedStyle style;
         FeatureChecks enabled;
     } cases[] = {
-        {TLED_Styles::LED_STYLE_OFF, {F, F, F, F}},    {TLED_Styles::LED_STYLE_STEADY, {F, F, T, T}},
-        {TLED_Styles::LED_STYLE_BURST1, {T, T, F, F}}, {TLED_Styles::LED_STYLE_CYCLE1, {T, T, T, T}},
-        {TLED_Styles::LED_STYLE_PWM1, {F, F, F, F}},   {TLED_Styles::LED_STYLE_BURST2, {T, T, F, F}},
-        {TLED_Styles::LED_STYLE_CYCLE2, {T, T, T, T}}, {TLED_Styles::LED_STYLE_PWM2, {F, F, F, F}},
-        {TLED_Styles::LED_STYLE_RGBW, {F, F, F, F}},
+        {LedStyle::Off, {F, F, F, F}},    {LedStyle::Steady, {F, F, T, T}}, {LedStyle::Burst1, {T, T, F, F}},
+        {LedStyle::Cycle1, {T, T, T, T}}, {LedStyle::Pulse1, {F, F, F, F}}, {LedStyle::Burst2, {T, T, F, F}},
+        {LedStyle::Cycle2, {T, T, T, T}}, {LedStyle::Pulse2, {F, F, F, F}}, {LedStyle::Rgbw, {F, F, F, F}},
     };
     for (const auto& c : cases) {
-        PanelRig rig(TFixtureType::ftyGlenk1);
+        PanelRig rig(FixtureType::Glenk1);
         rig.panel.Leds().StyleChanged(12, Ord(c.style), 100);
         const FeatureListOpening opening = rig.panel.Leds().OpenFeatureList(12, false);
         ASSERT_TRUE(opening.show);
@@ -40,9 +38,9 @@ TEST(PanelFeatureList, StyleDecidesWhichItemsCanBeTicked)
 
 TEST(PanelFeatureList, TickingTriangleUnticksSawtoothAndKeepsTheAllowedBits)
 {
-    PanelRig rig(TFixtureType::ftyQuarn2);
+    PanelRig rig(FixtureType::Quarn2);
     PanelLeds& leds = rig.panel.Leds();
-    leds.StyleChanged(4, Ord(TLED_Styles::LED_STYLE_CYCLE1), 70);
+    leds.StyleChanged(4, Ord(LedStyle::Cycle1), 70);
     ASSERT_TRUE(leds.OpenFeatureList(4, false).show);
     FeatureChecks checks{F, F, T, F};
     leds.ApplyFeatureList(checks, 2);
@@ -51,61 +49,61 @@ TEST(PanelFeatureList, TickingTriangleUnticksSawtoothAndKeepsTheAllowedBits)
     EXPECT_EQ(checks, (FeatureChecks{F, F, F, T}));
     EXPECT_EQ(choice.features, 0x0F08);
     EXPECT_EQ(choice.text, QStringLiteral("Triangle "));
-    EXPECT_EQ(rig.data.LEDDataArray[4].LED_Feature, 0x0F08);
+    EXPECT_EQ(rig.data.LEDDataArray[4].features, 0x0F08);
     EXPECT_EQ(rig.view.leds[4].features, QStringLiteral("Triangle "));
     EXPECT_THAT(rig.LastPayload(), ElementsAre(3, 239, 3, 8));
 }
 
 TEST(PanelFeatureList, SawtoothFixesTheBrightnessAndUntickingFreesTheSpinnerAgain)
 {
-    PanelRig rig(TFixtureType::ftyQuarn3);
+    PanelRig rig(FixtureType::Quarn3);
     PanelLeds& leds = rig.panel.Leds();
-    leds.StyleChanged(1, Ord(TLED_Styles::LED_STYLE_STEADY), 50);
+    leds.StyleChanged(1, Ord(LedStyle::Steady), 50);
     ASSERT_TRUE(leds.OpenFeatureList(1, false).show);
     FeatureChecks checks{F, F, T, F};
     FeatureChoice choice = leds.ApplyFeatureList(checks, 2);
-    EXPECT_EQ(rig.data.LEDDataArray[1].LED_PWM, 94);
+    EXPECT_EQ(rig.data.LEDDataArray[1].brightness, 94);
     EXPECT_THAT(rig.LastPayload(), ElementsAre(0, 239, 1, 4));
     EXPECT_FALSE(choice.brightnessEnabled);
     EXPECT_EQ(rig.view.leds[1].brightness, 94);
 
     checks = {F, F, F, F};
     choice = leds.ApplyFeatureList(checks, 2);
-    EXPECT_EQ(rig.data.LEDDataArray[1].LED_PWM, 94);
+    EXPECT_EQ(rig.data.LEDDataArray[1].brightness, 94);
     EXPECT_TRUE(choice.brightnessEnabled);
-    EXPECT_TRUE(rig.data.LEDDataArray[1].LED_PWM_Enabled);
+    EXPECT_TRUE(rig.data.LEDDataArray[1].brightnessEnabled);
     EXPECT_EQ(choice.text, QStringLiteral("None"));
 }
 
 TEST(PanelFeatureList, SecondClickClosesAndAnotherFieldMovesTheList)
 {
-    PanelRig rig(TFixtureType::ftyGlenk2);
+    PanelRig rig(FixtureType::Glenk2);
     PanelLeds& leds = rig.panel.Leds();
     FeatureListOpening opening = leds.OpenFeatureList(2, false);
     EXPECT_TRUE(opening.show);
-    EXPECT_EQ(leds.LEDid_Focus(), 2);
+    EXPECT_EQ(leds.FocusedLed(), 2);
     opening = leds.OpenFeatureList(2, true);
     EXPECT_FALSE(opening.show);
     opening = leds.OpenFeatureList(2, false);
     EXPECT_TRUE(opening.show);
     opening = leds.OpenFeatureList(5, true);
     EXPECT_TRUE(opening.show);
-    EXPECT_EQ(leds.LEDid_Focus(), 5);
-    EXPECT_EQ(leds.FeatureList_XY(5), QPoint(223, 273));
+    EXPECT_EQ(leds.FocusedLed(), 5);
+    EXPECT_EQ(leds.FeatureListPosition(5), QPoint(223, 273));
 }
 
 TEST(PanelFeatureList, ReportedFeaturesAreTickedButCannotBeChangedUntilAStyleIsChosen)
 {
-    PanelRig rig(TFixtureType::ftyQuarn3);
-    TLED_Data reported = InitLEDData(6, 50);
-    reported.LED_Style = TLED_Styles::LED_STYLE_CYCLE1;
-    reported.LED_Feature = 0x05;  // as the interpreter stores a report: no allowed bits
+    PanelRig rig(FixtureType::Quarn3);
+    LedState reported = InitLEDData(6, 50);
+    reported.style = LedStyle::Cycle1;
+    reported.features = 0x05;  // as the interpreter stores a report: no allowed bits
     rig.data.LEDDataArray[6] = reported;
     FeatureListOpening opening = rig.panel.Leds().OpenFeatureList(6, false);
     EXPECT_EQ(opening.items.checked, (FeatureChecks{T, F, T, F}));
     EXPECT_EQ(opening.items.enabled, (FeatureChecks{F, F, F, F}));
 
-    rig.panel.Leds().StyleChanged(6, Ord(TLED_Styles::LED_STYLE_CYCLE1), 50);
+    rig.panel.Leds().StyleChanged(6, Ord(LedStyle::Cycle1), 50);
     opening = rig.panel.Leds().OpenFeatureList(6, false);
     EXPECT_EQ(opening.items.checked, (FeatureChecks{F, F, F, F}));
     EXPECT_EQ(opening.items.enabled, (FeatureChecks{T, T, T, T}));
@@ -113,9 +111,9 @@ TEST(PanelFeatureList, ReportedFeaturesAreTickedButCannotBeChangedUntilAStyleIsC
 
 TEST(PanelFeatureList, FieldsWithoutTheListNeverOpenIt)
 {
-    PanelRig qz1(TFixtureType::ftyQuarn1);
+    PanelRig qz1(FixtureType::Quarn1);
     EXPECT_FALSE(qz1.panel.Leds().OpenFeatureList(1, false).show);
-    PanelRig qz2(TFixtureType::ftyQuarn2);
+    PanelRig qz2(FixtureType::Quarn2);
     EXPECT_FALSE(qz2.panel.Leds().OpenFeatureList(10, false).show);
     EXPECT_FALSE(qz2.panel.Profile().Led(10)->featureList);
     EXPECT_TRUE(qz2.panel.Profile().HasFeatureList());
@@ -125,17 +123,17 @@ TEST(PanelFeatureList, FieldsWithoutTheListNeverOpenIt)
 TEST(PanelFeatureList, ListPositionsCoverEachGroupsBrightnessControl)
 {
     const struct {
-        TFixtureType model;
+        FixtureType model;
         int led;
         QPoint place;
     } cases[] = {
-        {TFixtureType::ftyQuarn2, 1, {11, 300}},   {TFixtureType::ftyQuarn2, 5, {435, 300}},
-        {TFixtureType::ftyQuarn2, 7, {117, 466}},  {TFixtureType::ftyQuarn3, 9, {329, 466}},
-        {TFixtureType::ftyGlenk1, 3, {223, 109}},  {TFixtureType::ftyGlenk1, 6, {11, 273}},
-        {TFixtureType::ftyGlenk1, 12, {117, 437}}, {TFixtureType::ftyGlenk1, 15, {435, 437}},
-        {TFixtureType::ftyGlenk2, 1, {118, 108}},  {TFixtureType::ftyGlenk2, 2, {224, 108}},
-        {TFixtureType::ftyGlenk2, 3, {11, 273}},   {TFixtureType::ftyGlenk2, 6, {329, 273}},
+        {FixtureType::Quarn2, 1, {11, 300}},   {FixtureType::Quarn2, 5, {435, 300}},
+        {FixtureType::Quarn2, 7, {117, 466}},  {FixtureType::Quarn3, 9, {329, 466}},
+        {FixtureType::Glenk1, 3, {223, 109}},  {FixtureType::Glenk1, 6, {11, 273}},
+        {FixtureType::Glenk1, 12, {117, 437}}, {FixtureType::Glenk1, 15, {435, 437}},
+        {FixtureType::Glenk2, 1, {118, 108}},  {FixtureType::Glenk2, 2, {224, 108}},
+        {FixtureType::Glenk2, 3, {11, 273}},   {FixtureType::Glenk2, 6, {329, 273}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PanelProfileFor(c.model).Led(c.led)->FeatureList_XY(), c.place) << Ord(c.model) << " " << c.led;
+        EXPECT_EQ(PanelProfileFor(c.model).Led(c.led)->FeatureListPosition(), c.place) << Ord(c.model) << " " << c.led;
 }

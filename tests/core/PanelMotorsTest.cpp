@@ -12,21 +12,21 @@ using ::testing::ElementsAre;
 
 namespace {
 
-constexpr auto OFF = TMOTOR_STATES::PWM_MOTOR_OFF;
-constexpr auto FWD = TMOTOR_STATES::PWM_MOTOR_FWD;
-constexpr auto RVS = TMOTOR_STATES::PWM_MOTOR_RVS;
+constexpr auto OFF = MotorDirection::Off;
+constexpr auto FWD = MotorDirection::Forward;
+constexpr auto RVS = MotorDirection::Reverse;
 
 }  // namespace
 
 TEST(PanelMotors, FirstMotorOnRunsForwardAtTheSpinnersSpeed)
 {
-    PanelRig rig(TFixtureType::ftyQuarn2);
+    PanelRig rig(FixtureType::Quarn2);
     rig.panel.Motors().OnOffClick(1, 100);
     ASSERT_EQ(rig.ports.sent.size(), 1u);
     const FakePanelPorts::Sent& s = rig.ports.sent[0];
     EXPECT_EQ(s.command, CMD_MOTOR);
     EXPECT_FALSE(s.byBoard);
-    EXPECT_EQ(s.type, TFixtureType::ftyQuarn2);
+    EXPECT_EQ(s.type, FixtureType::Quarn2);
     EXPECT_THAT(s.payload, ElementsAre(0, 1, 255, 0));
     EXPECT_TRUE(rig.view.latched.at(1));
     EXPECT_EQ(rig.panel.Motors().MotorState(1), FWD);
@@ -35,7 +35,7 @@ TEST(PanelMotors, FirstMotorOnRunsForwardAtTheSpinnersSpeed)
 
 TEST(PanelMotors, HeldReverseRunsOnlyWhileHeldAndIsRestoredByTheNextMotorOn)
 {
-    PanelRig rig(TFixtureType::ftyQuarn2);
+    PanelRig rig(FixtureType::Quarn2);
     PanelMotors& motors = rig.panel.Motors();
     motors.DirectionPressed(2, 50, RVS);
     EXPECT_THAT(rig.LastPayload(), ElementsAre(1, 2, 127, 0));
@@ -51,7 +51,7 @@ TEST(PanelMotors, HeldReverseRunsOnlyWhileHeldAndIsRestoredByTheNextMotorOn)
 
 TEST(PanelMotors, ForwardHeldWhileLatchedInReverseStopsAtReleaseAndTheButtonSwitchesOffNext)
 {
-    PanelRig rig(TFixtureType::ftyQuarn2);
+    PanelRig rig(FixtureType::Quarn2);
     PanelMotors& motors = rig.panel.Motors();
     motors.DirectionPressed(3, 100, RVS);
     motors.DirectionReleased(3, RVS);
@@ -66,31 +66,31 @@ TEST(PanelMotors, ForwardHeldWhileLatchedInReverseStopsAtReleaseAndTheButtonSwit
     motors.OnOffClick(3, 100);
     EXPECT_THAT(rig.LastPayload(), ElementsAre(2, 0, 255, 0));
     EXPECT_FALSE(rig.view.latched.at(3));
-    EXPECT_EQ(rig.data.MotorDataArray[3].Motor_State_Previous, RVS);
+    EXPECT_EQ(rig.data.MotorDataArray[3].previousDirection, RVS);
     motors.OnOffClick(3, 100);
     EXPECT_THAT(rig.LastPayload(), ElementsAre(2, 2, 255, 0));
 }
 
 TEST(PanelMotors, SpeedChangeResendsTheLastStateWithTheNewSpeed)
 {
-    PanelRig rig(TFixtureType::ftyQuarn2);
+    PanelRig rig(FixtureType::Quarn2);
     rig.panel.Motors().SpeedChanged(4, 30);
     EXPECT_THAT(rig.LastPayload(), ElementsAre(3, 0, 76, 0));
-    EXPECT_EQ(rig.data.MotorDataArray[4].Motor_PWM, 30);
-    EXPECT_EQ(rig.data.MotorDataArray[4].Motor_State_Previous, FWD);  // kept from the opening
+    EXPECT_EQ(rig.data.MotorDataArray[4].speed, 30);
+    EXPECT_EQ(rig.data.MotorDataArray[4].previousDirection, FWD);  // kept from the opening
 }
 
 TEST(PanelMotors, EachModelSendsByItsOwnTransportAndTheFirstPanelAtFullSpeed)
 {
     const struct {
-        TFixtureType model;
+        FixtureType model;
         int speed;
         std::uint8_t byte;
         const char* console;
     } cases[] = {
-        {TFixtureType::ftyQuarn1, 100, 255, "1--01--100"},  // no spinner: full speed whatever is passed
-        {TFixtureType::ftyQuarn2, 10, 25, "1--01--10"},
-        {TFixtureType::ftyQuarn3, 50, 127, "1--01--50"},
+        {FixtureType::Quarn1, 100, 255, "1--01--100"},  // no spinner: full speed whatever is passed
+        {FixtureType::Quarn2, 10, 25, "1--01--10"},
+        {FixtureType::Quarn3, 50, 127, "1--01--50"},
     };
     for (const auto& c : cases) {
         PanelRig rig(c.model);
@@ -100,23 +100,23 @@ TEST(PanelMotors, EachModelSendsByItsOwnTransportAndTheFirstPanelAtFullSpeed)
         EXPECT_THAT(rig.LastPayload(), ElementsAre(0, 1, c.byte, 0)) << Ord(c.model);
         EXPECT_EQ(rig.ports.console.value(0), QString::fromLatin1(c.console));
         rig.panel.Motors().DirectionReleased(1, FWD);
-        EXPECT_EQ(rig.LastPayload()[2], c.model == TFixtureType::ftyQuarn1 ? 255 : 0);
+        EXPECT_EQ(rig.LastPayload()[2], c.model == FixtureType::Quarn1 ? 255 : 0);
     }
 }
 
 TEST(PanelMotors, OpeningResetsOnlyThePanelsOwnMotors)
 {
     ProgramData data;
-    data.MotorDataArray[3].Motor_PWM = 77;
+    data.MotorDataArray[3].speed = 77;
     FakePanelPorts ports;
     FakePanelView view;
-    ControlPanel panel(TFixtureType::ftyQuarn3, data, ports, view);
-    data.MotorDataArray[1].Motor_PWM = 40;
+    ControlPanel panel(FixtureType::Quarn3, data, ports, view);
+    data.MotorDataArray[1].speed = 40;
     panel.FormCreate();
-    EXPECT_EQ(data.MotorDataArray[1].Motor_ID, 1);
-    EXPECT_EQ(data.MotorDataArray[1].Motor_PWM, 0);
-    EXPECT_EQ(data.MotorDataArray[2].Motor_State_Previous, FWD);
-    EXPECT_EQ(data.MotorDataArray[3].Motor_PWM, 77);  // beyond the panel's two motors
+    EXPECT_EQ(data.MotorDataArray[1].id, 1);
+    EXPECT_EQ(data.MotorDataArray[1].speed, 0);
+    EXPECT_EQ(data.MotorDataArray[2].previousDirection, FWD);
+    EXPECT_EQ(data.MotorDataArray[3].speed, 77);  // beyond the panel's two motors
     panel.Motors().OnOffClick(3, 100);
     EXPECT_TRUE(ports.sent.empty());
 }

@@ -81,20 +81,20 @@ TEST(ReplyInterpreter, BoardTypeRecognisesTheExactModelNames)
 {
     const struct {
         const char* text;
-        TFixtureType type;
+        FixtureType type;
         ConnectionKind kind;
     } cases[] = {
-        {"Quarn Ctrl 1", TFixtureType::ftyQuarn1, ConnectionKind::USB},
-        {"Quarn Ctrl 2", TFixtureType::ftyQuarn2, ConnectionKind::USB},
-        {"Glenk Ctrl 1", TFixtureType::ftyGlenk1, ConnectionKind::USB},
-        {"Quarn Ctrl 3", TFixtureType::ftyQuarn3, ConnectionKind::Serial},
-        {"Glenk Ctrl 2", TFixtureType::ftyGlenk2, ConnectionKind::Serial},
+        {"Quarn Ctrl 1", FixtureType::Quarn1, ConnectionKind::USB},
+        {"Quarn Ctrl 2", FixtureType::Quarn2, ConnectionKind::USB},
+        {"Glenk Ctrl 1", FixtureType::Glenk1, ConnectionKind::USB},
+        {"Quarn Ctrl 3", FixtureType::Quarn3, ConnectionKind::Serial},
+        {"Glenk Ctrl 2", FixtureType::Glenk2, ConnectionKind::Serial},
     };
     for (const auto& c : cases) {
         Board b;
         b.Report(Board::Text(0xF7, c.text, true));
         EXPECT_EQ(b.sink.status, QStringList{QStringLiteral("-1|Board Type: ") + QLatin1String(c.text)});
-        EXPECT_EQ(b.status.FixtureType(), c.type) << c.text;
+        EXPECT_EQ(b.status.Fixture(), c.type) << c.text;
         EXPECT_TRUE(b.flags.BoardTypeReceived);
         EXPECT_EQ(b.sink.pollStops, 1);
         ASSERT_EQ(b.sink.posts.size(), 1u);
@@ -108,7 +108,7 @@ TEST(ReplyInterpreter, BoardTypeWithATrailingBlankIsNotRecognised)
 {
     Board b;
     b.Report(Board::Text(0xF7, "Quarn Ctrl 1 ", true));
-    EXPECT_EQ(b.status.FixtureType(), TFixtureType::ftyNONE);
+    EXPECT_EQ(b.status.Fixture(), FixtureType::None);
     EXPECT_EQ(b.sink.status.last(), QStringLiteral("1|Unrecognized  system"));
     EXPECT_FALSE(b.flags.BoardTypeReceived);
     EXPECT_TRUE(b.sink.posts.empty());
@@ -120,19 +120,19 @@ TEST(ReplyInterpreter, BoardTypeAloneTakesNoBoardIntoService)
     // that answers its type and nothing more must not look in service.
     Board b;
     b.Report(Board::Text(0xF7, "Quarn Ctrl 1", true));
-    for (const THIDInfo& entry : b.devices.Entries())
+    for (const HidSlotInfo& entry : b.devices.Entries())
         EXPECT_FALSE(entry.InitDone) << entry.Info.toStdString();
 }
 
 TEST(ReplyInterpreter, BoardTypeTheConnectionRefusesIsShownButChangesNothing)
 {
     Board b;
-    b.status.SetFixtureType(TFixtureType::ftyQuarn2);
+    b.status.SetFixtureType(FixtureType::Quarn2);
     b.sink.acceptBoardType = false;
     b.Report(Board::Text(0xF7, "Glenk Ctrl 1", true));
-    EXPECT_THAT(b.sink.offeredTypes, ElementsAre(TFixtureType::ftyGlenk1));
+    EXPECT_THAT(b.sink.offeredTypes, ElementsAre(FixtureType::Glenk1));
     EXPECT_EQ(b.sink.status.last(), QStringLiteral("-1|Board Type: Glenk Ctrl 1"));
-    EXPECT_EQ(b.status.FixtureType(), TFixtureType::ftyQuarn2);
+    EXPECT_EQ(b.status.Fixture(), FixtureType::Quarn2);
     EXPECT_FALSE(b.flags.BoardTypeReceived);
     EXPECT_TRUE(b.sink.posts.empty());
 }
@@ -173,7 +173,7 @@ TEST(ReplyInterpreter, SerialNumberSkipsBytesOutsideTheTextRange)
 TEST(ReplyInterpreter, ApiLevelsAskForTheDeviceStatusExceptOnTheFirstModel)
 {
     Board quarn1;
-    quarn1.status.SetFixtureType(TFixtureType::ftyQuarn1);
+    quarn1.status.SetFixtureType(FixtureType::Quarn1);
     quarn1.status.SetCurrentHIDIndex(1);
     quarn1.Report(Board::Frame(0xF3, {3, 0}));
     EXPECT_TRUE(quarn1.flags.APILevelReceived);
@@ -182,7 +182,7 @@ TEST(ReplyInterpreter, ApiLevelsAskForTheDeviceStatusExceptOnTheFirstModel)
     EXPECT_EQ(quarn1.status.Labels().APILevel, QStringLiteral("API Level: 3"));
 
     Board quarn2;
-    quarn2.status.SetFixtureType(TFixtureType::ftyQuarn2);
+    quarn2.status.SetFixtureType(FixtureType::Quarn2);
     quarn2.Report(Board::Frame(0xF3, {2, 4}));
     EXPECT_FALSE(quarn2.flags.DeviceStatusReceived);
     ASSERT_EQ(quarn2.sink.posts.size(), 1u);
@@ -261,24 +261,24 @@ TEST(ReplyInterpreter, BoardTimeOutOfRangeIsReportedAndParsingGoesOn)
 TEST(ReplyInterpreter, LedReportsUpdateTheArrayAndRefreshOnlySomePanels)
 {
     const struct {
-        TFixtureType type;
+        FixtureType type;
         bool refreshed;
-    } cases[] = {{TFixtureType::ftyQuarn1, true},
-                 {TFixtureType::ftyQuarn2, false},
-                 {TFixtureType::ftyQuarn3, true},
-                 {TFixtureType::ftyGlenk1, false},
-                 {TFixtureType::ftyGlenk2, true}};
+    } cases[] = {{FixtureType::Quarn1, true},
+                 {FixtureType::Quarn2, false},
+                 {FixtureType::Quarn3, true},
+                 {FixtureType::Glenk1, false},
+                 {FixtureType::Glenk2, true}};
     for (const auto& c : cases) {
         Board b;
         b.status.SetFixtureType(c.type);
         b.Report(Board::Frame(0x29, {0x02, 0x80, 0x03, 0x0C}));
         b.Report(Board::Frame(0x33, {0x00, 0xFF, 0x01, 0x00}));
-        const TLED_Data& led3 = b.data.LEDDataArray[3];
-        EXPECT_EQ(led3.LED_ID, 3);
-        EXPECT_EQ(led3.LED_PWM, 50);
-        EXPECT_EQ(led3.LED_Style, TLED_Styles::LED_STYLE_CYCLE1);
-        EXPECT_EQ(led3.LED_Feature, 0x0C);
-        EXPECT_EQ(b.data.LEDDataArray[1].LED_PWM, 100);
+        const LedState& led3 = b.data.LEDDataArray[3];
+        EXPECT_EQ(led3.id, 3);
+        EXPECT_EQ(led3.brightness, 50);
+        EXPECT_EQ(led3.style, LedStyle::Cycle1);
+        EXPECT_EQ(led3.features, 0x0C);
+        EXPECT_EQ(b.data.LEDDataArray[1].brightness, 100);
         EXPECT_EQ(b.sink.shownLeds.size(), c.refreshed ? 2u : 0u) << Ord(c.type);
     }
 }
@@ -286,7 +286,7 @@ TEST(ReplyInterpreter, LedReportsUpdateTheArrayAndRefreshOnlySomePanels)
 TEST(ReplyInterpreter, LedReportBeyondTheArrayIsIgnored)
 {
     Board b;
-    b.status.SetFixtureType(TFixtureType::ftyQuarn3);
+    b.status.SetFixtureType(FixtureType::Quarn3);
     const ProgramData before = b.data;
     b.Report(Board::Frame(0x29, {0x10, 0x80, 0x03, 0x0C}));  // LED 17
     b.Report(Board::Frame(0x29, {0xFF, 0x80, 0x03, 0x0C}));  // LED 256
@@ -320,18 +320,18 @@ TEST(ReplyInterpreter, LedDriverBlocksFillTheirPlaceAndTheLastOneShowsThem)
 TEST(ReplyInterpreter, ScriptWordsFollowTheRetrieveByteOrderOfEachModel)
 {
     Board q1;
-    q1.status.SetFixtureType(TFixtureType::ftyQuarn1);
+    q1.status.SetFixtureType(FixtureType::Quarn1);
     q1.Report(Board::Frame(0x22, {0x90, 0x01, 0x02, 0x03}));
     EXPECT_THAT(q1.sink.words32, ElementsAre(0x90010203u));
 
     Board q3;
-    q3.status.SetFixtureType(TFixtureType::ftyQuarn3);
+    q3.status.SetFixtureType(FixtureType::Quarn3);
     q3.Report(Board::Frame(0x22, {0xE1, 0x00, 0xA3, 0x01, 0xFF}));
     ASSERT_EQ(q3.sink.words40.size(), 1u);
     EXPECT_EQ(q3.sink.words40[0], (Uint40{0xE1, 0x00A301FF}));
 
     Board g1;
-    g1.status.SetFixtureType(TFixtureType::ftyGlenk1);
+    g1.status.SetFixtureType(FixtureType::Glenk1);
     g1.Report(Board::Frame(0x22, {0xE1, 0x00, 0xA0, 0x03, 0x0C, 0x01, 0x02, 0x03}));
     EXPECT_THAT(g1.sink.words64, ElementsAre(0xE100A0030C010203ull));
 
@@ -343,7 +343,7 @@ TEST(ReplyInterpreter, ScriptWordsFollowTheRetrieveByteOrderOfEachModel)
 TEST(ReplyInterpreter, MemoryDumpLinesAndTheScriptView)
 {
     Board b;
-    b.dump.Start(TMemoryDumps::MEM_DMP_SCRIPT);
+    b.dump.Start(MemorySource::Script);
     Bytes blank(16, 0xFF);
     Bytes data(16, 0xFF);
     data[3] = 0x12;

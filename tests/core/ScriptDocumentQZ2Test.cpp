@@ -72,7 +72,7 @@ TEST(ScriptDocumentQZ2, SavingSkipsTheEmptyWorkingLineAndLoadingGivesTheLinesBac
 {
     QTemporaryDir dir;
     ScriptBench bench("quarn2");
-    bench.controls.motors[2] = {TMOTOR_STATES::PWM_MOTOR_RVS, 0x80, false, 0};
+    bench.controls.motors[2] = {MotorDirection::Reverse, 0x80, false, 0};
     bench.Insert(SCRIPT_CMD_MOTOR, 10);
     bench.controls.waitEvent = 5;
     bench.Insert(SCRIPT_CMD_WAIT, 20);
@@ -89,6 +89,6 @@ TEST(ScriptDocumentQZ2, SavingSkipsTheEmptyWorkingLineAndLoadingGivesTheLinesBac
     EXPECT_EQ(loaded.doc->LineIndex(), 1);
     EXPECT_THAT(loaded.console.Texts(), ::testing::Contains(QStringLiteral("EC01400000000005 2")));
     ASSERT_TRUE(outcome.shown);
-    EXPECT_EQ(outcome.shown->motors[2].state, TMOTOR_STATES::PWM_MOTOR_RVS);
+    EXPECT_EQ(outcome.shown->motors[2].state, MotorDirection::Reverse);
     EXPECT_EQ(outcome.shown->motors[2].speed, 0x80);
 }

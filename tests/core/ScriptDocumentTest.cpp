@@ -45,7 +45,7 @@ TEST(ScriptDocument, ANewEditorHasOneWorkingLine)
 TEST(ScriptDocument, InsertAfterOnTheWorkingLineMovesOnAndAdvancesTheTime)
 {
     ScriptBench bench("quarn3");
-    bench.doc->SetLEDStyle(1, TLED_Styles::LED_STYLE_STEADY, 255);
+    bench.doc->SetLEDStyle(1, LedStyle::Steady, 255);
     const ScriptEditOutcome outcome = bench.Insert(SCRIPT_CMD_LED, QStringLiteral("1.0"));
     ASSERT_TRUE(outcome.done);
     EXPECT_EQ(outcome.timeText, QStringLiteral(" 1.1"));
@@ -162,7 +162,7 @@ TEST(ScriptDocument, MemoryLeftCountsWordsAgainstTheBoardsMemory)
 {
     ScriptBench bench("quarn3", 64);
     for (int i = 0; i < 64; ++i) {
-        bench.doc->SetLEDStyle(1 + i % 9, TLED_Styles::LED_STYLE_STEADY, 255);
+        bench.doc->SetLEDStyle(1 + i % 9, LedStyle::Steady, 255);
         ASSERT_TRUE(bench.Insert(SCRIPT_CMD_LED, i).done) << i;
     }
     EXPECT_EQ(bench.doc->MemoryAvailable(), 0);
@@ -196,9 +196,9 @@ TEST(ScriptDocument, FixedLineBudgetsOfTheFirstTwoQuarnEditors)
 TEST(ScriptDocument, ClearScriptStartsAgain)
 {
     ScriptBench bench("glenk2");
-    bench.doc->SetLEDStyle(4, TLED_Styles::LED_STYLE_STEADY, 255);
+    bench.doc->SetLEDStyle(4, LedStyle::Steady, 255);
     bench.Insert(SCRIPT_CMD_LED, 10);
-    bench.doc->SetLEDStyle(5, TLED_Styles::LED_STYLE_STEADY, 255);
+    bench.doc->SetLEDStyle(5, LedStyle::Steady, 255);
     const ScriptLineView view = bench.doc->ClearScript();
     EXPECT_TRUE(view.resetAll);
     EXPECT_EQ(view.ledsShown, 0x3F);

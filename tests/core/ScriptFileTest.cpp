@@ -72,7 +72,7 @@ protected:
 TEST_F(ScriptFileTest, The40BitExampleFile)
 {
     ScriptBench bench("quarn3");
-    bench.doc->SetLEDStyle(3, TLED_Styles::LED_STYLE_STEADY, 255);
+    bench.doc->SetLEDStyle(3, LedStyle::Steady, 255);
     bench.Insert(SCRIPT_CMD_LED, QStringLiteral("0.0"));
     bench.Insert(SCRIPT_CMD_STOP, QStringLiteral("2.0"));
     ASSERT_TRUE(bench.doc->SaveFile(PathOf("example.spt")));
@@ -223,7 +223,7 @@ TEST_F(ScriptFileTest, ASaveThatFailsWritesNothing)
 TEST_F(ScriptFileTest, The32BitSensorWordStaysWithItsLineBeyond25Seconds)
 {
     ScriptBench bench("quarn1");
-    bench.controls.motors[1] = {TMOTOR_STATES::PWM_MOTOR_RVS, 255, true, 1};
+    bench.controls.motors[1] = {MotorDirection::Reverse, 255, true, 1};
     bench.Insert(SCRIPT_CMD_MOTOR_LED, QStringLiteral("30.0"));
     bench.Insert(SCRIPT_CMD_STOP, QStringLiteral("31.0"));
     ASSERT_TRUE(bench.doc->SaveFile(PathOf("q1.spt")));

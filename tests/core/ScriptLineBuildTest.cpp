@@ -28,8 +28,8 @@ std::uint64_t Hex64(const QString& text)
 TEST(BuildScriptLine40, LedWordsFollowLedNumbersNotTheOrderOfChanges)
 {
     ScriptBench bench("quarn3");
-    bench.doc->SetLEDStyle(7, TLED_Styles::LED_STYLE_STEADY, PercentToPWM(50));
-    bench.doc->SetLEDStyle(3, TLED_Styles::LED_STYLE_STEADY, PercentToPWM(100));
+    bench.doc->SetLEDStyle(7, LedStyle::Steady, PercentToPWM(50));
+    bench.doc->SetLEDStyle(3, LedStyle::Steady, PercentToPWM(100));
     ASSERT_TRUE(bench.Insert(SCRIPT_CMD_LED, QStringLiteral("2.5")).done);
     // Time 25, LED 3, no features, steady, 255; then LED 7 with 127.
     EXPECT_THAT(WordsOfLine(bench, 1), ElementsAre("E1019301FF", "E10197017F"));
@@ -40,12 +40,12 @@ TEST(BuildScriptLine40, LedWordsFollowLedNumbersNotTheOrderOfChanges)
 TEST(BuildScriptLine40, ARampFeatureFixesTheBrightnessAndAnOffLedHasNone)
 {
     ScriptBench bench("quarn3");
-    bench.doc->SetLEDStyle(2, TLED_Styles::LED_STYLE_CYCLE1, 200);
+    bench.doc->SetLEDStyle(2, LedStyle::Cycle1, 200);
     std::array<bool, 4> checked = {false, true, true, false};  // Repeat, Sawtooth
     const FeatureChoice choice = bench.doc->ApplyFeatures(2, checked, 2);
     EXPECT_EQ(choice.text, QStringLiteral("Repeat Sawtooth "));
     EXPECT_FALSE(choice.brightnessEnabled);
-    bench.doc->SetLEDStyle(4, TLED_Styles::LED_STYLE_OFF, 200);
+    bench.doc->SetLEDStyle(4, LedStyle::Off, 200);
     bench.Insert(SCRIPT_CMD_LED, 0);
     // LED 2: features 6, cycle 1, brightness 94; LED 4: off, brightness 0.
     EXPECT_THAT(WordsOfLine(bench, 1), ElementsAre("E10002635E", "E100040000"));
@@ -54,9 +54,9 @@ TEST(BuildScriptLine40, ARampFeatureFixesTheBrightnessAndAnOffLedHasNone)
 TEST(BuildScriptLine64, TwoLedsToAWordTheLastWithSlotOneOnly)
 {
     ScriptBench bench("glenk1");
-    bench.doc->SetLEDStyle(11, TLED_Styles::LED_STYLE_STEADY, 0x33);
-    bench.doc->SetLEDStyle(2, TLED_Styles::LED_STYLE_BURST1, 0x11);
-    bench.doc->SetLEDStyle(5, TLED_Styles::LED_STYLE_PWM2, 0x22);
+    bench.doc->SetLEDStyle(11, LedStyle::Steady, 0x33);
+    bench.doc->SetLEDStyle(2, LedStyle::Burst1, 0x11);
+    bench.doc->SetLEDStyle(5, LedStyle::Pulse2, 0x22);
     bench.Insert(SCRIPT_CMD_LED, 12);
     const QStringList words = WordsOfLine(bench, 1);
     ASSERT_EQ(words.size(), 2);
@@ -72,11 +72,11 @@ TEST(BuildScriptLine64, TwoLedsToAWordTheLastWithSlotOneOnly)
 TEST(BuildScriptLine32, ExtraWordsFollowInTheirOrder)
 {
     ScriptBench bench("quarn1");
-    bench.doc->SetLEDStyle(2, TLED_Styles::LED_STYLE_CYCLE1, 100);
-    bench.doc->SetLEDStyle(4, TLED_Styles::LED_STYLE_PWM1, 100);
-    bench.doc->SetLEDStyle(3, TLED_Styles::LED_STYLE_STEADY, 40);
+    bench.doc->SetLEDStyle(2, LedStyle::Cycle1, 100);
+    bench.doc->SetLEDStyle(4, LedStyle::Pulse1, 100);
+    bench.doc->SetLEDStyle(3, LedStyle::Steady, 40);
     bench.Insert(SCRIPT_CMD_MOTOR_LED, 10);
-    bench.controls.motors[0] = {TMOTOR_STATES::PWM_MOTOR_FWD, 255, true, 1};
+    bench.controls.motors[0] = {MotorDirection::Forward, 255, true, 1};
     bench.Insert(SCRIPT_CMD_MOTOR_LED, 300);  // beyond 25.6 s
 
     auto codes = [&bench](int line) {
@@ -97,9 +97,9 @@ TEST(BuildScriptLine32, ExtraWordsFollowInTheirOrder)
 TEST(BuildScriptLine32, EveryMotorStateComesBack)
 {
     ProgramData data;
-    for (TMOTOR_STATES state : {TMOTOR_STATES::PWM_MOTOR_OFF, TMOTOR_STATES::PWM_MOTOR_FWD,
-                                TMOTOR_STATES::PWM_MOTOR_RVS, TMOTOR_STATES::PWM_MOTOR_BRAKE}) {
-        data.ScriptMotorDataArray[2].Motor_State_Current = state;
+    for (MotorDirection state :
+         {MotorDirection::Off, MotorDirection::Forward, MotorDirection::Reverse, MotorDirection::Brake}) {
+        data.ScriptMotorDataArray[2].direction = state;
         Script32RecType rec;
         InitScript32Rec(rec);
         rec.ScriptInstruction = SCRIPT_CMD_MOTOR_LED;
@@ -110,7 +110,7 @@ TEST(BuildScriptLine32, EveryMotorStateComesBack)
     }
     // Brake: running bit clear, direction bit set; a board that does not know
     // it sees a stopped motor.
-    data.ScriptMotorDataArray[2].Motor_State_Current = TMOTOR_STATES::PWM_MOTOR_BRAKE;
+    data.ScriptMotorDataArray[2].direction = MotorDirection::Brake;
     Script32RecType rec;
     InitScript32Rec(rec);
     rec.ScriptInstruction = SCRIPT_CMD_MOTOR_LED;
@@ -133,7 +133,7 @@ TEST(BuildScriptLine40, SensorWordOnlyWhenTheFlagsChange)
     };
     int tenths = 0;
     for (const auto& l : lines) {
-        bench.controls.motors[0] = {TMOTOR_STATES::PWM_MOTOR_FWD, 200, l.sensor1, l.action1};
+        bench.controls.motors[0] = {MotorDirection::Forward, 200, l.sensor1, l.action1};
         bench.Insert(SCRIPT_CMD_MOTOR, tenths += 10);
     }
     const auto all = bench.doc->Lines();
@@ -145,7 +145,7 @@ TEST(BuildScriptLine40, SensorWordOnlyWhenTheFlagsChange)
 TEST(ScriptDocumentEditing, RevisitingAMotorLineKeepsItsSensorWord)
 {
     ScriptBench bench("quarn3");
-    bench.controls.motors[0] = {TMOTOR_STATES::PWM_MOTOR_FWD, 200, true, 1};
+    bench.controls.motors[0] = {MotorDirection::Forward, 200, true, 1};
     bench.Insert(SCRIPT_CMD_MOTOR, 10);
     bench.Insert(SCRIPT_CMD_MOTOR, 20);  // same flags: no sensor word
     bench.Previous();                    // to line 2
@@ -159,10 +159,10 @@ TEST(ScriptDocumentEditing, RevisitingAMotorLineKeepsItsSensorWord)
 TEST(ScriptDocumentEditing, ChangingAStyleOnAStoredLineRewritesTheField)
 {
     ScriptBench bench("quarn3");
-    bench.doc->SetLEDStyle(3, TLED_Styles::LED_STYLE_STEADY, 255);
+    bench.doc->SetLEDStyle(3, LedStyle::Steady, 255);
     bench.Insert(SCRIPT_CMD_LED, 0);
     bench.Previous();
-    bench.doc->SetLEDStyle(3, TLED_Styles::LED_STYLE_PWM1, 255);
+    bench.doc->SetLEDStyle(3, LedStyle::Pulse1, 255);
     bench.Next();
     const QString word = bench.doc->Lines().at(0).words.at(0);
     EXPECT_EQ((word.toULongLong(nullptr, 16) >> 8) & 0xF, 4u);
@@ -201,7 +201,7 @@ TEST(ScriptDocumentEditing, SensorFlagsAndCountsFollowEditsInTheMiddle)
         EXPECT_EQ(bench.data.ScriptState.CommandCount, r.words) << step;
         EXPECT_EQ(bench.data.ScriptState.SensorFlags, r.sensorFlags) << step;
     };
-    bench.controls.motors[0] = {TMOTOR_STATES::PWM_MOTOR_FWD, 200, false, 0};
+    bench.controls.motors[0] = {MotorDirection::Forward, 200, false, 0};
     for (int tenths : {10, 20, 30})
         bench.Insert(SCRIPT_CMD_MOTOR, tenths);
     expectCounts("three plain motor lines");
@@ -211,12 +211,12 @@ TEST(ScriptDocumentEditing, SensorFlagsAndCountsFollowEditsInTheMiddle)
     bench.Previous();
     bench.Previous();
     ASSERT_EQ(bench.doc->LineIndex(), 1);
-    bench.controls.motors[0] = {TMOTOR_STATES::PWM_MOTOR_FWD, 200, true, 1};
+    bench.controls.motors[0] = {MotorDirection::Forward, 200, true, 1};
     bench.Next();
     EXPECT_EQ(bench.doc->Lines().at(0).words.size(), 2);
     expectCounts("sensor on line 1");
     // Line 2 stored with the same sensor: in effect from line 1 already.
-    bench.controls.motors[0] = {TMOTOR_STATES::PWM_MOTOR_FWD, 200, true, 1};
+    bench.controls.motors[0] = {MotorDirection::Forward, 200, true, 1};
     bench.Next();
     EXPECT_EQ(bench.doc->Lines().at(1).words.size(), 1);
     expectCounts("line 2 stored");
@@ -226,10 +226,10 @@ TEST(ScriptDocumentEditing, SensorFlagsAndCountsFollowEditsInTheMiddle)
     bench.Previous();
     ASSERT_TRUE(bench.Delete().done);
     expectCounts("line 1 deleted");
-    bench.controls.motors[0] = {TMOTOR_STATES::PWM_MOTOR_FWD, 200, false, 0};
+    bench.controls.motors[0] = {MotorDirection::Forward, 200, false, 0};
     bench.Next();
     ASSERT_EQ(bench.doc->LineIndex(), 2);
-    bench.controls.motors[0] = {TMOTOR_STATES::PWM_MOTOR_FWD, 200, true, 1};
+    bench.controls.motors[0] = {MotorDirection::Forward, 200, true, 1};
     bench.Insert(SCRIPT_CMD_MOTOR, 25);  // after line 2 of 3
     ASSERT_EQ(bench.doc->LineIndex(), 3);
     EXPECT_EQ(bench.doc->Lines().at(2).words.size(), 2);

@@ -269,7 +269,7 @@ TEST(ScriptOverview, PastingIsRefusedWhereTheWorkingLineWouldBe)
 
     // The Glenk Controller II shares the 40-bit form but has no motors.
     ScriptBench motors("quarn3");
-    motors.controls.motors[0] = {TMOTOR_STATES::PWM_MOTOR_FWD, 200, false, 0};
+    motors.controls.motors[0] = {MotorDirection::Forward, 200, false, 0};
     motors.Insert(SCRIPT_CMD_MOTOR, 10);
     ScriptBench leds("glenk2");
     EXPECT_FALSE(leds.doc->PasteLines(motors.doc->CopyLines({1})).done);

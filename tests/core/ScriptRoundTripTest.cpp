@@ -62,7 +62,7 @@ private:
             while (!profile.LEDSettable(n))
                 n = Pick(1, profile.ledCount);
             const int maxStyle = profile.fixedLED10 && n == 10 ? 1 : profile.maxStyle;
-            bench_.doc->SetLEDStyle(n, static_cast<TLED_Styles>(Pick(0, maxStyle)),
+            bench_.doc->SetLEDStyle(n, static_cast<LedStyle>(Pick(0, maxStyle)),
                                     static_cast<std::uint8_t>(Pick(0, 255)));
             if (Pick(0, 1)) {
                 std::array<bool, 4> checked{};
@@ -81,7 +81,7 @@ private:
         const int flip = profile.sensorMotors > 0 ? Pick(0, profile.sensorMotors - 1) : -1;
         for (int m = 0; m < profile.motorCount; ++m) {
             ScriptMotorSetting& motor = bench_.controls.motors[static_cast<std::size_t>(m)];
-            motor.state = static_cast<TMOTOR_STATES>(Pick(0, 3));
+            motor.state = static_cast<MotorDirection>(Pick(0, 3));
             motor.speed = static_cast<std::uint8_t>(Pick(0, 255));
             if (changeSensors && m < profile.sensorMotors) {
                 if (m == flip)
@@ -95,12 +95,12 @@ private:
     {
         for (int m = 0; m < 4; ++m) {
             ScriptMotorSetting& motor = bench_.controls.motors[static_cast<std::size_t>(m)];
-            motor.state = static_cast<TMOTOR_STATES>(Pick(0, 3));
+            motor.state = static_cast<MotorDirection>(Pick(0, 3));
             motor.sensor = m < 3 && Pick(0, 2) == 0;
             motor.action = motor.sensor ? static_cast<std::uint8_t>(Pick(0, 1)) : 0;
         }
         for (int n = 1; n <= 4; ++n)
-            bench_.doc->SetLEDStyle(n, static_cast<TLED_Styles>(Pick(0, 4)),
+            bench_.doc->SetLEDStyle(n, static_cast<LedStyle>(Pick(0, 4)),
                                     static_cast<std::uint8_t>(n == 3 ? Pick(0, 100) : 100));
     }
 

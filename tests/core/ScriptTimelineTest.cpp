@@ -47,17 +47,17 @@ QList<int> LedNumbers(const ScriptTimeline& t)
 TEST(ScriptTimeline, FortyBitLinesMakeLedAndMotorSpansWaitsAndARestart)
 {
     ScriptBench bench("quarn3");
-    bench.doc->SetLEDStyle(1, TLED_Styles::LED_STYLE_STEADY, 255);
+    bench.doc->SetLEDStyle(1, LedStyle::Steady, 255);
     ASSERT_TRUE(bench.Insert(SCRIPT_CMD_LED, 0).done);  // line 1
-    bench.controls.motors[0] = {TMOTOR_STATES::PWM_MOTOR_FWD, 127, true, 2};
-    bench.controls.motors[1] = {TMOTOR_STATES::PWM_MOTOR_RVS, 255, false, 0};
+    bench.controls.motors[0] = {MotorDirection::Forward, 127, true, 2};
+    bench.controls.motors[1] = {MotorDirection::Reverse, 255, false, 0};
     ASSERT_TRUE(bench.Insert(SCRIPT_CMD_MOTOR, 10).done);  // line 2
     bench.controls.waitEvent = 2;
     ASSERT_TRUE(bench.Insert(SCRIPT_CMD_WAIT, 20).done);  // line 3
-    bench.doc->SetLEDStyle(1, TLED_Styles::LED_STYLE_PWM1, 127);
+    bench.doc->SetLEDStyle(1, LedStyle::Pulse1, 127);
     std::array<bool, 4> features{true, false, false, false};
     bench.doc->ApplyFeatures(2, features, 0);
-    bench.doc->SetLEDStyle(2, TLED_Styles::LED_STYLE_BURST2, 51);
+    bench.doc->SetLEDStyle(2, LedStyle::Burst2, 51);
     ASSERT_TRUE(bench.Insert(SCRIPT_CMD_LED, 30).done);  // line 4: LEDs 1 and 2
     ASSERT_TRUE(bench.Insert(SCRIPT_CMD_RESTART, 50).done);
 
@@ -83,13 +83,13 @@ TEST(ScriptTimeline, FortyBitLinesMakeLedAndMotorSpansWaitsAndARestart)
 TEST(ScriptTimeline, SixtyFourBitLinesPackLedsButEachLedHasItsLane)
 {
     ScriptBench bench("glenk1");
-    bench.doc->SetLEDStyle(2, TLED_Styles::LED_STYLE_CYCLE1, 200);
-    bench.doc->SetLEDStyle(5, TLED_Styles::LED_STYLE_RGBW, 0);
-    bench.doc->SetLEDStyle(11, TLED_Styles::LED_STYLE_STEADY, 10);
+    bench.doc->SetLEDStyle(2, LedStyle::Cycle1, 200);
+    bench.doc->SetLEDStyle(5, LedStyle::Rgbw, 0);
+    bench.doc->SetLEDStyle(11, LedStyle::Steady, 10);
     ASSERT_TRUE(bench.Insert(SCRIPT_CMD_LED, 12).done);
     bench.controls.waitEvent = 4;
     ASSERT_TRUE(bench.Insert(SCRIPT_CMD_WAIT, 15).done);
-    bench.doc->SetLEDStyle(5, TLED_Styles::LED_STYLE_OFF, 0);
+    bench.doc->SetLEDStyle(5, LedStyle::Off, 0);
     ASSERT_TRUE(bench.Insert(SCRIPT_CMD_LED, 20).done);
     ASSERT_TRUE(bench.Insert(SCRIPT_CMD_STOP, 40).done);
 
@@ -112,8 +112,8 @@ TEST(ScriptTimeline, SixtyFourBitLinesPackLedsButEachLedHasItsLane)
 TEST(ScriptTimeline, ThirtyTwoBitMotorLedLinesSetEveryMotorAndLed)
 {
     ScriptBench bench("quarn1");
-    bench.doc->SetLEDStyle(2, TLED_Styles::LED_STYLE_CYCLE1, 100);
-    bench.controls.motors[0] = {TMOTOR_STATES::PWM_MOTOR_RVS, 255, false, 0};
+    bench.doc->SetLEDStyle(2, LedStyle::Cycle1, 100);
+    bench.controls.motors[0] = {MotorDirection::Reverse, 255, false, 0};
     ASSERT_TRUE(bench.Insert(SCRIPT_CMD_MOTOR_LED, 10).done);
     bench.controls.waitEvent = 5;
     ASSERT_TRUE(bench.Insert(SCRIPT_CMD_WAIT32, 25).done);
@@ -140,7 +140,7 @@ TEST(ScriptTimeline, QuarnControllerTwoLedsShowALevelNotAStyle)
     ScriptBench bench("quarn2");
     bench.doc->SetLEDBrightness(6, 0x60);
     ASSERT_TRUE(bench.Insert(SCRIPT_CMD_LED, 5).done);
-    bench.controls.motors[2] = {TMOTOR_STATES::PWM_MOTOR_FWD, 0x80, false, 0};
+    bench.controls.motors[2] = {MotorDirection::Forward, 0x80, false, 0};
     ASSERT_TRUE(bench.Insert(SCRIPT_CMD_MOTOR, 10).done);
 
     const ScriptTimeline t = TimelineOf(bench);

@@ -123,18 +123,18 @@ TEST(DecodeScriptWord40, EachCode)
     EXPECT_TRUE(led.ScriptLED_Valid[12]);
     EXPECT_EQ(led.ScriptLED_ID[12], 12);
     EXPECT_EQ(led.ScriptLEDPWM[12], 0x40);
-    EXPECT_EQ(led.ScriptLEDStyle[12], TLED_Styles::LED_STYLE_CYCLE1);
+    EXPECT_EQ(led.ScriptLEDStyle[12], LedStyle::Cycle1);
     EXPECT_EQ(led.ScriptLEDFeatures[12], 5);
-    EXPECT_EQ(data.ScriptLEDDataArray[12].LED_PWM, 0x40);
-    EXPECT_EQ(data.ScriptLEDDataArray[12].LED_Style, TLED_Styles::LED_STYLE_CYCLE1);
+    EXPECT_EQ(data.ScriptLEDDataArray[12].brightness, 0x40);
+    EXPECT_EQ(data.ScriptLEDDataArray[12].style, LedStyle::Cycle1);
     EXPECT_FALSE(led.ScriptLED_Valid[3]);
 
     const Script40RecType motor = DecodeScriptWord40({SCRIPT_CMD_MOTOR, 0x000980FFu}, data);
     EXPECT_THAT(motor.ScriptMotorState, ElementsAre(1, 2, 0, 0));
     EXPECT_EQ(motor.ScriptMotorPWM[0], 0xFF);
     EXPECT_EQ(motor.ScriptMotorPWM[1], 0x80);
-    EXPECT_EQ(data.ScriptMotorDataArray[2].Motor_State_Current, TMOTOR_STATES::PWM_MOTOR_RVS);
-    EXPECT_EQ(data.ScriptMotorDataArray[2].Motor_PWM, 0x80);
+    EXPECT_EQ(data.ScriptMotorDataArray[2].direction, MotorDirection::Reverse);
+    EXPECT_EQ(data.ScriptMotorDataArray[2].speed, 0x80);
 
     // Motor 1 sensor with action 2, motor 2 without sensor, action 1.
     const Script40RecType sensor = DecodeScriptWord40({SCRIPT_CMD_SENSOR, 0x0A1u}, data);
@@ -144,7 +144,7 @@ TEST(DecodeScriptWord40, EachCode)
     EXPECT_EQ(sensor.ScriptMotorSensorState[1], 1);
 
     const Script40RecType wait = DecodeScriptWord40({SCRIPT_CMD_WAIT, 3u}, data);
-    EXPECT_EQ(wait.ScriptWaitEvent, TWAIT_EVENTS::WAIT_LED_GREEN);  // the event is restored
+    EXPECT_EQ(wait.ScriptWaitEvent, WaitCondition::LedGreen);  // the event is restored
 
     EXPECT_TRUE(DecodeScriptWord40({SCRIPT_CMD_STOP, 0}, data).LastCommand);
     EXPECT_TRUE(DecodeScriptWord40({SCRIPT_CMD_RESTART, 0}, data).LastCommand);
@@ -165,9 +165,9 @@ TEST(DecodeScriptWord64, SlotsAndMotors)
     EXPECT_TRUE(rec.ScriptLED_Valid[9]);
     EXPECT_EQ(rec.ScriptLEDPWM[4], 0x11);
     EXPECT_EQ(rec.ScriptLEDPWM[9], 0x22);
-    EXPECT_EQ(rec.ScriptLEDStyle[9], TLED_Styles::LED_STYLE_CYCLE2);
+    EXPECT_EQ(rec.ScriptLEDStyle[9], LedStyle::Cycle2);
     EXPECT_EQ(rec.ScriptLEDFeatures[9], 2);
-    EXPECT_EQ(data.ScriptLEDDataArray[4].LED_Style, TLED_Styles::LED_STYLE_STEADY);
+    EXPECT_EQ(data.ScriptLEDDataArray[4].style, LedStyle::Steady);
 
     // Only slot 1 in use: slot 2's fields are not read.
     const Script64RecType one = DecodeScriptWord64(word & ~(1ull << 41), data);
@@ -190,28 +190,28 @@ TEST(DecodeScriptWord32, MotorLedPatternPulseAndSensorWords)
     EXPECT_EQ(rec.ScriptInstruction, SCRIPT_CMD_MOTOR_LED);
     EXPECT_EQ(rec.ScriptTime, 10);
     EXPECT_THAT(rec.ScriptMotorState, ElementsAre(1, 2, 3, 0));
-    EXPECT_EQ(rec.ScriptLEDStyle[0], TLED_Styles::LED_STYLE_STEADY);
-    EXPECT_EQ(rec.ScriptLEDStyle[2], TLED_Styles::LED_STYLE_PWM1);
-    EXPECT_EQ(rec.ScriptLEDStyle[3], TLED_Styles::LED_STYLE_BURST1);
-    EXPECT_EQ(data.ScriptMotorDataArray[3].Motor_State_Current, TMOTOR_STATES::PWM_MOTOR_BRAKE);
+    EXPECT_EQ(rec.ScriptLEDStyle[0], LedStyle::Steady);
+    EXPECT_EQ(rec.ScriptLEDStyle[2], LedStyle::Pulse1);
+    EXPECT_EQ(rec.ScriptLEDStyle[3], LedStyle::Burst1);
+    EXPECT_EQ(data.ScriptMotorDataArray[3].direction, MotorDirection::Brake);
 
     // Pattern: LED 4 is a cycle, LED 1's field has no pattern bit.
     DecodeScriptWord32(0xC00A0000u | (0xAu << 12) | 0x2u, data);
-    EXPECT_EQ(data.ScriptLEDDataArray[4].LED_Style, TLED_Styles::LED_STYLE_CYCLE1);
-    EXPECT_EQ(data.ScriptLEDDataArray[1].LED_Style, TLED_Styles::LED_STYLE_STEADY);
+    EXPECT_EQ(data.ScriptLEDDataArray[4].style, LedStyle::Cycle1);
+    EXPECT_EQ(data.ScriptLEDDataArray[1].style, LedStyle::Steady);
 
     DecodeScriptWord32(0xD00A0000u | (60u << 8) | 0x10u, data);
-    EXPECT_EQ(data.ScriptLEDDataArray[3].LED_Style, TLED_Styles::LED_STYLE_PWM1);
-    EXPECT_EQ(data.ScriptLEDDataArray[3].LED_PWM, 60);
+    EXPECT_EQ(data.ScriptLEDDataArray[3].style, LedStyle::Pulse1);
+    EXPECT_EQ(data.ScriptLEDDataArray[3].brightness, 60);
 
     // Sensor word: motor 1 (action 1) and motor 3 (action 0) in use.
     DecodeScriptWord32(0xE20A0000u | 0x5u | (1u << 4), data);
-    EXPECT_TRUE(data.ScriptMotorDataArray[1].isMotorSensorenabled);
-    EXPECT_EQ(Ord(data.ScriptMotorDataArray[1].Motor_Sensor_State), 1);
-    EXPECT_FALSE(data.ScriptMotorDataArray[2].isMotorSensorenabled);
-    EXPECT_TRUE(data.ScriptMotorDataArray[3].isMotorSensorenabled);
+    EXPECT_TRUE(data.ScriptMotorDataArray[1].sensorEnabled);
+    EXPECT_EQ(Ord(data.ScriptMotorDataArray[1].sensorAction), 1);
+    EXPECT_FALSE(data.ScriptMotorDataArray[2].sensorEnabled);
+    EXPECT_TRUE(data.ScriptMotorDataArray[3].sensorEnabled);
 
-    EXPECT_EQ(DecodeScriptWord32(0xA0140004u, data).ScriptWaitEvent, TWAIT_EVENTS::WAIT_SENSOR_1);
+    EXPECT_EQ(DecodeScriptWord32(0xA0140004u, data).ScriptWaitEvent, WaitCondition::Sensor1);
     EXPECT_TRUE(DecodeScriptWord32(0x70140000u, data).LastCommand);
     EXPECT_FALSE(DecodeScriptWord32(0x00000000u, data).LastCommand);
 }

@@ -16,7 +16,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-const TPacketBuffer CONNECTION_REQUEST{0xFF, 0xFF, 0xF7, 0x01, 0x00, 0xFE};
+const PacketBuffer CONNECTION_REQUEST{0xFF, 0xFF, 0xF7, 0x01, 0x00, 0xFE};
 
 class SerialLinkTest : public ::testing::Test {
 protected:

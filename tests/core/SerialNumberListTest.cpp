@@ -308,13 +308,13 @@ TEST_F(SerialNumberListTest, TwoStationsDrawingAtOnceNeverGetTheSameNumber)
 
 TEST(SerialNumberText, SectionPerModel)
 {
-    EXPECT_EQ(SerialNumberSection(TFixtureType::ftyQuarn1), QStringLiteral("QuarnController1"));
-    EXPECT_EQ(SerialNumberSection(TFixtureType::ftyQuarn2), QStringLiteral("QuarnController2"));
-    EXPECT_EQ(SerialNumberSection(TFixtureType::ftyGlenk1), QStringLiteral("GlenkController1"));
-    EXPECT_EQ(SerialNumberSection(TFixtureType::ftyQuarn3), QStringLiteral("QuarnController3"));
-    EXPECT_EQ(SerialNumberSection(TFixtureType::ftyGlenk2), QStringLiteral("GlenkController2"));
-    EXPECT_TRUE(SerialNumberSection(TFixtureType::ftyNONE).isEmpty());
-    EXPECT_TRUE(SerialNumberSection(TFixtureType::ftyWendle1).isEmpty());
+    EXPECT_EQ(SerialNumberSection(FixtureType::Quarn1), QStringLiteral("QuarnController1"));
+    EXPECT_EQ(SerialNumberSection(FixtureType::Quarn2), QStringLiteral("QuarnController2"));
+    EXPECT_EQ(SerialNumberSection(FixtureType::Glenk1), QStringLiteral("GlenkController1"));
+    EXPECT_EQ(SerialNumberSection(FixtureType::Quarn3), QStringLiteral("QuarnController3"));
+    EXPECT_EQ(SerialNumberSection(FixtureType::Glenk2), QStringLiteral("GlenkController2"));
+    EXPECT_TRUE(SerialNumberSection(FixtureType::None).isEmpty());
+    EXPECT_TRUE(SerialNumberSection(FixtureType::Wendle1).isEmpty());
 }
 
 TEST(SerialNumberText, FormatCheckWantsExactlyEightCharacters)
@@ -329,8 +329,8 @@ TEST(SerialNumberText, AssignmentRecordJoinsTheIdentityTextsAndTheTime)
 {
     DeviceStatus status;
     status.SetLocale(QLocale::c());
-    status.SetAPILevel_FW(3);
-    status.SetAPILevel_BTLE(0);
+    status.SetFirmwareApiLevel(3);
+    status.SetBtleApiLevel(0);
     status.SetBuildNumber(0x010203);
     status.SetFirmwareVer({2, 7, -1, 0x010203});
     const QDateTime when(QDate(2024, 5, 6), QTime(7, 8, 9));
@@ -391,7 +391,7 @@ TEST_F(SerialNumberListTest, SetFromListDrawsForTheConnectedModelAndSendsIt)
     EXPECT_EQ(none.error, QStringLiteral("No Device is connected"));
     EXPECT_FALSE(QFile::exists(Path()));
 
-    status.SetFixtureType(TFixtureType::ftyGlenk2);
+    status.SetFixtureType(FixtureType::Glenk2);
     const SetSerialNumberResult r = commands.SetSerialNumberFromList(list, when, QLocale::c());
     EXPECT_TRUE(r.sent);
     EXPECT_EQ(r.serialNumber, QStringLiteral("VN090001"));

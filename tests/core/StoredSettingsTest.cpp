@@ -28,7 +28,7 @@ TEST(StoredSettings, SingleByteCommandsTakeTheirTransport)
         {PanelMenuItem::MotorAutoStart, true, CMD_MOTOR_AUTO_START, 1, false},
     };
     for (const auto& c : cases) {
-        PanelRig rig(TFixtureType::ftyQuarn3);
+        PanelRig rig(FixtureType::Quarn3);
         EXPECT_TRUE(rig.panel.RunMenuItem(c.item, c.checked));
         ASSERT_EQ(rig.ports.sent.size(), 1u) << static_cast<int>(c.item);
         const FakePanelPorts::Sent& s = rig.ports.sent[0];
@@ -36,14 +36,14 @@ TEST(StoredSettings, SingleByteCommandsTakeTheirTransport)
         EXPECT_THAT(s.payload, ElementsAre(c.data));
         EXPECT_EQ(s.byBoard, c.byBoard);
         if (!c.byBoard) {
-            EXPECT_EQ(s.type, TFixtureType::ftyQuarn3);
+            EXPECT_EQ(s.type, FixtureType::Quarn3);
         }
     }
 }
 
 TEST(StoredSettings, AutoStartTogglesSayWhatTheyDidConsoleFirst)
 {
-    PanelRig rig(TFixtureType::ftyQuarn2);
+    PanelRig rig(FixtureType::Quarn2);
     rig.panel.RunMenuItem(PanelMenuItem::LEDsAutoStart, true);
     rig.panel.RunMenuItem(PanelMenuItem::LEDsAutoStart, false);
     rig.panel.RunMenuItem(PanelMenuItem::MotorAutoStart, true);
@@ -67,12 +67,12 @@ TEST(StoredSettings, AutoStartTogglesSayWhatTheyDidConsoleFirst)
 TEST(StoredSettings, SetLedsResendsEveryLedOfThePanel)
 {
     const struct {
-        TFixtureType model;
+        FixtureType model;
         std::size_t count;
-    } cases[] = {{TFixtureType::ftyQuarn1, 0},  // shown but disabled
-                 {TFixtureType::ftyQuarn2, 10},
-                 {TFixtureType::ftyGlenk1, 15},
-                 {TFixtureType::ftyGlenk2, 6}};
+    } cases[] = {{FixtureType::Quarn1, 0},  // shown but disabled
+                 {FixtureType::Quarn2, 10},
+                 {FixtureType::Glenk1, 15},
+                 {FixtureType::Glenk2, 6}};
     for (const auto& c : cases) {
         PanelRig rig(c.model);
         rig.panel.RunMenuItem(PanelMenuItem::SetLEDs, false);
@@ -86,9 +86,9 @@ TEST(StoredSettings, SetLedsResendsEveryLedOfThePanel)
 
 TEST(StoredSettings, ResetLedsShowsAndSendsDefaultsAndSetLedsBringsTheStoredOnesBack)
 {
-    PanelRig rig(TFixtureType::ftyQuarn2);
-    rig.panel.Leds().StyleChanged(2, Ord(TLED_Styles::LED_STYLE_BURST1), 60);
-    const TLED_Data before = rig.data.LEDDataArray[2];
+    PanelRig rig(FixtureType::Quarn2);
+    rig.panel.Leds().StyleChanged(2, Ord(LedStyle::Burst1), 60);
+    const LedState before = rig.data.LEDDataArray[2];
     rig.ports.Clear();
 
     rig.panel.RunMenuItem(PanelMenuItem::ResetLEDs, false);
@@ -107,7 +107,7 @@ TEST(StoredSettings, ResetLedsShowsAndSendsDefaultsAndSetLedsBringsTheStoredOnes
 
 TEST(StoredSettings, SetMotorsResendsEachMotorsLastRecord)
 {
-    PanelRig qz2(TFixtureType::ftyQuarn2);
+    PanelRig qz2(FixtureType::Quarn2);
     qz2.panel.Motors().OnOffClick(2, 40);
     qz2.ports.Clear();
     EXPECT_TRUE(qz2.panel.RunMenuItem(PanelMenuItem::SetMotors, false));
@@ -116,20 +116,20 @@ TEST(StoredSettings, SetMotorsResendsEachMotorsLastRecord)
     EXPECT_THAT(sent[0], ElementsAre(0, 0, 0, 0));
     EXPECT_THAT(sent[1], ElementsAre(1, 1, 102, 0));
 
-    PanelRig qz3(TFixtureType::ftyQuarn3);
+    PanelRig qz3(FixtureType::Quarn3);
     qz3.panel.RunMenuItem(PanelMenuItem::SetMotors, false);
     EXPECT_EQ(qz3.ports.Payloads(CMD_MOTOR).size(), 2u);
 }
 
 TEST(StoredSettings, ItemsWithoutAnOperationSendNothing)
 {
-    PanelRig qz1(TFixtureType::ftyQuarn1);
+    PanelRig qz1(FixtureType::Quarn1);
     for (const PanelMenuItem item : {PanelMenuItem::SetMotors, PanelMenuItem::StoreMotors,
                                      PanelMenuItem::RetrieveMotors, PanelMenuItem::MotorAutoStart})
         EXPECT_FALSE(qz1.panel.RunMenuItem(item, true));
-    PanelRig qz2(TFixtureType::ftyQuarn2);
+    PanelRig qz2(FixtureType::Quarn2);
     EXPECT_TRUE(qz2.panel.RunMenuItem(PanelMenuItem::ResetMotors, false));
-    PanelRig gz(TFixtureType::ftyGlenk1);
+    PanelRig gz(FixtureType::Glenk1);
     EXPECT_FALSE(gz.panel.RunMenuItem(PanelMenuItem::ResetLEDs, false));  // not on its menu
     EXPECT_FALSE(gz.panel.RunMenuItem(PanelMenuItem::StoreMotors, false));
     EXPECT_TRUE(qz1.ports.sent.empty());
@@ -143,13 +143,13 @@ TEST(StoredSettings, CheckMarksTakenWhenShownAndFollowedFromTheBoard)
     status.SetStatusLED(true);
     status.SetMotorAutoStart(true);
     using Marks = std::vector<std::pair<PanelMenuItem, bool>>;
-    PanelRig qz1(TFixtureType::ftyQuarn1);
+    PanelRig qz1(FixtureType::Quarn1);
     EXPECT_TRUE(qz1.panel.MarksOnShow(status).empty());
-    PanelRig qz2(TFixtureType::ftyQuarn2);
+    PanelRig qz2(FixtureType::Quarn2);
     EXPECT_EQ(qz2.panel.MarksOnShow(status), (Marks{{PanelMenuItem::StatusLED, true},
                                                     {PanelMenuItem::LEDsAutoStart, false},
                                                     {PanelMenuItem::MotorAutoStart, true}}));
-    PanelRig gz2(TFixtureType::ftyGlenk2);
+    PanelRig gz2(FixtureType::Glenk2);
     EXPECT_EQ(gz2.panel.MarksOnShow(status),
               (Marks{{PanelMenuItem::StatusLED, true}, {PanelMenuItem::LEDsAutoStart, false}}));
 

@@ -38,7 +38,7 @@ Reply Only(const BoardResponse& response)
 }
 
 struct HandshakeCase {
-    TFixtureType model;
+    FixtureType model;
     const char* boardText;
 };
 
@@ -82,15 +82,15 @@ TEST_P(BoardHandshake, AnswersTheFiveRequestsWithItsIdentity)
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, BoardHandshake,
-                         ::testing::Values(HandshakeCase{TFixtureType::ftyQuarn1, "Quarn Ctrl 1"},
-                                           HandshakeCase{TFixtureType::ftyQuarn2, "Quarn Ctrl 2"},
-                                           HandshakeCase{TFixtureType::ftyQuarn3, "Quarn Ctrl 3"},
-                                           HandshakeCase{TFixtureType::ftyGlenk1, "Glenk Ctrl 1"},
-                                           HandshakeCase{TFixtureType::ftyGlenk2, "Glenk Ctrl 2"}));
+                         ::testing::Values(HandshakeCase{FixtureType::Quarn1, "Quarn Ctrl 1"},
+                                           HandshakeCase{FixtureType::Quarn2, "Quarn Ctrl 2"},
+                                           HandshakeCase{FixtureType::Quarn3, "Quarn Ctrl 3"},
+                                           HandshakeCase{FixtureType::Glenk1, "Glenk Ctrl 1"},
+                                           HandshakeCase{FixtureType::Glenk2, "Glenk Ctrl 2"}));
 
 TEST(BoardIdentity, ShortFirmwareReplyAndOwnBoardText)
 {
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn3);
+    SimConfig config = DefaultSimConfig(FixtureType::Quarn3);
     config.identity.firmwareDateAndBuild = false;
     config.identity.boardTypeText = QStringLiteral("Quarn Ctrl 3 ");
     BoardModel board(config);
@@ -100,7 +100,7 @@ TEST(BoardIdentity, ShortFirmwareReplyAndOwnBoardText)
 
 TEST(BoardIdentity, SetSerialNumberIsTheNextReplyAndLandsInEeprom)
 {
-    BoardModel board(DefaultSimConfig(TFixtureType::ftyQuarn2));
+    BoardModel board(DefaultSimConfig(FixtureType::Quarn2));
     EXPECT_TRUE(board.Handle(Received(CMD_SET_SERIAL_NUMBER, QByteArray("VN090001"))).replies.empty());
     EXPECT_EQ(Only(board.Handle(Received(CMD_GET_SERIAL_NUMBER))).payload, QByteArray("VN090001"));
     EXPECT_EQ(board.Memories().Read(SimMemory::Eeprom, 0, 8), QByteArray("VN090001"));
@@ -119,7 +119,7 @@ class BoardConfigBits : public ::testing::TestWithParam<FlagCase> {};
 
 TEST_P(BoardConfigBits, FollowTheCommandsInTheNextStatusReply)
 {
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn3);
+    SimConfig config = DefaultSimConfig(FixtureType::Quarn3);
     config.identity.configOne = 0x00;
     BoardModel board(config);
     const auto configOne = [&board] {
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, BoardConfigBits,
 
 TEST(BoardConfigBits, ScriptPresentFollowsStoreAndResetAndFactoryResetClearsFlags)
 {
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyGlenk2);
+    SimConfig config = DefaultSimConfig(FixtureType::Glenk2);
     config.identity.configOne = 0xC4;  // bits 6 and 7 are sent as configured
     config.identity.configTwo = 0x81;
     BoardModel board(config);
@@ -163,7 +163,7 @@ TEST(BoardConfigBits, ScriptPresentFollowsStoreAndResetAndFactoryResetClearsFlag
 
 TEST(BoardModel, UnknownCodesAndMissingBytesAreIgnoredAndNoted)
 {
-    BoardModel board(DefaultSimConfig(TFixtureType::ftyQuarn1));
+    BoardModel board(DefaultSimConfig(FixtureType::Quarn1));
     const BoardResponse unknown = board.Handle(Received(0x77));
     EXPECT_TRUE(unknown.replies.empty());
     EXPECT_THAT(unknown.notes.join(u'\n').toStdString(), ::testing::HasSubstr("unknown code 77"));

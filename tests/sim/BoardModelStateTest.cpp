@@ -23,7 +23,7 @@ std::vector<QByteArray> Payloads(const BoardResponse& response, std::uint8_t cod
 }
 
 struct WordCase {
-    TFixtureType model;
+    FixtureType model;
     QByteArray stored;     // two words as the PC stores them
     QByteArray retrieved;  // the same words as the board hands them back
 };
@@ -47,24 +47,24 @@ INSTANTIATE_TEST_SUITE_P(
     WordForms, BoardScriptWords,
     ::testing::Values(
         // 32-bit: most significant byte first both ways.
-        WordCase{TFixtureType::ftyQuarn1, Bytes({0x90, 0x01, 0x00, 0x11, 0x70, 0x02, 0x00, 0x00}),
+        WordCase{FixtureType::Quarn1, Bytes({0x90, 0x01, 0x00, 0x11, 0x70, 0x02, 0x00, 0x00}),
                  Bytes({0x90, 0x01, 0x00, 0x11, 0x70, 0x02, 0x00, 0x00})},
         // 40-bit: CMD then Data least significant first in, most significant first out.
-        WordCase{TFixtureType::ftyQuarn3, Bytes({0xE1, 0xFF, 0x01, 0xA3, 0x00, 0x70, 0x00, 0x00, 0x20, 0x00}),
+        WordCase{FixtureType::Quarn3, Bytes({0xE1, 0xFF, 0x01, 0xA3, 0x00, 0x70, 0x00, 0x00, 0x20, 0x00}),
                  Bytes({0xE1, 0x00, 0xA3, 0x01, 0xFF, 0x70, 0x00, 0x20, 0x00, 0x00})},
-        WordCase{TFixtureType::ftyGlenk2, Bytes({0xE1, 0x11, 0x22, 0x33, 0x44, 0x80, 0x01, 0x02, 0x03, 0x04}),
+        WordCase{FixtureType::Glenk2, Bytes({0xE1, 0x11, 0x22, 0x33, 0x44, 0x80, 0x01, 0x02, 0x03, 0x04}),
                  Bytes({0xE1, 0x44, 0x33, 0x22, 0x11, 0x80, 0x04, 0x03, 0x02, 0x01})},
         // 64-bit: least significant first in, most significant first out.
-        WordCase{TFixtureType::ftyQuarn2,
+        WordCase{FixtureType::Quarn2,
                  Bytes({0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0, 0, 0, 0, 0, 0, 0x00, 0x70}),
                  Bytes({0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x70, 0x00, 0, 0, 0, 0, 0, 0})},
-        WordCase{TFixtureType::ftyGlenk1,
+        WordCase{FixtureType::Glenk1,
                  Bytes({0x01, 0x00, 0x00, 0x00, 0x03, 0x01, 0x19, 0xE1, 0, 0, 0, 0, 0, 0, 0x00, 0xFF}),
                  Bytes({0xE1, 0x19, 0x01, 0x03, 0x00, 0x00, 0x00, 0x01, 0xFF, 0x00, 0, 0, 0, 0, 0, 0})}));
 
 TEST(BoardScript, RefusesWrongSizesAndAFullMemoryWithNak)
 {
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn3);
+    SimConfig config = DefaultSimConfig(FixtureType::Quarn3);
     config.identity.scriptMemoryWords = 1;
     BoardModel board(config);
     EXPECT_EQ(Payloads(board.Handle(Received(CMD_STORE_SCRIPT_WORD, Bytes({1, 2, 3, 4}))), REPLY_NAK).size(), 1u);
@@ -79,7 +79,7 @@ TEST(BoardScript, RefusesWrongSizesAndAFullMemoryWithNak)
 TEST(BoardScript, FullSizeScriptIsStoredInFlashAndRetrieved)
 {
     constexpr int kWords = 65535;
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyGlenk2);
+    SimConfig config = DefaultSimConfig(FixtureType::Glenk2);
     config.identity.scriptMemoryWords = kWords;
     BoardModel board(config);
     const auto word = [](int i) {
@@ -95,7 +95,7 @@ TEST(BoardScript, FullSizeScriptIsStoredInFlashAndRetrieved)
     // The script area shows the last word where it belongs: Data least
     // significant byte first, then the code.
     const int last = kWords - 1;
-    const auto at = static_cast<std::uint16_t>(ScriptAreaBase(TFixtureType::ftyGlenk2) + last * 5);
+    const auto at = static_cast<std::uint16_t>(ScriptAreaBase(FixtureType::Glenk2) + last * 5);
     EXPECT_EQ(board.Memories().Read(SimMemory::Flash, at, 5), script.FlashWord(last));
     EXPECT_EQ(script.FlashWord(last), Bytes({0xFE, 0xFF, 0x01, 0x02, 0xE1}));
 
@@ -109,7 +109,7 @@ TEST(BoardScript, FullSizeScriptIsStoredInFlashAndRetrieved)
 
 TEST(BoardScript, ConfiguredNakRefusesTheNthWordOnly)
 {
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyGlenk2);
+    SimConfig config = DefaultSimConfig(FixtureType::Glenk2);
     config.faults.nakStore = 2;
     BoardModel board(config);
     std::vector<std::uint8_t> codes;
@@ -122,7 +122,7 @@ TEST(BoardScript, ConfiguredNakRefusesTheNthWordOnly)
 
 TEST(BoardScript, ResetLeavesNothingToRetrieveAndStartNeedsAScript)
 {
-    BoardModel board(DefaultSimConfig(TFixtureType::ftyQuarn1));
+    BoardModel board(DefaultSimConfig(FixtureType::Quarn1));
     board.Handle(Received(CMD_START_SCRIPT));
     EXPECT_FALSE(board.ScriptRunning());
     board.Handle(Received(CMD_STORE_SCRIPT_WORD, Bytes({0x70, 0, 0, 0})));
@@ -136,7 +136,7 @@ TEST(BoardScript, ResetLeavesNothingToRetrieveAndStartNeedsAScript)
 
 TEST(BoardLeds, ReportsShowTheLedCommandsOnePerLed)
 {
-    BoardModel board(DefaultSimConfig(TFixtureType::ftyGlenk2));
+    BoardModel board(DefaultSimConfig(FixtureType::Glenk2));
     board.Handle(Received(CMD_LED, Bytes({2, 204, 5, 0x03})));
     board.Handle(Received(CMD_LED, Bytes({6, 255, 1, 0})));  // the board has LEDs 0 to 5
     const auto reports = Payloads(board.Handle(Received(CMD_RETRIEVE_LEDS)), REPLY_LED_REPORT);
@@ -151,7 +151,7 @@ TEST(BoardLeds, ReportsShowTheLedCommandsOnePerLed)
 // command set it: fewer reports than the panel has LEDs.
 TEST(BoardMotors, ReportsAreOnePerMotor)
 {
-    BoardModel board(DefaultSimConfig(TFixtureType::ftyQuarn3));
+    BoardModel board(DefaultSimConfig(FixtureType::Quarn3));
     board.Handle(Received(CMD_MOTOR, Bytes({1, 2, 127, 1})));
     const auto reports = Payloads(board.Handle(Received(CMD_RETRIEVE_MOTORS)), REPLY_MOTOR_REPORT);
     ASSERT_EQ(reports.size(), 2u);
@@ -161,7 +161,7 @@ TEST(BoardMotors, ReportsAreOnePerMotor)
 
 TEST(BoardLeds, SystemResetBringsBackStoredSettingsOnlyWithAutoStart)
 {
-    BoardModel board(DefaultSimConfig(TFixtureType::ftyQuarn3));
+    BoardModel board(DefaultSimConfig(FixtureType::Quarn3));
     board.Handle(Received(CMD_LED, Bytes({0, 100, 1, 0})));
     board.Handle(Received(CMD_MOTOR, Bytes({1, 2, 127, 0})));
     board.Handle(Received(CMD_STORE_LEDS));
@@ -189,7 +189,7 @@ struct FakeTime {
 TEST(BoardClock, TimeOnlyModelsRunOnFromTheSetTime)
 {
     FakeTime time;
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn3);
+    SimConfig config = DefaultSimConfig(FixtureType::Quarn3);
     config.clock = time.Source();
     BoardModel board(config);
     board.Handle(Received(CMD_SET_TIME, Bytes({56, 34, 12})));
@@ -201,7 +201,7 @@ TEST(BoardClock, TimeOnlyModelsRunOnFromTheSetTime)
 TEST(BoardClock, DateModelsKeepTheDate)
 {
     FakeTime time;
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyGlenk1);
+    SimConfig config = DefaultSimConfig(FixtureType::Glenk1);
     config.clock = time.Source();
     BoardModel board(config);
     // Seconds, minutes, hours, weekday, day, month, year - 2000: 31 Dec 2025, 23:59:50.
@@ -215,7 +215,7 @@ TEST(BoardClock, DateModelsKeepTheDate)
 TEST(BoardClock, InvalidTimesLeaveTheClockAlone)
 {
     FakeTime time;
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
+    SimConfig config = DefaultSimConfig(FixtureType::Quarn2);
     config.clock = time.Source();
     BoardModel board(config);
     const BoardResponse r = board.Handle(Received(CMD_SET_TIME, Bytes({0, 61, 12, 1, 30, 2, 24})));
@@ -225,7 +225,7 @@ TEST(BoardClock, InvalidTimesLeaveTheClockAlone)
 }
 
 struct DumpCase {
-    TFixtureType model;
+    FixtureType model;
     std::uint8_t addressHigh;
     std::uint8_t addressLow;
 };
@@ -256,12 +256,12 @@ TEST_P(BoardScriptArea, DumpShowsTheStoredWordsDataFirstThenCode)
 }
 
 INSTANTIATE_TEST_SUITE_P(FortyBitModels, BoardScriptArea,
-                         ::testing::Values(DumpCase{TFixtureType::ftyQuarn3, 0x00, 0x40},
-                                           DumpCase{TFixtureType::ftyGlenk2, 0x34, 0x00}));
+                         ::testing::Values(DumpCase{FixtureType::Quarn3, 0x00, 0x40},
+                                           DumpCase{FixtureType::Glenk2, 0x34, 0x00}));
 
 TEST(BoardMemoryDump, OtherSourcesAndBadRequests)
 {
-    BoardModel board(DefaultSimConfig(TFixtureType::ftyQuarn1));
+    BoardModel board(DefaultSimConfig(FixtureType::Quarn1));
     const auto eeprom =
         Payloads(board.Handle(Received(CMD_MEMORY_DUMP, Bytes({DUMP_SOURCE_EEPROM, 0, 0, 1}))), REPLY_MEMORY_DUMP);
     ASSERT_EQ(eeprom.size(), 2u);
@@ -283,7 +283,7 @@ class BoardLedDriver : public ::testing::TestWithParam<ChipCase> {};
 
 TEST_P(BoardLedDriver, SendsSixBlocksOfItsRegisters)
 {
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
+    SimConfig config = DefaultSimConfig(FixtureType::Quarn2);
     config.identity.ledDriver = GetParam().chip;
     BoardModel board(config);
     board.Handle(Received(CMD_LED, Bytes({3, 0x80, 1, 0})));

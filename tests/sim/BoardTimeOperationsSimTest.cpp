@@ -43,7 +43,7 @@ protected:
 
 struct ClockCase {
     const char* name;
-    TFixtureType model;
+    FixtureType model;
     QByteArray payload;
 };
 
@@ -79,8 +79,8 @@ TEST_P(SetBoardTime, WaitsForTheNextMinuteAndSendsItsModelsFields)
 
 const ClockCase CLOCK_CASES[] = {
     // seconds, minutes, hours, weekday (Wednesday 3), day, month, year - 2000
-    {"GlenkControllerOneGetsTimeAndDate", TFixtureType::ftyGlenk1, Bytes({0, 35, 12, 3, 18, 6, 25})},
-    {"QuarnControllerThreeGetsTheTimeOnly", TFixtureType::ftyQuarn3, Bytes({0, 35, 12})},
+    {"GlenkControllerOneGetsTimeAndDate", FixtureType::Glenk1, Bytes({0, 35, 12, 3, 18, 6, 25})},
+    {"QuarnControllerThreeGetsTheTimeOnly", FixtureType::Quarn3, Bytes({0, 35, 12})},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SetBoardTime, ::testing::ValuesIn(CLOCK_CASES),
@@ -89,15 +89,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, SetBoardTime, ::testing::ValuesIn(CLOCK_CASES),
 TEST(BoardTimePayload, SundayIsSevenAndTheYearIsCountedFrom2000)
 {
     const QDateTime sunday(QDate(2031, 12, 28), QTime(23, 59, 0));
-    EXPECT_EQ(SetTimeOperation::TimePayload(TFixtureType::ftyQuarn2, sunday), Bytes({0, 59, 23, 7, 28, 12, 31}));
-    EXPECT_EQ(SetTimeOperation::TimePayload(TFixtureType::ftyGlenk2, sunday), Bytes({0, 59, 23}));
+    EXPECT_EQ(SetTimeOperation::TimePayload(FixtureType::Quarn2, sunday), Bytes({0, 59, 23, 7, 28, 12, 31}));
+    EXPECT_EQ(SetTimeOperation::TimePayload(FixtureType::Glenk2, sunday), Bytes({0, 59, 23}));
 }
 
 // How a "Set Time" wait ends without sending: its bound, Cancel, the window
 // closing (the board still there), the board going away.
 struct EndCase {
     const char* name;
-    TFixtureType model;
+    FixtureType model;
     std::function<void(ScriptOpsSim&, SetTimeOperation&, SimBoard&)> during;  // 20 ms into the wait
     OperationResult::Outcome outcome;
     const char* message;
@@ -135,17 +135,17 @@ TEST_P(SetBoardTimeEnds, WithoutSendingAndSaysWhy)
 }
 
 const EndCase END_CASES[] = {
-    {"ClockNeverReachesTheMinute", TFixtureType::ftyGlenk1, nullptr, OperationResult::Outcome::Failed,
+    {"ClockNeverReachesTheMinute", FixtureType::Glenk1, nullptr, OperationResult::Outcome::Failed,
      "Set Time failed: the PC clock did not reach the next minute within 0.03 s; the time was not sent."},
-    {"Cancelled", TFixtureType::ftyQuarn3, [](ScriptOpsSim&, SetTimeOperation& op, SimBoard&) { op.Cancel(); },
+    {"Cancelled", FixtureType::Quarn3, [](ScriptOpsSim&, SetTimeOperation& op, SimBoard&) { op.Cancel(); },
      OperationResult::Outcome::Cancelled, "Set Time cancelled during waiting for the next minute."},
-    {"PanelClosed", TFixtureType::ftyQuarn3,
+    {"PanelClosed", FixtureType::Quarn3,
      [](ScriptOpsSim&, SetTimeOperation& op, SimBoard&) { op.EndForClosedWindow(); },
      OperationResult::Outcome::Cancelled, "Set Time cancelled"},
-    {"SerialPortLost", TFixtureType::ftyQuarn3, [](ScriptOpsSim&, SetTimeOperation&, SimBoard& sim) { sim.Unplug(); },
+    {"SerialPortLost", FixtureType::Quarn3, [](ScriptOpsSim&, SetTimeOperation&, SimBoard& sim) { sim.Unplug(); },
      OperationResult::Outcome::Failed,
      "Set Time failed: the serial port was lost (SIM:quarn3: the device was unplugged)."},
-    {"UsbUnplugged", TFixtureType::ftyQuarn2, [](ScriptOpsSim&, SetTimeOperation&, SimBoard& sim) { sim.Unplug(); },
+    {"UsbUnplugged", FixtureType::Quarn2, [](ScriptOpsSim&, SetTimeOperation&, SimBoard& sim) { sim.Unplug(); },
      OperationResult::Outcome::Failed, "Set Time failed: the board was unplugged."},
 };
 
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SetBoardTimeEnds, ::testing::ValuesIn(END_CASES)
 
 TEST_F(BoardClockOps, GetTimeNamesTheBoardsTimeAndDate)
 {
-    Connect(TFixtureType::ftyGlenk1,
+    Connect(FixtureType::Glenk1,
             [](SimConfig& c) { c.clock = [] { return QDateTime(QDate(2025, 6, 18), QTime(7, 5, 9)); }; });
     GetTimeOperation op(Context());
 
@@ -171,7 +171,7 @@ TEST_F(BoardClockOps, GetTimeNamesTheBoardsTimeAndDate)
 
 TEST_F(BoardClockOps, GetTimeWithoutAnAnswerFailsAtItsBoundAndALateAnswerChangesNothing)
 {
-    Connect(TFixtureType::ftyQuarn3, [](SimConfig& c) {
+    Connect(FixtureType::Quarn3, [](SimConfig& c) {
         c.faults.delayReply = 6;  // after the five of the handshake
         c.faults.delayReplyMs = 80;
     });

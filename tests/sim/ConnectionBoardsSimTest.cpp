@@ -23,48 +23,47 @@ TEST_F(ConnectionSim, TwoUsbBoardsEachAnswerOnlyTheirOwnHandshake)
 {
     // The Quarn Controller II is slow, so its exchange would still run when
     // the Glenk Controller I's began if both ran at once.
-    SimBoard* quarn2 = AddUsb(TFixtureType::ftyQuarn2, [](SimConfig& c) { c.faults.replyLatencyMs = 20; });
+    SimBoard* quarn2 = AddUsb(FixtureType::Quarn2, [](SimConfig& c) { c.faults.replyLatencyMs = 20; });
     SimBoard* glenk1 =
-        AddUsb(TFixtureType::ftyGlenk1, [](SimConfig& c) { c.identity.serialNumber = QStringLiteral("GLENK001"); });
+        AddUsb(FixtureType::Glenk1, [](SimConfig& c) { c.identity.serialNumber = QStringLiteral("GLENK001"); });
     Start();
     ASSERT_TRUE(Waited([this] { return inService.size() == 2; }));
     ASSERT_TRUE(WaitIdle());
 
     EXPECT_EQ(Requests(quarn2), HANDSHAKE_CODES);
     EXPECT_EQ(Requests(glenk1), HANDSHAKE_CODES);
-    EXPECT_THAT(inService,
-                UnorderedElementsAre(std::pair{TFixtureType::ftyQuarn2, 2}, std::pair{TFixtureType::ftyGlenk1, 3}));
+    EXPECT_THAT(inService, UnorderedElementsAre(std::pair{FixtureType::Quarn2, 2}, std::pair{FixtureType::Glenk1, 3}));
     EXPECT_THAT(host.opened,
-                UnorderedElementsAre(std::pair{2, TFixtureType::ftyQuarn2}, std::pair{3, TFixtureType::ftyGlenk1}));
+                UnorderedElementsAre(std::pair{2, FixtureType::Quarn2}, std::pair{3, FixtureType::Glenk1}));
     EXPECT_TRUE(session.known.At(session.known.HidListIndex[2]).InitDone);
     EXPECT_TRUE(session.known.At(session.known.HidListIndex[3]).InitDone);
     // The identity shown is the one of the board handshaken last.
-    const bool glenkLast = inService.last().first == TFixtureType::ftyGlenk1;
+    const bool glenkLast = inService.last().first == FixtureType::Glenk1;
     EXPECT_EQ(session.status.SerialNumberStr(),
               glenkLast ? QStringLiteral("S/N: GLENK001") : QStringLiteral("S/N: SIM00001"));
-    EXPECT_EQ(session.status.FixtureType(), inService.last().first);
+    EXPECT_EQ(session.status.Fixture(), inService.last().first);
     EXPECT_EQ(session.status.CurrentHIDIndex(), inService.last().second);
     EXPECT_EQ(host.Texts().count(QStringLiteral("Connection complete")), 2);
 }
 
 TEST_F(ConnectionSim, UsbAndSerialBoardsAreHandshakenOneAfterTheOther)
 {
-    SimBoard* usb = AddUsb(TFixtureType::ftyQuarn2, [](SimConfig& c) { c.faults.replyLatencyMs = 20; });
-    SimBoard* serial = AddSerial(TFixtureType::ftyQuarn3);
+    SimBoard* usb = AddUsb(FixtureType::Quarn2, [](SimConfig& c) { c.faults.replyLatencyMs = 20; });
+    SimBoard* serial = AddSerial(FixtureType::Quarn3);
     Start();
     ASSERT_TRUE(Waited([this, usb] { return Received(usb, "F7") == 1; }));
     ChoosePort(serial);  // confirmed while the USB board is still answering
     ASSERT_TRUE(Waited([this] { return inService.size() == 2; }));
-    EXPECT_THAT(inService, ElementsAre(std::pair{TFixtureType::ftyQuarn2, 2}, std::pair{TFixtureType::ftyQuarn3, 0}));
+    EXPECT_THAT(inService, ElementsAre(std::pair{FixtureType::Quarn2, 2}, std::pair{FixtureType::Quarn3, 0}));
     EXPECT_EQ(Requests(usb), HANDSHAKE_CODES);
     EXPECT_EQ(Requests(serial), HANDSHAKE_CODES);
-    EXPECT_EQ(session.status.FixtureType(), TFixtureType::ftyQuarn3);
+    EXPECT_EQ(session.status.Fixture(), FixtureType::Quarn3);
 }
 
 TEST_F(ConnectionSim, UnpluggedUsbBoardEndsItsHandshakeAtOnceAndConnectsWhenBack)
 {
     // The board leaves on the firmware-version request.
-    SimBoard* board = AddUsb(TFixtureType::ftyQuarn2, [](SimConfig& c) { c.faults.unplugAtPacket = 3; });
+    SimBoard* board = AddUsb(FixtureType::Quarn2, [](SimConfig& c) { c.faults.unplugAtPacket = 3; });
     SetAttemptBound(2000ms);  // an end by time-out would not come within the wait below
     Start();
     ASSERT_TRUE(Waited([this] { return !failures.isEmpty(); }, 1500ms));
@@ -86,7 +85,7 @@ TEST_F(ConnectionSim, UnpluggedUsbBoardEndsItsHandshakeAtOnceAndConnectsWhenBack
 
 TEST_F(ConnectionSim, LostSerialPortEndsItsHandshakeAtOnceWithItsReason)
 {
-    SimBoard* board = AddSerial(TFixtureType::ftyQuarn3, [](SimConfig& c) { c.faults.unplugAtPacket = 2; });
+    SimBoard* board = AddSerial(FixtureType::Quarn3, [](SimConfig& c) { c.faults.unplugAtPacket = 2; });
     SetAttemptBound(2000ms);
     Start();
     ChoosePort(board);
@@ -105,8 +104,8 @@ TEST_F(ConnectionSim, LostSerialPortEndsItsHandshakeAtOnceWithItsReason)
 
 TEST_F(ConnectionSim, AnotherBoardLeavingDoesNotDisturbTheRunningHandshake)
 {
-    SimBoard* glenk1 = AddUsb(TFixtureType::ftyGlenk1, [](SimConfig& c) { c.faults.replyLatencyMs = 30; });
-    SimBoard* quarn2 = AddUsb(TFixtureType::ftyQuarn2);
+    SimBoard* glenk1 = AddUsb(FixtureType::Glenk1, [](SimConfig& c) { c.faults.replyLatencyMs = 30; });
+    SimBoard* quarn2 = AddUsb(FixtureType::Quarn2);
     quarn2->Unplug();
     Start();
     ASSERT_TRUE(Waited([this, glenk1] { return Received(glenk1, "F5") == 1; }));
@@ -115,7 +114,7 @@ TEST_F(ConnectionSim, AnotherBoardLeavingDoesNotDisturbTheRunningHandshake)
     quarn2->Unplug();  // … and gone before its turn
     ASSERT_TRUE(Waited([this] { return !inService.isEmpty(); }));
     ASSERT_TRUE(WaitIdle());
-    EXPECT_THAT(inService, ElementsAre(std::pair{TFixtureType::ftyGlenk1, 3}));
+    EXPECT_THAT(inService, ElementsAre(std::pair{FixtureType::Glenk1, 3}));
     EXPECT_EQ(Requests(glenk1), HANDSHAKE_CODES);
     EXPECT_TRUE(Requests(quarn2).isEmpty());
     EXPECT_TRUE(failures.isEmpty());
@@ -139,8 +138,8 @@ class JobEndSim : public ConnectionSim, public ::testing::WithParamInterface<boo
 TEST_P(JobEndSim, ABoardPluggedDuringAJobIsHandshakenWhenTheJobEnds)
 {
     const bool dropped = GetParam();
-    SimBoard* glenk1 = AddUsb(TFixtureType::ftyGlenk1);
-    SimBoard* quarn1 = AddUsb(TFixtureType::ftyQuarn1);
+    SimBoard* glenk1 = AddUsb(FixtureType::Glenk1);
+    SimBoard* quarn1 = AddUsb(FixtureType::Quarn1);
     quarn1->Unplug();
     Start();
     ASSERT_TRUE(Waited([this] { return inService.size() == 1; }));
@@ -151,7 +150,7 @@ TEST_P(JobEndSim, ABoardPluggedDuringAJobIsHandshakenWhenTheJobEnds)
     quarn1->Plug();
     ASSERT_TRUE(Waited([this] { return log.Contents().contains("connected when the running job ends"); }));
     EXPECT_TRUE(Requests(quarn1).isEmpty()) << "asked while the job ran";
-    EXPECT_EQ(session.status.FixtureType(), TFixtureType::ftyGlenk1);
+    EXPECT_EQ(session.status.Fixture(), FixtureType::Glenk1);
     EXPECT_EQ(session.status.CurrentHIDIndex(), 3);
 
     if (dropped)
@@ -161,7 +160,7 @@ TEST_P(JobEndSim, ABoardPluggedDuringAJobIsHandshakenWhenTheJobEnds)
     ASSERT_TRUE(Waited([this] { return inService.size() == 2; }));
     EXPECT_EQ(Requests(quarn1), HANDSHAKE_CODES.mid(0, 4));  // a Quarn Controller I has no device status
     EXPECT_EQ(Requests(glenk1), HANDSHAKE_CODES);
-    EXPECT_EQ(session.status.FixtureType(), TFixtureType::ftyQuarn1);
+    EXPECT_EQ(session.status.Fixture(), FixtureType::Quarn1);
 }
 
 INSTANTIATE_TEST_SUITE_P(EndedOrDropped, JobEndSim, ::testing::Bool(),
@@ -169,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(EndedOrDropped, JobEndSim, ::testing::Bool(),
 
 TEST_F(ConnectionSim, ClosingTheProgramEndsTheHandshakeQuietly)
 {
-    SimBoard* board = AddUsb(TFixtureType::ftyQuarn2, [](SimConfig& c) { c.faults.replyLatencyMs = 20; });
+    SimBoard* board = AddUsb(FixtureType::Quarn2, [](SimConfig& c) { c.faults.replyLatencyMs = 20; });
     Start();
     ASSERT_TRUE(Waited([this, board] { return Received(board, "F5") == 1; }));
     session.connection.Shutdown();
@@ -186,7 +185,7 @@ TEST_F(ConnectionSim, ClosingTheProgramEndsTheHandshakeQuietly)
 
 TEST_F(ConnectionSim, BootloaderPresenceIsAnnouncedAndItsWindowOpensAtOnce)
 {
-    SimBoard* board = AddUsb(TFixtureType::ftyQuarn2, [](SimConfig& c) { c.faults.reattachDelayMs = 1; });
+    SimBoard* board = AddUsb(FixtureType::Quarn2, [](SimConfig& c) { c.faults.reattachDelayMs = 1; });
     QList<bool> presence;
     QObject::connect(&session.connection, &Connection::bootloaderPresenceChanged, &session.connection,
                      [&presence](bool present) { presence << present; });

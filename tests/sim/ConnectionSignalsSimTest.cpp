@@ -28,7 +28,7 @@ QStringList Milestones(const ConnectionRecorder& r, const QStringList& texts)
 
 TEST_F(ConnectionSim, UsbBoardIsAnnouncedIdentifiedInServiceAndLostInOrder)
 {
-    SimBoard* board = AddUsb(TFixtureType::ftyQuarn2);
+    SimBoard* board = AddUsb(FixtureType::Quarn2);
     Start();
     ASSERT_TRUE(Waited([this] { return !inService.isEmpty(); }));
     board->Unplug();
@@ -46,7 +46,7 @@ TEST_F(ConnectionSim, UsbBoardIsAnnouncedIdentifiedInServiceAndLostInOrder)
 
 TEST_F(ConnectionSim, SerialBoardIsAnnouncedOnlyForAConfirmedPortAndLostWithItsPort)
 {
-    SimBoard* board = AddSerial(TFixtureType::ftyQuarn3);
+    SimBoard* board = AddSerial(FixtureType::Quarn3);
     Start();
     session.serial.SelectPort(serialBus.PortName(board));
     QString error;
@@ -67,7 +67,7 @@ TEST_F(ConnectionSim, SerialBoardIsAnnouncedOnlyForAConfirmedPortAndLostWithItsP
                             QStringLiteral("status:-1:") + reason, QStringLiteral("lost:4:") + reason,
                             QStringLiteral("noBoard:Version: ")));
     EXPECT_FALSE(session.status.FixtureConnected());
-    EXPECT_EQ(session.status.FixtureType(), TFixtureType::ftyNONE);
+    EXPECT_EQ(session.status.Fixture(), FixtureType::None);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 // recorder, with simulated boards on the virtual USB bus and on virtual
 // serial ports, short bounds and a poll so slow that nothing may wait for it.
 
-#include "support/Wait.h"
 #include "core/connection/Session.h"
 #include "sim/SimConfig.h"
 #include "sim/SimKnownDevices.h"
@@ -12,6 +11,7 @@
 #include "sim/VirtualSerialBackend.h"
 #include "support/ConnectionRecorder.h"
 #include "support/TempLog.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -43,12 +43,12 @@ protected:
         session.hid.SetHotplugInterval(std::chrono::hours(1));  // the bus announces its changes
         session.serial.AddBackend(&serialBus);
         Connection* c = &session.connection;
-        QObject::connect(c, &Connection::boardInService, c, [this](TFixtureType type, int slot) {
+        QObject::connect(c, &Connection::boardInService, c, [this](FixtureType type, int slot) {
             inService.append({type, slot});
         });
         QObject::connect(c, &Connection::handshakeFailed, c,
                          [this](ConnectionKind, int, const QString& reason) { failures << reason; });
-        QObject::connect(c, &Connection::boardLost, c, [this](TFixtureType, const QString& reason) { lost << reason; });
+        QObject::connect(c, &Connection::boardLost, c, [this](FixtureType, const QString& reason) { lost << reason; });
     }
     ~ConnectionSim() override { session.connection.Shutdown(); }
 
@@ -61,18 +61,18 @@ protected:
         session.connection.SetTimings(timings);
     }
 
-    SimBoard* AddUsb(TFixtureType model, const std::function<void(SimConfig&)>& adjust = {})
+    SimBoard* AddUsb(FixtureType model, const std::function<void(SimConfig&)>& adjust = {})
     {
         usbModels.append(model);
         return Traced(usbBus.AddBoard(Config(model, adjust)));
     }
-    SimBoard* AddSerial(TFixtureType model, const std::function<void(SimConfig&)>& adjust = {})
+    SimBoard* AddSerial(FixtureType model, const std::function<void(SimConfig&)>& adjust = {})
     {
         return Traced(serialBus.AddPort(Config(model, adjust)));
     }
     // A board of the model on its own kind of link, the program started and,
     // for a serial board, its port chosen.
-    SimBoard* StartWith(TFixtureType model, const std::function<void(SimConfig&)>& adjust)
+    SimBoard* StartWith(FixtureType model, const std::function<void(SimConfig&)>& adjust)
     {
         const bool serial = Ord(model) > MaxHidFixtureType;
         SimBoard* board = serial ? AddSerial(model, adjust) : AddUsb(model, adjust);
@@ -87,7 +87,7 @@ protected:
     void Start()
     {
         session.hid.InitKnownDevices(MAX_HID_SLOTS);
-        for (const TFixtureType model : usbModels)
+        for (const FixtureType model : usbModels)
             AddSimulatedModel(session.known, model);
         session.Start();
     }
@@ -133,14 +133,14 @@ protected:
     VirtualSerialBackend serialBus;
     Session session{usbBus, &log.log};
     ConnectionRecorder host{session.connection};
-    QList<TFixtureType> usbModels;
+    QList<FixtureType> usbModels;
     QHash<const SimBoard*, QStringList> traces;
-    QList<std::pair<TFixtureType, int>> inService;
+    QList<std::pair<FixtureType, int>> inService;
     QStringList failures;
     QStringList lost;
 
 private:
-    static SimConfig Config(TFixtureType model, const std::function<void(SimConfig&)>& adjust)
+    static SimConfig Config(FixtureType model, const std::function<void(SimConfig&)>& adjust)
     {
         SimConfig config = DefaultSimConfig(model);
         if (adjust)

@@ -19,7 +19,7 @@ namespace {
 
 TEST_F(ConnectionSim, BoardPluggedInIsHandshakenAtOnceAndTakenIntoService)
 {
-    SimBoard* board = AddUsb(TFixtureType::ftyQuarn2);
+    SimBoard* board = AddUsb(FixtureType::Quarn2);
     board->Unplug();
     Start();
     ASSERT_TRUE(WaitIdle());
@@ -27,11 +27,11 @@ TEST_F(ConnectionSim, BoardPluggedInIsHandshakenAtOnceAndTakenIntoService)
 
     board->Plug();  // no poll tick comes within the test: the plug itself starts it
     ASSERT_TRUE(Waited([this] { return !inService.isEmpty(); }));
-    EXPECT_THAT(inService, ElementsAre(std::pair{TFixtureType::ftyQuarn2, 2}));
+    EXPECT_THAT(inService, ElementsAre(std::pair{FixtureType::Quarn2, 2}));
     EXPECT_EQ(Requests(board), HANDSHAKE_CODES);
     EXPECT_TRUE(session.status.FixtureConnected());
     EXPECT_EQ(session.status.MainText(), QStringLiteral("Connected"));
-    EXPECT_THAT(host.opened, ElementsAre(std::pair{2, TFixtureType::ftyQuarn2}));
+    EXPECT_THAT(host.opened, ElementsAre(std::pair{2, FixtureType::Quarn2}));
     EXPECT_EQ(session.hid.ConnectedSlot(), 2);
     EXPECT_TRUE(session.known.At(session.known.HidListIndex[2]).InitDone);
     EXPECT_EQ(host.Texts().last(), QStringLiteral("Connection complete"));
@@ -41,7 +41,7 @@ TEST_F(ConnectionSim, BoardPluggedInIsHandshakenAtOnceAndTakenIntoService)
 // Boards that answer, however awkwardly, end in service exactly once.
 struct AnsweringBoard {
     const char* name;
-    TFixtureType model;
+    FixtureType model;
     std::chrono::milliseconds bound;  // per awaited reply
     std::function<void(SimConfig&)> fault;
     int connectionRequests;  // how often 0xF7 is sent
@@ -66,10 +66,9 @@ TEST_P(AnsweringBoards, EndInServiceOnceWithEveryRequestSentToThemOnly)
     EXPECT_THAT(inService, ElementsAre(std::pair{c.model, slot}));
     EXPECT_EQ(Received(board, "F7"), c.connectionRequests);
     for (const char* code : {"F5", "F4", "F3", "F2"})
-        EXPECT_EQ(Received(board, code), c.model == TFixtureType::ftyQuarn1 && QLatin1String(code) == "F2" ? 0 : 1)
-            << code;
+        EXPECT_EQ(Received(board, code), c.model == FixtureType::Quarn1 && QLatin1String(code) == "F2" ? 0 : 1) << code;
     EXPECT_TRUE(session.status.FixtureConnected());
-    EXPECT_EQ(session.status.FixtureType(), c.model);
+    EXPECT_EQ(session.status.Fixture(), c.model);
     EXPECT_EQ(session.status.SerialNumberStr(), QStringLiteral("S/N: SIM00001"));
     EXPECT_THAT(host.Texts(), Not(Contains(UNABLE_TO_CONNECT)));
     EXPECT_TRUE(failures.isEmpty());
@@ -80,7 +79,7 @@ TEST_P(AnsweringBoards, EndInServiceOnceWithEveryRequestSentToThemOnly)
         ASSERT_TRUE(Waited([this] { return log.Contents().contains("Request F5 not sent"); }));
         EXPECT_EQ(Received(board, "F5"), 1);
         EXPECT_TRUE(session.status.FixtureConnected());
-        EXPECT_EQ(session.status.FixtureType(), c.model);
+        EXPECT_EQ(session.status.Fixture(), c.model);
         EXPECT_TRUE(host.closed.isEmpty());
         EXPECT_EQ(inService.size(), 1);
     }
@@ -89,32 +88,32 @@ TEST_P(AnsweringBoards, EndInServiceOnceWithEveryRequestSentToThemOnly)
 INSTANTIATE_TEST_SUITE_P(Faults, AnsweringBoards,
                          ::testing::Values(
                              // Replies 420 ms and 900 ms apart against the 2000 ms bound, scaled down.
-                             AnsweringBoard{"SlowUsb420", TFixtureType::ftyQuarn2, 500ms,
+                             AnsweringBoard{"SlowUsb420", FixtureType::Quarn2, 500ms,
                                             [](SimConfig& c) { c.faults.replyLatencyMs = 105; }, 1},
-                             AnsweringBoard{"SlowUsb900", TFixtureType::ftyGlenk1, 500ms,
+                             AnsweringBoard{"SlowUsb900", FixtureType::Glenk1, 500ms,
                                             [](SimConfig& c) { c.faults.replyLatencyMs = 225; }, 1},
-                             AnsweringBoard{"SlowSerial900", TFixtureType::ftyQuarn3, 500ms,
+                             AnsweringBoard{"SlowSerial900", FixtureType::Quarn3, 500ms,
                                             [](SimConfig& c) { c.faults.replyLatencyMs = 225; }, 1},
                              // The board-type reply comes after the bound: 0xF7 goes again, both
                              // replies arrive, the exchange runs once.
-                             AnsweringBoard{"LateBoardTypeUsb", TFixtureType::ftyQuarn2, 200ms,
+                             AnsweringBoard{"LateBoardTypeUsb", FixtureType::Quarn2, 200ms,
                                             [](SimConfig& c) {
                                                 c.faults.delayReply = 1;
                                                 c.faults.delayReplyMs = 300;
                                             },
                                             2},
-                             AnsweringBoard{"LateBoardTypeSerial", TFixtureType::ftyGlenk2, 200ms,
+                             AnsweringBoard{"LateBoardTypeSerial", FixtureType::Glenk2, 200ms,
                                             [](SimConfig& c) {
                                                 c.faults.delayReply = 1;
                                                 c.faults.delayReplyMs = 300;
                                             },
                                             2},
-                             AnsweringBoard{"RepeatedBoardTypeUsb", TFixtureType::ftyQuarn1, 150ms,
+                             AnsweringBoard{"RepeatedBoardTypeUsb", FixtureType::Quarn1, 150ms,
                                             [](SimConfig& c) {
                                                 c.faults.repeatedReplies = {{CMD_CONNECTION_REQUEST, 100}};
                                             },
                                             1},
-                             AnsweringBoard{"RepeatedBoardTypeSerial", TFixtureType::ftyQuarn3, 150ms,
+                             AnsweringBoard{"RepeatedBoardTypeSerial", FixtureType::Quarn3, 150ms,
                                             [](SimConfig& c) {
                                                 c.faults.repeatedReplies = {{CMD_CONNECTION_REQUEST, 100}};
                                             },
@@ -127,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, AnsweringBoards,
 // device!" after their attempts, and nothing is taken into service.
 struct SilentBoard {
     const char* name;
-    TFixtureType model;
+    FixtureType model;
     std::function<void(SimConfig&)> fault;
 };
 
@@ -151,7 +150,7 @@ TEST_P(SilentBoards, FailAfterFourAttemptsWithoutTakingTheBoardIntoService)
     EXPECT_FALSE(session.status.FixtureConnected());
     EXPECT_TRUE(inService.isEmpty());
     EXPECT_TRUE(host.opened.isEmpty());
-    for (const THIDInfo& entry : session.known.Entries())
+    for (const HidSlotInfo& entry : session.known.Entries())
         EXPECT_FALSE(entry.InitDone) << entry.Info.toStdString();
     // A USB board's handshake stopped the poll; it stays off until the next device change.
     if (Ord(c.model) <= MaxHidFixtureType) {
@@ -161,17 +160,17 @@ TEST_P(SilentBoards, FailAfterFourAttemptsWithoutTakingTheBoardIntoService)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, SilentBoards,
-    ::testing::Values(SilentBoard{"NoReplyUsb", TFixtureType::ftyQuarn2,
+    ::testing::Values(SilentBoard{"NoReplyUsb", FixtureType::Quarn2,
                                   [](SimConfig& c) { c.faults.ignoredCodes = {CMD_CONNECTION_REQUEST}; }},
-                      SilentBoard{"NoReplySerial", TFixtureType::ftyGlenk2,
+                      SilentBoard{"NoReplySerial", FixtureType::Glenk2,
                                   [](SimConfig& c) { c.faults.ignoredCodes = {CMD_CONNECTION_REQUEST}; }},
-                      SilentBoard{"NoDeviceStatusUsb", TFixtureType::ftyGlenk1,
+                      SilentBoard{"NoDeviceStatusUsb", FixtureType::Glenk1,
                                   [](SimConfig& c) { c.faults.ignoredCodes = {CMD_GET_DEVICE_STATUS}; }},
-                      SilentBoard{"NoApiLevelsSerial", TFixtureType::ftyQuarn3,
+                      SilentBoard{"NoApiLevelsSerial", FixtureType::Quarn3,
                                   [](SimConfig& c) { c.faults.ignoredCodes = {CMD_GET_API_LEVELS}; }},
-                      SilentBoard{"AnotherModelsTextUsb", TFixtureType::ftyQuarn2,
+                      SilentBoard{"AnotherModelsTextUsb", FixtureType::Quarn2,
                                   [](SimConfig& c) { c.identity.boardTypeText = QStringLiteral("Glenk Ctrl 1"); }},
-                      SilentBoard{"UnrecognisedTextUsb", TFixtureType::ftyQuarn1,
+                      SilentBoard{"UnrecognisedTextUsb", FixtureType::Quarn1,
                                   [](SimConfig& c) { c.identity.boardTypeText = QStringLiteral("Quarn Ctrl 9"); }}),
     [](const ::testing::TestParamInfo<SilentBoard>& info) { return std::string(info.param.name); });
 

@@ -17,7 +17,7 @@ using ::testing::HasSubstr;
 struct RecognitionCase {
     const char* name;
     QByteArray settings;
-    TFixtureType model;
+    FixtureType model;
     bool inBootloader;    // the board restarts in its bootloader after it was plugged in
     int slot;             // the slot it should land in; 0 for none
     const char* arrival;  // the arrival text; empty when the board must go unnoticed
@@ -58,19 +58,19 @@ TEST_P(SimHidRecognition, PluggedBoardLandsInItsSlotOrIsLeftAlone)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SimHidRecognition,
     ::testing::Values(
-        RecognitionCase{"Quarn1", SimUsbSettings(), TFixtureType::ftyQuarn1, false, 1, "Quarn Controller 1 plugged in"},
-        RecognitionCase{"Quarn2", SimUsbSettings(), TFixtureType::ftyQuarn2, false, 2, "Quarn Controller 2 plugged in"},
-        RecognitionCase{"Glenk1", SimUsbSettings(), TFixtureType::ftyGlenk1, false, 3, "Glenk Controller 1 plugged in"},
-        RecognitionCase{"Quarn2BeyondHidCount", SimUsbSettings(1), TFixtureType::ftyQuarn2, false, 0, ""},
-        RecognitionCase{"Quarn1WithEmptySettings", "", TFixtureType::ftyQuarn1, false, 0, ""},
-        RecognitionCase{"BootloaderWithEmptySettings", "", TFixtureType::ftyQuarn1, true, 0, "BOOT plugged in"}),
+        RecognitionCase{"Quarn1", SimUsbSettings(), FixtureType::Quarn1, false, 1, "Quarn Controller 1 plugged in"},
+        RecognitionCase{"Quarn2", SimUsbSettings(), FixtureType::Quarn2, false, 2, "Quarn Controller 2 plugged in"},
+        RecognitionCase{"Glenk1", SimUsbSettings(), FixtureType::Glenk1, false, 3, "Glenk Controller 1 plugged in"},
+        RecognitionCase{"Quarn2BeyondHidCount", SimUsbSettings(1), FixtureType::Quarn2, false, 0, ""},
+        RecognitionCase{"Quarn1WithEmptySettings", "", FixtureType::Quarn1, false, 0, ""},
+        RecognitionCase{"BootloaderWithEmptySettings", "", FixtureType::Quarn1, true, 0, "BOOT plugged in"}),
     [](const ::testing::TestParamInfo<RecognitionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SimHidLink, BoardsPresentAtStartAreTakenWithoutAnArrivalText)
 {
     Configure(SimUsbSettings());
-    SimBoard* quarn1 = AddBoard(TFixtureType::ftyQuarn1);
-    SimBoard* glenk1 = AddBoard(TFixtureType::ftyGlenk1);
+    SimBoard* quarn1 = AddBoard(FixtureType::Quarn1);
+    SimBoard* glenk1 = AddBoard(FixtureType::Glenk1);
 
     hid.Start();
 
@@ -84,15 +84,15 @@ TEST_F(SimHidLink, BoardsPresentAtStartAreTakenWithoutAnArrivalText)
 TEST_F(SimHidLink, UnplugForgetsTheBoardInServiceAndReplugFindsItAgain)
 {
     Configure(SimUsbSettings());
-    SimBoard* simBoard = AddBoard(TFixtureType::ftyQuarn2);
+    SimBoard* simBoard = AddBoard(FixtureType::Quarn2);
     hid.Start();
     ASSERT_TRUE(Handshake(2));
     const int position = known.HidListIndex[2];
     // Taken into service, as the connection does once the handshake completed.
-    THIDInfo entry = known.At(position);
+    HidSlotInfo entry = known.At(position);
     entry.InitDone = true;
     known.UpdateKnownDevice(entry);
-    ASSERT_EQ(status.FixtureType(), TFixtureType::ftyQuarn2);
+    ASSERT_EQ(status.Fixture(), FixtureType::Quarn2);
     hid.SetConnectedSlot(2);
     hid.SetHidWriteTarget(hid.HidDevices(2));
     host.calls.clear();
@@ -106,7 +106,7 @@ TEST_F(SimHidLink, UnplugForgetsTheBoardInServiceAndReplugFindsItAgain)
     EXPECT_FALSE(known.At(position).InitDone);
     EXPECT_EQ(hid.ConnectedSlot(), 0);
     EXPECT_EQ(hid.HidWriteTarget(), nullptr);
-    EXPECT_EQ(status.FixtureType(), TFixtureType::ftyNONE);
+    EXPECT_EQ(status.Fixture(), FixtureType::None);
     EXPECT_FALSE(hid.AnyModelDevicePresent());
     EXPECT_FALSE(board.SendToSlot(2, CMD_CONNECTION_REQUEST, {0})) << "nothing to send to";
     host.calls.clear();
@@ -123,7 +123,7 @@ TEST_F(SimHidLink, UnplugForgetsTheBoardInServiceAndReplugFindsItAgain)
 TEST_F(SimHidLink, BoardThatLeavesOnAWriteFailsThatWriteAndIsUnplugged)
 {
     Configure(SimUsbSettings());
-    AddBoard(TFixtureType::ftyGlenk1, [](SimConfig& config) { config.faults.unplugAtPacket = 2; });
+    AddBoard(FixtureType::Glenk1, [](SimConfig& config) { config.faults.unplugAtPacket = 2; });
     hid.Start();
     ASSERT_TRUE(board.SendToSlot(3, CMD_CONNECTION_REQUEST, {0}));
 
@@ -138,12 +138,12 @@ TEST_F(SimHidLink, BoardThatMayNotBeOpenedIsToldOnceAndTakenOnceAllowed)
 {
     Configure(SimUsbSettings());
     hid.Start();
-    SimBoard* denied = AddBoard(TFixtureType::ftyQuarn1);
+    SimBoard* denied = AddBoard(FixtureType::Quarn1);
     bus.DenyAccess(denied, true);
     ASSERT_TRUE(Waited([this]() { return bus.opens == 1; }));
     const QString deniedPath = VirtualHidBackend::PathOf(*denied);
 
-    SimBoard* other = AddBoard(TFixtureType::ftyGlenk1);  // a further device change tries it again
+    SimBoard* other = AddBoard(FixtureType::Glenk1);  // a further device change tries it again
     ASSERT_TRUE(Waited([this, other]() { return SlotHolds(3, other); }));
 
     EXPECT_EQ(hid.HidDevices(1), nullptr);

@@ -36,7 +36,7 @@ TEST_P(SimHidWrite, ReportCarriesAtMost64FrameBytesPaddedWithZerosAndTheBoardAns
 {
     const WriteCase& c = GetParam();
     Configure(SimUsbSettings());
-    SimBoard* simBoard = AddBoard(TFixtureType::ftyQuarn1);
+    SimBoard* simBoard = AddBoard(FixtureType::Quarn1);
     QStringList trace;
     simBoard->SetTraceSink([&trace](const QString& line) { trace << line; });
     hid.Start();
@@ -57,7 +57,7 @@ TEST_P(SimHidWrite, ReportCarriesAtMost64FrameBytesPaddedWithZerosAndTheBoardAns
     EXPECT_EQ(trace.filter(QStringLiteral("RX F7")).filter(QStringLiteral(": FF FF F7 01 00 FE")).size(), 1)
         << trace.join(QLatin1Char('\n')).toStdString();
     ASSERT_TRUE(Waited([this]() { return flags.BoardTypeReceived; }));
-    EXPECT_EQ(status.FixtureType(), TFixtureType::ftyQuarn1);
+    EXPECT_EQ(status.Fixture(), FixtureType::Quarn1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SimHidWrite,
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SimHidWrite,
 TEST_F(SimHidLink, ReplyReportFillsTheRingAndIsAnnouncedAsAPacket)
 {
     Configure(SimUsbSettings());
-    AddBoard(TFixtureType::ftyQuarn1);
+    AddBoard(FixtureType::Quarn1);
     hid.Start();
     QObject::disconnect(&hid, &HidLink::packetReceived, nullptr, nullptr);  // keep the ring as it came
     QSignalSpy packets(&hid, &HidLink::packetReceived);
@@ -91,7 +91,7 @@ TEST_F(SimHidLink, ReplyReportFillsTheRingAndIsAnnouncedAsAPacket)
 TEST_F(SimHidLink, BoardRestartsInItsBootloaderWhoseRepliesAreBootPacketsAndComesBack)
 {
     Configure(SimUsbSettings());
-    SimBoard* simBoard = AddBoard(TFixtureType::ftyQuarn1);
+    SimBoard* simBoard = AddBoard(FixtureType::Quarn1);
     hid.Start();
     QSignalSpy packets(&hid, &HidLink::packetReceived);
     QSignalSpy bootPackets(&hid, &HidLink::bootPacketReceived);
@@ -130,7 +130,7 @@ TEST_F(SimHidLink, BoardRestartsInItsBootloaderWhoseRepliesAreBootPacketsAndCome
 TEST_F(SimHidLink, HandshakeInSplitReportsWithTextBetweenFramesIsDecoded)
 {
     Configure(SimUsbSettings());
-    AddBoard(TFixtureType::ftyQuarn2, [](SimConfig& config) {
+    AddBoard(FixtureType::Quarn2, [](SimConfig& config) {
         config.identity.serialNumber = QStringLiteral("QZ200042");
         config.faults.splitAt = 3;  // every reply frame straddles two reports
         config.faults.garbage = QByteArray("boot ok\r");
@@ -141,11 +141,11 @@ TEST_F(SimHidLink, HandshakeInSplitReportsWithTextBetweenFramesIsDecoded)
     ASSERT_TRUE(Handshake(2));
 
     EXPECT_EQ(packets.count(), 15) << "five replies, each as text and two halves";
-    EXPECT_EQ(status.FixtureType(), TFixtureType::ftyQuarn2);
+    EXPECT_EQ(status.Fixture(), FixtureType::Quarn2);
     EXPECT_EQ(status.SerialNumberStr(), QStringLiteral("S/N: QZ200042"));
     EXPECT_EQ(status.FirmwareVer()[0], 2);
     EXPECT_EQ(status.FirmwareVer()[1], 1);
-    EXPECT_EQ(status.APILevel_FW(), 3);
+    EXPECT_EQ(status.FirmwareApiLevel(), 3);
     EXPECT_EQ(status.StartupRecord.ConfigONE, 0x04);
     EXPECT_EQ(status.ScriptMemory(), 64);
     EXPECT_FALSE(known.At(known.HidListIndex[2]).InitDone) << "only the connection's handshake takes it into service";

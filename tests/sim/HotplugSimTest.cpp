@@ -13,7 +13,7 @@ constexpr int kDumpLines = 256;  // a dump count of 128 answers 256 lines of 16 
 TEST_F(SimHidLink, AnotherDeviceComingAndGoingLosesNoReportOfTheBoard)
 {
     Configure(SimUsbSettings());
-    SimBoard* sim = AddBoard(TFixtureType::ftyGlenk1);
+    SimBoard* sim = AddBoard(FixtureType::Glenk1);
     hid.Start();
     ASSERT_TRUE(Waited([&] { return SlotHolds(3, sim); }));
     ASSERT_TRUE(Handshake(3));

@@ -21,7 +21,7 @@ protected:
     ScriptOpsSim() { serial.AddBackend(&ports); }
 
     // A board of the model, connected: USB for fixture types 1 to 3, serial above.
-    SimBoard* Connect(TFixtureType model, const std::function<void(SimConfig&)>& adjust = {})
+    SimBoard* Connect(FixtureType model, const std::function<void(SimConfig&)>& adjust = {})
     {
         SimBoard* sim = nullptr;
         if (Ord(model) <= MaxHidFixtureType) {
@@ -42,7 +42,7 @@ protected:
             serial.SetSerialDeviceActive(true);
             EXPECT_TRUE(PcSide::Handshake([this](std::uint8_t code) { return board.SendSerial(code, {0}); }));
         }
-        EXPECT_EQ(status.FixtureType(), model);
+        EXPECT_EQ(status.Fixture(), model);
         // Trace lines begin with the board's name.
         sim->SetTraceSink([this](const QString& line) { trace << line.section(QLatin1Char(' '), 1); });
         return sim;

@@ -55,7 +55,7 @@ class ScriptRequests : public ScriptOpsSim, public ::testing::WithParamInterface
 TEST_P(ScriptRequests, SendTheirPacketsAndTexts)
 {
     const RequestCase& c = GetParam();
-    Connect(TFixtureType::ftyQuarn3);
+    Connect(FixtureType::Quarn3);
     sink.console.clear();
     sink.status.clear();
 
@@ -159,7 +159,7 @@ protected:
 
 TEST_F(ScriptStore, FortyBitScriptGoesOutAsResetThenThreeFiveByteWordsAndIsKept)
 {
-    SimBoard* sim = Connect(TFixtureType::ftyQuarn3);
+    SimBoard* sim = Connect(FixtureType::Quarn3);
     auto op = Store();
     QSignalSpy progress(op.get(), &Operation::progress);
 
@@ -182,10 +182,10 @@ TEST_F(ScriptStore, FortyBitScriptGoesOutAsResetThenThreeFiveByteWordsAndIsKept)
 
 TEST_F(ScriptStore, RefusedSecondWordFailsTheStoreAndTheThirdIsStillSent)
 {
-    SimBoard* sim = Connect(TFixtureType::ftyQuarn3, [](SimConfig& c) { c.faults.nakStore = 2; });
+    SimBoard* sim = Connect(FixtureType::Quarn3, [](SimConfig& c) { c.faults.nakStore = 2; });
     auto op = Store();
     // The editor's LED settings survive the echoes, which decode each word.
-    data.ScriptLEDDataArray[2].LED_PWM = 77;
+    data.ScriptLEDDataArray[2].brightness = 77;
 
     const auto result = RunToEnd(*op);
 
@@ -199,12 +199,12 @@ TEST_F(ScriptStore, RefusedSecondWordFailsTheStoreAndTheThirdIsStillSent)
     EXPECT_EQ(sim->Model().Script().Count(), 2);
     EXPECT_THAT(sink.console, Contains(QStringLiteral("REFUSED CMD:E1 Data:000501FF ")));
     EXPECT_EQ(sink.status.filter(QStringLiteral("1|Script stored")).size(), 0);
-    EXPECT_EQ(data.ScriptLEDDataArray[2].LED_PWM, 77);
+    EXPECT_EQ(data.ScriptLEDDataArray[2].brightness, 77);
 }
 
 TEST_F(ScriptStore, SilentBoardGetsEachWordFourTimesAndTheStoreFails)
 {
-    Connect(TFixtureType::ftyQuarn3, [](SimConfig& c) { c.faults.ignoredCodes = {0x23}; });
+    Connect(FixtureType::Quarn3, [](SimConfig& c) { c.faults.ignoredCodes = {0x23}; });
     auto op = Store({std::chrono::milliseconds(20), 4});  // no answer ever comes: every attempt runs out
 
     const auto result = RunToEnd(*op);
@@ -235,7 +235,7 @@ class ScriptStoreAfterResend : public ScriptStore, public ::testing::WithParamIn
 
 TEST_P(ScriptStoreAfterResend, StoresTheWholeScriptAgainAndTheBoardHoldsItExactly)
 {
-    SimBoard* sim = Connect(TFixtureType::ftyQuarn3, [](SimConfig& c) { GetParam().fault(c.faults); });
+    SimBoard* sim = Connect(FixtureType::Quarn3, [](SimConfig& c) { GetParam().fault(c.faults); });
     auto op = Store(Short());
 
     const auto result = RunToEnd(*op);
@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, ScriptStoreAfterResend,
 
 TEST_F(ScriptStore, BoardThatAnswersLateEveryTimeIsNotToldStored)
 {
-    SimBoard* sim = Connect(TFixtureType::ftyQuarn3, [](SimConfig& c) { c.faults.replyLatencyMs = kLateMs; });
+    SimBoard* sim = Connect(FixtureType::Quarn3, [](SimConfig& c) { c.faults.replyLatencyMs = kLateMs; });
     auto op = Store(Short());
 
     const auto result = RunToEnd(*op);
@@ -279,7 +279,7 @@ TEST_F(ScriptStore, BoardThatAnswersLateEveryTimeIsNotToldStored)
 
 TEST_F(ScriptStore, CancelEndsTheWaitAndNothingMoreIsSent)
 {
-    Connect(TFixtureType::ftyQuarn3, [](SimConfig& c) { c.faults.ignoredCodes = {0x23}; });
+    Connect(FixtureType::Quarn3, [](SimConfig& c) { c.faults.ignoredCodes = {0x23}; });
     auto op = Store({std::chrono::milliseconds(5000), 4});
     QTimer::singleShot(30, op.get(), [&op] { op->Cancel(); });
 
@@ -293,7 +293,7 @@ TEST_F(ScriptStore, CancelEndsTheWaitAndNothingMoreIsSent)
 
 TEST_F(ScriptStore, WindowClosedWithTheBoardStillThereCancels)
 {
-    Connect(TFixtureType::ftyQuarn3, [](SimConfig& c) { c.faults.ignoredCodes = {0x23}; });
+    Connect(FixtureType::Quarn3, [](SimConfig& c) { c.faults.ignoredCodes = {0x23}; });
     auto op = Store({std::chrono::milliseconds(5000), 4});
     QTimer::singleShot(30, op.get(), [&op] { op->EndForClosedWindow(); });
 
@@ -305,7 +305,7 @@ TEST_F(ScriptStore, WindowClosedWithTheBoardStillThereCancels)
 
 TEST_F(ScriptStore, DestroyedWhileWaitingSendsNothingMore)
 {
-    Connect(TFixtureType::ftyQuarn3, [](SimConfig& c) { c.faults.ignoredCodes = {0x23}; });
+    Connect(FixtureType::Quarn3, [](SimConfig& c) { c.faults.ignoredCodes = {0x23}; });
     auto op = Store({std::chrono::milliseconds(20), 4});
     op->Start();
     ASSERT_TRUE(Waited([this] { return Frames(0x23).size() == 1; }));
@@ -334,7 +334,7 @@ TEST_F(ScriptStore, NoBoardFailsAtOnceInsteadOfWaitingForEachWord)
 // once, saying why, long before the word's bound.
 struct LossCase {
     const char* name;
-    TFixtureType model;
+    FixtureType model;
     const char* reason;
 };
 
@@ -352,7 +352,7 @@ TEST_P(ScriptStoreLosingTheBoard, EndsTheStoreWithTheReason)
         config.faults.loseAtStore = 2;
         config.faults.loseAfterMs = 30;
     });
-    const ScriptWordForm form = c.model == TFixtureType::ftyQuarn3 ? ScriptWordForm::Word40 : ScriptWordForm::Word64;
+    const ScriptWordForm form = c.model == FixtureType::Quarn3 ? ScriptWordForm::Word40 : ScriptWordForm::Word64;
     QList<QByteArray> records = ThreeWords40();
     if (form == ScriptWordForm::Word64) {
         for (QByteArray& record : records)
@@ -374,10 +374,9 @@ TEST_P(ScriptStoreLosingTheBoard, EndsTheStoreWithTheReason)
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, ScriptStoreLosingTheBoard,
-    ::testing::Values(LossCase{"SerialPortLost", TFixtureType::ftyQuarn3,
+    ::testing::Values(LossCase{"SerialPortLost", FixtureType::Quarn3,
                                "Store Script failed: the serial port was lost (SIM:quarn3: the device was unplugged)."},
-                      LossCase{"UsbUnplugged", TFixtureType::ftyGlenk1,
-                               "Store Script failed: the board was unplugged."}),
+                      LossCase{"UsbUnplugged", FixtureType::Glenk1, "Store Script failed: the board was unplugged."}),
     [](const ::testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
 
 // ---- retrieval bound ---------------------------------------------------------------
@@ -386,7 +385,7 @@ class ScriptRetrievalBound : public ScriptOpsSim {
 protected:
     void SetUp() override
     {
-        Connect(TFixtureType::ftyQuarn3);
+        Connect(FixtureType::Quarn3);
         retrieval.SetQuietBound(std::chrono::milliseconds(40));
         ASSERT_TRUE(retrieval.Start());
     }

@@ -80,7 +80,7 @@ TEST_F(SimSerialPorts, SimulatedPortOpensAndTheBoardIsTakenThroughTheHandshake)
     EXPECT_EQ(serial.StatusText, QStringLiteral("N 8 1 230400"));
     ASSERT_TRUE(Handshake());
 
-    EXPECT_EQ(status.FixtureType(), TFixtureType::ftyGlenk2);
+    EXPECT_EQ(status.Fixture(), FixtureType::Glenk2);
     EXPECT_EQ(status.SerialNumberStr(), QStringLiteral("S/N: SIM00001"));
     EXPECT_EQ(announced.count(), 5) << "one burst per reply";
     EXPECT_EQ(ring.Unread(), 0);
@@ -90,7 +90,7 @@ TEST_F(SimSerialPorts, SimulatedPortOpensAndTheBoardIsTakenThroughTheHandshake)
 TEST_F(SimSerialPorts, RepliesInChunksWithTextBetweenAreAnnouncedChunkByChunkAndDecoded)
 {
     SimBoard* quarn3 = ports.AddPort([] {
-        SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn3);
+        SimConfig config = DefaultSimConfig(FixtureType::Quarn3);
         config.faults.splitAt = 4;
         config.faults.garbage = QByteArray("ready\r");
         return config;
@@ -100,7 +100,7 @@ TEST_F(SimSerialPorts, RepliesInChunksWithTextBetweenAreAnnouncedChunkByChunkAnd
 
     ASSERT_TRUE(Handshake());
 
-    EXPECT_EQ(status.FixtureType(), TFixtureType::ftyQuarn3);
+    EXPECT_EQ(status.Fixture(), FixtureType::Quarn3);
     EXPECT_EQ(console.Texts(), QStringList(5, QStringLiteral("ready")));
     EXPECT_GT(announced.count(), 15) << "text and at least two chunks per reply";
     for (const QList<QVariant>& call : announced)
@@ -168,7 +168,7 @@ TEST_F(SimPtyLink, ConnectionRequestIsAnsweredAndLoggedAndNotSentWhileInactive)
     ASSERT_TRUE(Waited([this]() { return flags.BoardTypeReceived; }));
 
     EXPECT_THAT(BoardTypeTexts(), ElementsAre(QStringLiteral("-1|Board Type: Quarn Ctrl 3")));
-    EXPECT_EQ(status.FixtureType(), TFixtureType::ftyQuarn3);
+    EXPECT_EQ(status.Fixture(), FixtureType::Quarn3);
     EXPECT_EQ(Sum(announced), 18) << "the whole 247 reply came through the ring";
     EXPECT_THAT(LogLinesFrom(QStringLiteral("Serial Device Active ="), 4),
                 ElementsAre(QStringLiteral("Serial Device Active =True"), QStringLiteral("Report ID = 0"),
@@ -242,9 +242,9 @@ TEST_P(SimPtyModels, HandshakeThroughTheTerminalIdentifiesTheBoard)
 
     ASSERT_TRUE(Handshake());
 
-    EXPECT_EQ(SimModelName(status.FixtureType()), QLatin1String(GetParam()));
+    EXPECT_EQ(SimModelName(status.Fixture()), QLatin1String(GetParam()));
     EXPECT_EQ(status.SerialNumberStr(), QStringLiteral("S/N: SIM00001"));
-    EXPECT_EQ(status.APILevel_FW(), 3);
+    EXPECT_EQ(status.FirmwareApiLevel(), 3);
     // Replies after the firmware version may still be on their way through
     // the terminal; every byte that comes is read.
     EXPECT_TRUE(Waited([this]() { return ring.Unread() == 0; })) << ring.Unread() << " bytes unread";

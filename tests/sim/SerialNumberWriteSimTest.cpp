@@ -31,7 +31,7 @@ protected:
 
 TEST_F(SerialNumberWrite, TypedNumberReachesTheBoard)
 {
-    SimBoard* sim = Connect(TFixtureType::ftyQuarn3);
+    SimBoard* sim = Connect(FixtureType::Quarn3);
     SerialNumberWriteOperation op(Context(), QStringLiteral("QC300042"));
 
     const auto result = RunToEnd(op);
@@ -44,7 +44,7 @@ TEST_F(SerialNumberWrite, TypedNumberReachesTheBoard)
 
 TEST_F(SerialNumberWrite, ListHeldByAnotherStationIsWaitedForWithoutBlocking)
 {
-    SimBoard* sim = Connect(TFixtureType::ftyGlenk1);
+    SimBoard* sim = Connect(FixtureType::Glenk1);
     QLockFile other(LockPath());
     ASSERT_TRUE(other.tryLock(0));
     SerialNumberWriteOperation op(Context(), List());
@@ -70,7 +70,7 @@ TEST_F(SerialNumberWrite, ListHeldByAnotherStationIsWaitedForWithoutBlocking)
 
 TEST_F(SerialNumberWrite, ListHeldPastTheLockWaitFailsWithoutUsingANumber)
 {
-    Connect(TFixtureType::ftyGlenk1);
+    Connect(FixtureType::Glenk1);
     QLockFile other(LockPath());
     ASSERT_TRUE(other.tryLock(0));
     SerialNumberWriteOperation op(Context(), List(std::chrono::milliseconds(60)));

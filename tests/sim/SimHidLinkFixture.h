@@ -19,11 +19,11 @@ namespace qz::test {
 // in decimal as the settings file holds them.
 inline QByteArray SimUsbSettings(int hidCount = MAX_HID_SLOTS)
 {
-    const auto pid = [](TFixtureType model) { return QByteArray::number(DefaultUsbIds(model).productId); };
+    const auto pid = [](FixtureType model) { return QByteArray::number(DefaultUsbIds(model).productId); };
     return "[Setup]\nHID Count=" + QByteArray::number(hidCount) + "\nVendor ID=" + QByteArray::number(SIM_VENDOR_ID) +
-           "\nQuarn Controller 1 PID=" + pid(TFixtureType::ftyQuarn1) +
-           "\nQuarn Controller 2 PID=" + pid(TFixtureType::ftyQuarn2) +
-           "\nGlenk Controller 1 PID=" + pid(TFixtureType::ftyGlenk1) + "\n";
+           "\nQuarn Controller 1 PID=" + pid(FixtureType::Quarn1) +
+           "\nQuarn Controller 2 PID=" + pid(FixtureType::Quarn2) +
+           "\nGlenk Controller 1 PID=" + pid(FixtureType::Glenk1) + "\n";
 }
 
 class SimHidLink : public ::testing::Test, protected PcSide {
@@ -52,7 +52,7 @@ protected:
     }
 
     // Puts a board of the model on the bus; it restarts without delay.
-    SimBoard* AddBoard(TFixtureType model, const std::function<void(SimConfig&)>& adjust = {})
+    SimBoard* AddBoard(FixtureType model, const std::function<void(SimConfig&)>& adjust = {})
     {
         SimConfig config = DefaultSimConfig(model);
         config.faults.reattachDelayMs = 1;

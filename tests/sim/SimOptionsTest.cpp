@@ -69,7 +69,7 @@ TEST(SimOptions, IdentityBootloaderAndFaultsReachTheConfiguration)
                                "--nak-all"},
                               &error);
     ASSERT_TRUE(config) << error.toStdString();
-    EXPECT_EQ(config->model, TFixtureType::ftyGlenk2);
+    EXPECT_EQ(config->model, FixtureType::Glenk2);
     EXPECT_EQ(config->identity.serialNumber, QStringLiteral("AB12"));
     EXPECT_EQ(config->identity.firmwareMajor, 3);
     EXPECT_EQ(config->identity.firmwareMinor, 14);
@@ -103,7 +103,7 @@ TEST(SimOptions, DefaultsWithOnlyAModel)
     QString error;
     const auto config = Parse({"--model", "quarn1"}, &error);
     ASSERT_TRUE(config);
-    EXPECT_EQ(config->identity.usbIds, DefaultUsbIds(TFixtureType::ftyQuarn1));
+    EXPECT_EQ(config->identity.usbIds, DefaultUsbIds(FixtureType::Quarn1));
     EXPECT_EQ(config->identity.scriptMemoryWords, 64);
     EXPECT_EQ(config->boot.regions.size(), 3);
 }
@@ -135,9 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--led-driver", "lp5562"}, "--led-driver"}, BadCase{{"--boot-region", "1:0x1000"}, "--boot-region"},
         BadCase{{"--boot-bytes-per-address", "0"}, "--boot-bytes-per-address"},
         BadCase{{"--boot-packet-size", "59"}, "--boot-packet-size"}, BadCase{{"--delay-reply", "2"}, "--delay-reply"},
-        BadCase{{"--garbage", "4G"}, "--garbage"}, BadCase{{"--ignore", "1FF"}, "--ignore"}, BadCase{{"--repeat-reply", "F7"}, "--repeat-reply"},
-        BadCase{{"--split", "64"}, "--split"}, BadCase{{"--vid", "010x"}, "--vid"},
-        BadCase{{"--late-ack", "3"}, "--late-ack"}, BadCase{{"--lose-at-store", "x:5"}, "--lose-at-store"}));
+        BadCase{{"--garbage", "4G"}, "--garbage"}, BadCase{{"--ignore", "1FF"}, "--ignore"},
+        BadCase{{"--repeat-reply", "F7"}, "--repeat-reply"}, BadCase{{"--split", "64"}, "--split"},
+        BadCase{{"--vid", "010x"}, "--vid"}, BadCase{{"--late-ack", "3"}, "--late-ack"},
+        BadCase{{"--lose-at-store", "x:5"}, "--lose-at-store"}));
 
 }  // namespace
 }  // namespace qz::test

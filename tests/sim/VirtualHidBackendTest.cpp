@@ -3,8 +3,8 @@
 
 #include "sim/VirtualHidBackend.h"
 #include "SimTestSupport.h"
-#include "support/Wait.h"
 #include "core/link/CommandCodes.h"
+#include "support/Wait.h"
 
 #include <QSignalSpy>
 
@@ -55,10 +55,10 @@ protected:
 TEST_F(HidBoard, EnumeratesWithTheModelsIdsAndAnnouncesItself)
 {
     QSignalSpy changed(&backend, &HidBackend::devicesChanged);
-    Start(DefaultSimConfig(TFixtureType::ftyQuarn2));
+    Start(DefaultSimConfig(FixtureType::Quarn2));
     const HidDeviceInfo info = device->Info();
-    EXPECT_EQ(info.vendorId, DefaultUsbIds(TFixtureType::ftyQuarn2).vendorId);
-    EXPECT_EQ(info.productId, DefaultUsbIds(TFixtureType::ftyQuarn2).productId);
+    EXPECT_EQ(info.vendorId, DefaultUsbIds(FixtureType::Quarn2).vendorId);
+    EXPECT_EQ(info.productId, DefaultUsbIds(FixtureType::Quarn2).productId);
     EXPECT_EQ(info.product, QStringLiteral("Simulated Quarn Controller II"));
     EXPECT_EQ(device->OutputReportLength(), 65);
     EXPECT_EQ(WaitUntil([&changed] { return changed.count() > 0; }, 2000ms), WaitResult::Done);
@@ -66,7 +66,7 @@ TEST_F(HidBoard, EnumeratesWithTheModelsIdsAndAnnouncesItself)
 
 TEST_F(HidBoard, RepliesComeLaterAsPaddedReports)
 {
-    Start(DefaultSimConfig(TFixtureType::ftyQuarn1));
+    Start(DefaultSimConfig(FixtureType::Quarn1));
     ASSERT_TRUE(device->WriteReport(Report(Request(CMD_CONNECTION_REQUEST))));
     EXPECT_TRUE(reports.isEmpty());  // never from inside the write
     ASSERT_EQ(WaitUntil([this] { return pc.Count() == 1; }, 2000ms), WaitResult::Done);
@@ -80,7 +80,7 @@ TEST_F(HidBoard, RepliesComeLaterAsPaddedReports)
 
 TEST_F(HidBoard, RefusesReportsTheBoardsDoNotTake)
 {
-    Start(DefaultSimConfig(TFixtureType::ftyQuarn1));
+    Start(DefaultSimConfig(FixtureType::Quarn1));
     EXPECT_FALSE(device->WriteReport(QByteArray()));
     EXPECT_FALSE(device->WriteReport(QByteArray(1, '\x01') + Request(CMD_CONNECTION_REQUEST)));
     EXPECT_FALSE(device->WriteReport(Report(Request(CMD_CONNECTION_REQUEST)) + QByteArray(1, '\0')));
@@ -88,7 +88,7 @@ TEST_F(HidBoard, RefusesReportsTheBoardsDoNotTake)
 
 TEST_F(HidBoard, UnplugEndsWritesAndEnumerationAndPlugBringsANewPath)
 {
-    Start(DefaultSimConfig(TFixtureType::ftyGlenk1));
+    Start(DefaultSimConfig(FixtureType::Glenk1));
     QSignalSpy errors(device.get(), &HidDevice::readError);
     const QString firstPath = device->Info().path;
     board->Unplug();
@@ -105,7 +105,7 @@ TEST_F(HidBoard, UnplugEndsWritesAndEnumerationAndPlugBringsANewPath)
 
 TEST_F(HidBoard, OpenFailuresSayWhy)
 {
-    Start(DefaultSimConfig(TFixtureType::ftyQuarn1));
+    Start(DefaultSimConfig(FixtureType::Quarn1));
     HidOpenError error = HidOpenError::None;
     QString message;
     backend.DenyAccess(board, true);
@@ -118,7 +118,7 @@ TEST_F(HidBoard, OpenFailuresSayWhy)
 
 TEST_F(HidBoard, SplitFramesStraddleTwoReportsAndStillParse)
 {
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
+    SimConfig config = DefaultSimConfig(FixtureType::Quarn2);
     config.faults.splitAt = 3;
     Start(config);
     ASSERT_TRUE(device->WriteReport(Report(Request(CMD_GET_API_LEVELS))));
@@ -131,7 +131,7 @@ TEST_F(HidBoard, SplitFramesStraddleTwoReportsAndStillParse)
 
 TEST_F(HidBoard, UnplugAtTheNthPacketFailsThatWrite)
 {
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn1);
+    SimConfig config = DefaultSimConfig(FixtureType::Quarn1);
     config.faults.unplugAtPacket = 2;
     Start(config);
     EXPECT_TRUE(device->WriteReport(Report(Request(CMD_CONNECTION_REQUEST))));
@@ -143,7 +143,7 @@ TEST_F(HidBoard, UnplugAtTheNthPacketFailsThatWrite)
 
 TEST_F(HidBoard, SerialModelsStayOnTheBusOnFirmwareUpdate)
 {
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn3);
+    SimConfig config = DefaultSimConfig(FixtureType::Quarn3);
     Start(config);
     ASSERT_TRUE(device->WriteReport(Report(Request(CMD_ENTER_FIRMWARE_UPDATE))));
     EXPECT_TRUE(board->IsAttached());

@@ -3,9 +3,9 @@
 // takes erase and program, keeps its flash, and restarts as the model.
 
 #include "SimTestSupport.h"
-#include "support/Wait.h"
 #include "core/link/CommandCodes.h"
 #include "sim/VirtualHidBackend.h"
+#include "support/Wait.h"
 
 #include <gmock/gmock.h>
 
@@ -103,7 +103,7 @@ protected:
 
 TEST_F(HidBootloader, QueryListsTheConfiguredRegions)
 {
-    Start(DefaultSimConfig(TFixtureType::ftyQuarn1));
+    Start(DefaultSimConfig(FixtureType::Quarn1));
     auto boot = EnterBootloader();
     ASSERT_TRUE(boot);
     EXPECT_EQ(boot->OutputReportLength(), 65);
@@ -129,7 +129,7 @@ TEST_F(HidBootloader, QueryListsTheConfiguredRegions)
 
 TEST_F(HidBootloader, ProgramsReadsBackShortDataAtTheEndAndKeepsItsFlash)
 {
-    Start(DefaultSimConfig(TFixtureType::ftyQuarn2));
+    Start(DefaultSimConfig(FixtureType::Quarn2));
     auto boot = EnterBootloader();
     ASSERT_TRUE(boot);
     const QByteArray full = Pattern(58, 0x10);
@@ -159,7 +159,7 @@ TEST_F(HidBootloader, ProgramsReadsBackShortDataAtTheEndAndKeepsItsFlash)
 
 TEST_F(HidBootloader, ProgrammingWithoutEraseOnlyClearsBits)
 {
-    Start(DefaultSimConfig(TFixtureType::ftyGlenk1));
+    Start(DefaultSimConfig(FixtureType::Glenk1));
     auto boot = EnterBootloader();
     ASSERT_TRUE(boot);
     boot->WriteReport(BootRequest(BOOT_PROGRAM, 0x2000, Bytes({0xF0})));
@@ -169,7 +169,7 @@ TEST_F(HidBootloader, ProgrammingWithoutEraseOnlyClearsBits)
 
 TEST_F(HidBootloader, FlippedFlashByteReadsBackInverted)
 {
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn1);
+    SimConfig config = DefaultSimConfig(FixtureType::Quarn1);
     config.faults.flipFlashAddress = 0x1001;
     Start(config);
     auto boot = EnterBootloader();
@@ -180,7 +180,7 @@ TEST_F(HidBootloader, FlippedFlashByteReadsBackInverted)
 
 TEST_F(HidBootloader, SilentBootloaderStopsAnswering)
 {
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn1);
+    SimConfig config = DefaultSimConfig(FixtureType::Quarn1);
     config.faults.bootSilentFrom = 2;
     Start(config);
     auto boot = EnterBootloader();

@@ -3,8 +3,8 @@
 
 #include "sim/VirtualSerialBackend.h"
 #include "SimTestSupport.h"
-#include "support/Wait.h"
 #include "core/link/CommandCodes.h"
+#include "support/Wait.h"
 
 #include <QSignalSpy>
 
@@ -53,7 +53,7 @@ protected:
 TEST_F(SerialBoard, OffersTheSerialModelsByName)
 {
     backend.AddSerialModels();
-    backend.AddPort(DefaultSimConfig(TFixtureType::ftyQuarn3));
+    backend.AddPort(DefaultSimConfig(FixtureType::Quarn3));
     const QList<SerialPortInfo> ports = backend.AvailablePorts();
     ASSERT_EQ(ports.size(), 3);
     EXPECT_EQ(ports[0].name, QStringLiteral("SIM:quarn3"));
@@ -65,7 +65,7 @@ TEST_F(SerialBoard, OffersTheSerialModelsByName)
 
 TEST_F(SerialBoard, AnyModelAnswersRawBytesLater)
 {
-    Start(DefaultSimConfig(TFixtureType::ftyQuarn1));
+    Start(DefaultSimConfig(FixtureType::Quarn1));
     EXPECT_EQ(backend.OpenPortName(), QStringLiteral("SIM:quarn1"));
     const QByteArray request = Request(CMD_CONNECTION_REQUEST) + Request(CMD_GET_SERIAL_NUMBER);
     EXPECT_EQ(backend.Write(request), request.size());
@@ -85,7 +85,7 @@ TEST_F(SerialBoard, OpenAndWriteFailuresSayWhy)
 
 TEST_F(SerialBoard, UnplugAtTheNthPacketClosesThePortWithAnError)
 {
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyGlenk2);
+    SimConfig config = DefaultSimConfig(FixtureType::Glenk2);
     config.faults.unplugAtPacket = 2;
     Start(config);
     QSignalSpy errors(&backend, &SerialPortBackend::portError);
@@ -99,7 +99,7 @@ TEST_F(SerialBoard, UnplugAtTheNthPacketClosesThePortWithAnError)
 
 TEST_F(SerialBoard, DroppedReplyIsMissingAndTheRestArrive)
 {
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn3);
+    SimConfig config = DefaultSimConfig(FixtureType::Quarn3);
     config.faults.dropReply = 2;
     Start(config);
     backend.Write(Request(CMD_CONNECTION_REQUEST) + Request(CMD_GET_SERIAL_NUMBER) + Request(CMD_GET_API_LEVELS));
@@ -109,7 +109,7 @@ TEST_F(SerialBoard, DroppedReplyIsMissingAndTheRestArrive)
 
 TEST_F(SerialBoard, DelayedReplyHoldsBackTheOnesBehindIt)
 {
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn3);
+    SimConfig config = DefaultSimConfig(FixtureType::Quarn3);
     config.faults.delayReply = 2;
     config.faults.delayReplyMs = 150;
     Start(config);
@@ -122,7 +122,7 @@ TEST_F(SerialBoard, DelayedReplyHoldsBackTheOnesBehindIt)
 
 TEST_F(SerialBoard, GarbageBetweenFramesReachesTheConsoleAndFramesStillParse)
 {
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyGlenk2);
+    SimConfig config = DefaultSimConfig(FixtureType::Glenk2);
     config.faults.garbage = Bytes({'O', 'K', 0x0D});
     Start(config);
     backend.Write(Request(CMD_CONNECTION_REQUEST) + Request(CMD_GET_DEVICE_STATUS));
@@ -133,7 +133,7 @@ TEST_F(SerialBoard, GarbageBetweenFramesReachesTheConsoleAndFramesStillParse)
 
 TEST_F(SerialBoard, SplitRepliesArriveInChunks)
 {
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn3);
+    SimConfig config = DefaultSimConfig(FixtureType::Quarn3);
     config.faults.splitAt = 4;
     Start(config);
     backend.Write(Request(CMD_CONNECTION_REQUEST));
@@ -144,7 +144,7 @@ TEST_F(SerialBoard, SplitRepliesArriveInChunks)
 
 TEST_F(SerialBoard, IgnoredCodesAndNakAll)
 {
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn3);
+    SimConfig config = DefaultSimConfig(FixtureType::Quarn3);
     config.faults.ignoredCodes = {CMD_GET_DEVICE_STATUS};
     config.faults.nakAll = true;
     Start(config);
@@ -158,7 +158,7 @@ TEST_F(SerialBoard, IgnoredCodesAndNakAll)
 TEST_F(SerialBoard, TraceShowsEveryFrameBothWays)
 {
     FakeConsole trace;
-    Start(DefaultSimConfig(TFixtureType::ftyQuarn3));
+    Start(DefaultSimConfig(FixtureType::Quarn3));
     board->SetTraceSink(TraceToConsole(trace));
     backend.Write(Request(CMD_CONNECTION_REQUEST) + Request(0x77));
     ASSERT_TRUE(WaitForPackets(1));

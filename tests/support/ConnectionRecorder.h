@@ -32,18 +32,18 @@ public:
                          [this](bool two) { events << QStringLiteral("panels:%1").arg(two ? 1 : 0); });
         QObject::connect(&c, &Connection::handshakeRequested, &c,
                          [this](ConnectionKind, int slot) { events << QStringLiteral("handshake:%1").arg(slot); });
-        QObject::connect(&c, &Connection::boardIdentified, &c, [this](TFixtureType type, int slot) {
+        QObject::connect(&c, &Connection::boardIdentified, &c, [this](FixtureType type, int slot) {
             opened.append({slot, type});
             events << QStringLiteral("identified:%1:%2").arg(Ord(type)).arg(slot);
         });
-        QObject::connect(&c, &Connection::boardInService, &c, [this](TFixtureType type, int slot) {
+        QObject::connect(&c, &Connection::boardInService, &c, [this](FixtureType type, int slot) {
             events << QStringLiteral("inService:%1:%2").arg(Ord(type)).arg(slot);
         });
         QObject::connect(&c, &Connection::handshakeFailed, &c, [this](ConnectionKind, int slot, const QString& reason) {
             events << QStringLiteral("failed:%1:%2").arg(slot).arg(reason);
         });
-        QObject::connect(&c, &Connection::boardLost, &c, [this](TFixtureType type, const QString& reason) {
-            if (type != TFixtureType::ftyNONE)
+        QObject::connect(&c, &Connection::boardLost, &c, [this](FixtureType type, const QString& reason) {
+            if (type != FixtureType::None)
                 closed.append(Ord(type));
             events << QStringLiteral("lost:%1:%2").arg(Ord(type)).arg(reason);
         });
@@ -85,7 +85,7 @@ public:
     QStringList status;
     QStringList console;
     // Boards shown (slot, model) and models lost (the windows' closing), in order.
-    QList<std::pair<int, TFixtureType>> opened;
+    QList<std::pair<int, FixtureType>> opened;
     QList<int> closed;
     int upgradeShown = 0;
     int noBoard = 0;

@@ -11,7 +11,7 @@ namespace qz::test {
 // "slotLeft:<n>:<name>", "bootLeft".
 class FakeHidLinkHost : public HidLinkHost {
 public:
-    void SbarInfoMsg(const QString& text, StatusPanel panel) override
+    void ShowStatus(const QString& text, StatusPanel panel) override
     {
         calls << QStringLiteral("status:%1:%2").arg(static_cast<int>(panel)).arg(text);
         statusTexts << text;

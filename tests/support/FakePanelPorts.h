@@ -16,7 +16,7 @@ class FakePanelPorts : public PanelPorts {
 public:
     struct Sent {
         bool byBoard = false;  // true: the connected board's transport
-        TFixtureType type = TFixtureType::ftyNONE;
+        FixtureType type = FixtureType::None;
         std::uint8_t command = 0;
         std::vector<std::uint8_t> payload;
     };
@@ -27,11 +27,11 @@ public:
 
     bool SendToBoard(std::uint8_t command, std::span<const std::uint8_t> payload) override
     {
-        sent.push_back({true, TFixtureType::ftyNONE, command, {payload.begin(), payload.end()}});
+        sent.push_back({true, FixtureType::None, command, {payload.begin(), payload.end()}});
         order << QStringLiteral("send");
         return reachable;
     }
-    bool SendToFixture(TFixtureType type, std::uint8_t command, std::span<const std::uint8_t> payload) override
+    bool SendToFixture(FixtureType type, std::uint8_t command, std::span<const std::uint8_t> payload) override
     {
         sent.push_back({false, type, command, {payload.begin(), payload.end()}});
         order << QStringLiteral("send");
@@ -42,7 +42,7 @@ public:
         console << text;
         order << QStringLiteral("console");
     }
-    void SbarInfoMsg(const QString& text, StatusPanel panel) override
+    void ShowStatus(const QString& text, StatusPanel panel) override
     {
         status.append({text, static_cast<int>(panel)});
         order << QStringLiteral("status");

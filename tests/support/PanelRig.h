@@ -12,7 +12,7 @@
 namespace qz::test {
 
 struct PanelRig {
-    explicit PanelRig(TFixtureType model) : panel(model, data, ports, view) { panel.FormCreate(); }
+    explicit PanelRig(FixtureType model) : panel(model, data, ports, view) { panel.FormCreate(); }
 
     using Bytes = std::vector<std::uint8_t>;
     Bytes LastPayload() const { return ports.sent.empty() ? Bytes{} : ports.sent.back().payload; }

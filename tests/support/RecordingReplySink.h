@@ -13,25 +13,25 @@ namespace qz::test {
 struct RecordingReplySink : ReplySink {
     struct Post {
         HandshakeRequest request;
-        TFixtureType type;
+        FixtureType type;
         ConnectionKind kind;
     };
-    void SbarInfoMsg(const QString& text, StatusPanel panel) override
+    void ShowStatus(const QString& text, StatusPanel panel) override
     {
         status << QStringLiteral("%1|%2").arg(static_cast<int>(panel)).arg(text);
     }
     void AddConsoleLine(const QString& text) override { console << text; }
     void StopConnectionPoll() override { ++pollStops; }
-    bool AcceptBoardType(TFixtureType t) override
+    bool AcceptBoardType(FixtureType t) override
     {
         offeredTypes.push_back(t);
         return acceptBoardType;
     }
-    void PostRequest(HandshakeRequest r, TFixtureType t, ConnectionKind k) override { posts.push_back({r, t, k}); }
+    void PostRequest(HandshakeRequest r, FixtureType t, ConnectionKind k) override { posts.push_back({r, t, k}); }
     void AddScriptWord32(std::uint32_t w) override { words32.push_back(w); }
-    void AddScriptWord40(TFixtureType, const Uint40& w) override { words40.push_back(w); }
-    void AddScriptWord64(TFixtureType, std::uint64_t w) override { words64.push_back(w); }
-    void UpdateLEDDisplay(TFixtureType, const TLED_Data& led) override { shownLeds.push_back(led.LED_ID); }
+    void AddScriptWord40(FixtureType, const Uint40& w) override { words40.push_back(w); }
+    void AddScriptWord64(FixtureType, std::uint64_t w) override { words64.push_back(w); }
+    void UpdateLEDDisplay(FixtureType, const LedState& led) override { shownLeds.push_back(led.id); }
     void DisplayLPStatus() override { ++lpDisplays; }
     void DisplayScript() override { ++scriptDisplays; }
 
@@ -39,7 +39,7 @@ struct RecordingReplySink : ReplySink {
     QStringList console;
     int pollStops = 0;
     bool acceptBoardType = true;
-    std::vector<TFixtureType> offeredTypes;
+    std::vector<FixtureType> offeredTypes;
     std::vector<Post> posts;
     std::vector<std::uint32_t> words32;
     std::vector<Uint40> words40;

@@ -10,11 +10,11 @@
 #include "sim/VirtualSerialBackend.h"
 #include "support/Wait.h"
 #include "ui/app/AppController.h"
-#include "ui/app/TdlgComSetup.h"
-#include "ui/app/TformMain.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/SerialPortDialog.h"
 #include "ui/common/MessageBoxes.h"
 #include "ui/common/Mnemonics.h"
-#include "ui/diagnostics/TformDebug.h"
+#include "ui/diagnostics/CommandWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +110,7 @@ public:
     void Start()
     {
         options.afterSettings = [this](KnownDevices& known) {
-            for (TFixtureType model : usbModels)
+            for (FixtureType model : usbModels)
                 AddSimulatedModel(known, model);
         };
         app = std::make_unique<ui::AppController>(options);
@@ -121,7 +121,7 @@ public:
     void ChoosePort(const QString& portName)
     {
         Main()->ActionNonUsbDevice()->trigger();
-        TdlgComSetup* dialog = app->DlgComSetup();
+        SerialPortDialog* dialog = app->DlgComSetup();
         ASSERT_TRUE(dialog->isVisible());
         auto* ports = dialog->findChild<QComboBox*>(QStringLiteral("cboxSerialPorts"));
         ASSERT_NE(ports, nullptr);
@@ -148,13 +148,13 @@ public:
         return static_cast<int>(trace.filter(QStringLiteral("RX %1").arg(QLatin1String(code))).size());
     }
     DeviceStatus& Status() { return app->session().status; }
-    ui::TformMain* Main() { return app->FormMain(); }
+    ui::MainWindow* Main() { return app->FormMain(); }
 
     QTemporaryDir dir;
     VirtualHidBackend hid;
     VirtualSerialBackend serial;
     ui::AppOptions options;
-    QList<TFixtureType> usbModels;
+    QList<FixtureType> usbModels;
     std::unique_ptr<ui::AppController> app;
     QList<RecordedBox> boxes;
     QList<ui::BoxAnswer> answers;

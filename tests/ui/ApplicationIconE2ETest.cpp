@@ -3,10 +3,10 @@
 
 #include "AppFixture.h"
 
-#include "ui/app/TformHelp.h"
+#include "ui/app/HelpWindow.h"
 #include "ui/common/ModelWindows.h"
-#include "ui/diagnostics/TformLP55xx.h"
-#include "ui/firmware/TformPICUpgrade.h"
+#include "ui/diagnostics/LedDriverStatusWindow.h"
+#include "ui/firmware/FirmwareUpgradeWindow.h"
 
 #include <gmock/gmock.h>
 
@@ -22,11 +22,11 @@ TEST(ApplicationIconE2E, EveryWindowShowsTheApplicationIconInEverySize)
     // Set by an earlier test's program in this process: start without it.
     QApplication::setWindowIcon(QIcon());
     AppFixture f;
-    f.PlugUsb(DefaultSimConfig(TFixtureType::ftyQuarn2));
+    f.PlugUsb(DefaultSimConfig(FixtureType::Quarn2));
     f.Start();
     ASSERT_TRUE(f.WaitConnected());
-    ASSERT_NE(f.app->Panel(TFixtureType::ftyQuarn2), nullptr);
-    ASSERT_NE(f.app->Editor(TFixtureType::ftyQuarn2), nullptr);
+    ASSERT_NE(f.app->Panel(FixtureType::Quarn2), nullptr);
+    ASSERT_NE(f.app->Editor(FixtureType::Quarn2), nullptr);
 
     const std::vector<QWidget*> windows = {f.Main(),
                                            f.app->FormDebug(),
@@ -34,8 +34,8 @@ TEST(ApplicationIconE2E, EveryWindowShowsTheApplicationIconInEverySize)
                                            f.app->FormPICUpgrade(),
                                            f.app->FormLP55xx(),
                                            f.app->DlgComSetup(),
-                                           f.app->Panel(TFixtureType::ftyQuarn2),
-                                           f.app->Editor(TFixtureType::ftyQuarn2)};
+                                           f.app->Panel(FixtureType::Quarn2),
+                                           f.app->Editor(FixtureType::Quarn2)};
     for (QWidget* window : windows) {
         SCOPED_TRACE(window->objectName().toStdString());
         const QIcon icon = window->windowIcon();

@@ -80,7 +80,7 @@ protected:
     void SetUp() override
     {
         const MatrixCase& c = GetParam();
-        const TFixtureType model = c.fault == Fault::SerialPortLost ? TFixtureType::ftyQuarn3 : TFixtureType::ftyGlenk1;
+        const FixtureType model = c.fault == Fault::SerialPortLost ? FixtureType::Quarn3 : FixtureType::Glenk1;
         SimConfig config = DefaultSimConfig(model);
         if (InjectedWhileWaiting(c.fault) && AwaitedCode(c.job) != 0)
             config.faults.ignoredCodes = {AwaitedCode(c.job)};

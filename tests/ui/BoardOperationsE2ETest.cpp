@@ -10,7 +10,7 @@
 #include "core/link/CommandCodes.h"
 #include "core/scripts/ScriptWord40.h"
 #include "core/scripts/ScriptWord64.h"
-#include "ui/diagnostics/TformLP55xx.h"
+#include "ui/diagnostics/LedDriverStatusWindow.h"
 #include "ui/panels/ModelPanel.h"
 #include "ui/scripts/ScriptLedPanel.h"
 
@@ -32,7 +32,7 @@ namespace {
 
 class BoardOperationsE2E : public EditorOnBoard {
 protected:
-    ui::ModelPanel* Panel(TFixtureType model) const { return qobject_cast<ui::ModelPanel*>(f.app->Panel(model)); }
+    ui::ModelPanel* Panel(FixtureType model) const { return qobject_cast<ui::ModelPanel*>(f.app->Panel(model)); }
     // An LED line, a motor line and the stop: three lines of the Quarn Controller III editor.
     void ComposeThreeLines()
     {
@@ -65,7 +65,7 @@ protected:
 
 TEST_F(BoardOperationsE2E, SerialPortLostWhileAWordAwaitsItsAckFailsTheStoreSaysWhyAndAllowsReconnecting)
 {
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn3);
+    SimConfig config = DefaultSimConfig(FixtureType::Quarn3);
     config.faults.loseAtStore = 2;  // the second word is never answered: the port goes while it waits
     config.faults.loseAfterMs = 250;
     ASSERT_TRUE(Open(config));
@@ -75,7 +75,7 @@ TEST_F(BoardOperationsE2E, SerialPortLostWhileAWordAwaitsItsAckFailsTheStoreSays
     d.Menu("menuScript_StoreScript");
 
     // The panel closes; the editor keeps the script nobody saved.
-    ASSERT_TRUE(f.WaitFor([this] { return f.app->Panel(TFixtureType::ftyQuarn3) == nullptr; }));
+    ASSERT_TRUE(f.WaitFor([this] { return f.app->Panel(FixtureType::Quarn3) == nullptr; }));
     ASSERT_TRUE(f.WaitFor([this] { return !f.boxes.isEmpty(); }));
     ASSERT_NE(watched, nullptr);
     EXPECT_FALSE(editor->Board().Running());
@@ -92,8 +92,8 @@ TEST_F(BoardOperationsE2E, SerialPortLostWhileAWordAwaitsItsAckFailsTheStoreSays
     ASSERT_TRUE(f.WaitFor([this] { return board->IsAttached(); }));
     f.ChoosePort(f.serial.PortName(board));
     ASSERT_TRUE(f.WaitConnected());
-    ASSERT_TRUE(f.WaitFor([this] { return f.app->Editor(TFixtureType::ftyQuarn3) != nullptr; }));
-    editor = qobject_cast<ui::ScriptEditorForm*>(f.app->Editor(TFixtureType::ftyQuarn3));
+    ASSERT_TRUE(f.WaitFor([this] { return f.app->Editor(FixtureType::Quarn3) != nullptr; }));
+    editor = qobject_cast<ui::ScriptEditorForm*>(f.app->Editor(FixtureType::Quarn3));
     editor->show();
     d = ScriptEditorDriver(editor);
     ComposeThreeLines();
@@ -112,9 +112,9 @@ class UnpluggedWhileAsked : public BoardOperationsE2E, public ::testing::WithPar
 TEST_P(UnpluggedWhileAsked, FreesNothingUnderTheQuestion)
 {
     const bool closePanel = GetParam();
-    ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyGlenk1)));
+    ASSERT_TRUE(Open(DefaultSimConfig(FixtureType::Glenk1)));
     ComposeOneLine();
-    QPointer<ui::ControlPanelWindow> panel(f.app->Panel(TFixtureType::ftyGlenk1));
+    QPointer<ui::ControlPanelWindow> panel(f.app->Panel(FixtureType::Glenk1));
     QPointer<ui::ScriptEditorForm> watched(editor);
     bool asked = false;
     ui::MessageBoxes::SetHandler([&](ui::BoxKind kind, const QString&, const QString&, bool) {
@@ -137,7 +137,7 @@ TEST_P(UnpluggedWhileAsked, FreesNothingUnderTheQuestion)
     // machine (six shards on two cores) from failing it.
     ASSERT_TRUE(f.WaitFor([&asked] { return asked; }, 20000));
     ASSERT_TRUE(f.WaitFor([&] { return panel == nullptr && watched == nullptr; }, 20000));
-    EXPECT_EQ(f.app->Editor(TFixtureType::ftyGlenk1), nullptr);
+    EXPECT_EQ(f.app->Editor(FixtureType::Glenk1), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Closing, UnpluggedWhileAsked, ::testing::Bool(),
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Closing, UnpluggedWhileAsked, ::testing::Bool(),
 // and a discarded script both ask again once lines are added.
 TEST_F(BoardOperationsE2E, WhatIsComposedAfterAnAnswerIsAskedAboutAgain)
 {
-    ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyGlenk1)));
+    ASSERT_TRUE(Open(DefaultSimConfig(FixtureType::Glenk1)));
     EXPECT_TRUE(editor->ConfirmDiscard(QStringLiteral("quitting")));
     EXPECT_TRUE(f.boxes.isEmpty()) << "nothing to lose, nothing asked";
 
@@ -174,7 +174,7 @@ TEST_F(BoardOperationsE2E, WhatIsComposedAfterAnAnswerIsAskedAboutAgain)
 
 TEST_F(BoardOperationsE2E, UnpluggedWhileTheSaveFileDialogIsUpStillSavesTheScript)
 {
-    ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyGlenk1)));
+    ASSERT_TRUE(Open(DefaultSimConfig(FixtureType::Glenk1)));
     ComposeOneLine();
     const QString path = f.dir.filePath(QStringLiteral("kept.spt"));
     QPointer<ui::ScriptEditorForm> watched(editor);
@@ -217,7 +217,7 @@ class UnsavedScriptOnClose : public BoardOperationsE2E, public ::testing::WithPa
 TEST_P(UnsavedScriptOnClose, AsksSaveDiscardOrCancel)
 {
     const CloseCase& c = GetParam();
-    ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyQuarn3)));
+    ASSERT_TRUE(Open(DefaultSimConfig(FixtureType::Quarn3)));
     ComposeThreeLines();
     const QString path = f.dir.filePath(QStringLiteral("closing.spt"));
     editor->SetFileDialog(
@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, UnsavedScriptOnClose,
 
 TEST_F(BoardOperationsE2E, EditorThatKeepsItsLinesAsksOnlyWhenItsPanelCloses)
 {
-    ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyQuarn1)));
+    ASSERT_TRUE(Open(DefaultSimConfig(FixtureType::Quarn1)));
     d.Instruction(QStringLiteral("Motor/LED"));
     d.LedStyle(QStringLiteral("1"), 1);
     d.InsertAfter();
@@ -261,7 +261,7 @@ TEST_F(BoardOperationsE2E, EditorThatKeepsItsLinesAsksOnlyWhenItsPanelCloses)
     EXPECT_EQ(editor->Document().Lines(), composed);
 
     // Its panel's closing would free it: the user is asked, and keeps both.
-    QPointer<ui::ControlPanelWindow> panel(f.app->Panel(TFixtureType::ftyQuarn1));
+    QPointer<ui::ControlPanelWindow> panel(f.app->Panel(FixtureType::Quarn1));
     f.answers << ui::BoxAnswer::Cancel;
     QTimer::singleShot(0, panel, [&panel] { panel->close(); });
     ASSERT_TRUE(f.WaitFor([this] { return !f.boxes.isEmpty(); }));
@@ -274,7 +274,7 @@ TEST_F(BoardOperationsE2E, EditorThatKeepsItsLinesAsksOnlyWhenItsPanelCloses)
 
 TEST_F(BoardOperationsE2E, RetrieveOverAnUnsavedScriptAsksAndCancelKeepsItWithoutAsking)
 {
-    ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyQuarn3)));
+    ASSERT_TRUE(Open(DefaultSimConfig(FixtureType::Quarn3)));
     ComposeThreeLines();
     const std::vector<ScriptLineInfo> composed = editor->Document().Lines();
     f.answers << ui::BoxAnswer::Cancel;
@@ -292,7 +292,7 @@ TEST_F(BoardOperationsE2E, RetrieveOverAnUnsavedScriptAsksAndCancelKeepsItWithou
 
 TEST_F(BoardOperationsE2E, RetrievalThatBringsNothingSaysSoInTheEditor)
 {
-    ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyQuarn3)));
+    ASSERT_TRUE(Open(DefaultSimConfig(FixtureType::Quarn3)));
     editor->Board().SetQuietBound(std::chrono::milliseconds(50));
 
     d.Menu("menuScript_RetrieveScript");
@@ -309,7 +309,7 @@ TEST_F(BoardOperationsE2E, RetrievalThatBringsNothingSaysSoInTheEditor)
 
 TEST_F(BoardOperationsE2E, QuarnControllerTwoEditorOffersNoLedStyleItCannotKeep)
 {
-    ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyQuarn2)));
+    ASSERT_TRUE(Open(DefaultSimConfig(FixtureType::Quarn2)));
     d.Instruction(QStringLiteral("LED"));
     for (const QString& mark : {QStringLiteral("1"), QStringLiteral("10")}) {
         auto* style = d.Find<QComboBox>(QStringLiteral("rzcboxLED_") + mark);
@@ -323,11 +323,11 @@ TEST_F(BoardOperationsE2E, QuarnControllerTwoEditorOffersNoLedStyleItCannotKeep)
 
 TEST_F(BoardOperationsE2E, GetTimeShowsTheBoardsTimeInABox)
 {
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyGlenk1);
+    SimConfig config = DefaultSimConfig(FixtureType::Glenk1);
     config.clock = [] { return QDateTime(QDate(2025, 6, 18), QTime(7, 5, 9)); };
     ASSERT_TRUE(Open(config));
 
-    Panel(TFixtureType::ftyGlenk1)->findChild<QAction*>(QStringLiteral("menuOptions_GetTime"))->trigger();
+    Panel(FixtureType::Glenk1)->findChild<QAction*>(QStringLiteral("menuOptions_GetTime"))->trigger();
 
     ASSERT_TRUE(f.WaitFor([this] { return !f.boxes.isEmpty(); }));
     EXPECT_EQ(f.boxes.last().kind, ui::BoxKind::Information);
@@ -342,11 +342,11 @@ TEST_F(BoardOperationsE2E, GetTimePutsTheBoardsTimeOnTheConsoleInTheShortFormat)
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyGlenk1);
+    SimConfig config = DefaultSimConfig(FixtureType::Glenk1);
     config.clock = [] { return QDateTime(QDate(2025, 6, 18), QTime(7, 5, 9)); };
     ASSERT_TRUE(Open(config));
 
-    Panel(TFixtureType::ftyGlenk1)->findChild<QAction*>(QStringLiteral("menuOptions_GetTime"))->trigger();
+    Panel(FixtureType::Glenk1)->findChild<QAction*>(QStringLiteral("menuOptions_GetTime"))->trigger();
 
     ASSERT_TRUE(f.WaitFor([this] { return !f.Console().filter(QStringLiteral("Device Time-> ")).isEmpty(); }));
     EXPECT_THAT(f.Console(), Contains(QStringLiteral("Device Time-> 07:05")));
@@ -357,10 +357,10 @@ TEST_F(BoardOperationsE2E, GetTimePutsTheBoardsTimeOnTheConsoleInTheShortFormat)
 
 TEST_F(BoardOperationsE2E, SetTimeShowsItsMinuteWaitWithCancelAndThenItsCompletion)
 {
-    ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyQuarn3)));
+    ASSERT_TRUE(Open(DefaultSimConfig(FixtureType::Quarn3)));
     auto now = std::make_shared<QDateTime>(QDate(2025, 6, 18), QTime(12, 34, 30));
     f.app->SetClock([now] { return *now; });
-    ui::ModelPanel* panel = Panel(TFixtureType::ftyQuarn3);
+    ui::ModelPanel* panel = Panel(FixtureType::Quarn3);
     QAction* setTime = panel->findChild<QAction*>(QStringLiteral("menuOptions_SetTime"));
     ASSERT_NE(setTime, nullptr);
 
@@ -387,8 +387,8 @@ TEST_F(BoardOperationsE2E, SetTimeShowsItsMinuteWaitWithCancelAndThenItsCompleti
 
 TEST_F(BoardOperationsE2E, UpdateStatusOnASerialBoardSaysWhyNothingHappens)
 {
-    ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyQuarn3)));
-    ui::TformLP55xx* window = f.app->FormLP55xx();
+    ASSERT_TRUE(Open(DefaultSimConfig(FixtureType::Quarn3)));
+    ui::LedDriverStatusWindow* window = f.app->FormLP55xx();
 
     window->findChild<QPushButton*>(QStringLiteral("btnUpdateLP55xxStatus"))->click();
 
@@ -402,7 +402,7 @@ TEST_F(BoardOperationsE2E, UpdateStatusOnASerialBoardSaysWhyNothingHappens)
 
 TEST_F(BoardOperationsE2E, QuarnControllerTwoRetrievalThatDoesNotFitIsToldOnce)
 {
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
+    SimConfig config = DefaultSimConfig(FixtureType::Quarn2);
     config.identity.scriptMemoryWords = 200;
     ASSERT_TRUE(Open(config));
     // 120 LED words and the stop, stored on the board directly: more than the editor's 99 lines.
@@ -429,7 +429,7 @@ TEST_F(BoardOperationsE2E, QuarnControllerTwoRetrievalThatDoesNotFitIsToldOnce)
 
 TEST_F(BoardOperationsE2E, RetrievedWordsBeyondTheBoardsMemoryAreDroppedAndToldOnce)
 {
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn3);
+    SimConfig config = DefaultSimConfig(FixtureType::Quarn3);
     config.identity.scriptMemoryWords = 64;
     ASSERT_TRUE(Open(config));
     editor->Board().SetQuietBound(std::chrono::milliseconds(200));
@@ -438,8 +438,8 @@ TEST_F(BoardOperationsE2E, RetrievedWordsBeyondTheBoardsMemoryAreDroppedAndToldO
 
     // A board that floods: far more words than its memory, then the end.
     for (int i = 0; i < 500; ++i)
-        f.app->AddScriptWord40(TFixtureType::ftyQuarn3, MakeWord40(SCRIPT_CMD_LED, i % 4000));
-    f.app->AddScriptWord40(TFixtureType::ftyQuarn3, MakeWord40(SCRIPT_CMD_STOP, 4000));
+        f.app->AddScriptWord40(FixtureType::Quarn3, MakeWord40(SCRIPT_CMD_LED, i % 4000));
+    f.app->AddScriptWord40(FixtureType::Quarn3, MakeWord40(SCRIPT_CMD_STOP, 4000));
 
     ASSERT_TRUE(f.WaitFor([this] { return !editor->Document().Receiving(); }));
     EXPECT_LE(f.app->session().data.ScriptWords40.size(), 65u);
@@ -448,7 +448,7 @@ TEST_F(BoardOperationsE2E, RetrievedWordsBeyondTheBoardsMemoryAreDroppedAndToldO
 
     // Unasked words later: dropped too, and told once more when they stop, not once per word.
     for (int i = 0; i < 200; ++i)
-        f.app->AddScriptWord40(TFixtureType::ftyQuarn3, MakeWord40(SCRIPT_CMD_LED, i));
+        f.app->AddScriptWord40(FixtureType::Quarn3, MakeWord40(SCRIPT_CMD_LED, i));
     EXPECT_LE(f.app->session().data.ScriptWords40.size(), 65u);
     EXPECT_EQ(f.boxes.size(), 1);
     ASSERT_TRUE(f.WaitFor([this] { return !editor->Document().Receiving(); }));

@@ -5,10 +5,10 @@
 
 #include "core/models/ModelTraits.h"
 #include "ui/app/ApplicationSetup.h"
-#include "ui/app/TformHelp.h"
+#include "ui/app/HelpWindow.h"
 #include "ui/common/ModelWindows.h"
-#include "ui/diagnostics/TformLP55xx.h"
-#include "ui/firmware/TformPICUpgrade.h"
+#include "ui/diagnostics/LedDriverStatusWindow.h"
+#include "ui/firmware/FirmwareUpgradeWindow.h"
 #include "ui/panels/PanelFactory.h"
 #include "ui/scripts/ScriptEditorFactory.h"
 
@@ -39,7 +39,7 @@ TEST(Captions, TheApplicationSetsNoDisplayNameForQtToAppendToCaptions)
 TEST(Captions, EveryWindowShowsItsDocumentedCaption)
 {
     AppFixture f;
-    f.AddSerial(DefaultSimConfig(TFixtureType::ftyGlenk2));
+    f.AddSerial(DefaultSimConfig(FixtureType::Glenk2));
     f.Start();
     const std::vector<std::pair<QWidget*, QString>> shared = {
         {f.Main(), QStringLiteral("Quarn Control Center")},

@@ -5,7 +5,7 @@
 
 #include "core/link/RxRing.h"
 #include "core/link/SerialLink.h"
-#include "ui/app/TdlgComSetup.h"
+#include "ui/app/SerialPortDialog.h"
 #include "ui/common/Mnemonics.h"
 
 #include <gmock/gmock.h>
@@ -52,7 +52,7 @@ protected:
 
     RxRing ring;
     SerialLink link{ring};
-    TdlgComSetup dialog{link};
+    SerialPortDialog dialog{link};
     QStringList errorBoxes;
 };
 

@@ -2,11 +2,11 @@
 // simulated port, OK opens it, and the board behind it answers.
 
 #include "ComSetupDialogFixture.h"
-#include "support/Wait.h"
 #include "core/link/CommandCodes.h"
 #include "core/link/PacketFrame.h"
 #include "core/link/QtSerialPortBackend.h"
 #include "sim/VirtualSerialBackend.h"
+#include "support/Wait.h"
 
 #include "support/SimProcess.h"
 
@@ -56,7 +56,7 @@ TEST_F(ComSetupDialogSimTest, InProcessSimulatedPortChosenAndOpened)
     simulated.AddSerialModels();
     link.AddBackend(&simulated);
     Open();
-    QSignalSpy connectRequests(&dialog, &TdlgComSetup::rs232DeviceConnectRequested);
+    QSignalSpy connectRequests(&dialog, &SerialPortDialog::rs232DeviceConnectRequested);
 
     Choose(QStringLiteral("SIM:glenk2"), QStringLiteral("460800"));
 
@@ -81,7 +81,7 @@ TEST_F(ComSetupDialogSimTest, TerminalOfZorvelSimIsListedChosenAndOpened)
     const int listed = Ports()->findData(path);
     ASSERT_GE(listed, 0);
     EXPECT_EQ(Ports()->itemText(listed), path + QStringLiteral(" - Simulated Quarn Controller III (zorvel-sim)"));
-    QSignalSpy connectRequests(&dialog, &TdlgComSetup::rs232DeviceConnectRequested);
+    QSignalSpy connectRequests(&dialog, &SerialPortDialog::rs232DeviceConnectRequested);
 
     Choose(path, QStringLiteral("115200"));
 

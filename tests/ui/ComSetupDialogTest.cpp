@@ -58,7 +58,7 @@ TEST_F(ComSetupDialogTest, ShowingAgainPreselects230400WhateverWasChosenBefore)
     ASSERT_TRUE(Ok()->isEnabled());
     Ports()->setCurrentIndex(0);
     Baud(QStringLiteral("9600"))->click();
-    QSignalSpy connectRequests(&dialog, &TdlgComSetup::rs232DeviceConnectRequested);
+    QSignalSpy connectRequests(&dialog, &SerialPortDialog::rs232DeviceConnectRequested);
 
     QTest::mouseClick(Ok(), Qt::LeftButton);
 
@@ -97,7 +97,7 @@ TEST_F(ComSetupDialogTest, NoPortsFoundSaysSoAndClosesAndDropsTheConnection)
     backend.ports.clear();
     link.SetSerialDeviceActive(true);
     Open();
-    QSignalSpy disconnects(&dialog, &TdlgComSetup::disconnectDeviceRequested);
+    QSignalSpy disconnects(&dialog, &SerialPortDialog::disconnectDeviceRequested);
 
     QTest::mouseClick(Ports(), Qt::LeftButton);
 
@@ -115,7 +115,7 @@ TEST_F(ComSetupDialogTest, PortThatFailsToOpenIsNamedAndTheLinkStaysInactive)
     Open();
     ClickPorts();
     Ports()->setCurrentIndex(1);
-    QSignalSpy connectRequests(&dialog, &TdlgComSetup::rs232DeviceConnectRequested);
+    QSignalSpy connectRequests(&dialog, &SerialPortDialog::rs232DeviceConnectRequested);
 
     QTest::mouseClick(Ok(), Qt::LeftButton);
 
@@ -129,7 +129,7 @@ TEST_F(ComSetupDialogTest, ClosingWithPortsListedKeepsTheLink)
 {
     link.SetSerialDeviceActive(true);
     Open();
-    QSignalSpy disconnects(&dialog, &TdlgComSetup::disconnectDeviceRequested);
+    QSignalSpy disconnects(&dialog, &SerialPortDialog::disconnectDeviceRequested);
 
     dialog.close();
 
@@ -158,7 +158,7 @@ TEST_F(ComSetupDialogTest, TypedPortIsOpenedAsItStands)
         backend.openAttempts.clear();
         Open();
         ASSERT_TRUE(Ports()->isEditable());
-        QSignalSpy connectRequests(&dialog, &TdlgComSetup::rs232DeviceConnectRequested);
+        QSignalSpy connectRequests(&dialog, &SerialPortDialog::rs232DeviceConnectRequested);
         QTest::keyClicks(Ports()->lineEdit(), QString::fromLatin1(c.typed));
         ASSERT_TRUE(Ok()->isEnabled()) << "typing is choosing";
 
@@ -177,8 +177,8 @@ TEST_F(ComSetupDialogTest, TypedPortWorksWhenTheSystemListsNone)
 {
     backend.ports.clear();
     Open();
-    QSignalSpy disconnects(&dialog, &TdlgComSetup::disconnectDeviceRequested);
-    QSignalSpy connectRequests(&dialog, &TdlgComSetup::rs232DeviceConnectRequested);
+    QSignalSpy disconnects(&dialog, &SerialPortDialog::disconnectDeviceRequested);
+    QSignalSpy connectRequests(&dialog, &SerialPortDialog::rs232DeviceConnectRequested);
     EXPECT_FALSE(Ok()->isEnabled());
     // Clicking into the field to type is not opening an empty list.
     QTest::mouseClick(Ports()->lineEdit(), Qt::LeftButton);

@@ -20,7 +20,7 @@ using ::testing::IsSupersetOf;
 TEST(ConnectionE2E, QuarnControllerTwoConnectsAndShowsItsIdentity)
 {
     AppFixture f;
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
+    SimConfig config = DefaultSimConfig(FixtureType::Quarn2);
     config.identity.configTwo = 0x02;  // an MP3 player
     config.identity.apiLevelBtle = 4;
     f.PlugUsb(config);
@@ -33,13 +33,13 @@ TEST(ConnectionE2E, QuarnControllerTwoConnectsAndShowsItsIdentity)
     EXPECT_THAT(f.Console(),
                 IsSupersetOf({QStringLiteral("Sent connection request"), QStringLiteral("Board Type: Quarn Ctrl 2"),
                               QStringLiteral("S/N: SIM00001"), QStringLiteral("Connection complete")}));
-    ui::TformMain* main = f.Main();
+    ui::MainWindow* main = f.Main();
     EXPECT_EQ(main->MainText(), QStringLiteral("Connected"));
     EXPECT_TRUE(main->BoardAreaShown());
     // The window grows on the event loop (a layout request, then the
     // window system's resize): waited for, as a busy machine may not be there yet.
     EXPECT_TRUE(f.WaitFor([main] {
-        return main->centralWidget()->height() + main->statusBar()->height() >= ui::TformMain::kHeightBoard;
+        return main->centralWidget()->height() + main->statusBar()->height() >= ui::MainWindow::kHeightBoard;
     })) << main->centralWidget()->height() + main->statusBar()->height();
     EXPECT_EQ(main->DeviceLabel(0), QStringLiteral("API Level: 3"));
     EXPECT_EQ(main->DeviceLabel(1), QStringLiteral("BTLE Level: 4"));
@@ -53,7 +53,7 @@ TEST(ConnectionE2E, QuarnControllerTwoConnectsAndShowsItsIdentity)
     EXPECT_FALSE(main->FlashDriveChecked());
     EXPECT_TRUE(f.Status().StatusLED());  // ConfigONE applied
 
-    ui::ControlPanelWindow* panel = f.app->Panel(TFixtureType::ftyQuarn2);
+    ui::ControlPanelWindow* panel = f.app->Panel(FixtureType::Quarn2);
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->windowTitle(), QStringLiteral("Quarn Controller TWO USB Control"));
@@ -62,29 +62,29 @@ TEST(ConnectionE2E, QuarnControllerTwoConnectsAndShowsItsIdentity)
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->DocumentedSize(), QSize(548, 555));
     EXPECT_EQ(area->size(), area->DocumentedSize().expandedTo(area->minimumSizeHint()));
-    ASSERT_NE(f.app->Editor(TFixtureType::ftyQuarn2), nullptr);
-    EXPECT_FALSE(f.app->Editor(TFixtureType::ftyQuarn2)->isVisible());
+    ASSERT_NE(f.app->Editor(FixtureType::Quarn2), nullptr);
+    EXPECT_FALSE(f.app->Editor(FixtureType::Quarn2)->isVisible());
     EXPECT_TRUE(f.boxes.isEmpty());
 }
 
 TEST(ConnectionE2E, QuarnControllerOneCompletesWithoutTheDeviceStatusExchange)
 {
     AppFixture f;
-    f.PlugUsb(DefaultSimConfig(TFixtureType::ftyQuarn1));
+    f.PlugUsb(DefaultSimConfig(FixtureType::Quarn1));
     f.Start();
     ASSERT_TRUE(f.WaitConnected());
     EXPECT_EQ(f.Received("F3"), 1);
     EXPECT_EQ(f.Received("F2"), 0);
     EXPECT_EQ(f.Main()->CheckedModelItem(), 0);
-    ASSERT_NE(f.app->Panel(TFixtureType::ftyQuarn1), nullptr);
-    EXPECT_EQ(f.app->Panel(TFixtureType::ftyQuarn1)->windowTitle(), QStringLiteral("Quarn Controller ONE"));
+    ASSERT_NE(f.app->Panel(FixtureType::Quarn1), nullptr);
+    EXPECT_EQ(f.app->Panel(FixtureType::Quarn1)->windowTitle(), QStringLiteral("Quarn Controller ONE"));
 }
 
 TEST(ConnectionE2E, BoardThatNeverAnswersTheDeviceStatusFailsAfterFourTimeOuts)
 {
     AppFixture f;
     f.ShortAttempts();
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
+    SimConfig config = DefaultSimConfig(FixtureType::Quarn2);
     config.faults.ignoredCodes = {0xF2};
     f.PlugUsb(config);
     f.Start();
@@ -94,7 +94,7 @@ TEST(ConnectionE2E, BoardThatNeverAnswersTheDeviceStatusFailsAfterFourTimeOuts)
     // What did arrive is shown all the same.
     EXPECT_EQ(f.Main()->DeviceLabel(5), QStringLiteral("S/N: SIM00001"));
     EXPECT_EQ(f.Main()->DeviceLabel(0), QStringLiteral("API Level: 3"));
-    EXPECT_EQ(f.app->Panel(TFixtureType::ftyQuarn2), nullptr);
+    EXPECT_EQ(f.app->Panel(FixtureType::Quarn2), nullptr);
     EXPECT_EQ(f.Main()->StatusText(StatusPanel::Main), QStringLiteral("Unable to connect to device!"));
 }
 
@@ -102,7 +102,7 @@ TEST(ConnectionE2E, UnrecognisedBoardTypeIsReportedAndTheHandshakeFails)
 {
     AppFixture f;
     f.ShortAttempts();
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
+    SimConfig config = DefaultSimConfig(FixtureType::Quarn2);
     config.identity.boardTypeText = QStringLiteral("Quarn Ctrl 9");
     f.PlugUsb(config);
     f.Start();
@@ -110,16 +110,16 @@ TEST(ConnectionE2E, UnrecognisedBoardTypeIsReportedAndTheHandshakeFails)
     EXPECT_THAT(f.Console(), Contains(QStringLiteral("Unrecognized  system")));
     EXPECT_EQ(f.Main()->StatusText(StatusPanel::Second), QStringLiteral("Unrecognized  system"));
     EXPECT_EQ(f.Received("F5"), 0);
-    EXPECT_EQ(f.Status().FixtureType(), TFixtureType::ftyNONE);
+    EXPECT_EQ(f.Status().Fixture(), FixtureType::None);
 }
 
 TEST(ConnectionE2E, UnpluggingClosesThePanelAndSaysSo)
 {
     AppFixture f;
-    SimBoard* board = f.PlugUsb(DefaultSimConfig(TFixtureType::ftyQuarn2));
+    SimBoard* board = f.PlugUsb(DefaultSimConfig(FixtureType::Quarn2));
     f.Start();
     ASSERT_TRUE(f.WaitConnected());
-    QPointer<ui::ControlPanelWindow> panel = f.app->Panel(TFixtureType::ftyQuarn2);
+    QPointer<ui::ControlPanelWindow> panel = f.app->Panel(FixtureType::Quarn2);
     ASSERT_NE(panel, nullptr);
     board->Unplug();
     ASSERT_TRUE(f.WaitFor(
@@ -127,7 +127,7 @@ TEST(ConnectionE2E, UnpluggingClosesThePanelAndSaysSo)
     EXPECT_TRUE(panel == nullptr || !panel->isVisible());
     EXPECT_EQ(f.Main()->MainText(), QStringLiteral("Connect Zorvel Device to begin"));
     EXPECT_FALSE(f.Main()->BoardAreaShown());
-    EXPECT_EQ(f.Status().FixtureType(), TFixtureType::ftyNONE);
+    EXPECT_EQ(f.Status().Fixture(), FixtureType::None);
     EXPECT_FALSE(f.Status().FixtureConnected());
 
     // Plugged in again, it connects again.
@@ -140,7 +140,7 @@ TEST(ConnectionE2E, BoardPluggedInOpensItsPanelWhenTheHandshakeCompletesNotAtAPo
 {
     AppFixture f;
     f.options.timings.pollInterval = std::chrono::hours(1);
-    SimBoard* board = f.PlugUsb(DefaultSimConfig(TFixtureType::ftyGlenk1));
+    SimBoard* board = f.PlugUsb(DefaultSimConfig(FixtureType::Glenk1));
     board->Unplug();
     f.Start();
     ASSERT_TRUE(f.WaitFor([&f] { return f.Main()->isVisible(); }));
@@ -148,7 +148,7 @@ TEST(ConnectionE2E, BoardPluggedInOpensItsPanelWhenTheHandshakeCompletesNotAtAPo
 
     board->Plug();
     ASSERT_TRUE(f.WaitFor([&f] { return f.Main()->MainText() == QStringLiteral("Connected"); }));
-    ui::ControlPanelWindow* panel = f.app->Panel(TFixtureType::ftyGlenk1);
+    ui::ControlPanelWindow* panel = f.app->Panel(FixtureType::Glenk1);
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(f.Status().FixtureConnected());
@@ -159,17 +159,17 @@ TEST(ConnectionE2E, BoardPluggedInOpensItsPanelWhenTheHandshakeCompletesNotAtAPo
 TEST(ConnectionE2E, TwoUsbBoardsEachOpenTheirOwnPanelAndHearOnlyTheirOwnRequests)
 {
     AppFixture f;
-    SimConfig slow = DefaultSimConfig(TFixtureType::ftyQuarn2);
+    SimConfig slow = DefaultSimConfig(FixtureType::Quarn2);
     slow.faults.replyLatencyMs = 20;
     f.PlugUsb(slow);
-    f.PlugUsb(DefaultSimConfig(TFixtureType::ftyGlenk1));
+    f.PlugUsb(DefaultSimConfig(FixtureType::Glenk1));
     f.Start();
     ASSERT_TRUE(f.WaitFor([&f] {
-        return f.app->Panel(TFixtureType::ftyQuarn2) != nullptr && f.app->Panel(TFixtureType::ftyGlenk1) != nullptr &&
+        return f.app->Panel(FixtureType::Quarn2) != nullptr && f.app->Panel(FixtureType::Glenk1) != nullptr &&
                !f.app->session().connection.HandshakeBusy();
     }));
-    EXPECT_TRUE(f.app->Panel(TFixtureType::ftyQuarn2)->isVisible());
-    EXPECT_TRUE(f.app->Panel(TFixtureType::ftyGlenk1)->isVisible());
+    EXPECT_TRUE(f.app->Panel(FixtureType::Quarn2)->isVisible());
+    EXPECT_TRUE(f.app->Panel(FixtureType::Glenk1)->isVisible());
     for (const char* board : {"quarn2", "glenk1"}) {
         QStringList codes;
         for (const QString& line : f.trace.filter(QStringLiteral("%1 RX ").arg(QLatin1String(board))))
@@ -183,7 +183,7 @@ TEST(ConnectionE2E, TwoUsbBoardsEachOpenTheirOwnPanelAndHearOnlyTheirOwnRequests
 
 TEST(ConnectionE2E, MainWindowClosedDuringTheHandshakeEndsItWithoutATrace)
 {
-    for (const TFixtureType model : {TFixtureType::ftyQuarn2, TFixtureType::ftyGlenk2}) {
+    for (const FixtureType model : {FixtureType::Quarn2, FixtureType::Glenk2}) {
         SCOPED_TRACE(Ord(model));
         AppFixture f;
         SimConfig config = DefaultSimConfig(model);
@@ -209,13 +209,13 @@ TEST(ConnectionE2E, MainWindowClosedDuringTheHandshakeEndsItWithoutATrace)
 TEST(ConnectionE2E, SlowBoardWithALateRepeatedBoardTypeStaysConnectedWithItsPanelOpen)
 {
     AppFixture f;  // 150 ms per awaited reply
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
+    SimConfig config = DefaultSimConfig(FixtureType::Quarn2);
     config.faults.replyLatencyMs = 60;  // the whole exchange takes twice the bound
     config.faults.repeatedReplies = {{0xF7, 400}};
     f.PlugUsb(config);
     f.Start();
     ASSERT_TRUE(f.WaitConnected());
-    ui::ControlPanelWindow* panel = f.app->Panel(TFixtureType::ftyQuarn2);
+    ui::ControlPanelWindow* panel = f.app->Panel(FixtureType::Quarn2);
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(f.Received("F7"), 1);
@@ -228,7 +228,7 @@ TEST(ConnectionE2E, SlowBoardWithALateRepeatedBoardTypeStaysConnectedWithItsPane
     }));
     EXPECT_TRUE(f.Status().FixtureConnected());
     EXPECT_EQ(f.Main()->MainText(), QStringLiteral("Connected"));
-    EXPECT_EQ(f.app->Panel(TFixtureType::ftyQuarn2), panel);
+    EXPECT_EQ(f.app->Panel(FixtureType::Quarn2), panel);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(f.Received("F5"), 1);
     EXPECT_FALSE(f.Console().contains(QStringLiteral("Unable to connect to device!")));

@@ -2,11 +2,11 @@
 // console stays readable (no light palette of our own, no fixed colours).
 
 #include "AppFixture.h"
-#include "ui/app/TformHelp.h"
+#include "ui/app/HelpWindow.h"
 #include "ui/common/ConsoleColours.h"
-#include "ui/diagnostics/TformLP55xx.h"
-#include "ui/firmware/TformPICUpgrade.h"
 #include "ui/common/ModelWindows.h"
+#include "ui/diagnostics/LedDriverStatusWindow.h"
+#include "ui/firmware/FirmwareUpgradeWindow.h"
 #include "ui/widgets/ConsoleEdit.h"
 
 #include <gmock/gmock.h>
@@ -99,14 +99,14 @@ TEST(DarkPalette, WindowsConsoleAndHelpPageAreReadable)
 {
     DarkDesktop dark;
     AppFixture f;
-    f.PlugUsb(DefaultSimConfig(TFixtureType::ftyQuarn2));
+    f.PlugUsb(DefaultSimConfig(FixtureType::Quarn2));
     f.Start();
     ASSERT_TRUE(f.WaitConnected());
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), DarkPalette().color(QPalette::Window))
         << "the program must not impose a palette of its own";
 
     // The command window's console: status lines, and the blue and red ones.
-    ui::TformDebug* commands = f.app->FormDebug();
+    ui::CommandWindow* commands = f.app->FormDebug();
     commands->AddConsoleLine(QStringLiteral("a blue line"), ConsoleColour::Blue);
     commands->AddConsoleLine(QStringLiteral("a red line"), ConsoleColour::Red);
     auto* console = commands->findChild<ui::ConsoleEdit*>(QStringLiteral("memoConsole"));
@@ -116,7 +116,7 @@ TEST(DarkPalette, WindowsConsoleAndHelpPageAreReadable)
     ExpectReadable(*console->document(), console->palette(), "console");
 
     // The help page, with its own style sheet.
-    ui::TformHelp* help = f.app->FormHelp();
+    ui::HelpWindow* help = f.app->FormHelp();
     help->SetHelpFolder(QStringLiteral(QZ_TEST_DATA_DIR));
     help->show();
     ASSERT_THAT(help->ShownText().toStdString(), ::testing::HasSubstr("Connecting a USB board"));
@@ -129,8 +129,8 @@ TEST(DarkPalette, WindowsConsoleAndHelpPageAreReadable)
                                   help,
                                   f.app->FormPICUpgrade(),
                                   f.app->FormLP55xx(),
-                                  f.app->Panel(TFixtureType::ftyQuarn2),
-                                  f.app->Editor(TFixtureType::ftyQuarn2)};
+                                  f.app->Panel(FixtureType::Quarn2),
+                                  f.app->Editor(FixtureType::Quarn2)};
     int checked = 0;
     for (QWidget* window : windows) {
         ASSERT_NE(window, nullptr);

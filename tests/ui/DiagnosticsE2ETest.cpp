@@ -5,7 +5,7 @@
 
 #include "core/diagnostics/SerialNumberText.h"
 #include "core/link/CommandCodes.h"
-#include "ui/diagnostics/TformLP55xx.h"
+#include "ui/diagnostics/LedDriverStatusWindow.h"
 
 #include <gmock/gmock.h>
 
@@ -45,7 +45,7 @@ qsizetype IndexOf(const QStringList& lines, const QString& start)
 
 // A board connected through the USB bus or the port dialog.
 struct Connected {
-    explicit Connected(TFixtureType model, LedDriverChip chip = LedDriverChip::LP5569)
+    explicit Connected(FixtureType model, LedDriverChip chip = LedDriverChip::LP5569)
     {
         SimConfig config = DefaultSimConfig(model);
         config.identity.ledDriver = chip;
@@ -65,12 +65,12 @@ struct Connected {
     AppFixture f;
     SimBoard* board = nullptr;
     bool connected = false;
-    ui::TformDebug* window = nullptr;
+    ui::CommandWindow* window = nullptr;
 };
 
 TEST(CommandWindowE2E, ScriptAreaDumpOfAGlenkControllerTwoShowsTheStoredWords)
 {
-    Connected c(TFixtureType::ftyGlenk2);
+    Connected c(FixtureType::Glenk2);
     ASSERT_TRUE(c.connected);
     // Two words stored: an LED word at 2.0 s and a stop at 3.0 s (code, Data least significant first).
     for (const std::vector<std::uint8_t>& word :
@@ -114,10 +114,10 @@ TEST(CommandWindowE2E, SetSerialNumberFromTheListChangesWhatTheBoardReports)
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
     settings.write("[Setup]\nSerial Number List=" + listPath.toUtf8() + "\n");
     settings.close();
-    SimBoard* board = f.PlugUsb(DefaultSimConfig(TFixtureType::ftyQuarn2));
+    SimBoard* board = f.PlugUsb(DefaultSimConfig(FixtureType::Quarn2));
     f.Start();
     ASSERT_TRUE(f.WaitConnected());
-    ui::TformDebug* window = f.app->FormDebug();
+    ui::CommandWindow* window = f.app->FormDebug();
 
     QPushButton* setSN = Button(window, "btnSetSN");
     EXPECT_FALSE(setSN->isEnabled());
@@ -143,7 +143,7 @@ TEST(CommandWindowE2E, LeavingTheSerialNumberEditChecksWhatTheUserTypedOnce)
 {
     AppFixture f;
     f.Start();
-    ui::TformDebug* window = f.app->FormDebug();
+    ui::CommandWindow* window = f.app->FormDebug();
     auto* edit = window->findChild<QLineEdit*>(QStringLiteral("editSetSN"));
     EXPECT_EQ(edit->text(), QStringLiteral("QC312345"));
     QPushButton* setSN = Button(window, "btnSetSN");
@@ -178,7 +178,7 @@ TEST(CommandWindowE2E, LeavingTheSerialNumberEditChecksWhatTheUserTypedOnce)
 
 TEST(CommandWindowE2E, MotorMaskAndServiceButtonsReachTheBoard)
 {
-    Connected c(TFixtureType::ftyQuarn1);
+    Connected c(FixtureType::Quarn1);
     ASSERT_TRUE(c.connected);
     Button(c.window, "btnMotorMask")->click();
     ASSERT_TRUE(c.f.WaitFor([&c] { return c.board->Model().MotorMask(); }));
@@ -198,7 +198,7 @@ TEST(CommandWindowE2E, TestScriptIsWrittenAndListedBack)
 {
     AppFixture f;
     f.Start();
-    ui::TformDebug* window = f.app->FormDebug();
+    ui::CommandWindow* window = f.app->FormDebug();
     const QString path = f.dir.filePath(QStringLiteral("test.spt"));
     QList<ui::FileDialogRequest> asked;
     window->SetFileDialog([&asked, &path](QWidget*, const ui::FileDialogRequest& request) {
@@ -226,10 +226,10 @@ TEST(CommandWindowE2E, TestScriptIsWrittenAndListedBack)
 
 TEST(LedDriverWindowE2E, UpdateStatusFillsTheLabelsFromTheBoardsRegisters)
 {
-    Connected c(TFixtureType::ftyQuarn1);
+    Connected c(FixtureType::Quarn1);
     ASSERT_TRUE(c.connected);
     Button(c.window, "btnLEDDriverStatus")->click();
-    ui::TformLP55xx* window = c.f.app->FormLP55xx();
+    ui::LedDriverStatusWindow* window = c.f.app->FormLP55xx();
     ASSERT_TRUE(window->isVisible());
     const int startWidth = window->width();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("LP5569 Status"));
@@ -257,9 +257,9 @@ TEST(LedDriverWindowE2E, UpdateStatusFillsTheLabelsFromTheBoardsRegisters)
 
 TEST(LedDriverWindowE2E, LP55231BoardSwitchesTheCaption)
 {
-    Connected c(TFixtureType::ftyGlenk1, LedDriverChip::LP55231);
+    Connected c(FixtureType::Glenk1, LedDriverChip::LP55231);
     ASSERT_TRUE(c.connected);
-    ui::TformLP55xx* window = c.f.app->FormLP55xx();
+    ui::LedDriverStatusWindow* window = c.f.app->FormLP55xx();
     Button(window, "btnUpdateLP55xxStatus")->click();
     ASSERT_TRUE(c.f.WaitFor([window] { return window->windowTitle() == QStringLiteral("LP55231 Status"); }));
     EXPECT_TRUE(window->Label(LP55xxLabel::EngCtrl)->text().endsWith(QStringLiteral(" 40 00")));
@@ -269,9 +269,9 @@ TEST(LedDriverWindowE2E, LP55231BoardSwitchesTheCaption)
 
 TEST(LedDriverWindowE2E, SerialBoardGetsNoStatusRequest)
 {
-    Connected c(TFixtureType::ftyQuarn3);
+    Connected c(FixtureType::Quarn3);
     ASSERT_TRUE(c.connected);
-    ui::TformLP55xx* window = c.f.app->FormLP55xx();
+    ui::LedDriverStatusWindow* window = c.f.app->FormLP55xx();
     Button(window, "btnUpdateLP55xxStatus")->click();
     Button(window, "btnLEDTest")->click();
     // The board answers in order: once the serial number comes back, any

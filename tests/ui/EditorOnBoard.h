@@ -28,7 +28,7 @@ protected:
             session.serial.SetSerialDeviceActive(true);
             session.connection.OnRS232DeviceConnect(SerialPortChoice::Confirmed);
         }
-        const TFixtureType model = config.model;
+        const FixtureType model = config.model;
         if (!f.WaitFor([this, model] { return f.app->Editor(model) != nullptr; }))
             return false;
         editor = qobject_cast<ui::ScriptEditorForm*>(f.app->Editor(model));

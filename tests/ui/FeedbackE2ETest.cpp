@@ -10,9 +10,9 @@
 #include "core/link/CommandCodes.h"
 #include "core/models/ModelTraits.h"
 #include "ui/app/ElidedLabel.h"
-#include "ui/app/TformHelp.h"
-#include "ui/diagnostics/TformLP55xx.h"
-#include "ui/firmware/TformPICUpgrade.h"
+#include "ui/app/HelpWindow.h"
+#include "ui/diagnostics/LedDriverStatusWindow.h"
+#include "ui/firmware/FirmwareUpgradeWindow.h"
 #include "ui/panels/PanelFactory.h"
 #include "ui/scripts/ScriptEditorFactory.h"
 
@@ -35,12 +35,12 @@ using ::testing::HasSubstr;
 TEST(StatusFeedback, ASerialBoardsAnswersAreShownInTheMainStatusBar)
 {
     AppFixture f;
-    SimBoard* board = f.AddSerial(DefaultSimConfig(TFixtureType::ftyQuarn3));
+    SimBoard* board = f.AddSerial(DefaultSimConfig(FixtureType::Quarn3));
     f.Start();
     f.ChoosePort(f.serial.PortName(board));
     ASSERT_TRUE(f.WaitConnected());
     ASSERT_FALSE(f.Main()->StatusBarTwoPanels());
-    PanelDriver d(f.app->Panel(TFixtureType::ftyQuarn3));
+    PanelDriver d(f.app->Panel(FixtureType::Quarn3));
     d.Menu("menuMotors_AutoStart")->trigger();
     ui::ElidedLabel* shown = f.Main()->StatusLabel(StatusPanel::Main);
     ASSERT_TRUE(f.WaitFor([shown] { return shown->FullText() == QStringLiteral("Motor Auto Start is ENABLED"); }));
@@ -50,7 +50,7 @@ TEST(StatusFeedback, ASerialBoardsAnswersAreShownInTheMainStatusBar)
 TEST(StatusFeedback, EverythingShownOfABoardGoesWithIt)
 {
     AppFixture f;
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
+    SimConfig config = DefaultSimConfig(FixtureType::Quarn2);
     config.identity.configTwo = 0x02;  // an MP3 player
     SimBoard* board = f.PlugUsb(config);
     f.Start();
@@ -59,7 +59,7 @@ TEST(StatusFeedback, EverythingShownOfABoardGoesWithIt)
     ASSERT_EQ(f.Main()->CheckedModelItem(), 1);
 
     board->Unplug();
-    ASSERT_TRUE(f.WaitFor([&f] { return f.Status().FixtureType() == TFixtureType::ftyNONE; }));
+    ASSERT_TRUE(f.WaitFor([&f] { return f.Status().Fixture() == FixtureType::None; }));
     EXPECT_FALSE(f.Main()->MP3Checked());
     EXPECT_FALSE(f.Main()->FlashDriveChecked());
     EXPECT_EQ(f.Main()->CheckedModelItem(), -1);
@@ -75,10 +75,10 @@ TEST(StatusFeedback, EverythingShownOfABoardGoesWithIt)
 TEST(StatusFeedback, ATypedSerialNumberSaysItWasWrittenAndTheLabelFollows)
 {
     AppFixture f;
-    SimBoard* board = f.PlugUsb(DefaultSimConfig(TFixtureType::ftyQuarn2));
+    SimBoard* board = f.PlugUsb(DefaultSimConfig(FixtureType::Quarn2));
     f.Start();
     ASSERT_TRUE(f.WaitConnected());
-    ui::TformDebug* window = f.app->FormDebug();
+    ui::CommandWindow* window = f.app->FormDebug();
     auto* edit = window->findChild<QLineEdit*>(QStringLiteral("editSetSN"));
     QTest::keyClicks(edit, QStringLiteral("QC3"));  // a user's edit: the format is checked on Return
     edit->setText(QStringLiteral("QC300042"));
@@ -97,7 +97,7 @@ TEST(StatusFeedback, ATypedSerialNumberSaysItWasWrittenAndTheLabelFollows)
 TEST(PlainText, ABoardsSerialNumberWithMarkupIsShownAsItStands)
 {
     AppFixture f;
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
+    SimConfig config = DefaultSimConfig(FixtureType::Quarn2);
     config.identity.serialNumber = QStringLiteral("<b>BIG</b>Q3");
     f.PlugUsb(config);
     f.Start();
@@ -152,7 +152,7 @@ using EditorFeedback = EditorOnBoard;
 
 TEST_F(EditorFeedback, ATimeBeyondAWordsRangeIsRefusedWithTheRange)
 {
-    ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyQuarn3)));
+    ASSERT_TRUE(Open(DefaultSimConfig(FixtureType::Quarn3)));
     d.Instruction(QStringLiteral("LED"));
     const struct {
         const char* time;
@@ -183,7 +183,7 @@ protected:
     // silent link), so it runs until cancelled.
     void Prepare(bool answers)
     {
-        SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn3);
+        SimConfig config = DefaultSimConfig(FixtureType::Quarn3);
         if (!answers)
             config.faults.ignoredCodes = {CMD_RETRIEVE_SCRIPT};
         ASSERT_TRUE(Open(config));

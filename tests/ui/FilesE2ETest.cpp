@@ -6,7 +6,7 @@
 
 #include "EditorOnBoard.h"
 
-#include "ui/app/TdlgComSetup.h"
+#include "ui/app/SerialPortDialog.h"
 
 #include <gmock/gmock.h>
 
@@ -26,7 +26,7 @@ protected:
 
     bool OpenEditor()
     {
-        if (!Open(DefaultSimConfig(TFixtureType::ftyGlenk1)))
+        if (!Open(DefaultSimConfig(FixtureType::Glenk1)))
             return false;
         AnswerDialogs();
         return true;
@@ -37,9 +37,9 @@ protected:
         startedIn.clear();
         f.app.reset();
         f.Start();
-        if (!f.WaitFor([this] { return f.app->Editor(TFixtureType::ftyGlenk1) != nullptr; }))
+        if (!f.WaitFor([this] { return f.app->Editor(FixtureType::Glenk1) != nullptr; }))
             return false;
-        editor = qobject_cast<ui::ScriptEditorForm*>(f.app->Editor(TFixtureType::ftyGlenk1));
+        editor = qobject_cast<ui::ScriptEditorForm*>(f.app->Editor(FixtureType::Glenk1));
         editor->show();
         d = ScriptEditorDriver(editor);
         AnswerDialogs();
@@ -178,8 +178,8 @@ TEST_F(FilesE2E, DroppingOnAnUnsavedScriptAsksFirst)
 TEST(RememberedForTheUser, TheSerialDialogOffersThePortOpenedLastAlsoAfterARestart)
 {
     AppFixture f;
-    SimBoard* board = f.AddSerial(DefaultSimConfig(TFixtureType::ftyQuarn3));
-    f.AddSerial(DefaultSimConfig(TFixtureType::ftyGlenk2));  // another port, listed first or not
+    SimBoard* board = f.AddSerial(DefaultSimConfig(FixtureType::Quarn3));
+    f.AddSerial(DefaultSimConfig(FixtureType::Glenk2));  // another port, listed first or not
     f.Start();
     const QString port = f.serial.PortName(board);
     f.ChoosePort(port);

@@ -42,7 +42,7 @@ TEST_F(FullDiskEditor, SaveScriptSaysWhyAndLeavesTheFileAndTheScriptUnsaved)
     QZ_REQUIRE_FULL_DISK(disk);
     const QByteArray old("\x80\x00\x0A\x00\x00\x00\x00\x00", 8);
     ASSERT_TRUE(disk.Put(QStringLiteral("show.spt"), old));
-    ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyGlenk1)));
+    ASSERT_TRUE(Open(DefaultSimConfig(FixtureType::Glenk1)));
     d.Instruction(QStringLiteral("LED"));
     d.LedStyle(QStringLiteral("1"), 1);
     d.InsertAfter();
@@ -70,13 +70,13 @@ TEST(FullDiskCommandWindow, SetSerialNumberFromAListThatCannotBeSavedWritesNothi
     settings.write("[Setup]\nSerial Number List=" + disk.FilePath(QStringLiteral("SerialNumberList.INI")).toUtf8() +
                    "\n");
     settings.close();
-    SimBoard* board = f.PlugUsb(DefaultSimConfig(TFixtureType::ftyQuarn2));
+    SimBoard* board = f.PlugUsb(DefaultSimConfig(FixtureType::Quarn2));
     f.Start();
     ASSERT_TRUE(f.WaitConnected());
     const QByteArray before = board->Model().SerialNumber();
     // Room for the list's lock, none for its new content.
     ASSERT_TRUE(disk.Fill(1));
-    ui::TformDebug* window = f.app->FormDebug();
+    ui::CommandWindow* window = f.app->FormDebug();
     window->findChild<QCheckBox*>(QStringLiteral("cboxGetSNfmDB"))->setChecked(true);
 
     window->findChild<QPushButton*>(QStringLiteral("btnSetSN"))->click();

@@ -12,7 +12,7 @@ using namespace qz::test;
 
 namespace {
 
-constexpr TFixtureType kServed = TFixtureType::ftyGlenk1;
+constexpr FixtureType kServed = FixtureType::Glenk1;
 constexpr int kLedLines = 12;
 
 // Twelve LED lines and the stop: thirteen words, stored or streamed one by one.
@@ -43,7 +43,7 @@ protected:
     void SetUp() override
     {
         if (GetParam().comer == Comer::OtherModelBoard)
-            f.usbModels.append(TFixtureType::ftyQuarn1);  // known from the settings, plugged later
+            f.usbModels.append(FixtureType::Quarn1);  // known from the settings, plugged later
         SimConfig config = DefaultSimConfig(kServed);
         config.faults.replyLatencyMs = 20;  // every reply takes a while: the job runs while the comer comes
         ASSERT_TRUE(Open(config));
@@ -57,7 +57,7 @@ protected:
         switch (GetParam().comer) {
         case Comer::Mouse: comerPath = f.hid.PlugOtherDevice(0x046D, 0xC52B, QStringLiteral("USB Receiver")); break;
         case Comer::TwinBoard: comer = f.hid.AddBoard(DefaultSimConfig(kServed)); break;
-        case Comer::OtherModelBoard: comer = f.hid.AddBoard(DefaultSimConfig(TFixtureType::ftyQuarn1)); break;
+        case Comer::OtherModelBoard: comer = f.hid.AddBoard(DefaultSimConfig(FixtureType::Quarn1)); break;
         }
         if (comer != nullptr) {
             comer->SetTraceSink([this](const QString& line) { comerTrace << line; });
@@ -129,7 +129,7 @@ TEST_P(HotplugE2E, StoreAndRetrievalRunThroughADeviceComingAndGoing)
         // Never opened beside the board in service, so never asked anything.
         EXPECT_TRUE(comerTrace.filter(QStringLiteral("RX ")).isEmpty()) << comerTrace.join('\n').toStdString();
     }
-    EXPECT_EQ(f.Status().FixtureType(), kServed);
+    EXPECT_EQ(f.Status().Fixture(), kServed);
 }
 
 // A board of another model plugged in while a store runs is handshaken once
@@ -138,7 +138,7 @@ class HotplugAfterJobE2E : public EditorOnBoard {};
 
 TEST_F(HotplugAfterJobE2E, ABoardPluggedDuringAStoreIsConnectedWhenTheStoreEnds)
 {
-    f.usbModels.append(TFixtureType::ftyQuarn1);
+    f.usbModels.append(FixtureType::Quarn1);
     SimConfig config = DefaultSimConfig(kServed);
     config.faults.replyLatencyMs = 20;
     ASSERT_TRUE(Open(config));
@@ -146,15 +146,15 @@ TEST_F(HotplugAfterJobE2E, ABoardPluggedDuringAStoreIsConnectedWhenTheStoreEnds)
 
     d.Menu("menuScript_StoreScript");
     ASSERT_TRUE(f.WaitFor([this] { return board->Model().Script().Count() >= 1; }));
-    SimBoard* other = f.hid.AddBoard(DefaultSimConfig(TFixtureType::ftyQuarn1));
+    SimBoard* other = f.hid.AddBoard(DefaultSimConfig(FixtureType::Quarn1));
     QStringList otherTrace;
     other->SetTraceSink([&otherTrace](const QString& line) { otherTrace << line; });
     ASSERT_TRUE(f.WaitFor([this] { return board->Model().Script().Count() >= 3; }));
     EXPECT_TRUE(otherTrace.filter(QStringLiteral("RX F7")).isEmpty()) << "asked while the store ran";
-    EXPECT_EQ(f.Status().FixtureType(), kServed);
+    EXPECT_EQ(f.Status().Fixture(), kServed);
 
-    ASSERT_TRUE(f.WaitFor([this] { return f.app->Panel(TFixtureType::ftyQuarn1) != nullptr; }));
-    EXPECT_EQ(f.Status().FixtureType(), TFixtureType::ftyQuarn1);
+    ASSERT_TRUE(f.WaitFor([this] { return f.app->Panel(FixtureType::Quarn1) != nullptr; }));
+    EXPECT_EQ(f.Status().Fixture(), FixtureType::Quarn1);
     EXPECT_EQ(board->Model().Script().Count(), kLedLines + 1);
     EXPECT_EQ(f.Console().filter(QStringLiteral("Script stored")).size(), 1);
     EXPECT_EQ(otherTrace.filter(QStringLiteral("RX F7")).size(), 1);

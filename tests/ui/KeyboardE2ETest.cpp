@@ -7,9 +7,9 @@
 #include "core/common/Version.h"
 #include "core/link/HidapiBackend.h"
 #include "core/models/ModelTraits.h"
-#include "ui/app/TformHelp.h"
-#include "ui/diagnostics/TformLP55xx.h"
-#include "ui/firmware/TformPICUpgrade.h"
+#include "ui/app/HelpWindow.h"
+#include "ui/diagnostics/LedDriverStatusWindow.h"
+#include "ui/firmware/FirmwareUpgradeWindow.h"
 #include "ui/panels/PanelFactory.h"
 #include "ui/scripts/ScriptEditorFactory.h"
 
@@ -108,7 +108,7 @@ class EditorKeys : public EditorOnBoard {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyQuarn3)));
+        ASSERT_TRUE(Open(DefaultSimConfig(FixtureType::Quarn3)));
         editor->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
         editor->SetFileDialog([this](QWidget*, const ui::FileDialogRequest& request) {
@@ -195,7 +195,7 @@ class HoldKeys : public ::testing::TestWithParam<HoldKeyCase> {};
 
 TEST_P(HoldKeys, MotorRunsWhileTheKeyIsHeldAndAutoRepeatSendsNothingMore)
 {
-    UsbPanel u(TFixtureType::ftyQuarn2);
+    UsbPanel u(FixtureType::Quarn2);
     ASSERT_TRUE(u.connected);
     u.driver.Child<QSpinBox>("spinMotor3")->setValue(50);
     auto* forward = u.driver.Child<QWidget>("btnMotor3FWD");
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, HoldKeys,
 
 TEST(HoldKeysFocus, LeavingTheButtonWhileTheKeyIsHeldStopsTheMotor)
 {
-    UsbPanel u(TFixtureType::ftyQuarn2);
+    UsbPanel u(FixtureType::Quarn2);
     ASSERT_TRUE(u.connected);
     u.driver.panel->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(u.driver.panel));
@@ -242,7 +242,7 @@ TEST(MainWindowMenus, HelpAboutQuitAndTheFunctionKeysAreInTheMenus)
 {
     AppFixture f;
     f.Start();
-    ui::TformMain* main = f.Main();
+    ui::MainWindow* main = f.Main();
     EXPECT_EQ(main->ActionHelp()->text().section(QLatin1Char('\t'), 1), QStringLiteral("F1"));
     EXPECT_EQ(main->ActionShowPanels()->text().section(QLatin1Char('\t'), 1), QStringLiteral("F10"));
     EXPECT_EQ(main->ActionCommandWindow()->text().section(QLatin1Char('\t'), 1), QStringLiteral("F12"));
@@ -277,7 +277,7 @@ TEST(MainWindowMenus, CommandWindowItemIsShownWhereEnabledAndTogglesIt)
 
 TEST(MainWindowMenus, CtrlQInAPanelEndsTheProgram)
 {
-    UsbPanel u(TFixtureType::ftyGlenk1);
+    UsbPanel u(FixtureType::Glenk1);
     ASSERT_TRUE(u.connected);
     QSignalSpy quit(u.f.app.get(), &ui::AppController::quitRequested);
     u.driver.panel->activateWindow();

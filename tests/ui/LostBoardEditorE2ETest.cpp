@@ -22,7 +22,7 @@ constexpr const char* kBoardItems[] = {"menuScript_StoreScript", "menuScript_Ret
 
 struct LossCase {
     const char* name;
-    TFixtureType model;
+    FixtureType model;
     bool duringStore;
 };
 
@@ -34,9 +34,9 @@ void PrintTo(const LossCase& c, std::ostream* os)
 class LostBoardEditor : public EditorOnBoard {
 protected:
     // One line of the model's editor and the stop.
-    void Compose(TFixtureType model)
+    void Compose(FixtureType model)
     {
-        d.Instruction(model == TFixtureType::ftyQuarn1 ? QStringLiteral("Motor/LED") : QStringLiteral("LED"));
+        d.Instruction(model == FixtureType::Quarn1 ? QStringLiteral("Motor/LED") : QStringLiteral("LED"));
         d.LedStyle(QStringLiteral("1"), 1);
         d.InsertAfter();
         d.StopAt(QStringLiteral("2.0"));
@@ -59,7 +59,7 @@ protected:
         return true;
     }
     // The board back: plugged in (USB) or its port chosen again (serial).
-    bool Reconnect(TFixtureType model)
+    bool Reconnect(FixtureType model)
     {
         board->Plug();
         if (!f.WaitFor([this] { return board->IsAttached(); }))
@@ -122,22 +122,22 @@ TEST_P(LostBoardKeepsTheScript, TheEditorStaysWithItsWordsUntilTheModelIsBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Losses, LostBoardKeepsTheScript,
-                         ::testing::Values(LossCase{"UsbUnplugged", TFixtureType::ftyGlenk1, false},
-                                           LossCase{"UsbUnpluggedDuringStore", TFixtureType::ftyGlenk1, true},
-                                           LossCase{"LinesKeptWhileHidden", TFixtureType::ftyQuarn1, false},
-                                           LossCase{"SerialPortLost", TFixtureType::ftyQuarn3, false},
-                                           LossCase{"SerialPortLostDuringStore", TFixtureType::ftyQuarn3, true}),
+                         ::testing::Values(LossCase{"UsbUnplugged", FixtureType::Glenk1, false},
+                                           LossCase{"UsbUnpluggedDuringStore", FixtureType::Glenk1, true},
+                                           LossCase{"LinesKeptWhileHidden", FixtureType::Quarn1, false},
+                                           LossCase{"SerialPortLost", FixtureType::Quarn3, false},
+                                           LossCase{"SerialPortLostDuringStore", FixtureType::Quarn3, true}),
                          [](const ::testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
 
 // Once the user lets the script go, the editor goes; the next board of the
 // model gets a fresh one. Nothing saved or empty is kept after its board.
 TEST_F(LostBoardEditor, AKeptEditorClosedWithDiscardGoesAndASavedOneIsNotKept)
 {
-    ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyGlenk1)));
-    Compose(TFixtureType::ftyGlenk1);
+    ASSERT_TRUE(Open(DefaultSimConfig(FixtureType::Glenk1)));
+    Compose(FixtureType::Glenk1);
     QPointer<ui::ScriptEditorForm> watched(editor);
     board->Unplug();
-    ASSERT_TRUE(f.WaitFor([this] { return f.app->Panel(TFixtureType::ftyGlenk1) == nullptr; }));
+    ASSERT_TRUE(f.WaitFor([this] { return f.app->Panel(FixtureType::Glenk1) == nullptr; }));
     ASSERT_NE(watched, nullptr);
 
     f.answers << ui::BoxAnswer::Discard;
@@ -145,16 +145,16 @@ TEST_F(LostBoardEditor, AKeptEditorClosedWithDiscardGoesAndASavedOneIsNotKept)
     QTimer::singleShot(0, editor, [this] { editor->close(); });
     ASSERT_TRUE(f.WaitFor([&watched] { return watched == nullptr; }));
 
-    ASSERT_TRUE(Reconnect(TFixtureType::ftyGlenk1));
-    ASSERT_TRUE(f.WaitFor([this] { return f.app->Editor(TFixtureType::ftyGlenk1) != nullptr; }));
-    editor = qobject_cast<ui::ScriptEditorForm*>(f.app->Editor(TFixtureType::ftyGlenk1));
+    ASSERT_TRUE(Reconnect(FixtureType::Glenk1));
+    ASSERT_TRUE(f.WaitFor([this] { return f.app->Editor(FixtureType::Glenk1) != nullptr; }));
+    editor = qobject_cast<ui::ScriptEditorForm*>(f.app->Editor(FixtureType::Glenk1));
     editor->show();
     d = ScriptEditorDriver(editor);
     watched = editor;
     EXPECT_TRUE(Words().isEmpty());
 
     // Saved before the board goes: the editor goes with it, without a question.
-    Compose(TFixtureType::ftyGlenk1);
+    Compose(FixtureType::Glenk1);
     editor->SetFileDialog([this](QWidget*, const ui::FileDialogRequest&) { return f.dir.filePath("kept.spt"); });
     ASSERT_TRUE(editor->SaveScript());
     const qsizetype asked = f.boxes.size();
@@ -166,10 +166,10 @@ TEST_F(LostBoardEditor, AKeptEditorClosedWithDiscardGoesAndASavedOneIsNotKept)
 // Quitting asks about a script kept from a lost board.
 TEST_F(LostBoardEditor, QuittingAsksAboutAKeptScript)
 {
-    ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyQuarn3)));
-    Compose(TFixtureType::ftyQuarn3);
+    ASSERT_TRUE(Open(DefaultSimConfig(FixtureType::Quarn3)));
+    Compose(FixtureType::Quarn3);
     board->Unplug();
-    ASSERT_TRUE(f.WaitFor([this] { return f.app->Panel(TFixtureType::ftyQuarn3) == nullptr; }));
+    ASSERT_TRUE(f.WaitFor([this] { return f.app->Panel(FixtureType::Quarn3) == nullptr; }));
     const qsizetype asked = f.boxes.size();
 
     f.answers << ui::BoxAnswer::Cancel;

@@ -2,7 +2,7 @@
 
 #include "AppFixture.h"
 
-#include "ui/app/TformHelp.h"
+#include "ui/app/HelpWindow.h"
 #include "ui/common/ModelWindows.h"
 
 #include <gmock/gmock.h>
@@ -20,7 +20,7 @@ TEST(MainWindowKeys, F1ShowsTheHelpPageFromTheProgramsFolder)
         QFile::copy(QStringLiteral(QZ_TEST_DATA_DIR "/Help.html"), f.dir.filePath(QStringLiteral("Help.html"))));
     f.Start();
     QTest::keyRelease(f.Main(), Qt::Key_F1);
-    ui::TformHelp* help = f.app->FormHelp();
+    ui::HelpWindow* help = f.app->FormHelp();
     ASSERT_TRUE(help->isVisible());
     EXPECT_EQ(help->windowTitle(), QStringLiteral("Quarn Controller Help"));
     EXPECT_TRUE(help->ShownText().contains(QStringLiteral("When a board is not found")));
@@ -53,10 +53,10 @@ TEST(MainWindowKeys, F12TogglesTheCommandWindowOnlyWhenEnabled)
 TEST(MainWindowKeys, F10BringsBackAHiddenOrMinimisedPanel)
 {
     AppFixture f;
-    f.PlugUsb(DefaultSimConfig(TFixtureType::ftyGlenk1));
+    f.PlugUsb(DefaultSimConfig(FixtureType::Glenk1));
     f.Start();
     ASSERT_TRUE(f.WaitConnected());
-    ui::ControlPanelWindow* panel = f.app->Panel(TFixtureType::ftyGlenk1);
+    ui::ControlPanelWindow* panel = f.app->Panel(FixtureType::Glenk1);
     ASSERT_NE(panel, nullptr);
 
     panel->hide();
@@ -77,7 +77,7 @@ TEST(MainWindowKeys, F10BringsBackAHiddenOrMinimisedPanel)
 TEST(MainWindowKeys, LowFirmwareApiLevelIsWarnedAndTheConnectionGoesOn)
 {
     AppFixture f;
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn1);
+    SimConfig config = DefaultSimConfig(FixtureType::Quarn1);
     config.identity.apiLevelFw = 2;
     f.PlugUsb(config);
     f.Start();

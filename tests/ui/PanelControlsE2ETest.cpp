@@ -17,7 +17,7 @@ using namespace qz::test;
 
 TEST(PanelControlsE2E, MotorOnRunsTheBoardsMotorAndMotorOffStopsIt)
 {
-    UsbPanel u(TFixtureType::ftyQuarn2);
+    UsbPanel u(FixtureType::Quarn2);
     ASSERT_TRUE(u.connected);
     ASSERT_NE(u.driver.panel, nullptr);
     auto* button = u.driver.Child<QPushButton>("btnMotor1Off");
@@ -34,7 +34,7 @@ TEST(PanelControlsE2E, MotorOnRunsTheBoardsMotorAndMotorOffStopsIt)
 
 TEST(PanelControlsE2E, ReverseRunsOnlyWhileHeldWithAnyMouseButton)
 {
-    UsbPanel u(TFixtureType::ftyQuarn2);
+    UsbPanel u(FixtureType::Quarn2);
     ASSERT_TRUE(u.connected);
     u.driver.Child<QSpinBox>("spinMotor2")->setValue(50);
     QWidget* reverse = u.driver.Child<QWidget>("btnMotor2RVS");
@@ -50,7 +50,7 @@ TEST(PanelControlsE2E, ReverseRunsOnlyWhileHeldWithAnyMouseButton)
 
 TEST(PanelControlsE2E, FirstPanelsMotorButtonsCarryTheirOwnNamesAndRunAtFullSpeed)
 {
-    UsbPanel u(TFixtureType::ftyQuarn1);
+    UsbPanel u(FixtureType::Quarn1);
     ASSERT_TRUE(u.connected);
     EXPECT_EQ(u.driver.panel->findChild<QSpinBox*>(QStringLiteral("spinMotor1")), nullptr);
     QWidget* reverse = u.driver.Child<QWidget>("btnMotor_RVS_2");
@@ -64,31 +64,31 @@ TEST(PanelControlsE2E, FirstPanelsMotorButtonsCarryTheirOwnNamesAndRunAtFullSpee
 
 TEST(PanelControlsE2E, LedChoicesReachTheBoardAndItsReportsCarryThem)
 {
-    UsbPanel u(TFixtureType::ftyQuarn2);
+    UsbPanel u(FixtureType::Quarn2);
     ASSERT_TRUE(u.connected);
     u.driver.Child<QSpinBox>("rzspinboxLED_3")->setValue(80);
-    u.driver.ChooseStyle("rzcboxLED_3", Ord(TLED_Styles::LED_STYLE_BURST2));
+    u.driver.ChooseStyle("rzcboxLED_3", Ord(LedStyle::Burst2));
     ASSERT_TRUE(u.f.WaitFor([&u] { return u.board->Model().Leds()[2] == SimLed{204, 5, 0}; }));
-    EXPECT_EQ(u.f.app->session().data.LEDDataArray[3].LED_Feature, 0x0300);
+    EXPECT_EQ(u.f.app->session().data.LEDDataArray[3].features, 0x0300);
     EXPECT_TRUE(u.f.Console().contains(QStringLiteral("HID Send 3--80--5--0300")));
 
     // The board's reports land in the LED array; this panel does not show them.
     u.f.app->session().board.SendToBoard(CMD_LED, {3, 128, 3, 0});
     u.driver.Menu("menuLEDs_RetrieveLEDs")->trigger();
-    const TLED_Data& led4 = u.f.app->session().data.LEDDataArray[4];
-    ASSERT_TRUE(u.f.WaitFor([&led4] { return led4.LED_Style == TLED_Styles::LED_STYLE_CYCLE1; }));
-    EXPECT_EQ(led4.LED_PWM, 50);
-    EXPECT_EQ(u.f.app->session().data.LEDDataArray[3].LED_Feature, 0);  // reported: no allowed bits
+    const LedState& led4 = u.f.app->session().data.LEDDataArray[4];
+    ASSERT_TRUE(u.f.WaitFor([&led4] { return led4.style == LedStyle::Cycle1; }));
+    EXPECT_EQ(led4.brightness, 50);
+    EXPECT_EQ(u.f.app->session().data.LEDDataArray[3].features, 0);  // reported: no allowed bits
     EXPECT_EQ(u.driver.Child<QSpinBox>("rzspinboxLED_4")->value(), 100);
     EXPECT_EQ(u.driver.Child<QComboBox>("rzcboxLED_4")->currentIndex(), 0);
 }
 
 TEST(PanelControlsE2E, TickedSawtoothSendsTheLedAt239AndFreezesItsBrightness)
 {
-    UsbPanel u(TFixtureType::ftyQuarn2);
+    UsbPanel u(FixtureType::Quarn2);
     ASSERT_TRUE(u.connected);
     u.driver.Child<QSpinBox>("rzspinboxLED_1")->setValue(50);
-    u.driver.ChooseStyle("rzcboxLED_1", Ord(TLED_Styles::LED_STYLE_STEADY));
+    u.driver.ChooseStyle("rzcboxLED_1", Ord(LedStyle::Steady));
     auto* list = u.driver.Child<ui::FeatureCheckList>("chkboxFeatureList");
     EXPECT_FALSE(list->isVisible());
     u.driver.Click("editFeature_1");
@@ -121,7 +121,7 @@ TEST(PanelControlsE2E, TickedSawtoothSendsTheLedAt239AndFreezesItsBrightness)
 
 TEST(PanelControlsE2E, ListStaysWithItsOwnLedWhenAnotherLedChanges)
 {
-    UsbPanel u(TFixtureType::ftyQuarn2);
+    UsbPanel u(FixtureType::Quarn2);
     ASSERT_TRUE(u.connected);
     auto* list = u.driver.Child<ui::FeatureCheckList>("chkboxFeatureList");
     u.driver.Click("editFeature_2");
@@ -134,7 +134,7 @@ TEST(PanelControlsE2E, ListStaysWithItsOwnLedWhenAnotherLedChanges)
 
 TEST(PanelControlsE2E, AClickOnMotorThreesForwardButtonLeavesTheMotorStopped)
 {
-    UsbPanel u(TFixtureType::ftyQuarn2);
+    UsbPanel u(FixtureType::Quarn2);
     ASSERT_TRUE(u.connected);
     u.driver.Click("btnMotor3FWD");
     u.driver.Menu("menuLEDs_StoreLEDs")->trigger();  // the board answers in order
@@ -146,26 +146,26 @@ TEST(PanelControlsE2E, AClickOnMotorThreesForwardButtonLeavesTheMotorStopped)
 TEST(PanelControlsE2E, GlenkTwosEmptyTenthStyleEntryCannotBeChosen)
 {
     AppFixture f;
-    SimBoard* board = f.AddSerial(DefaultSimConfig(TFixtureType::ftyGlenk2));
+    SimBoard* board = f.AddSerial(DefaultSimConfig(FixtureType::Glenk2));
     f.Start();
     f.ChoosePort(f.serial.PortName(board));
     ASSERT_TRUE(f.WaitConnected());
-    PanelDriver d(f.app->Panel(TFixtureType::ftyGlenk2));
+    PanelDriver d(f.app->Panel(FixtureType::Glenk2));
     ASSERT_NE(d.panel, nullptr);
     QComboBox* list = d.Child<QComboBox>("rzcboxLED_1");
     ASSERT_EQ(list->count(), 10) << "the entry stays, so a board's style 9 shows blank";
     EXPECT_TRUE(list->itemText(9).isEmpty());
     EXPECT_FALSE(list->model()->flags(list->model()->index(9, 0)) & Qt::ItemIsEnabled);
 
-    d.ChooseStyle("rzcboxLED_1", Ord(TLED_Styles::LED_STYLE_RGBW));
-    ASSERT_TRUE(f.WaitFor([board] { return board->Model().Leds()[0].style == Ord(TLED_Styles::LED_STYLE_RGBW); }));
+    d.ChooseStyle("rzcboxLED_1", Ord(LedStyle::Rgbw));
+    ASSERT_TRUE(f.WaitFor([board] { return board->Model().Leds()[0].style == Ord(LedStyle::Rgbw); }));
     // Past the last style with the keys a user has.
     for (const Qt::Key key : {Qt::Key_Down, Qt::Key_End, Qt::Key_PageDown})
         QTest::keyClick(list, key);
-    EXPECT_EQ(list->currentIndex(), Ord(TLED_Styles::LED_STYLE_RGBW));
+    EXPECT_EQ(list->currentIndex(), Ord(LedStyle::Rgbw));
     // The board answers in order: once Steady has arrived, nothing else came before it.
-    d.ChooseStyle("rzcboxLED_1", Ord(TLED_Styles::LED_STYLE_STEADY));
-    ASSERT_TRUE(f.WaitFor([board] { return board->Model().Leds()[0].style == Ord(TLED_Styles::LED_STYLE_STEADY); }));
+    d.ChooseStyle("rzcboxLED_1", Ord(LedStyle::Steady));
+    ASSERT_TRUE(f.WaitFor([board] { return board->Model().Leds()[0].style == Ord(LedStyle::Steady); }));
     // Every LED record logged ("n--pwm--style--feature") carries one of the two chosen styles.
     const QRegularExpression record(QStringLiteral("^1--\\d+--(\\d+)--"));
     QSet<int> styles;
@@ -174,5 +174,5 @@ TEST(PanelControlsE2E, GlenkTwosEmptyTenthStyleEntryCannotBeChosen)
         if (m.hasMatch())
             styles.insert(m.captured(1).toInt());
     }
-    EXPECT_EQ(styles, (QSet<int>{Ord(TLED_Styles::LED_STYLE_RGBW), Ord(TLED_Styles::LED_STYLE_STEADY)}));
+    EXPECT_EQ(styles, (QSet<int>{Ord(LedStyle::Rgbw), Ord(LedStyle::Steady)}));
 }

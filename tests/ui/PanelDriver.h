@@ -4,8 +4,8 @@
 
 #include "AppFixture.h"
 
-#include "ui/widgets/FeatureCheckList.h"
 #include "ui/panels/ModelPanel.h"
+#include "ui/widgets/FeatureCheckList.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ public:
 
 // A connected simulated USB board of `model` and its open panel.
 struct UsbPanel {
-    explicit UsbPanel(TFixtureType model)
+    explicit UsbPanel(FixtureType model)
     {
         board = f.PlugUsb(DefaultSimConfig(model));
         f.Start();

@@ -5,7 +5,7 @@
 
 #include "core/link/CommandCodes.h"
 #include "core/models/ModelTraits.h"
-#include "ui/app/TformHelp.h"
+#include "ui/app/HelpWindow.h"
 #include "ui/common/WindowClasses.h"
 #include "ui/common/WindowContext.h"
 #include "ui/panels/ModelPanel.h"
@@ -33,7 +33,7 @@ constexpr std::uint8_t MOTOR_AUTO_START_BIT = 0x20;
 // A Quarn Controller III on the simulated serial line, connected.
 SimBoard* ConnectQuarnThree(AppFixture& f, std::uint8_t configOne = 0x04)
 {
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn3);
+    SimConfig config = DefaultSimConfig(FixtureType::Quarn3);
     config.identity.configOne = configOne;
     SimBoard* board = f.AddSerial(config);
     f.Start();
@@ -48,7 +48,7 @@ TEST(PanelMenusE2E, RetrievedLedsOnQuarnThreeAreShownAndNotSentBack)
     AppFixture f;
     SimBoard* board = ConnectQuarnThree(f);
     ASSERT_NE(board, nullptr);
-    PanelDriver d(f.app->Panel(TFixtureType::ftyQuarn3));
+    PanelDriver d(f.app->Panel(FixtureType::Quarn3));
     ASSERT_NE(d.panel, nullptr);
     f.app->session().board.SendToBoard(CMD_LED, {1, 128, 3, 5});
     ASSERT_TRUE(f.WaitFor([board] { return board->Model().Leds()[1] == SimLed{128, 3, 5}; }));
@@ -75,7 +75,7 @@ TEST(PanelMenusE2E, RetrieveMotorsTakesTheReportsThatCome)
     AppFixture f;
     SimBoard* board = ConnectQuarnThree(f);
     ASSERT_NE(board, nullptr);
-    PanelDriver d(f.app->Panel(TFixtureType::ftyQuarn3));
+    PanelDriver d(f.app->Panel(FixtureType::Quarn3));
     ASSERT_NE(d.panel, nullptr);
     f.app->session().board.SendToBoard(CMD_MOTOR, {1, 2, 102, 0});
     ASSERT_TRUE(f.WaitFor([board] { return board->Model().Motors()[1] == SimMotor{2, 102, 0}; }));
@@ -92,13 +92,13 @@ TEST(PanelMenusE2E, RetrieveMotorsTakesTheReportsThatCome)
 TEST(PanelMenusE2E, RetrieveLedsWaitsForNothing)
 {
     AppFixture silent;
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyGlenk2);
+    SimConfig config = DefaultSimConfig(FixtureType::Glenk2);
     config.faults.ignoredCodes << CMD_RETRIEVE_LEDS;
     SimBoard* quiet = silent.AddSerial(config);
     silent.Start();
     silent.ChoosePort(silent.serial.PortName(quiet));
     ASSERT_TRUE(silent.WaitConnected());
-    PanelDriver g(silent.app->Panel(TFixtureType::ftyGlenk2));
+    PanelDriver g(silent.app->Panel(FixtureType::Glenk2));
     g.Menu("menuLEDs_RetrieveLEDs")->trigger();
     // The board answers in order: once it has the next request, a report would be in.
     g.Menu("menuLEDs_StoreLEDs")->trigger();
@@ -110,7 +110,7 @@ TEST(PanelMenusE2E, RetrieveLedsWaitsForNothing)
 
 TEST(PanelMenusE2E, AutoStartItemsTellTheBoardAndSaySo)
 {
-    UsbPanel u(TFixtureType::ftyQuarn2);
+    UsbPanel u(FixtureType::Quarn2);
     ASSERT_TRUE(u.connected);
     AppFixture& f = u.f;
     PanelDriver& d = u.driver;
@@ -143,7 +143,7 @@ TEST(PanelMenusE2E, CheckMarksShowTheBoardsFlags)
     AppFixture f;
     SimBoard* board = ConnectQuarnThree(f, 0x2C);  // status LED, both auto starts
     ASSERT_NE(board, nullptr);
-    PanelDriver d(f.app->Panel(TFixtureType::ftyQuarn3));
+    PanelDriver d(f.app->Panel(FixtureType::Quarn3));
     EXPECT_TRUE(d.Menu("menuOptions_StatusLED")->isChecked());
     EXPECT_TRUE(d.Menu("menuLEDs_AutoStart")->isChecked());
     EXPECT_TRUE(d.Menu("menuMotors_AutoStart")->isChecked());
@@ -163,7 +163,7 @@ TEST(PanelMenusE2E, CheckMarksShowTheBoardsFlags)
 
 TEST(PanelMenusE2E, QuarnOneFollowsTheBoardsFlagsButItsMotorItemsDoNothing)
 {
-    UsbPanel u(TFixtureType::ftyQuarn1);
+    UsbPanel u(FixtureType::Quarn1);
     ASSERT_TRUE(u.connected);
     AppFixture& f = u.f;
     PanelDriver& d = u.driver;
@@ -187,12 +187,12 @@ TEST(PanelMenusE2E, ScriptHelpAndKeysOpenTheirWindows)
 {
     AppFixture f;
     f.EnableCommandWindow();
-    f.PlugUsb(DefaultSimConfig(TFixtureType::ftyGlenk1));
+    f.PlugUsb(DefaultSimConfig(FixtureType::Glenk1));
     f.Start();
     ASSERT_TRUE(f.WaitConnected());
-    PanelDriver d(f.app->Panel(TFixtureType::ftyGlenk1));
+    PanelDriver d(f.app->Panel(FixtureType::Glenk1));
     d.Menu("menuScript")->trigger();
-    EXPECT_TRUE(f.app->Editor(TFixtureType::ftyGlenk1)->isVisible());
+    EXPECT_TRUE(f.app->Editor(FixtureType::Glenk1)->isVisible());
     d.Menu("menuHelp")->trigger();
     EXPECT_TRUE(f.app->FormHelp()->isVisible());
     f.app->FormHelp()->hide();
@@ -205,23 +205,23 @@ TEST(PanelMenusE2E, ScriptHelpAndKeysOpenTheirWindows)
 
 TEST(PanelMenusE2E, ClosingThePanelClosesItsEditorAndDisconnects)
 {
-    UsbPanel u(TFixtureType::ftyQuarn2);
+    UsbPanel u(FixtureType::Quarn2);
     ASSERT_TRUE(u.connected);
     AppFixture& f = u.f;
     PanelDriver& d = u.driver;
     d.Menu("menuScript")->trigger();
-    QPointer<ui::ScriptEditorWindow> editor = f.app->Editor(TFixtureType::ftyQuarn2);
+    QPointer<ui::ScriptEditorWindow> editor = f.app->Editor(FixtureType::Quarn2);
     ASSERT_TRUE(editor->isVisible());
     d.panel->close();
     ASSERT_TRUE(f.WaitFor([&f] { return !f.Status().FixtureConnected(); }));
     EXPECT_TRUE(editor == nullptr || !editor->isVisible());
-    EXPECT_EQ(f.Status().FixtureType(), TFixtureType::ftyNONE);
+    EXPECT_EQ(f.Status().Fixture(), FixtureType::None);
 }
 
 TEST(PanelMenusE2E, EachPanelIsBuiltFromItsModelsTable)
 {
     const struct {
-        TFixtureType model;
+        FixtureType model;
         const char* className;
         int motors;
         int leds;
@@ -229,29 +229,29 @@ TEST(PanelMenusE2E, EachPanelIsBuiltFromItsModelsTable)
         int lastStyleItems;
         QStringList menus;
     } cases[] = {
-        {TFixtureType::ftyQuarn1,
+        {FixtureType::Quarn1,
          "qz::ui::TformMainQZ",
          4,
          4,
          "gboxLED_4",
          5,
          {"LEDs", "Motors", "Script", "Options", "Help"}},
-        {TFixtureType::ftyQuarn2,
+        {FixtureType::Quarn2,
          "qz::ui::TformMainQZ2",
          4,
          10,
          "gboxLED_10",
          2,
          {"LEDs", "Motors", "Script", "Options", "Help"}},
-        {TFixtureType::ftyQuarn3,
+        {FixtureType::Quarn3,
          "qz::ui::TformMainQZ3",
          2,
          10,
          "gboxLED_10",
          2,
          {"LEDs", "Motors", "Script", "Options", "Help"}},
-        {TFixtureType::ftyGlenk1, "qz::ui::TformMainGZ", 0, 15, "gboxLED_E", 9, {"LEDs", "Script", "Options", "Help"}},
-        {TFixtureType::ftyGlenk2, "qz::ui::TformMainGZ2", 0, 6, "gboxLED_6", 10, {"LEDs", "Script", "Options", "Help"}},
+        {FixtureType::Glenk1, "qz::ui::TformMainGZ", 0, 15, "gboxLED_E", 9, {"LEDs", "Script", "Options", "Help"}},
+        {FixtureType::Glenk2, "qz::ui::TformMainGZ2", 0, 6, "gboxLED_6", 10, {"LEDs", "Script", "Options", "Help"}},
     };
     AppFixture f;
     f.Start();
@@ -274,12 +274,12 @@ TEST(PanelMenusE2E, EachPanelIsBuiltFromItsModelsTable)
         EXPECT_EQ(d.panel->StatusBarText(), QStringLiteral("Version: "));
     }
     ui::WindowContext again{f.app->session(), f.Main(), f.app->FormDebug(), {}, {}};
-    std::unique_ptr<ui::ControlPanelWindow> gz(ui::CreateControlPanel(TFixtureType::ftyGlenk1, again, nullptr));
+    std::unique_ptr<ui::ControlPanelWindow> gz(ui::CreateControlPanel(FixtureType::Glenk1, again, nullptr));
     PanelDriver g(gz.get());
     EXPECT_EQ(g.Child<QSpinBox>("rzspinboxLED_4")->value(), 90);
     EXPECT_FALSE(g.Child<QSpinBox>("rzspinboxLED_10")->isEnabled());
     EXPECT_EQ(ui::PlainCaption(g.Menu("menuLEDs_SetLEDs")->text()), QStringLiteral("Set LEDS"));
-    std::unique_ptr<ui::ControlPanelWindow> gz2(ui::CreateControlPanel(TFixtureType::ftyGlenk2, again, nullptr));
+    std::unique_ptr<ui::ControlPanelWindow> gz2(ui::CreateControlPanel(FixtureType::Glenk2, again, nullptr));
     PanelDriver g2(gz2.get());
     EXPECT_EQ(g2.Child<QSpinBox>("rzspinboxLED_1")->singleStep(), 5);
     EXPECT_EQ(g2.Child<QSpinBox>("rzspinboxLED_3")->singleStep(), 1);
@@ -291,23 +291,23 @@ TEST(PanelMenusE2E, EachPanelIsBuiltFromItsModelsTable)
 TEST(PanelMenusE2E, EveryModelRowMakesItsNamedPanelAndEditor)
 {
     const struct {
-        TFixtureType model;
+        FixtureType model;
         const char* panelClass;
         const char* caption;
         QSize panelSize;
         const char* editorClass;
         QSize editorSize;
     } cases[] = {
-        {TFixtureType::ftyQuarn1, "TformMainQZ", "Quarn Controller ONE", {500, 328}, "TformScriptQZ1", {482, 556}},
-        {TFixtureType::ftyQuarn2,
+        {FixtureType::Quarn1, "TformMainQZ", "Quarn Controller ONE", {500, 328}, "TformScriptQZ1", {482, 556}},
+        {FixtureType::Quarn2,
          "TformMainQZ2",
          "Quarn Controller TWO USB Control",
          {548, 555},
          "TformScriptQZ2",
          {453, 718}},
-        {TFixtureType::ftyQuarn3, "TformMainQZ3", "Quarn Controller THREE", {548, 575}, "TformScriptQZ3", {560, 665}},
-        {TFixtureType::ftyGlenk1, "TformMainGZ", "Glenk Zorvel", {553, 528}, "TformScriptGZ", {546, 718}},
-        {TFixtureType::ftyGlenk2, "TformMainGZ2", "Glenk Zorvel 2", {445, 361}, "TformScriptGZ2", {460, 521}},
+        {FixtureType::Quarn3, "TformMainQZ3", "Quarn Controller THREE", {548, 575}, "TformScriptQZ3", {560, 665}},
+        {FixtureType::Glenk1, "TformMainGZ", "Glenk Zorvel", {553, 528}, "TformScriptGZ", {546, 718}},
+        {FixtureType::Glenk2, "TformMainGZ2", "Glenk Zorvel 2", {445, 361}, "TformScriptGZ2", {460, 521}},
     };
     ASSERT_EQ(ModelTraits::All().size(), std::size(cases));
     AppFixture f;
@@ -337,9 +337,9 @@ TEST(PanelMenusE2E, EveryModelRowMakesItsNamedPanelAndEditor)
     }
     // A row whose class is not listed gets the family's window, named by the row.
     std::unique_ptr<ui::ScriptEditorWindow> plain(ui::WindowClasses<ui::ScriptEditorForm, ui::TformScriptQZ1>::Create(
-        "TformScriptGZ2", TFixtureType::ftyGlenk2, context));
+        "TformScriptGZ2", FixtureType::Glenk2, context));
     EXPECT_STREQ(plain->metaObject()->className(), "qz::ui::ScriptEditorForm");
     EXPECT_EQ(plain->objectName(), QStringLiteral("TformScriptGZ2"));
-    EXPECT_EQ(ui::CreateControlPanel(TFixtureType::ftyWendle1, context, nullptr), nullptr);
-    EXPECT_EQ(ui::CreateScriptEditor(TFixtureType::ftyNONE, context), nullptr);
+    EXPECT_EQ(ui::CreateControlPanel(FixtureType::Wendle1, context, nullptr), nullptr);
+    EXPECT_EQ(ui::CreateScriptEditor(FixtureType::None, context), nullptr);
 }

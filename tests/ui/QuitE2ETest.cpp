@@ -4,8 +4,8 @@
 
 #include "EditorOnBoard.h"
 
-#include "ui/app/TformHelp.h"
-#include "ui/diagnostics/TformLP55xx.h"
+#include "ui/app/HelpWindow.h"
+#include "ui/diagnostics/LedDriverStatusWindow.h"
 #include "ui/panels/ModelPanel.h"
 
 #include <gmock/gmock.h>
@@ -44,11 +44,11 @@ protected:
     }
 };
 
-class QuitEveryWindow : public QuitE2E, public ::testing::WithParamInterface<TFixtureType> {};
+class QuitEveryWindow : public QuitE2E, public ::testing::WithParamInterface<FixtureType> {};
 
 TEST_P(QuitEveryWindow, ClosesWithTheMainWindowAndTheProgramEnds)
 {
-    const TFixtureType model = GetParam();
+    const FixtureType model = GetParam();
     ASSERT_TRUE(Open(DefaultSimConfig(model)));
     ui::ControlPanelWindow* panel = f.app->Panel(model);
     ASSERT_NE(panel, nullptr);
@@ -70,18 +70,18 @@ TEST_P(QuitEveryWindow, ClosesWithTheMainWindowAndTheProgramEnds)
 }
 
 // A USB and a serial board.
-INSTANTIATE_TEST_SUITE_P(Models, QuitEveryWindow, ::testing::Values(TFixtureType::ftyGlenk1, TFixtureType::ftyQuarn3),
-                         [](const ::testing::TestParamInfo<TFixtureType>& info) {
-                             return info.param == TFixtureType::ftyGlenk1 ? std::string("Usb") : std::string("Serial");
+INSTANTIATE_TEST_SUITE_P(Models, QuitEveryWindow, ::testing::Values(FixtureType::Glenk1, FixtureType::Quarn3),
+                         [](const ::testing::TestParamInfo<FixtureType>& info) {
+                             return info.param == FixtureType::Glenk1 ? std::string("Usb") : std::string("Serial");
                          });
 
 TEST_F(QuitE2E, ARunningJobIsStoppedOnlyWhenTheUserAgrees)
 {
     // "Set Time" waiting for a minute the clock never reaches.
     f.options.requestTimings.rolloverBound = 10s;
-    ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyGlenk1)));
+    ASSERT_TRUE(Open(DefaultSimConfig(FixtureType::Glenk1)));
     f.app->SetClock([] { return QDateTime(QDate(2025, 6, 18), QTime(12, 34, 30)); });
-    auto* panel = qobject_cast<ui::ModelPanel*>(f.app->Panel(TFixtureType::ftyGlenk1));
+    auto* panel = qobject_cast<ui::ModelPanel*>(f.app->Panel(FixtureType::Glenk1));
     ASSERT_NE(panel, nullptr);
     panel->findChild<QAction*>(QStringLiteral("menuOptions_SetTime"))->trigger();
     ASSERT_EQ(panel->Board().Running(), 1);
@@ -118,7 +118,7 @@ TEST_F(QuitE2E, ARunningJobIsStoppedOnlyWhenTheUserAgrees)
 
 struct UnsavedCase {
     const char* name;
-    TFixtureType model;
+    FixtureType model;
     bool editorHidden;  // the Quarn Controller I editor keeps its script while hidden
     ui::BoxAnswer answer;
     bool quits;
@@ -136,7 +136,7 @@ TEST_P(QuitWithUnsavedScript, AsksSaveDiscardOrCancel)
 {
     const UnsavedCase& c = GetParam();
     ASSERT_TRUE(Open(DefaultSimConfig(c.model)));
-    d.Instruction(c.model == TFixtureType::ftyQuarn1 ? QStringLiteral("Motor/LED") : QStringLiteral("LED"));
+    d.Instruction(c.model == FixtureType::Quarn1 ? QStringLiteral("Motor/LED") : QStringLiteral("LED"));
     d.LedStyle(QStringLiteral("1"), 1);
     d.InsertAfter();
     if (c.editorHidden)
@@ -164,11 +164,11 @@ TEST_P(QuitWithUnsavedScript, AsksSaveDiscardOrCancel)
 INSTANTIATE_TEST_SUITE_P(
     Answers, QuitWithUnsavedScript,
     ::testing::Values(
-        UnsavedCase{"Cancel", TFixtureType::ftyGlenk1, false, ui::BoxAnswer::Cancel, false, false},
-        UnsavedCase{"Discard", TFixtureType::ftyGlenk1, false, ui::BoxAnswer::Discard, true, false},
-        UnsavedCase{"Save", TFixtureType::ftyGlenk1, false, ui::BoxAnswer::Ok, true, true},
-        UnsavedCase{"HiddenQuarnOneEditorCancel", TFixtureType::ftyQuarn1, true, ui::BoxAnswer::Cancel, false, false},
-        UnsavedCase{"HiddenQuarnOneEditorSave", TFixtureType::ftyQuarn1, true, ui::BoxAnswer::Ok, true, true}),
+        UnsavedCase{"Cancel", FixtureType::Glenk1, false, ui::BoxAnswer::Cancel, false, false},
+        UnsavedCase{"Discard", FixtureType::Glenk1, false, ui::BoxAnswer::Discard, true, false},
+        UnsavedCase{"Save", FixtureType::Glenk1, false, ui::BoxAnswer::Ok, true, true},
+        UnsavedCase{"HiddenQuarnOneEditorCancel", FixtureType::Quarn1, true, ui::BoxAnswer::Cancel, false, false},
+        UnsavedCase{"HiddenQuarnOneEditorSave", FixtureType::Quarn1, true, ui::BoxAnswer::Ok, true, true}),
     [](const ::testing::TestParamInfo<UnsavedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

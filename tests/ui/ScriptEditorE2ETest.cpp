@@ -35,7 +35,7 @@ int WordCount(const std::vector<ScriptLineInfo>& lines)
 
 struct RoundTripCase {
     const char* name;
-    TFixtureType model;
+    FixtureType model;
     Compose compose;
     std::size_t lines;
 };
@@ -72,9 +72,8 @@ TEST_P(ScriptEditorRoundTrip, StoredScriptIsRetrievedAsTheSameLines)
     d.Menu("menuScript_RetrieveScript");
     EXPECT_EQ(doc.Lines(), composed);  // kept until the board's script is in whole
     // The Quarn Controller I editor puts no text in the status bar here.
-    EXPECT_EQ(f.Main()->StatusText(StatusPanel::Second), c.model == TFixtureType::ftyQuarn1
-                                                             ? QStringLiteral("Script stored")
-                                                             : QStringLiteral("Script Retrieved"));
+    EXPECT_EQ(f.Main()->StatusText(StatusPanel::Second),
+              c.model == FixtureType::Quarn1 ? QStringLiteral("Script stored") : QStringLiteral("Script Retrieved"));
     // The retrieval's result is announced a turn after its last word; the
     // board items come back with it.
     ASSERT_TRUE(f.WaitFor([this] { return d.Item("menuScript_RetrieveScript")->isEnabled(); }));
@@ -88,7 +87,7 @@ TEST_P(ScriptEditorRoundTrip, StoredScriptIsRetrievedAsTheSameLines)
 }
 
 const RoundTripCase ROUND_TRIP_CASES[] = {
-    {"QuarnControllerThree", TFixtureType::ftyQuarn3,
+    {"QuarnControllerThree", FixtureType::Quarn3,
      [](const ScriptEditorDriver& d) {
          d.Instruction(QStringLiteral("LED"));
          d.LedStyle(QStringLiteral("1"), 1);  // Steady
@@ -104,7 +103,7 @@ const RoundTripCase ROUND_TRIP_CASES[] = {
          d.StopAt(QStringLiteral("2.0"));
      },
      3},
-    {"GlenkControllerOne", TFixtureType::ftyGlenk1,
+    {"GlenkControllerOne", FixtureType::Glenk1,
      [](const ScriptEditorDriver& d) {
          d.Instruction(QStringLiteral("LED"));
          d.LedStyle(QStringLiteral("1"), 1);
@@ -117,7 +116,7 @@ const RoundTripCase ROUND_TRIP_CASES[] = {
          d.StopAt(QStringLiteral("2.0"));
      },
      3},
-    {"QuarnControllerOne", TFixtureType::ftyQuarn1,
+    {"QuarnControllerOne", FixtureType::Quarn1,
      [](const ScriptEditorDriver& d) {
          d.Instruction(QStringLiteral("Motor/LED"));
          d.Motor(1, 1, 0, true, QStringLiteral("Reverse"));
@@ -140,7 +139,7 @@ class ScriptEditorFiles : public EditorOnBoard {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyQuarn3)));
+        ASSERT_TRUE(Open(DefaultSimConfig(FixtureType::Quarn3)));
         editor->SetFileDialog([this](QWidget*, const ui::FileDialogRequest& request) {
             requests.append(request);
             return answers.isEmpty() ? QString() : answers.takeFirst();
@@ -213,7 +212,7 @@ using ScriptEditorMemory = EditorOnBoard;
 
 TEST_F(ScriptEditorMemory, ExhaustedMemoryShowsTheBoxAndDisablesInsertUntilALineIsDeleted)
 {
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyGlenk1);
+    SimConfig config = DefaultSimConfig(FixtureType::Glenk1);
     config.identity.scriptMemoryWords = 2;
     ASSERT_TRUE(Open(config));
     EXPECT_EQ(d.Label("lblMemoryLeft"), QStringLiteral("Memory Left: 2"));
@@ -245,7 +244,7 @@ using ScriptEditorBoardItems = EditorOnBoard;
 
 TEST_F(ScriptEditorBoardItems, StartSendsResetThenStartAndAutoStartFollowsTheBoardThenToggles)
 {
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyGlenk1);
+    SimConfig config = DefaultSimConfig(FixtureType::Glenk1);
     config.identity.configOne = 0x06;  // status LED, script auto start
     ASSERT_TRUE(Open(config));
     QAction* autoStart = d.Item("menuScript_AutoStart");
@@ -271,7 +270,7 @@ TEST_F(ScriptEditorBoardItems, StartSendsResetThenStartAndAutoStartFollowsTheBoa
 
 TEST_F(ScriptEditorBoardItems, BoardUnpluggedWhileStoringEndsTheStoreAndKeepsTheScript)
 {
-    SimConfig config = DefaultSimConfig(TFixtureType::ftyGlenk1);
+    SimConfig config = DefaultSimConfig(FixtureType::Glenk1);
     config.faults.ignoredCodes = {0x23};
     ASSERT_TRUE(Open(config));
     d.Instruction(QStringLiteral("LED"));
@@ -301,7 +300,7 @@ TEST_F(ScriptEditorBoardItems, BoardUnpluggedWhileStoringEndsTheStoreAndKeepsThe
 
 TEST_F(ScriptEditorBoardItems, QuarnControllerTwoEditorsBoardItemsAreDisabledAndSayWhy)
 {
-    ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyQuarn2)));
+    ASSERT_TRUE(Open(DefaultSimConfig(FixtureType::Quarn2)));
     for (const char* item : {"menuScript_StoreScript", "menuScript_RetrieveScript", "menuScript_ResetScript",
                              "menuScript_StartScript", "menuScript_StopScript", "menuScript_AutoStart"}) {
         EXPECT_FALSE(d.Item(item)->isEnabled()) << item;
@@ -321,7 +320,7 @@ using ScriptEditorFeatures = EditorOnBoard;
 
 TEST_F(ScriptEditorFeatures, FeatureListOpensOverTheLedAndItsTicksGoIntoTheLine)
 {
-    ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyQuarn3)));
+    ASSERT_TRUE(Open(DefaultSimConfig(FixtureType::Quarn3)));
     d.Instruction(QStringLiteral("LED"));
     d.LedStyle(QStringLiteral("2"), 3);  // Cycle1: all four features allowed
     ui::FeatureCheckList* list = d.FeatureList();
@@ -361,14 +360,14 @@ TEST_F(ScriptEditorFeatures, FeatureListOpensOverTheLedAndItsTicksGoIntoTheLine)
 
 TEST_F(ScriptEditorBoardItems, PanelTimeItemsSetTheClockAtTheNextMinuteAndAskForIt)
 {
-    ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyGlenk1)));
+    ASSERT_TRUE(Open(DefaultSimConfig(FixtureType::Glenk1)));
     auto moment = std::make_shared<QDateTime>(QDate(2025, 6, 18), QTime(12, 34, 58));
     f.app->SetClock([moment] {
         const QDateTime now = *moment;
         *moment = moment->addSecs(1);
         return now;
     });
-    ui::ControlPanelWindow* panel = f.app->Panel(TFixtureType::ftyGlenk1);
+    ui::ControlPanelWindow* panel = f.app->Panel(FixtureType::Glenk1);
     ASSERT_NE(panel, nullptr);
 
     panel->findChild<QAction*>(QStringLiteral("menuOptions_SetTime"))->trigger();
@@ -386,7 +385,7 @@ TEST_F(ScriptEditorBoardItems, PanelTimeItemsSetTheClockAtTheNextMinuteAndAskFor
 
 struct LookCase {
     const char* name;
-    TFixtureType model;
+    FixtureType model;
     QStringList controls;  // object names the editor has
     QStringList absent;    // and has not
     const char* autoStart;
@@ -428,28 +427,28 @@ TEST_P(ScriptEditorLook, NewEditorStandsOnItsOnlyLineWithTheModelsControls)
 
 const LookCase LOOK_CASES[] = {
     {"QuarnControllerOne",
-     TFixtureType::ftyQuarn1,
+     FixtureType::Quarn1,
      {"rzcboxMotor_4", "chkboxMotorSensor_3", "rzrgrpMotorSensor_1", "rzcboxLED_4", "rzspinboxLED_3", "rgrpWaitEvent"},
      {"chkboxMotorSensor_4", "spinMotor_1", "rzspinboxLED_1", "editFeature_1"},
      "Auto Start"},
     {"QuarnControllerTwo",
-     TFixtureType::ftyQuarn2,
+     FixtureType::Quarn2,
      {"spinMotor_4", "chkboxInputActive_1", "rzspinboxLED_10", "rgrpWaitEvent"},
      {"chkboxMotorSensor_1", "editFeature_1"},
      "AutoStart"},
     {"QuarnControllerThree",
-     TFixtureType::ftyQuarn3,
+     FixtureType::Quarn3,
      {"panelMotors", "panelLEDs", "panelButtons", "spinMotor_2", "chkboxMotorSensor_2", "rzrgrpMotorSensor_2",
       "gboxLED_10", "editFeature_10", "rzspinboxLED_10", "editTimeStamp", "rgrpInstruction", "rgrpWaitEvent"},
      {"rzcboxMotor_3", "gboxLED_A"},
      "AutoStart"},
     {"GlenkControllerOne",
-     TFixtureType::ftyGlenk1,
+     FixtureType::Glenk1,
      {"gboxLED_9", "gboxLED_10", "gboxLED_A", "gboxLED_E", "rgrpWaitEvent"},
      {"panelMotors", "rzcboxMotor_1"},
      "AutoStart"},
     {"GlenkControllerTwo",
-     TFixtureType::ftyGlenk2,
+     FixtureType::Glenk2,
      {"gboxLED_6", "editFeature_6"},
      {"gboxLED_7", "rgrpWaitEvent", "panelMotors"},
      "AutoStart"},
@@ -462,7 +461,7 @@ using ScriptEditorLookDetails = EditorOnBoard;
 
 TEST_F(ScriptEditorLookDetails, InstructionOpensItsPanelAndGlenkOneGroupTenStaysDisabled)
 {
-    ASSERT_TRUE(Open(DefaultSimConfig(TFixtureType::ftyGlenk1)));
+    ASSERT_TRUE(Open(DefaultSimConfig(FixtureType::Glenk1)));
     d.Instruction(QStringLiteral("LED"));
     EXPECT_TRUE(d.Find<QWidget>(QStringLiteral("gboxLED_9"))->isEnabled());
     EXPECT_FALSE(d.Find<QWidget>(QStringLiteral("gboxLED_10"))->isEnabled());
@@ -471,8 +470,8 @@ TEST_F(ScriptEditorLookDetails, InstructionOpensItsPanelAndGlenkOneGroupTenStays
     EXPECT_FALSE(d.Find<QWidget>(QStringLiteral("gboxLED_9"))->isEnabled());
     EXPECT_TRUE(d.Find<QWidget>(QStringLiteral("rgrpWaitEvent"))->isEnabled());
     // The feature list opens over each LED's brightness spinner.
-    EXPECT_EQ(f.app->session().data.ScriptFeatureList_XY[11].left, 11);
-    EXPECT_EQ(f.app->session().data.ScriptFeatureList_XY[11].top, 437);
+    EXPECT_EQ(f.app->session().data.ScriptFeatureListPosition[11].left, 11);
+    EXPECT_EQ(f.app->session().data.ScriptFeatureListPosition[11].top, 437);
 }
 
 }  // namespace

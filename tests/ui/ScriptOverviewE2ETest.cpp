@@ -25,7 +25,7 @@ using namespace qz::test;
 
 namespace {
 
-class ScriptOverviewE2E : public EditorOnBoard, public ::testing::WithParamInterface<TFixtureType> {
+class ScriptOverviewE2E : public EditorOnBoard, public ::testing::WithParamInterface<FixtureType> {
 protected:
     bool OpenEditor()
     {
@@ -80,7 +80,7 @@ protected:
     QTemporaryDir dir;
 };
 
-std::string ModelName(const ::testing::TestParamInfo<TFixtureType>& info)
+std::string ModelName(const ::testing::TestParamInfo<FixtureType>& info)
 {
     return ScriptProfileFor(info.param).name.toStdString();
 }
@@ -288,6 +288,6 @@ TEST_P(ScriptOverviewE2E, TheTimelineFollowsTheLinesAndAClickChoosesOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ScriptOverviewE2E,
-                         ::testing::Values(TFixtureType::ftyQuarn1, TFixtureType::ftyQuarn2, TFixtureType::ftyQuarn3,
-                                           TFixtureType::ftyGlenk1, TFixtureType::ftyGlenk2),
+                         ::testing::Values(FixtureType::Quarn1, FixtureType::Quarn2, FixtureType::Quarn3,
+                                           FixtureType::Glenk1, FixtureType::Glenk2),
                          ModelName);

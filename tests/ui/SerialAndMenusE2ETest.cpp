@@ -5,9 +5,9 @@
 
 #include "core/link/CommandCodes.h"
 #include "core/link/QtSerialPortBackend.h"
-#include "ui/app/TdlgComSetup.h"
+#include "ui/app/SerialPortDialog.h"
 #include "ui/common/ModelWindows.h"
-#include "ui/firmware/TformPICUpgrade.h"
+#include "ui/firmware/FirmwareUpgradeWindow.h"
 
 #include "support/SimProcess.h"
 
@@ -26,14 +26,14 @@ using ::testing::Contains;
 TEST(SerialE2E, QuarnControllerThreeConnectsThroughThePortDialog)
 {
     AppFixture f;
-    SimBoard* board = f.AddSerial(DefaultSimConfig(TFixtureType::ftyQuarn3));
+    SimBoard* board = f.AddSerial(DefaultSimConfig(FixtureType::Quarn3));
     f.Start();
     f.ChoosePort(f.serial.PortName(board));
     ASSERT_TRUE(f.WaitConnected());
     EXPECT_FALSE(f.app->DlgComSetup()->isVisible());
     EXPECT_EQ(f.Main()->CheckedModelItem(), 2);
     EXPECT_EQ(f.Main()->MainText(), QStringLiteral("Connected"));
-    ui::ControlPanelWindow* panel = f.app->Panel(TFixtureType::ftyQuarn3);
+    ui::ControlPanelWindow* panel = f.app->Panel(FixtureType::Quarn3);
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->windowTitle(), QStringLiteral("Quarn Controller THREE"));
@@ -50,11 +50,11 @@ TEST(SerialE2E, QuarnControllerThreeConnectsThroughThePortDialog)
 TEST(SerialE2E, BoardLeavingTheLineClosesItsPanelAndStopsTheLink)
 {
     AppFixture f;
-    SimBoard* board = f.AddSerial(DefaultSimConfig(TFixtureType::ftyGlenk2));
+    SimBoard* board = f.AddSerial(DefaultSimConfig(FixtureType::Glenk2));
     f.Start();
     f.ChoosePort(f.serial.PortName(board));
     ASSERT_TRUE(f.WaitConnected());
-    QPointer<ui::ControlPanelWindow> panel = f.app->Panel(TFixtureType::ftyGlenk2);
+    QPointer<ui::ControlPanelWindow> panel = f.app->Panel(FixtureType::Glenk2);
     board->Unplug();
     ASSERT_TRUE(f.WaitFor([&f] { return !f.Status().FixtureConnected(); }));
     EXPECT_TRUE(panel == nullptr || !panel->isVisible());
@@ -82,8 +82,8 @@ TEST(SerialE2E, QuarnControllerThreeConnectsOverAPseudoTerminal)
     f.Start();
     f.ChoosePort(terminal);  // listed because the simulator published it
     EXPECT_TRUE(f.WaitConnected(8000));
-    EXPECT_EQ(f.Status().FixtureType(), TFixtureType::ftyQuarn3);
-    ASSERT_NE(f.app->Panel(TFixtureType::ftyQuarn3), nullptr);
+    EXPECT_EQ(f.Status().Fixture(), FixtureType::Quarn3);
+    ASSERT_NE(f.app->Panel(FixtureType::Quarn3), nullptr);
     f.app.reset();
     sim.terminate();
     EXPECT_TRUE(WaitUntil([&sim] { return sim.state() == QProcess::NotRunning; }, 10000ms) == WaitResult::Done);
@@ -105,7 +105,7 @@ TEST(SerialE2E, PortTheSystemDoesNotListIsTypedAndConnects)
     f.Start();
 
     f.Main()->ActionNonUsbDevice()->trigger();
-    TdlgComSetup* dialog = f.app->DlgComSetup();
+    SerialPortDialog* dialog = f.app->DlgComSetup();
     auto* field = dialog->findChild<QComboBox*>(QStringLiteral("cboxSerialPorts"));
     ASSERT_NE(field, nullptr);
     EXPECT_LT(field->findData(terminal), 0) << "not listed";
@@ -115,9 +115,9 @@ TEST(SerialE2E, PortTheSystemDoesNotListIsTypedAndConnects)
 
     EXPECT_TRUE(f.boxes.isEmpty()) << f.boxes.value(0).text.toStdString();
     ASSERT_TRUE(f.WaitConnected(8000));
-    EXPECT_EQ(f.Status().FixtureType(), TFixtureType::ftyQuarn3);
+    EXPECT_EQ(f.Status().Fixture(), FixtureType::Quarn3);
     EXPECT_EQ(f.app->session().serial.PortText, byId);
-    ASSERT_NE(f.app->Panel(TFixtureType::ftyQuarn3), nullptr);
+    ASSERT_NE(f.app->Panel(FixtureType::Quarn3), nullptr);
     f.app.reset();
 }
 
@@ -152,7 +152,7 @@ TEST(MenusE2E, WithoutABoardEveryBoardCommandSaysSo)
 TEST(MenusE2E, ApiLevelAndFactoryResetOnAUsbBoard)
 {
     AppFixture f;
-    f.PlugUsb(DefaultSimConfig(TFixtureType::ftyGlenk1));
+    f.PlugUsb(DefaultSimConfig(FixtureType::Glenk1));
     f.Start();
     ASSERT_TRUE(f.WaitConnected());
     f.Main()->ActionApiLevel()->trigger();
@@ -167,7 +167,7 @@ TEST(MenusE2E, ApiLevelAndFactoryResetOnAUsbBoard)
 TEST(MenusE2E, FactoryResetOfASerialBoardGoesOverTheSerialLink)
 {
     AppFixture f;
-    SimBoard* board = f.AddSerial(DefaultSimConfig(TFixtureType::ftyGlenk2));
+    SimBoard* board = f.AddSerial(DefaultSimConfig(FixtureType::Glenk2));
     f.Start();
     f.ChoosePort(f.serial.PortName(board));
     ASSERT_TRUE(f.WaitConnected());
@@ -183,7 +183,7 @@ TEST(MenusE2E, FactoryResetOfASerialBoardGoesOverTheSerialLink)
 TEST(MenusE2E, FirmwareUpgradeSendsTheBoardToItsBootloaderAndOpensTheUpgradeWindow)
 {
     AppFixture f;
-    SimBoard* board = f.PlugUsb(DefaultSimConfig(TFixtureType::ftyQuarn2));
+    SimBoard* board = f.PlugUsb(DefaultSimConfig(FixtureType::Quarn2));
     f.Start();
     ASSERT_TRUE(f.WaitConnected());
 
@@ -201,7 +201,7 @@ TEST(MenusE2E, FirmwareUpgradeSendsTheBoardToItsBootloaderAndOpensTheUpgradeWind
     EXPECT_THAT(f.Console(), Contains(QStringLiteral("Bootloader Started")));
     EXPECT_TRUE(f.app->session().hid.BootloaderMode());
     EXPECT_EQ(f.app->FormPICUpgrade()->windowTitle(), QStringLiteral("Firmware Upgrade"));
-    EXPECT_EQ(f.app->Panel(TFixtureType::ftyQuarn2), nullptr);  // the board left the bus
+    EXPECT_EQ(f.app->Panel(FixtureType::Quarn2), nullptr);  // the board left the bus
     EXPECT_TRUE(f.WaitFor([&f] { return f.Main()->MainText() == QStringLiteral("Firmware upgrade started"); }));
 
     // The bootloader leaves and nothing comes back: the upgrade is over.
@@ -216,11 +216,11 @@ TEST(MenusE2E, FirmwareUpgradeSendsTheBoardToItsBootloaderAndOpensTheUpgradeWind
 TEST(MenusE2E, TestReadsTheSerialBoardsIdentityAgain)
 {
     AppFixture f;
-    SimBoard* board = f.AddSerial(DefaultSimConfig(TFixtureType::ftyQuarn3));
+    SimBoard* board = f.AddSerial(DefaultSimConfig(FixtureType::Quarn3));
     f.Start();
     f.ChoosePort(f.serial.PortName(board));
     ASSERT_TRUE(f.WaitConnected());
-    const QPointer<ui::ControlPanelWindow> panel = f.app->Panel(TFixtureType::ftyQuarn3);
+    const QPointer<ui::ControlPanelWindow> panel = f.app->Panel(FixtureType::Quarn3);
     ASSERT_NE(panel, nullptr);
     board->Model().Handle(ReceivedFrame{CMD_SET_SERIAL_NUMBER, QByteArray("QZ300077"), {}});
 
@@ -231,14 +231,14 @@ TEST(MenusE2E, TestReadsTheSerialBoardsIdentityAgain)
     EXPECT_TRUE(f.WaitFor([&f] { return f.Main()->DeviceLabel(5).contains(QStringLiteral("QZ300077")); }));
     EXPECT_EQ(f.Status().SerialNumberStr(), QStringLiteral("S/N: QZ300077"));
     EXPECT_EQ(f.Console().count(QStringLiteral("Connection complete")), 1);
-    EXPECT_EQ(f.app->Panel(TFixtureType::ftyQuarn3), panel.data());
+    EXPECT_EQ(f.app->Panel(FixtureType::Quarn3), panel.data());
     EXPECT_TRUE(panel->isVisible());
 }
 
 TEST(MenusE2E, TestSendsTheConnectionRequestOverTheSerialLink)
 {
     AppFixture f;
-    f.PlugUsb(DefaultSimConfig(TFixtureType::ftyQuarn2));
+    f.PlugUsb(DefaultSimConfig(FixtureType::Quarn2));
     f.Start();
     ASSERT_TRUE(f.WaitConnected());
     f.Main()->ActionTest()->trigger();

@@ -26,9 +26,9 @@ bool ShownWhole(AppFixture& f, StatusPanel panel)
 
 TEST(StatusBarE2E, BoardAnswersInTheSecondPanelAreShownWhole)
 {
-    UsbPanel u(TFixtureType::ftyQuarn2);
+    UsbPanel u(FixtureType::Quarn2);
     ASSERT_TRUE(u.connected);
-    ui::TformMain* main = u.f.Main();
+    ui::MainWindow* main = u.f.Main();
     ASSERT_TRUE(main->StatusBarTwoPanels());
     EXPECT_EQ(main->StatusText(StatusPanel::Second), QStringLiteral("S/N: SIM00001"));
     EXPECT_TRUE(ShownWhole(u.f, StatusPanel::Second)) << "S/N";
@@ -41,7 +41,7 @@ TEST(StatusBarE2E, BoardAnswersInTheSecondPanelAreShownWhole)
     EXPECT_THAT(main->StatusText(StatusPanel::Second).toStdString(), ::testing::StartsWith("LED"));
     EXPECT_TRUE(ShownWhole(u.f, StatusPanel::Second)) << main->StatusText(StatusPanel::Second).toStdString();
     EXPECT_TRUE(ShownWhole(u.f, StatusPanel::First)) << main->StatusText(StatusPanel::First).toStdString();
-    EXPECT_EQ(main->width(), ui::TformMain::kWidth);
+    EXPECT_EQ(main->width(), ui::MainWindow::kWidth);
 }
 
 TEST(StatusBarE2E, TextTooLongForTheWindowIsElidedWithTheWholeTextAsTooltip)
@@ -50,10 +50,10 @@ TEST(StatusBarE2E, TextTooLongForTheWindowIsElidedWithTheWholeTextAsTooltip)
     f.Start();
     const QString text = QStringLiteral("Cannot open serial port /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-"
                                         "if00-port0: the port does not exist (is the device plugged in?)");
-    f.app->session().connection.SbarInfoMsg(text, StatusPanel::Main);
+    f.app->session().connection.ShowStatus(text, StatusPanel::Main);
     ui::ElidedLabel* label = f.Main()->StatusLabel(StatusPanel::Main);
     ASSERT_TRUE(f.WaitFor([label] { return label->isVisible() && label->Elided(); }, 2000));
-    EXPECT_EQ(f.Main()->width(), ui::TformMain::kWidth) << "a long text does not widen the window";
+    EXPECT_EQ(f.Main()->width(), ui::MainWindow::kWidth) << "a long text does not widen the window";
     EXPECT_TRUE(label->text().endsWith(QStringLiteral("…"))) << label->text().toStdString();
     EXPECT_TRUE(text.startsWith(label->text().chopped(1)));
     EXPECT_EQ(label->toolTip(), text);
@@ -61,7 +61,7 @@ TEST(StatusBarE2E, TextTooLongForTheWindowIsElidedWithTheWholeTextAsTooltip)
     EXPECT_TRUE(f.Console().contains(text));
 
     // A short text afterwards is whole and needs no tooltip.
-    f.app->session().connection.SbarInfoMsg(QStringLiteral("Connection complete"), StatusPanel::Main);
+    f.app->session().connection.ShowStatus(QStringLiteral("Connection complete"), StatusPanel::Main);
     EXPECT_TRUE(ShownWhole(f, StatusPanel::Main));
     EXPECT_TRUE(label->toolTip().isEmpty());
 }
@@ -72,7 +72,7 @@ TEST(StatusBarE2E, WhatTheWindowShowsOfABoardGoesWithIt)
     for (const bool unplug : {true, false}) {
         SCOPED_TRACE(unplug ? "unplugged" : "panel closed");
         AppFixture f;
-        SimBoard* board = f.PlugUsb(DefaultSimConfig(TFixtureType::ftyQuarn2));
+        SimBoard* board = f.PlugUsb(DefaultSimConfig(FixtureType::Quarn2));
         f.Start();
         ASSERT_TRUE(f.WaitConnected());
         EXPECT_EQ(f.Main()->StatusText(StatusPanel::Second), QStringLiteral("S/N: SIM00001"));
@@ -83,11 +83,11 @@ TEST(StatusBarE2E, WhatTheWindowShowsOfABoardGoesWithIt)
         if (unplug) {
             board->Unplug();
         } else {
-            QPointer<ui::ControlPanelWindow> panel = f.app->Panel(TFixtureType::ftyQuarn2);
+            QPointer<ui::ControlPanelWindow> panel = f.app->Panel(FixtureType::Quarn2);
             ASSERT_NE(panel, nullptr);
             panel->close();
         }
-        ASSERT_TRUE(f.WaitFor([&f] { return f.Status().FixtureType() == TFixtureType::ftyNONE; }));
+        ASSERT_TRUE(f.WaitFor([&f] { return f.Status().Fixture() == FixtureType::None; }));
 
         EXPECT_EQ(f.Main()->StatusText(StatusPanel::Second), QString());
         const QStringList captions = {QStringLiteral("API Level:"),    QStringLiteral("BTLE API Level:"),

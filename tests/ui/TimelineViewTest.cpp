@@ -134,7 +134,7 @@ TEST(TimelineView, ZoomingKeepsTheTimeUnderThePointer)
 TEST(TimelineView, FollowsTheDocumentAndBringsTheWorkingLineIntoView)
 {
     ScriptBench bench("glenk2");
-    bench.doc->SetLEDStyle(3, TLED_Styles::LED_STYLE_STEADY, 255);
+    bench.doc->SetLEDStyle(3, LedStyle::Steady, 255);
     ASSERT_TRUE(bench.Insert(SCRIPT_CMD_LED, 10).done);
     TimelineView view;
     view.resize(600, 300);
@@ -143,7 +143,7 @@ TEST(TimelineView, FollowsTheDocumentAndBringsTheWorkingLineIntoView)
     ASSERT_EQ(view.Timeline().LedLanes().size(), 6u);
     EXPECT_EQ(view.Timeline().LedLanes()[2].spans.size(), 1u);
 
-    bench.doc->SetLEDStyle(3, TLED_Styles::LED_STYLE_OFF, 0);
+    bench.doc->SetLEDStyle(3, LedStyle::Off, 0);
     ASSERT_TRUE(bench.Insert(SCRIPT_CMD_LED, 900).done);
     view.Rebuild();
     ASSERT_EQ(view.Timeline().LedLanes()[2].spans.size(), 2u);

@@ -70,7 +70,7 @@ TEST(Translations, TheTemplateHoldsTheWindowsAndTheCoresTextsAndNoNames)
     const QSet<TsEntry> entries = TsEntries(ts, &translated);
     EXPECT_FALSE(translated) << "a template translates nothing";
     const std::vector<TsEntry> present = {
-        {QStringLiteral("qz::ui::TformMain"), QStringLiteral("Quarn Control Center")},
+        {QStringLiteral("qz::ui::MainWindow"), QStringLiteral("Quarn Control Center")},
         {QStringLiteral("qz::ui::ScriptEditorForm"), QStringLiteral("Store Script")},
         {QStringLiteral("qz::PanelProfile"), QStringLiteral("Retrieve LEDs")},  // a table's caption
         {QStringLiteral("qz::ScriptBoardOps"), QStringLiteral("Script stored")},

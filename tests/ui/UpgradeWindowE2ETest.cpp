@@ -31,8 +31,8 @@ using UpgradeWindowE2E = UpgradeWindowFixture;
 
 TEST_F(UpgradeWindowE2E, OpensModallyAndConnectsToTheBootloader)
 {
-    ASSERT_NO_FATAL_FAILURE(StartInBootloader(DefaultSimConfig(TFixtureType::ftyQuarn2)));
-    ui::TformPICUpgrade* w = Window();
+    ASSERT_NO_FATAL_FAILURE(StartInBootloader(DefaultSimConfig(FixtureType::Quarn2)));
+    ui::FirmwareUpgradeWindow* w = Window();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Firmware Upgrade"));
     EXPECT_TRUE(w->isModal());
     EXPECT_THAT(Lines(), ElementsAre("Sending Bootloader Query Command...", "Sending Extended Query Command...",
@@ -181,7 +181,7 @@ TEST_F(UpgradeWindowE2E, AHexFileDroppedOnTheWindowIsImported)
 
 TEST_F(UpgradeWindowE2E, DeviceInfoListsTheSimulatorsRegions)
 {
-    ASSERT_NO_FATAL_FAILURE(StartInBootloader(DefaultSimConfig(TFixtureType::ftyQuarn2)));
+    ASSERT_NO_FATAL_FAILURE(StartInBootloader(DefaultSimConfig(FixtureType::Quarn2)));
     ASSERT_NO_FATAL_FAILURE(Use("menuGetdeviceInfo"));
     EXPECT_THAT(Lines().mid(3), ElementsAre("Sending Bootloader Query Command...", "-----> DEVICE INFO <-----",
                                             "Packet Data Field Size:3A", "Bytes Per Address:     01",

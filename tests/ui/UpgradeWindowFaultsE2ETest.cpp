@@ -6,8 +6,8 @@
 
 #include "UpgradeWindowFixture.h"
 
-#include "ui/app/TformMain.h"
 #include "core/link/CommandCodes.h"
+#include "ui/app/MainWindow.h"
 
 #include <gmock/gmock.h>
 #include <ostream>

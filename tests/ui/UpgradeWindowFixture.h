@@ -8,8 +8,8 @@
 #include "AppFixture.h"
 
 #include "core/common/HexText.h"
-#include "ui/firmware/TformPICUpgrade.h"
 #include "support/HexRecords.h"
+#include "ui/firmware/FirmwareUpgradeWindow.h"
 
 #include <QAction>
 #include <QDir>
@@ -39,7 +39,7 @@ public:
     // round trips instead of two thousand.
     static SimConfig SmallBoard()
     {
-        SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
+        SimConfig config = DefaultSimConfig(FixtureType::Quarn2);
         config.boot.regions[0].length = 0x1000;
         return config;
     }
@@ -71,7 +71,7 @@ public:
         });
     }
 
-    ui::TformPICUpgrade* Window() { return f.app->FormPICUpgrade(); }
+    ui::FirmwareUpgradeWindow* Window() { return f.app->FormPICUpgrade(); }
     UpgradeController& Controller() { return Window()->Controller(); }
     QStringList Lines() { return Window()->ConsoleLines(); }
     QString LastLine()

@@ -8,10 +8,10 @@
 #include "core/common/LedScriptInfo.h"
 #include "core/models/ModelTraits.h"
 #include "ui/app/ElidedLabel.h"
-#include "ui/app/TformHelp.h"
+#include "ui/app/HelpWindow.h"
 #include "ui/common/ModelWindows.h"
-#include "ui/diagnostics/TformLP55xx.h"
-#include "ui/firmware/TformPICUpgrade.h"
+#include "ui/diagnostics/LedDriverStatusWindow.h"
+#include "ui/firmware/FirmwareUpgradeWindow.h"
 #include "ui/panels/PanelFactory.h"
 #include "ui/scripts/ScriptEditorFactory.h"
 #include "ui/widgets/ClientArea.h"
@@ -169,7 +169,7 @@ TEST_P(WindowFit, EveryWindowOfEveryModelShowsItsTextsWhole)
 {
     DesktopFont font(GetParam());
     AppFixture f;
-    f.PlugUsb(DefaultSimConfig(TFixtureType::ftyQuarn2));
+    f.PlugUsb(DefaultSimConfig(FixtureType::Quarn2));
     f.Start();
     ASSERT_TRUE(f.WaitConnected());
 
@@ -181,9 +181,9 @@ TEST_P(WindowFit, EveryWindowOfEveryModelShowsItsTextsWhole)
     // With the board's identity shown.
     const QSize main = f.Main()->centralWidget()->size() + QSize(0, f.Main()->statusBar()->height());
     if (GetParam() <= kReferencePoints)
-        EXPECT_EQ(main, QSize(ui::TformMain::kWidth, ui::TformMain::kHeightBoard));
+        EXPECT_EQ(main, QSize(ui::MainWindow::kWidth, ui::MainWindow::kHeightBoard));
     else
-        EXPECT_GE(main.height(), ui::TformMain::kHeightBoard);
+        EXPECT_GE(main.height(), ui::MainWindow::kHeightBoard);
     for (const ModelTraits& row : ModelTraits::All()) {
         std::unique_ptr<ui::ScriptEditorWindow> editor(ui::CreateScriptEditor(row.type, f.app->Context()));
         std::unique_ptr<ui::ControlPanelWindow> panel(ui::CreateControlPanel(row.type, f.app->Context(), editor.get()));

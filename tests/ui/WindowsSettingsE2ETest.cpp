@@ -31,7 +31,7 @@ protected:
     // fixture: only the settings file can.
     SimBoard* PlugQuarn2(std::uint16_t productId)
     {
-        SimConfig config = DefaultSimConfig(TFixtureType::ftyQuarn2);
+        SimConfig config = DefaultSimConfig(FixtureType::Quarn2);
         config.identity.usbIds = {SIM_VENDOR_ID, productId};
         config.identity.serialNumber = QStringLiteral("PID%1").arg(productId);
         return f.hid.AddBoard(config);
@@ -61,7 +61,7 @@ TEST_F(WindowsSettingsE2E, AUnicodeFileWithQuotesAndATwiceGivenKeyConnectsTheBoa
 
     ASSERT_TRUE(f.WaitConnected());
     EXPECT_EQ(f.Status().SerialNumberStr(), QStringLiteral("S/N: PID%1").arg(kFirstPid));
-    EXPECT_EQ(f.Status().FixtureType(), TFixtureType::ftyQuarn2);
+    EXPECT_EQ(f.Status().Fixture(), FixtureType::Quarn2);
     EXPECT_TRUE(f.boxes.isEmpty());
     EXPECT_FALSE(Log().contains("damaged"));
 }

@@ -2,33 +2,33 @@
 
 namespace qz {
 
-ConnectionKind ConnectionKindOf(TFixtureType type)
+ConnectionKind ConnectionKindOf(FixtureType type)
 {
-    if (type == TFixtureType::ftyNONE)
+    if (type == FixtureType::None)
         return ConnectionKind::None;
     return Ord(type) <= MaxHidFixtureType ? ConnectionKind::USB : ConnectionKind::Serial;
 }
 
-QString BoardTypeText(TFixtureType type)
+QString BoardTypeText(FixtureType type)
 {
     switch (type) {
-    case TFixtureType::ftyQuarn1: return QStringLiteral("Quarn Ctrl 1");
-    case TFixtureType::ftyQuarn2: return QStringLiteral("Quarn Ctrl 2");
-    case TFixtureType::ftyQuarn3: return QStringLiteral("Quarn Ctrl 3");
-    case TFixtureType::ftyGlenk1: return QStringLiteral("Glenk Ctrl 1");
-    case TFixtureType::ftyGlenk2: return QStringLiteral("Glenk Ctrl 2");
+    case FixtureType::Quarn1: return QStringLiteral("Quarn Ctrl 1");
+    case FixtureType::Quarn2: return QStringLiteral("Quarn Ctrl 2");
+    case FixtureType::Quarn3: return QStringLiteral("Quarn Ctrl 3");
+    case FixtureType::Glenk1: return QStringLiteral("Glenk Ctrl 1");
+    case FixtureType::Glenk2: return QStringLiteral("Glenk Ctrl 2");
     default: return {};
     }
 }
 
-TFixtureType FixtureTypeFromBoardText(const QString& text)
+FixtureType FixtureTypeFromBoardText(const QString& text)
 {
-    for (const TFixtureType type : {TFixtureType::ftyQuarn1, TFixtureType::ftyQuarn2, TFixtureType::ftyQuarn3,
-                                    TFixtureType::ftyGlenk1, TFixtureType::ftyGlenk2}) {
+    for (const FixtureType type :
+         {FixtureType::Quarn1, FixtureType::Quarn2, FixtureType::Quarn3, FixtureType::Glenk1, FixtureType::Glenk2}) {
         if (text == BoardTypeText(type))
             return type;
     }
-    return TFixtureType::ftyNONE;
+    return FixtureType::None;
 }
 
 QString BuildNumberText(std::int64_t buildNumber)
@@ -41,7 +41,7 @@ QString BuildNumberText(std::int64_t buildNumber)
 
 DeviceStatus::DeviceStatus(QObject* parent) : QObject(parent) {}
 
-void DeviceStatus::SetFixtureType(TFixtureType type, const ModelStatusRules& rules)
+void DeviceStatus::SetFixtureType(FixtureType type, const ModelStatusRules& rules)
 {
     fixtureType_ = type;
     rules_ = rules;
@@ -72,12 +72,12 @@ void DeviceStatus::SetFixtureConnected(bool connected)
     SetConfigTWO(StartupRecord.ConfigTWO);
 }
 
-std::uint8_t DeviceStatus::APILevel_FW() const
+std::uint8_t DeviceStatus::FirmwareApiLevel() const
 {
     return IsSerial() ? apiLevelFwSerial_ : apiLevelFw_[currentHidIndex_ & 3];
 }
 
-std::uint8_t DeviceStatus::APILevel_BTLE() const
+std::uint8_t DeviceStatus::BtleApiLevel() const
 {
     return IsSerial() ? apiLevelBtleSerial_ : apiLevelBtle_[currentHidIndex_ & 3];
 }
@@ -87,7 +87,7 @@ void DeviceStatus::ResetAPILevels()
     apiLevelFw_ = {1, 1, 1, 1};
 }
 
-void DeviceStatus::SetAPILevel_FW(std::uint8_t level)
+void DeviceStatus::SetFirmwareApiLevel(std::uint8_t level)
 {
     if (IsSerial())
         apiLevelFwSerial_ = level;
@@ -101,7 +101,7 @@ void DeviceStatus::SetAPILevel_FW(std::uint8_t level)
     emit labelsChanged();
 }
 
-void DeviceStatus::SetAPILevel_BTLE(std::uint8_t level)
+void DeviceStatus::SetBtleApiLevel(std::uint8_t level)
 {
     if (IsSerial())
         apiLevelBtleSerial_ = level;
@@ -112,7 +112,7 @@ void DeviceStatus::SetAPILevel_BTLE(std::uint8_t level)
     emit labelsChanged();
 }
 
-void DeviceStatus::SetFirmwareVer(const TFirmwareRevisions& version)
+void DeviceStatus::SetFirmwareVer(const FirmwareRevisions& version)
 {
     firmwareVer_ = version;
     QString text = QStringLiteral("%1.%2").arg(version[revMajor]).arg(version[revMinor]);

@@ -17,14 +17,14 @@
 
 namespace qz {
 
-enum class TFixtureType : std::uint8_t {
-    ftyNONE = 0,
-    ftyQuarn1 = 1,
-    ftyQuarn2 = 2,
-    ftyGlenk1 = 3,
-    ftyQuarn3 = 4,
-    ftyGlenk2 = 5,
-    ftyWendle1 = 6,
+enum class FixtureType : std::uint8_t {
+    None = 0,
+    Quarn1 = 1,
+    Quarn2 = 2,
+    Glenk1 = 3,
+    Quarn3 = 4,
+    Glenk2 = 5,
+    Wendle1 = 6,
 };
 
 // Fixture types up to this one are USB boards (the slot equals the type);
@@ -33,18 +33,18 @@ inline constexpr int MaxHidFixtureType = 3;
 
 enum class ConnectionKind : std::uint8_t { USB = 0, Serial = 1, None = 2 };
 
-constexpr int Ord(TFixtureType t)
+constexpr int Ord(FixtureType t)
 {
     return static_cast<int>(t);
 }
-ConnectionKind ConnectionKindOf(TFixtureType type);
+ConnectionKind ConnectionKindOf(FixtureType type);
 // "Quarn Ctrl 1" … "Glenk Ctrl 2": the board type text a model reports.
-QString BoardTypeText(TFixtureType type);
-// The model a board type text names exactly, or ftyNONE.
-TFixtureType FixtureTypeFromBoardText(const QString& text);
+QString BoardTypeText(FixtureType type);
+// The model a board type text names exactly, or FixtureType::None.
+FixtureType FixtureTypeFromBoardText(const QString& text);
 
-enum TFirmwareRevLevels { revMajor = 0, revMinor = 1, revRelease = 2, revBuild = 3 };
-using TFirmwareRevisions = std::array<std::int64_t, 4>;  // -1: level absent
+enum FirmwareRevLevel { revMajor = 0, revMinor = 1, revRelease = 2, revBuild = 3 };
+using FirmwareRevisions = std::array<std::int64_t, 4>;  // -1: level absent
 
 struct TStartupRecord {
     std::uint8_t ConfigONE = 0;
@@ -101,9 +101,9 @@ public:
 
     void SetLocale(const QLocale& locale) { locale_ = locale; }
 
-    TFixtureType FixtureType() const { return fixtureType_; }
-    // `rules` are the model's (ModelTraits::Of(type).statusRules); none for ftyNONE.
-    void SetFixtureType(TFixtureType type, const ModelStatusRules& rules = {});
+    FixtureType Fixture() const { return fixtureType_; }
+    // `rules` are the model's (ModelTraits::Of(type).statusRules); none for FixtureType::None.
+    void SetFixtureType(FixtureType type, const ModelStatusRules& rules = {});
     ConnectionKind Kind() const { return ConnectionKindOf(fixtureType_); }
 
     bool FixtureConnected() const { return fixtureConnected_; }
@@ -112,15 +112,15 @@ public:
     std::uint8_t CurrentHIDIndex() const { return currentHidIndex_; }
     void SetCurrentHIDIndex(std::uint8_t slot) { currentHidIndex_ = slot; }
 
-    std::uint8_t APILevel_FW() const;
-    void SetAPILevel_FW(std::uint8_t level);
-    std::uint8_t APILevel_BTLE() const;
-    void SetAPILevel_BTLE(std::uint8_t level);
+    std::uint8_t FirmwareApiLevel() const;
+    void SetFirmwareApiLevel(std::uint8_t level);
+    std::uint8_t BtleApiLevel() const;
+    void SetBtleApiLevel(std::uint8_t level);
     // Start value of the firmware API level for every USB slot.
     void ResetAPILevels();
 
-    const TFirmwareRevisions& FirmwareVer() const { return firmwareVer_; }
-    void SetFirmwareVer(const TFirmwareRevisions& version);
+    const FirmwareRevisions& FirmwareVer() const { return firmwareVer_; }
+    void SetFirmwareVer(const FirmwareRevisions& version);
     QDate FirmwareDate() const { return firmwareDate_; }
     void SetFirmwareDate(const QDate& date);
     std::int64_t BuildNumber() const { return buildNumber_; }
@@ -160,8 +160,8 @@ public:
     QString FirmwareVerStr() const { return firmwareVerStr_; }
     QString FirmwareDateStr() const { return firmwareDateStr_; }
     QString BuildNumberStr() const { return buildNumberStr_; }
-    QString FW_APIStr() const { return fwApiStr_; }
-    QString BTLE_APIStr() const { return btleApiStr_; }
+    QString FirmwareApiText() const { return fwApiStr_; }
+    QString BtleApiText() const { return btleApiStr_; }
     QString BN_Str() const { return bnStr_; }
 
     const StatusLabels& Labels() const { return labels_; }
@@ -172,7 +172,7 @@ public:
     void SetMainText(const QString& text);
 
 signals:
-    void fixtureTypeChanged(qz::TFixtureType type);
+    void fixtureTypeChanged(qz::FixtureType type);
     void fixtureConnectedChanged(bool connected);
     void mainTextChanged(const QString& text);
     void labelsChanged();
@@ -191,7 +191,7 @@ private:
     bool IsSerial() const { return Ord(fixtureType_) > MaxHidFixtureType; }
 
     QLocale locale_;
-    TFixtureType fixtureType_ = TFixtureType::ftyNONE;
+    FixtureType fixtureType_ = FixtureType::None;
     ModelStatusRules rules_;
     bool fixtureConnected_ = false;
     std::uint8_t currentHidIndex_ = 0;
@@ -199,7 +199,7 @@ private:
     std::array<std::uint8_t, 4> apiLevelBtle_{};
     std::uint8_t apiLevelFwSerial_ = 1;
     std::uint8_t apiLevelBtleSerial_ = 0;
-    TFirmwareRevisions firmwareVer_{0, 0, -1, -1};
+    FirmwareRevisions firmwareVer_{0, 0, -1, -1};
     QDate firmwareDate_;
     std::int64_t buildNumber_ = -1;
     std::uint8_t configOne_ = 0;

@@ -14,7 +14,7 @@ void KnownDevices::InitKnownDevices(int slotCount)
 
 int KnownDevices::AddKnownDevice(const QString& vidStr, const QString& pidStr, const QString& info)
 {
-    THIDInfo entry;
+    HidSlotInfo entry;
     entry.VIDStr = vidStr;
     entry.PIDStr = pidStr;
     entry.VID = vidStr.toUShort();
@@ -26,18 +26,18 @@ int KnownDevices::AddKnownDevice(const QString& vidStr, const QString& pidStr, c
     return static_cast<int>(entries_.size()) - 1;
 }
 
-std::optional<THIDInfo> KnownDevices::FindKnownDevice(std::uint16_t vid, std::uint16_t pid) const
+std::optional<HidSlotInfo> KnownDevices::FindKnownDevice(std::uint16_t vid, std::uint16_t pid) const
 {
-    for (const THIDInfo& entry : entries_) {
+    for (const HidSlotInfo& entry : entries_) {
         if (entry.VID == vid && entry.PID == pid)
             return entry;
     }
     return std::nullopt;
 }
 
-void KnownDevices::UpdateKnownDevice(const THIDInfo& record)
+void KnownDevices::UpdateKnownDevice(const HidSlotInfo& record)
 {
-    for (THIDInfo& entry : entries_) {
+    for (HidSlotInfo& entry : entries_) {
         if (entry.VID == record.VID && entry.PID == record.PID) {
             entry = record;
             return;

@@ -13,7 +13,7 @@
 
 namespace qz {
 
-struct THIDInfo {
+struct HidSlotInfo {
     std::uint16_t PID = 0;
     std::uint16_t VID = 0;
     QString PIDStr;
@@ -50,14 +50,14 @@ public:
     int AddKnownDevice(const QString& vidStr, const QString& pidStr, const QString& info);
 
     // First entry with this vendor and product, searched from position 0.
-    std::optional<THIDInfo> FindKnownDevice(std::uint16_t vid, std::uint16_t pid) const;
+    std::optional<HidSlotInfo> FindKnownDevice(std::uint16_t vid, std::uint16_t pid) const;
     // Overwrites the first entry with the record's vendor and product.
-    void UpdateKnownDevice(const THIDInfo& record);
+    void UpdateKnownDevice(const HidSlotInfo& record);
     // Sets InitDone of the first entry with this vendor and product.
     void SetInitDone(std::uint16_t vid, std::uint16_t pid, bool done);
 
-    const QList<THIDInfo>& Entries() const { return entries_; }
-    const THIDInfo& At(int position) const { return entries_.at(position); }
+    const QList<HidSlotInfo>& Entries() const { return entries_; }
+    const HidSlotInfo& At(int position) const { return entries_.at(position); }
     int Count() const { return static_cast<int>(entries_.size()); }
 
     // Model slot (1..MAX_HID_SLOTS) whose device name equals `info`, or 0.
@@ -68,7 +68,7 @@ public:
     int HidSlotCount = 0;
 
 private:
-    QList<THIDInfo> entries_;
+    QList<HidSlotInfo> entries_;
 };
 
 }  // namespace qz

@@ -7,28 +7,28 @@
 
 namespace qz {
 
-TLED_Data InitLEDData(std::uint8_t number, std::uint8_t brightness)
+LedState InitLEDData(std::uint8_t number, std::uint8_t brightness)
 {
-    TLED_Data led;
-    led.LED_ID = number;
-    led.LED_PWM = brightness;
-    led.LED_Feature = 0;
-    led.LED_PWM_Enabled = true;
-    led.LED_Style = TLED_Styles::LED_STYLE_OFF;
-    led.LED_Enabled = true;
+    LedState led;
+    led.id = number;
+    led.brightness = brightness;
+    led.features = 0;
+    led.brightnessEnabled = true;
+    led.style = LedStyle::Off;
+    led.enabled = true;
     return led;
 }
 
-TMOTOR_Data InitMotorData()
+MotorRecord InitMotorData()
 {
-    TMOTOR_Data motor;
-    motor.Motor_ID = 0;
-    motor.Motor_State_Current = TMOTOR_STATES::PWM_MOTOR_OFF;
-    motor.Motor_State_Previous = TMOTOR_STATES::PWM_MOTOR_FWD;
-    motor.Motor_PWM = 0;
-    motor.isMotorSensorenabled = false;
-    motor.isMotorStateChg = false;
-    motor.Motor_Sensor_State = TMOTOR_SENSOR_STATES::MOTOR_SEN_STOP;
+    MotorRecord motor;
+    motor.id = 0;
+    motor.direction = MotorDirection::Off;
+    motor.previousDirection = MotorDirection::Forward;
+    motor.speed = 0;
+    motor.sensorEnabled = false;
+    motor.directionChanged = false;
+    motor.sensorAction = MotorSensorAction::Stop;
     return motor;
 }
 
@@ -39,20 +39,20 @@ constexpr std::uint16_t kLargestTime = 0x0FFF;
 
 // The fields all three records share, set the same way.
 template <typename Rec>
-void InitCommonFields(Rec& rec, TMOTOR_SENSOR_STATES sensorState)
+void InitCommonFields(Rec& rec, MotorSensorAction sensorState)
 {
     rec.ScriptInstruction = kEmptyInstruction;
     rec.ScriptTime = kLargestTime;
     rec.ScriptCommand.fill({});
     rec.ScriptMotorPWM.fill(255);
-    rec.ScriptMotorState.fill(Ord(TMOTOR_STATES::PWM_MOTOR_OFF));
+    rec.ScriptMotorState.fill(Ord(MotorDirection::Off));
     rec.ScriptMotorSensor.fill(0);
     rec.ScriptMotorSensorState.fill(Ord(sensorState));
     rec.ScriptLED_ID.fill(255);
     rec.ScriptLEDPWM.fill(255);
-    rec.ScriptLEDStyle.fill(TLED_Styles::LED_STYLE_OFF);
+    rec.ScriptLEDStyle.fill(LedStyle::Off);
     rec.ScriptLEDFeatures.fill(0);
-    rec.ScriptWaitEvent = TWAIT_EVENTS::WAIT_NO_EVENT;
+    rec.ScriptWaitEvent = WaitCondition::None;
     rec.ScriptCMDCount = 0;
     rec.LastCommand = false;
 }
@@ -61,7 +61,7 @@ void InitCommonFields(Rec& rec, TMOTOR_SENSOR_STATES sensorState)
 
 Script32RecType& InitScript32Rec(Script32RecType& rec)
 {
-    InitCommonFields(rec, TMOTOR_SENSOR_STATES::MOTOR_SEN_STOP);
+    InitCommonFields(rec, MotorSensorAction::Stop);
     for (std::size_t i = 0; i < 4; ++i)
         rec.ScriptLED_Valid[i] = false;
     return rec;
@@ -69,26 +69,26 @@ Script32RecType& InitScript32Rec(Script32RecType& rec)
 
 Script40RecType& InitScript40Rec(Script40RecType& rec)
 {
-    InitCommonFields(rec, TMOTOR_SENSOR_STATES::MOTOR_SEN_NIL);
+    InitCommonFields(rec, MotorSensorAction::None);
     rec.ScriptLED_Valid.fill(false);
     return rec;
 }
 
 Script64RecType& InitScript64Rec(Script64RecType& rec)
 {
-    InitCommonFields(rec, TMOTOR_SENSOR_STATES::MOTOR_SEN_STOP);
+    InitCommonFields(rec, MotorSensorAction::Stop);
     rec.ScriptLED_Valid.fill(false);
     return rec;
 }
 
-std::uint16_t DefaultFeatureSet(TLED_Styles style)
+std::uint16_t DefaultFeatureSet(LedStyle style)
 {
-    switch (static_cast<TLED_Styles>(Ord(style) & 0x7F)) {
-    case TLED_Styles::LED_STYLE_STEADY: return 0x0C00;
-    case TLED_Styles::LED_STYLE_BURST1:
-    case TLED_Styles::LED_STYLE_BURST2: return 0x0300;
-    case TLED_Styles::LED_STYLE_CYCLE1:
-    case TLED_Styles::LED_STYLE_CYCLE2: return 0x0F00;
+    switch (static_cast<LedStyle>(Ord(style) & 0x7F)) {
+    case LedStyle::Steady: return 0x0C00;
+    case LedStyle::Burst1:
+    case LedStyle::Burst2: return 0x0300;
+    case LedStyle::Cycle1:
+    case LedStyle::Cycle2: return 0x0F00;
     default: return 0;
     }
 }
@@ -129,18 +129,18 @@ QString FeatureText(std::uint16_t word)
     return text.isEmpty() ? QCoreApplication::translate("qz::LedScriptInfo", "None") : text;
 }
 
-bool IsLEDPWMAdjustable(const TLED_Data& led)
+bool IsLEDPWMAdjustable(const LedState& led)
 {
-    if (led.LED_ID == FIXED_BRIGHTNESS_LED)
+    if (led.id == FIXED_BRIGHTNESS_LED)
         return false;
-    const bool ramp = (led.LED_Feature & (FEATURE_SAWTOOTH | FEATURE_TRIANGLE)) != 0;
-    switch (led.LED_Style) {
-    case TLED_Styles::LED_STYLE_OFF:
-    case TLED_Styles::LED_STYLE_RGBW:
-    case TLED_Styles::LED_STYLE_ON_OFF: return false;
-    case TLED_Styles::LED_STYLE_STEADY:
-    case TLED_Styles::LED_STYLE_CYCLE1:
-    case TLED_Styles::LED_STYLE_CYCLE2: return !ramp;
+    const bool ramp = (led.features & (FEATURE_SAWTOOTH | FEATURE_TRIANGLE)) != 0;
+    switch (led.style) {
+    case LedStyle::Off:
+    case LedStyle::Rgbw:
+    case LedStyle::OnOff: return false;
+    case LedStyle::Steady:
+    case LedStyle::Cycle1:
+    case LedStyle::Cycle2: return !ramp;
     default: return true;
     }
 }

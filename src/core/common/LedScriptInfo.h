@@ -16,57 +16,57 @@
 namespace qz {
 
 // Each enumeration is one byte; the ordinal is the value that travels to the board.
-enum class TMOTOR_STATES : std::uint8_t {
-    PWM_MOTOR_OFF = 0,
-    PWM_MOTOR_FWD = 1,
-    PWM_MOTOR_RVS = 2,
-    PWM_MOTOR_BRAKE = 3,
-    PWM_MOTOR_GPIO = 4,
+enum class MotorDirection : std::uint8_t {
+    Off = 0,
+    Forward = 1,
+    Reverse = 2,
+    Brake = 3,
+    Gpio = 4,
 };
 
-enum class TMOTOR_SENSOR_STATES : std::uint8_t {
-    MOTOR_SEN_NIL = 0,   // no action
-    MOTOR_SEN_STOP = 1,  // stop the motor when its sensor triggers
-    MOTOR_SEN_RVS = 2,   // reverse it
+enum class MotorSensorAction : std::uint8_t {
+    None = 0,     // no action
+    Stop = 1,     // stop the motor when its sensor triggers
+    Reverse = 2,  // reverse it
 };
 
-enum class TWAIT_EVENTS : std::uint8_t {
-    WAIT_NO_EVENT = 0,
-    WAIT_LED_BLUE = 1,
-    WAIT_LED_RED = 2,
-    WAIT_LED_GREEN = 3,
-    WAIT_SENSOR_1 = 4,
-    WAIT_SENSOR_2 = 5,
-    WAIT_SENSOR_3 = 6,
+enum class WaitCondition : std::uint8_t {
+    None = 0,
+    LedBlue = 1,
+    LedRed = 2,
+    LedGreen = 3,
+    Sensor1 = 4,
+    Sensor2 = 5,
+    Sensor3 = 6,
 };
 
 // A board may report ordinals beyond RGBW; the type holds any byte.
-enum class TLED_Styles : std::uint8_t {
-    LED_STYLE_OFF = 0,
-    LED_STYLE_STEADY = 1,
-    LED_STYLE_BURST1 = 2,
-    LED_STYLE_CYCLE1 = 3,
-    LED_STYLE_PWM1 = 4,
-    LED_STYLE_BURST2 = 5,
-    LED_STYLE_CYCLE2 = 6,
-    LED_STYLE_PWM2 = 7,
-    LED_STYLE_RGBW = 8,
-    LED_STYLE_ON_OFF = 9,
+enum class LedStyle : std::uint8_t {
+    Off = 0,
+    Steady = 1,
+    Burst1 = 2,
+    Cycle1 = 3,
+    Pulse1 = 4,
+    Burst2 = 5,
+    Cycle2 = 6,
+    Pulse2 = 7,
+    Rgbw = 8,
+    OnOff = 9,
 };
 
-constexpr std::uint8_t Ord(TMOTOR_STATES v)
+constexpr std::uint8_t Ord(MotorDirection v)
 {
     return static_cast<std::uint8_t>(v);
 }
-constexpr std::uint8_t Ord(TMOTOR_SENSOR_STATES v)
+constexpr std::uint8_t Ord(MotorSensorAction v)
 {
     return static_cast<std::uint8_t>(v);
 }
-constexpr std::uint8_t Ord(TWAIT_EVENTS v)
+constexpr std::uint8_t Ord(WaitCondition v)
 {
     return static_cast<std::uint8_t>(v);
 }
-constexpr std::uint8_t Ord(TLED_Styles v)
+constexpr std::uint8_t Ord(LedStyle v)
 {
     return static_cast<std::uint8_t>(v);
 }
@@ -97,29 +97,29 @@ inline constexpr std::uint8_t RAMP_BRIGHTNESS = 94;
 // LED 10's brightness is fixed by the boards.
 inline constexpr std::uint8_t FIXED_BRIGHTNESS_LED = 10;
 
-struct TLED_Data {
-    std::uint8_t LED_ID = 0;   // from 1
-    std::uint8_t LED_PWM = 0;  // percent in LEDDataArray, 0-255 in ScriptLEDDataArray
-    std::uint16_t LED_Feature = 0;
-    bool LED_PWM_Enabled = false;
-    TLED_Styles LED_Style = TLED_Styles::LED_STYLE_OFF;
-    std::uint8_t LED_Type = 0;    // carried only
-    std::uint8_t LED_UserID = 0;  // carried only
-    bool LED_Enabled = false;
+struct LedState {
+    std::uint8_t id = 0;          // from 1
+    std::uint8_t brightness = 0;  // percent in LEDDataArray, 0-255 in ScriptLEDDataArray
+    std::uint16_t features = 0;
+    bool brightnessEnabled = false;
+    LedStyle style = LedStyle::Off;
+    std::uint8_t type = 0;    // carried only
+    std::uint8_t userId = 0;  // carried only
+    bool enabled = false;
 
-    bool operator==(const TLED_Data&) const = default;
+    bool operator==(const LedState&) const = default;
 };
 
-struct TMOTOR_Data {
-    std::uint8_t Motor_ID = 0;  // from 1
-    TMOTOR_STATES Motor_State_Current = TMOTOR_STATES::PWM_MOTOR_OFF;
-    TMOTOR_STATES Motor_State_Previous = TMOTOR_STATES::PWM_MOTOR_OFF;
-    std::uint8_t Motor_PWM = 0;
-    bool isMotorSensorenabled = false;
-    bool isMotorStateChg = false;
-    TMOTOR_SENSOR_STATES Motor_Sensor_State = TMOTOR_SENSOR_STATES::MOTOR_SEN_NIL;
+struct MotorRecord {
+    std::uint8_t id = 0;  // from 1
+    MotorDirection direction = MotorDirection::Off;
+    MotorDirection previousDirection = MotorDirection::Off;
+    std::uint8_t speed = 0;
+    bool sensorEnabled = false;
+    bool directionChanged = false;
+    MotorSensorAction sensorAction = MotorSensorAction::None;
 
-    bool operator==(const TMOTOR_Data&) const = default;
+    bool operator==(const MotorRecord&) const = default;
 };
 
 // One 40-bit script word: the instruction code followed by 32 data bits.
@@ -143,12 +143,12 @@ struct Uint40 {
 };
 
 inline constexpr int SCRIPT_LED_SLOTS = 16;
-using TScriptLED_IDs = std::array<std::uint8_t, SCRIPT_LED_SLOTS>;
-using TScriptLED_Valid = std::array<bool, SCRIPT_LED_SLOTS>;
-using TScriptLEDPWMValues = std::array<std::uint8_t, SCRIPT_LED_SLOTS>;
-using TScriptLEDStyles = std::array<TLED_Styles, SCRIPT_LED_SLOTS>;
-using TScriptLEDFeatureValues = std::array<std::uint16_t, SCRIPT_LED_SLOTS>;
-using TScriptMotorBytes = std::array<std::uint8_t, 4>;
+using ScriptLedIds = std::array<std::uint8_t, SCRIPT_LED_SLOTS>;
+using ScriptLedValid = std::array<bool, SCRIPT_LED_SLOTS>;
+using ScriptLedBrightnesses = std::array<std::uint8_t, SCRIPT_LED_SLOTS>;
+using ScriptLedStyles = std::array<LedStyle, SCRIPT_LED_SLOTS>;
+using ScriptLedFeatures = std::array<std::uint16_t, SCRIPT_LED_SLOTS>;
+using ScriptMotorBytes = std::array<std::uint8_t, 4>;
 
 // One script line of the 32-bit form (Quarn Controller I). Element i of the
 // motor and LED arrays belongs to motor or LED i+1.
@@ -156,16 +156,16 @@ struct Script32RecType {
     std::array<std::uint32_t, 4> ScriptCommand{};
     std::uint8_t ScriptInstruction = 0;
     std::uint16_t ScriptTime = 0;
-    TScriptMotorBytes ScriptMotorPWM{};
-    TScriptMotorBytes ScriptMotorState{};
-    TScriptMotorBytes ScriptMotorSensor{};
-    TScriptMotorBytes ScriptMotorSensorState{};
+    ScriptMotorBytes ScriptMotorPWM{};
+    ScriptMotorBytes ScriptMotorState{};
+    ScriptMotorBytes ScriptMotorSensor{};
+    ScriptMotorBytes ScriptMotorSensorState{};
     std::array<std::uint8_t, 4> ScriptLED_ID{};
-    TScriptLED_Valid ScriptLED_Valid{};
+    ScriptLedValid ScriptLED_Valid{};
     std::array<std::uint8_t, 4> ScriptLEDPWM{};
-    std::array<TLED_Styles, 4> ScriptLEDStyle{};
+    std::array<LedStyle, 4> ScriptLEDStyle{};
     std::array<std::uint16_t, 4> ScriptLEDFeatures{};
-    TWAIT_EVENTS ScriptWaitEvent = TWAIT_EVENTS::WAIT_NO_EVENT;
+    WaitCondition ScriptWaitEvent = WaitCondition::None;
     std::uint8_t ScriptCMDCount = 0;
     bool LastCommand = false;
     std::uint8_t MotorValue = 0;  // carried only
@@ -184,16 +184,16 @@ struct ScriptWideRecType {
     std::array<Word, 16> ScriptCommand{};
     std::uint8_t ScriptInstruction = 0;
     std::uint16_t ScriptTime = 0;
-    TScriptMotorBytes ScriptMotorPWM{};
-    TScriptMotorBytes ScriptMotorState{};
-    TScriptMotorBytes ScriptMotorSensor{};
-    TScriptMotorBytes ScriptMotorSensorState{};
-    TScriptLED_IDs ScriptLED_ID{};
-    TScriptLED_Valid ScriptLED_Valid{};
-    TScriptLEDPWMValues ScriptLEDPWM{};
-    TScriptLEDStyles ScriptLEDStyle{};
-    TScriptLEDFeatureValues ScriptLEDFeatures{};
-    TWAIT_EVENTS ScriptWaitEvent = TWAIT_EVENTS::WAIT_NO_EVENT;
+    ScriptMotorBytes ScriptMotorPWM{};
+    ScriptMotorBytes ScriptMotorState{};
+    ScriptMotorBytes ScriptMotorSensor{};
+    ScriptMotorBytes ScriptMotorSensorState{};
+    ScriptLedIds ScriptLED_ID{};
+    ScriptLedValid ScriptLED_Valid{};
+    ScriptLedBrightnesses ScriptLEDPWM{};
+    ScriptLedStyles ScriptLEDStyle{};
+    ScriptLedFeatures ScriptLEDFeatures{};
+    WaitCondition ScriptWaitEvent = WaitCondition::None;
     std::uint8_t ScriptCMDCount = 0;
     bool LastCommand = false;
 
@@ -205,8 +205,8 @@ using Script64RecType = ScriptWideRecType<std::uint64_t>;
 
 // ---- helpers ---------------------------------------------------------------
 
-TLED_Data InitLEDData(std::uint8_t number, std::uint8_t brightness);
-TMOTOR_Data InitMotorData();
+LedState InitLEDData(std::uint8_t number, std::uint8_t brightness);
+MotorRecord InitMotorData();
 
 // Give a line record its defaults: empty instruction 0xFF, time 4095, no
 // words, motor speeds 255, LED numbers and brightness 255, nothing valid.
@@ -217,7 +217,7 @@ Script40RecType& InitScript40Rec(Script40RecType& rec);
 Script64RecType& InitScript64Rec(Script64RecType& rec);
 
 // Features a style allows, in bits 8-11, none chosen.
-std::uint16_t DefaultFeatureSet(TLED_Styles style);
+std::uint16_t DefaultFeatureSet(LedStyle style);
 // Item 1-4 sets feature bit 0-3; item 0 clears the word; other items leave it.
 std::uint16_t SetFeatureBit(std::uint16_t word, std::uint8_t item);
 // The feature check list ("Always ON", "Repeat ON", "Sawtooth", "Triangle"):
@@ -225,7 +225,7 @@ std::uint16_t SetFeatureBit(std::uint16_t word, std::uint8_t item);
 std::uint16_t FeatureBitsFromList(std::array<bool, 4>& checked, int currentItem);
 // "Always Repeat Sawtooth Triangle " for the chosen bits, "None" for none.
 QString FeatureText(std::uint16_t word);
-bool IsLEDPWMAdjustable(const TLED_Data& led);
+bool IsLEDPWMAdjustable(const LedState& led);
 // LED number from a control's name suffix: "_1".."_9", "_10", "_A".."_E".
 std::uint8_t LEDNumberFromName(QStringView name);
 std::uint8_t PercentToPWM(std::uint8_t percent);

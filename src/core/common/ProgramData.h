@@ -43,11 +43,11 @@ struct FeatureListPlace {
 
 struct ProgramData {
     // Indexed by LED or motor number; element 0 is unused.
-    std::array<TLED_Data, LED_ARRAY_TOP + 1> LEDDataArray{};
-    std::array<TLED_Data, LED_ARRAY_TOP + 1> ScriptLEDDataArray{};
-    std::array<TMOTOR_Data, MOTOR_ARRAY_TOP + 1> MotorDataArray{};
-    std::array<TMOTOR_Data, MOTOR_ARRAY_TOP + 1> ScriptMotorDataArray{};
-    std::array<FeatureListPlace, LED_ARRAY_TOP + 1> ScriptFeatureList_XY{};
+    std::array<LedState, LED_ARRAY_TOP + 1> LEDDataArray{};
+    std::array<LedState, LED_ARRAY_TOP + 1> ScriptLEDDataArray{};
+    std::array<MotorRecord, MOTOR_ARRAY_TOP + 1> MotorDataArray{};
+    std::array<MotorRecord, MOTOR_ARRAY_TOP + 1> ScriptMotorDataArray{};
+    std::array<FeatureListPlace, LED_ARRAY_TOP + 1> ScriptFeatureListPosition{};
 
     TScriptState ScriptState;
 

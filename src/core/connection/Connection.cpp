@@ -47,7 +47,7 @@ Connection::Connection(DeviceStatus& status, ReplyFlags& flags, KnownDevices& kn
     connect(&timerInterval_, &QTimer::timeout, this, &Connection::OnPollTick);
     // A serial board's handshake ends with its identity known.
     connect(&status_, &DeviceStatus::serialConnectionReady, this,
-            [this] { emit boardIdentified(status_.FixtureType(), 0); });
+            [this] { emit boardIdentified(status_.Fixture(), 0); });
 }
 
 void Connection::SetLinks(HidLink* hid, SerialLink* serial, BoardLink* board)
@@ -176,7 +176,7 @@ void Connection::OnHandshakeStarted(Handshake* handshake)
     // The identity that arrives belongs to this slot (API levels are kept per slot).
     if (handshake->Channel().kind == ConnectionKind::USB)
         status_.SetCurrentHIDIndex(static_cast<std::uint8_t>(handshake->Channel().slot));
-    SbarInfoMsg(kSentConnectionRequest, StatusPanel::Main);
+    ShowStatus(kSentConnectionRequest, StatusPanel::Main);
     Log(kSentConnectionRequest);
 }
 
@@ -197,7 +197,7 @@ void Connection::OnHandshakeEnded(Handshake* handshake, const OperationResult& r
         // Stopped from outside, the reason was shown where it happened (the
         // unplug, the lost port); it must not be covered by another text.
         if (!handshake->Stopped())
-            SbarInfoMsg(result.message, StatusPanel::Main);
+            ShowStatus(result.message, StatusPanel::Main);
         emit handshakeFailed(channel.kind, channel.slot, result.message);
     }
 }
@@ -205,13 +205,13 @@ void Connection::OnHandshakeEnded(Handshake* handshake, const OperationResult& r
 void Connection::TakeIntoService(const Handshake& handshake)
 {
     const HandshakeChannel& channel = handshake.Channel();
-    const TFixtureType type = handshake.BoardType();
+    const FixtureType type = handshake.BoardType();
     // A stray reply during the handshake cannot have left another model here.
-    if (status_.FixtureType() != type)
+    if (status_.Fixture() != type)
         status_.SetFixtureType(type, ModelTraits::Of(type).statusRules);
     if (channel.kind == ConnectionKind::Serial) {
         status_.SetFixtureConnected(true);  // opens the serial model's windows
-        SbarInfoMsg(tr("Connection complete"), StatusPanel::Main);
+        ShowStatus(tr("Connection complete"), StatusPanel::Main);
         emit boardInService(type, 0);
         return;
     }
@@ -224,7 +224,7 @@ void Connection::TakeIntoService(const Handshake& handshake)
     emit boardIdentified(type, slot);
     hid_->SetConnectedSlot(slot);
     status_.SetFixtureConnected(true);
-    SbarInfoMsg(tr("Connection complete"), StatusPanel::Main);
+    ShowStatus(tr("Connection complete"), StatusPanel::Main);
     emit boardInService(type, slot);
 }
 
@@ -234,13 +234,13 @@ void Connection::ExpectIdentityReread()
     rereadStep_.start();
 }
 
-bool Connection::RereadIdentity(HandshakeRequest request, TFixtureType type, ConnectionKind kind)
+bool Connection::RereadIdentity(HandshakeRequest request, FixtureType type, ConnectionKind kind)
 {
     // Each step within a serial attempt's bound of the one before; a
     // board-type reply long after "Test" chains nothing.
     const bool expected = rereadNext_ == request && rereadStep_.isValid() &&
                           rereadStep_.elapsed() < timings_.serialAttempt.count() && status_.FixtureConnected() &&
-                          type == status_.FixtureType();
+                          type == status_.Fixture();
     if (!expected)
         return false;
     switch (request) {
@@ -258,9 +258,9 @@ bool Connection::RereadIdentity(HandshakeRequest request, TFixtureType type, Con
     return true;
 }
 
-void Connection::OnHandshakeRequest(HandshakeRequest request, TFixtureType type, ConnectionKind kind)
+void Connection::OnHandshakeRequest(HandshakeRequest request, FixtureType type, ConnectionKind kind)
 {
-    if (type == TFixtureType::ftyNONE || board_ == nullptr)
+    if (type == FixtureType::None || board_ == nullptr)
         return;
     if (Handshake* handshake = handshakes_.Running(); handshake != nullptr && handshake->OnFollowUp(request, type))
         return;
@@ -279,7 +279,7 @@ void Connection::OnBootLoader()
     // bootloader into service must not announce it again.
     if (hid_ == nullptr || hid_->BootDevice() == nullptr || known_.At(0).InitDone)
         return;
-    THIDInfo boot = known_.At(0);
+    HidSlotInfo boot = known_.At(0);
     boot.InitDone = true;
     known_.UpdateKnownDevice(boot);
     AddConsoleLine(QStringLiteral("Bootloader Started"));
@@ -321,7 +321,7 @@ void Connection::OnPollTick()
                 this, [this, slot] { OnHIDDeviceConnect(slot); }, Qt::QueuedConnection);
             continue;
         }
-        emit boardIdentified(static_cast<TFixtureType>(slot), slot);
+        emit boardIdentified(static_cast<FixtureType>(slot), slot);
         timerInterval_.stop();
         hid_->SetConnectedSlot(slot);
     }
@@ -350,29 +350,29 @@ void Connection::OnSlotDeviceUnplugged(int slot, const QString& name)
 
 void Connection::DisconnectDevice()
 {
-    status_.SetFixtureType(TFixtureType::ftyNONE);
+    status_.SetFixtureType(FixtureType::None);
     status_.SetFixtureConnected(false);
     emit noBoard(tr("Version: ") + version_);
 }
 
 void Connection::OnSerialPortLost(const QString& message)
 {
-    SbarInfoMsg(message, StatusPanel::Main);
+    ShowStatus(message, StatusPanel::Main);
     if (serial_ != nullptr)
         serial_->SetSerialDeviceActive(false);
     // A handshake on that port ends now, with this reason.
     handshakes_.End([](ConnectionKind kind, int) { return kind == ConnectionKind::Serial; }, message);
     const bool serialBoard = status_.Kind() == ConnectionKind::Serial;
     // A serial board's windows close here, and closing its panel disconnects.
-    emit boardLost(serialBoard ? status_.FixtureType() : TFixtureType::ftyNONE, message);
+    emit boardLost(serialBoard ? status_.Fixture() : FixtureType::None, message);
     // Without a panel, disconnect here.
-    if (serialBoard && status_.FixtureType() != TFixtureType::ftyNONE)
+    if (serialBoard && status_.Fixture() != FixtureType::None)
         DisconnectDevice();
 }
 
 // ---- HidLinkHost ----------------------------------------------------------------
 
-void Connection::SbarInfoMsg(const QString& text, StatusPanel panel)
+void Connection::ShowStatus(const QString& text, StatusPanel panel)
 {
     emit statusText(text, panel);
 }
@@ -412,7 +412,7 @@ void Connection::ClearHandshakeFlags()
 
 void Connection::SlotBoardLeft(int slot, const QString& name)
 {
-    emit boardLost(static_cast<TFixtureType>(slot), tr("%1 unplugged").arg(name));
+    emit boardLost(static_cast<FixtureType>(slot), tr("%1 unplugged").arg(name));
 }
 
 void Connection::BootloaderLeft()
@@ -438,25 +438,25 @@ void Connection::StopConnectionPoll()
         timerInterval_.stop();
 }
 
-bool Connection::AcceptBoardType(TFixtureType type)
+bool Connection::AcceptBoardType(FixtureType type)
 {
     if (const Handshake* handshake = handshakes_.Running()) {
         // Unrecognised texts are shown as such; the handshake then fails by its bound.
-        if (type == TFixtureType::ftyNONE || handshake->Expects(type))
+        if (type == FixtureType::None || handshake->Expects(type))
             return true;
         Log(QStringLiteral("Board type %1 ignored: the handshake with %2 is running")
                 .arg(BoardTypeText(type), handshake->Channel().name));
         return false;
     }
     // A late or repeated reply must not turn the board in service into another.
-    if (status_.FixtureConnected() && type != status_.FixtureType()) {
-        Log(QStringLiteral("Board type reply ignored: %1 is in service").arg(BoardTypeText(status_.FixtureType())));
+    if (status_.FixtureConnected() && type != status_.Fixture()) {
+        Log(QStringLiteral("Board type reply ignored: %1 is in service").arg(BoardTypeText(status_.Fixture())));
         return false;
     }
     return true;
 }
 
-void Connection::PostRequest(HandshakeRequest request, TFixtureType type, ConnectionKind kind)
+void Connection::PostRequest(HandshakeRequest request, FixtureType type, ConnectionKind kind)
 {
     // The handshake takes it now (a deadline due meanwhile sees the progress)
     // and sends the request on the next turn, as a posted message would.
@@ -469,19 +469,19 @@ void Connection::AddScriptWord32(std::uint32_t word)
         windowSink_->AddScriptWord32(word);
 }
 
-void Connection::AddScriptWord40(TFixtureType type, const Uint40& word)
+void Connection::AddScriptWord40(FixtureType type, const Uint40& word)
 {
     if (windowSink_ != nullptr)
         windowSink_->AddScriptWord40(type, word);
 }
 
-void Connection::AddScriptWord64(TFixtureType type, std::uint64_t word)
+void Connection::AddScriptWord64(FixtureType type, std::uint64_t word)
 {
     if (windowSink_ != nullptr)
         windowSink_->AddScriptWord64(type, word);
 }
 
-void Connection::UpdateLEDDisplay(TFixtureType type, const TLED_Data& led)
+void Connection::UpdateLEDDisplay(FixtureType type, const LedState& led)
 {
     if (windowSink_ != nullptr)
         windowSink_->UpdateLEDDisplay(type, led);

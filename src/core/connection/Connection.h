@@ -90,7 +90,7 @@ public:
     void OnRS232DeviceConnect(SerialPortChoice choice);
     // A reply's follow-up request: sent by the running handshake to its own
     // board, by an identity re-read to the board in service, or not at all.
-    void OnHandshakeRequest(HandshakeRequest request, TFixtureType type, ConnectionKind kind);
+    void OnHandshakeRequest(HandshakeRequest request, FixtureType type, ConnectionKind kind);
     // "Test" asks the board for its type outside a handshake: the replies
     // that follow chain the serial-number, firmware, API-level and status
     // requests once more, so the identity shown is read again.
@@ -113,7 +113,7 @@ public:
     void OnSerialPortLost(const QString& message);
 
     // ---- HidLinkHost --------------------------------------------------------
-    void SbarInfoMsg(const QString& text, StatusPanel panel) override;
+    void ShowStatus(const QString& text, StatusPanel panel) override;
     void SetStatusBarTwoPanels(bool twoPanels) override;
     void EnableConnectionPoll() override;
     void ClearHandshakeFlags() override;
@@ -123,12 +123,12 @@ public:
     // ---- ReplySink ------------------------------------------------------------
     void AddConsoleLine(const QString& text) override;
     void StopConnectionPoll() override;
-    bool AcceptBoardType(TFixtureType type) override;
-    void PostRequest(HandshakeRequest request, TFixtureType type, ConnectionKind kind) override;
+    bool AcceptBoardType(FixtureType type) override;
+    void PostRequest(HandshakeRequest request, FixtureType type, ConnectionKind kind) override;
     void AddScriptWord32(std::uint32_t word) override;
-    void AddScriptWord40(TFixtureType type, const Uint40& word) override;
-    void AddScriptWord64(TFixtureType type, std::uint64_t word) override;
-    void UpdateLEDDisplay(TFixtureType type, const TLED_Data& led) override;
+    void AddScriptWord40(FixtureType type, const Uint40& word) override;
+    void AddScriptWord64(FixtureType type, std::uint64_t word) override;
+    void UpdateLEDDisplay(FixtureType type, const LedState& led) override;
     void DisplayLPStatus() override;
     void DisplayScript() override;
 
@@ -150,17 +150,17 @@ signals:
     // A board's identity is known: its handshake is complete, or the poll
     // found it still in service. Whoever shows boards shows this one now.
     // `slot` is its USB slot, 0 for a serial board.
-    void boardIdentified(qz::TFixtureType type, int slot);
+    void boardIdentified(qz::FixtureType type, int slot);
     // A board finished its handshake and is in service (after
     // boardIdentified and "Connection complete").
-    void boardInService(qz::TFixtureType type, int slot);
+    void boardInService(qz::FixtureType type, int slot);
     // A handshake ended without taking its board into service: "Unable to
     // connect to device!" after its attempts, or why it was stopped.
     void handshakeFailed(qz::ConnectionKind kind, int slot, const QString& reason);
     // A board left: its USB device was unplugged or its serial port was lost.
-    // `type` is the model (ftyNONE for a serial board not identified yet).
+    // `type` is the model (FixtureType::None for a serial board not identified yet).
     // What shows the board closes at once, without asking.
-    void boardLost(qz::TFixtureType type, const QString& reason);
+    void boardLost(qz::FixtureType type, const QString& reason);
     // No board is in service any more (a panel closed, the port dialog
     // closed without a port, a serial board lost); `idleText` is what the
     // status bar shows meanwhile.
@@ -185,7 +185,7 @@ private:
     void OnHandshakeEnded(Handshake* handshake, const OperationResult& result);
     void TakeIntoService(const Handshake& handshake);
     void OnSlotDeviceUnplugged(int slot, const QString& name);
-    bool RereadIdentity(HandshakeRequest request, TFixtureType type, ConnectionKind kind);
+    bool RereadIdentity(HandshakeRequest request, FixtureType type, ConnectionKind kind);
     void BoardJobEnded(const QObject* job);
     void Log(const QString& line);
 

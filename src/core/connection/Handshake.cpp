@@ -26,9 +26,9 @@ Handshake::Handshake(HandshakeChannel channel, ReplyFlags& flags, HandshakeBound
 {
 }
 
-bool Handshake::Expects(TFixtureType type) const
+bool Handshake::Expects(FixtureType type) const
 {
-    if (type == TFixtureType::ftyNONE || type == TFixtureType::ftyWendle1)
+    if (type == FixtureType::None || type == FixtureType::Wendle1)
         return false;
     if (channel_.kind == ConnectionKind::Serial)
         return Ord(type) > MaxHidFixtureType;
@@ -119,7 +119,7 @@ void Handshake::AttemptTimedOut()
     StartAttempt();
 }
 
-bool Handshake::OnFollowUp(HandshakeRequest request, TFixtureType type)
+bool Handshake::OnFollowUp(HandshakeRequest request, FixtureType type)
 {
     if (!IsRunning())
         return false;

@@ -55,19 +55,19 @@ public:
 
     const HandshakeChannel& Channel() const { return channel_; }
     int Attempt() const { return attempt_; }
-    // The board type this handshake was answered with (ftyNONE until then).
-    TFixtureType BoardType() const { return boardType_; }
+    // The board type this handshake was answered with (FixtureType::None until then).
+    FixtureType BoardType() const { return boardType_; }
     // Ended with "Unable to connect to device!" after its last attempt.
     bool AttemptsExhausted() const { return exhausted_; }
     // Ended by Cancel() or Abort() from outside (the board left, the window closed).
     bool Stopped() const { return stopped_; }
 
     // Whether a board-type reply naming `type` can be this board's answer.
-    bool Expects(TFixtureType type) const;
+    bool Expects(FixtureType type) const;
     // A reply's follow-up request, taken at once and sent on the event
     // loop's next turn when it is the next one this exchange waits for;
     // anything else is ignored (false).
-    bool OnFollowUp(HandshakeRequest request, TFixtureType type);
+    bool OnFollowUp(HandshakeRequest request, FixtureType type);
 
 protected:
     void OnStart() override;
@@ -88,7 +88,7 @@ private:
     ReplyFlags& flags_;
     HandshakeBounds bounds_;
     Step awaiting_ = Step::BoardType;
-    TFixtureType boardType_ = TFixtureType::ftyNONE;
+    FixtureType boardType_ = FixtureType::None;
     int attempt_ = 0;
     quint64 progress_ = 0;  // bumped by every step the exchange takes
     bool exhausted_ = false;

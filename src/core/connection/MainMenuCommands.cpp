@@ -31,15 +31,15 @@ MainMenuCommands::MainMenuCommands(DeviceStatus& status, HidLink& hid, BoardLink
 
 UserNotice MainMenuCommands::ApiLevelMenu() const
 {
-    if (status_.FixtureType() == TFixtureType::ftyNONE)
+    if (status_.Fixture() == FixtureType::None)
         return {UserNotice::Kind::Error, NoDeviceText()};
-    return {UserNotice::Kind::Information, status_.FW_APIStr()};
+    return {UserNotice::Kind::Information, status_.FirmwareApiText()};
 }
 
 UserNotice MainMenuCommands::FactoryResetMenu()
 {
-    const TFixtureType type = status_.FixtureType();
-    if (type == TFixtureType::ftyNONE)
+    const FixtureType type = status_.Fixture();
+    if (type == FixtureType::None)
         return {UserNotice::Kind::Error, NoDeviceText()};
     if (Ord(type) > MaxHidFixtureType) {
         board_.SendSerial(CMD_FACTORY_RESET, {0});
@@ -54,8 +54,8 @@ UserNotice MainMenuCommands::FactoryResetMenu()
 
 UserNotice MainMenuCommands::FirmwareUpgradeMenu(const std::function<bool(const QString&)>& confirm)
 {
-    const TFixtureType type = status_.FixtureType();
-    if (type == TFixtureType::ftyNONE)
+    const FixtureType type = status_.Fixture();
+    if (type == FixtureType::None)
         return {UserNotice::Kind::Error, QCoreApplication::translate("qz::MainMenuCommands", "No Device is connecete")};
     if (Ord(type) > MaxHidFixtureType)
         return {

@@ -63,7 +63,7 @@ bool DebugCommands::SendSimpleCommand(SimpleDebugCommand which)
     return SendDebugCommand(SimpleCommandInfo(which).code, payload);
 }
 
-bool DebugCommands::FlashTest(TMemoryDumps source)
+bool DebugCommands::FlashTest(MemorySource source)
 {
     const std::uint8_t payload[] = {static_cast<std::uint8_t>(source)};
     return SendDebugCommand(CMD_FLASH_TEST, payload);
@@ -71,24 +71,24 @@ bool DebugCommands::FlashTest(TMemoryDumps source)
 
 bool DebugCommands::ToggleMotorMask()
 {
-    motorMask_ON_ = !motorMask_ON_;
-    const std::uint8_t payload[] = {static_cast<std::uint8_t>(motorMask_ON_ ? 1 : 0)};
+    motorOnMask_ = !motorOnMask_;
+    const std::uint8_t payload[] = {static_cast<std::uint8_t>(motorOnMask_ ? 1 : 0)};
     const bool sent = SendDebugCommand(CMD_MOTOR_MASK, payload);
-    Line(QStringLiteral("Motor Mask is ") + (motorMask_ON_ ? QStringLiteral("ON") : QStringLiteral("OFF")));
+    Line(QStringLiteral("Motor Mask is ") + (motorOnMask_ ? QStringLiteral("ON") : QStringLiteral("OFF")));
     return sent;
 }
 
-bool DebugCommands::RequestMemoryDump(TMemoryDumps source, int startIndex)
+bool DebugCommands::RequestMemoryDump(MemorySource source, int startIndex)
 {
     dump_.Start(source);
-    const MemoryDumpRequest request = MakeMemoryDumpRequest(source, startIndex, status_.FixtureType());
+    const MemoryDumpRequest request = MakeMemoryDumpRequest(source, startIndex, status_.Fixture());
     Line(FlashIndexLine(request.address));
     return SendDebugCommand(CMD_MEMORY_DUMP, request.payload);
 }
 
 void DebugCommands::DisplayScript()
 {
-    if (!ModelTraits::Of(status_.FixtureType()).scriptDumpListing)
+    if (!ModelTraits::Of(status_.Fixture()).scriptDumpListing)
         return;
     const std::size_t bytes =
         std::min<std::size_t>(dump_.MemoryDmpBuf_SCRIPT.size(), MemoryDumpState::MemoryMaxDmpCnt_SCRIPT);
@@ -117,7 +117,7 @@ SetSerialNumberResult DebugCommands::SetSerialNumberFromList(SerialNumberList& l
 {
     // Without a board there is no model to draw for, and a drawn number
     // would be used up for nothing.
-    const QString section = SerialNumberSection(status_.FixtureType());
+    const QString section = SerialNumberSection(status_.Fixture());
     if (section.isEmpty()) {
         SetSerialNumberResult result;
         result.error = QCoreApplication::translate("qz::DebugCommands", "No Device is connected");

@@ -53,14 +53,14 @@ public:
     bool SendDebugCommand(std::uint8_t command, std::span<const std::uint8_t> payload);
     bool SendSimpleCommand(SimpleDebugCommand which);
     // "Flash Test": the source's index (0 to 3) as the payload.
-    bool FlashTest(TMemoryDumps source);
+    bool FlashTest(MemorySource source);
 
     // Inverts the mask, sends it and says "Motor Mask is ON" / "OFF".
     bool ToggleMotorMask();
-    bool MotorMask_ON() const { return motorMask_ON_; }
+    bool MotorOnMask() const { return motorOnMask_; }
 
     // Resets the dump state, prints the "FlashIndex = " line and sends F9.
-    bool RequestMemoryDump(TMemoryDumps source, int startIndex);
+    bool RequestMemoryDump(MemorySource source, int startIndex);
     // The script entries of a script area dump (Glenk Controller II only),
     // on the console and in the log.
     void DisplayScript();
@@ -79,7 +79,7 @@ private:
     MemoryDumpState& dump_;
     Console& console_;
     LogFile* log_;
-    bool motorMask_ON_ = false;
+    bool motorOnMask_ = false;
 };
 
 }  // namespace qz

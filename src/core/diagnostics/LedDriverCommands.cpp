@@ -18,8 +18,8 @@ bool LedDriverCommands::SendLP55xxCommand(std::uint8_t command, std::span<const 
 
 QString LedDriverCommands::NotSentText(const DeviceStatus& status)
 {
-    const TFixtureType type = status.FixtureType();
-    if (type != TFixtureType::ftyNONE && Ord(type) > MaxHidFixtureType)
+    const FixtureType type = status.Fixture();
+    if (type != FixtureType::None && Ord(type) > MaxHidFixtureType)
         return QCoreApplication::translate(
             "qz::LedDriverCommands", "The LED driver status is read from USB boards only; the connected board uses a "
                                      "serial port. Nothing was sent.");

@@ -111,7 +111,7 @@ std::optional<RegisterSpan> LabelRegisters(TLP55xx chip, LP55xxLabel label)
     return span;
 }
 
-QString ShowRegisterBytes(const QString& labelText, const TLPStatusData& data, int first, int count)
+QString ShowRegisterBytes(const QString& labelText, const LedDriverStatusBytes& data, int first, int count)
 {
     QString values;
     for (int reg = first; reg < first + count && reg < LP_STATUS_BYTES; ++reg)
@@ -131,7 +131,7 @@ LedDriverView::LedDriverView() : caption(ChipCaption(TLP55xx::icLP5569))
     enabled.fill(true);
 }
 
-void DisplayLP_Status(LedDriverView& view, const LedDriverStatus& status)
+void ShowLedDriverStatus(LedDriverView& view, const LedDriverStatus& status)
 {
     if (status.LP55xx_IC > static_cast<std::uint8_t>(TLP55xx::icLP55231))
         return;

@@ -70,7 +70,7 @@ inline constexpr int LP55XX_VALUES_END_AT = 40;
 // The label's text cut after the character that follows its first colon,
 // then the bytes (" XX" each), padded with blanks in front so the values
 // end at character 40.
-QString ShowRegisterBytes(const QString& labelText, const TLPStatusData& data, int first, int count);
+QString ShowRegisterBytes(const QString& labelText, const LedDriverStatusBytes& data, int first, int count);
 
 struct LedDriverView {
     LedDriverView();
@@ -85,6 +85,6 @@ struct LedDriverView {
 
 // Applies a complete status; a chip type other than the two known ones
 // changes nothing.
-void DisplayLP_Status(LedDriverView& view, const LedDriverStatus& status);
+void ShowLedDriverStatus(LedDriverView& view, const LedDriverStatus& status);
 
 }  // namespace qz

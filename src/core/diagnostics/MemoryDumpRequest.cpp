@@ -6,26 +6,26 @@
 
 namespace qz {
 
-std::uint8_t DumpSourceCode(TMemoryDumps source)
+std::uint8_t DumpSourceCode(MemorySource source)
 {
     switch (source) {
-    case TMemoryDumps::MEM_DMP_EXTERNAL: return DUMP_SOURCE_EXTERNAL;
-    case TMemoryDumps::MEM_DMP_EEPROM: return DUMP_SOURCE_EEPROM;
-    case TMemoryDumps::MEM_DMP_FLASH:
-    case TMemoryDumps::MEM_DMP_SCRIPT: break;
+    case MemorySource::External: return DUMP_SOURCE_EXTERNAL;
+    case MemorySource::Eeprom: return DUMP_SOURCE_EEPROM;
+    case MemorySource::Flash:
+    case MemorySource::Script: break;
     }
     return DUMP_SOURCE_FLASH;
 }
 
-std::uint16_t MemoryDumpBase(TMemoryDumps source, TFixtureType model)
+std::uint16_t MemoryDumpBase(MemorySource source, FixtureType model)
 {
-    if (source != TMemoryDumps::MEM_DMP_SCRIPT)
+    if (source != MemorySource::Script)
         return 0;
     // Where the model keeps its script words in the PIC's flash.
     return ModelTraits::Of(model).scriptAreaBase;
 }
 
-MemoryDumpRequest MakeMemoryDumpRequest(TMemoryDumps source, int startIndex, TFixtureType model)
+MemoryDumpRequest MakeMemoryDumpRequest(MemorySource source, int startIndex, FixtureType model)
 {
     MemoryDumpRequest request;
     request.address = static_cast<std::uint16_t>(startIndex + MemoryDumpBase(source, model));

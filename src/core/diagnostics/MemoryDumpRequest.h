@@ -22,13 +22,13 @@ inline constexpr std::uint8_t MEMORY_DUMP_REQUEST_COUNT = 4;
 inline constexpr int SCRIPT_DUMP_ENTRIES = 16;
 inline constexpr int SCRIPT_DUMP_ENTRY_BYTES = 5;
 
-// Captions of the "Source" radio items, in TMemoryDumps order.
+// Captions of the "Source" radio items, in MemorySource order.
 inline constexpr std::array<const char*, 4> MEMORY_DUMP_SOURCE_CAPTIONS{"PIC", "SST", "EEPROM", "SCRIPT"};
 
-std::uint8_t DumpSourceCode(TMemoryDumps source);
+std::uint8_t DumpSourceCode(MemorySource source);
 // Where the dump's index 0 lies: the model's script area for a script dump,
 // 0 otherwise.
-std::uint16_t MemoryDumpBase(TMemoryDumps source, TFixtureType model);
+std::uint16_t MemoryDumpBase(MemorySource source, FixtureType model);
 
 struct MemoryDumpRequest {
     std::uint16_t address = 0;
@@ -36,7 +36,7 @@ struct MemoryDumpRequest {
 };
 
 // Start index plus base, taken to 16 bits.
-MemoryDumpRequest MakeMemoryDumpRequest(TMemoryDumps source, int startIndex, TFixtureType model);
+MemoryDumpRequest MakeMemoryDumpRequest(MemorySource source, int startIndex, FixtureType model);
 // "FlashIndex = " and the address in at least four hexadecimal digits.
 QString FlashIndexLine(std::uint16_t address);
 

@@ -8,7 +8,7 @@
 
 namespace qz {
 
-QString SerialNumberSection(TFixtureType type)
+QString SerialNumberSection(FixtureType type)
 {
     return ModelTraits::Of(type).serialNumberSection;
 }
@@ -34,7 +34,7 @@ std::optional<std::array<std::uint8_t, SERIAL_NUMBER_LENGTH>> SerialNumberPayloa
 
 QString AssignmentRecord(const DeviceStatus& status, const QDateTime& when, const QLocale& locale)
 {
-    return QStringList{status.FirmwareVerStr(), status.FW_APIStr(), status.BTLE_APIStr(), status.BN_Str(),
+    return QStringList{status.FirmwareVerStr(), status.FirmwareApiText(), status.BtleApiText(), status.BN_Str(),
                        locale.toString(when, QLocale::ShortFormat)}
         .join(QStringLiteral(", "));
 }

@@ -27,7 +27,7 @@ inline QString SerialNumberFormatError()
 }
 
 // "QuarnController1" … "GlenkController2"; empty for any other type.
-QString SerialNumberSection(TFixtureType type);
+QString SerialNumberSection(FixtureType type);
 
 // The edit's check when it is left: exactly eight characters.
 bool SerialNumberFormatOk(const QString& text);

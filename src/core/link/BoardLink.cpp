@@ -32,7 +32,7 @@ BoardLink::BoardLink(HidLink& hid, SerialLink& serial, DeviceStatus& status)
 
 bool BoardLink::SendToBoard(std::uint8_t command, std::span<const std::uint8_t> payload)
 {
-    return SendToFixture(status_.FixtureType(), command, payload);
+    return SendToFixture(status_.Fixture(), command, payload);
 }
 
 bool BoardLink::SendToBoard(std::uint8_t command, std::initializer_list<std::uint8_t> payload)
@@ -40,7 +40,7 @@ bool BoardLink::SendToBoard(std::uint8_t command, std::initializer_list<std::uin
     return SendToBoard(command, Span(payload));
 }
 
-bool BoardLink::SendToFixture(TFixtureType type, std::uint8_t command, std::span<const std::uint8_t> payload)
+bool BoardLink::SendToFixture(FixtureType type, std::uint8_t command, std::span<const std::uint8_t> payload)
 {
     const int number = Ord(type);
     if (number <= 0)
@@ -50,7 +50,7 @@ bool BoardLink::SendToFixture(TFixtureType type, std::uint8_t command, std::span
     return SendSerial(command, payload);
 }
 
-bool BoardLink::SendToFixture(TFixtureType type, std::uint8_t command, std::initializer_list<std::uint8_t> payload)
+bool BoardLink::SendToFixture(FixtureType type, std::uint8_t command, std::initializer_list<std::uint8_t> payload)
 {
     return SendToFixture(type, command, Span(payload));
 }
@@ -88,7 +88,7 @@ bool BoardLink::SendBootReport(std::span<const std::uint8_t> report)
     HidDevice* device = hid_.BootDevice();
     if (device == nullptr || report.size() > static_cast<std::size_t>(BOOT_REPORT_BYTES))
         return false;
-    TPacketBuffer buffer{};
+    PacketBuffer buffer{};
     std::copy(report.begin(), report.end(), buffer.begin());
     hid_.SetHidWriteTarget(device);
     return hid_.WriteHidReport(buffer, BOOT_REPORT_BYTES, REPORT_ID);

@@ -29,8 +29,8 @@ public:
     bool SendToBoard(std::uint8_t command, std::initializer_list<std::uint8_t> payload);
 
     // By a given model's transport (a panel sends through its own model's).
-    bool SendToFixture(TFixtureType type, std::uint8_t command, std::span<const std::uint8_t> payload);
-    bool SendToFixture(TFixtureType type, std::uint8_t command, std::initializer_list<std::uint8_t> payload);
+    bool SendToFixture(FixtureType type, std::uint8_t command, std::span<const std::uint8_t> payload);
+    bool SendToFixture(FixtureType type, std::uint8_t command, std::initializer_list<std::uint8_t> payload);
 
     // To the device in a USB slot (the main window's menus use CurrentHIDIndex).
     bool SendToSlot(int slot, std::uint8_t command, std::span<const std::uint8_t> payload);

@@ -46,7 +46,7 @@ HidLink::HidLink(HidBackend& backend, KnownDevices& known, RxRing& ring, DeviceS
     // A board another program had is opened again on its own, also where
     // the backend announces changes and nothing is polled.
     heldRetry_.setInterval(DEFAULT_HOTPLUG_INTERVAL);
-    connect(&heldRetry_, &QTimer::timeout, this, [this]() { JvHidCtrlDeviceChange(); });
+    connect(&heldRetry_, &QTimer::timeout, this, [this]() { OnDeviceChange(); });
 }
 
 HidLink::~HidLink()
@@ -65,7 +65,7 @@ void HidLink::SetHotplugInterval(std::chrono::milliseconds interval)
 void HidLink::Start()
 {
     present_ = backend_.Enumerate();
-    JvHidCtrlDeviceChange();
+    OnDeviceChange();
     // A backend that announces every arrival and departure (udev's hidraw
     // events, the simulated bus) needs no polling; elsewhere enumerations
     // are compared on the timer.
@@ -109,11 +109,11 @@ bool HidLink::CheckDevices()
         for (const HidDeviceInfo& info : std::as_const(removed)) {
             // Plugged in again later, it may have been given access meanwhile.
             accessNoticeGiven_.remove(info.path);
-            JvHidCtrlDeviceUnplug(info);
+            OnDeviceRemoval(info);
         }
         for (const HidDeviceInfo& info : std::as_const(added))
-            JvHidCtrlArrival(info);
-        JvHidCtrlDeviceChange();
+            OnDeviceArrival(info);
+        OnDeviceChange();
     } while (recheck_);
     checking_ = false;
     return changed;
@@ -166,14 +166,14 @@ std::unique_ptr<HidDevice> HidLink::OpenKnown(const HidDeviceInfo& info)
     QString message;
     std::unique_ptr<HidDevice> device = backend_.Open(info, &error, &message);
     if (!device) {
-        JvHidCtrlDeviceCreateError(info, error, message);
+        OnDeviceOpenError(info, error, message);
         return nullptr;
     }
     // The connections end with the device, so a released device reports nothing.
     connect(device.get(), &HidDevice::inputReport, this,
-            [this, info](const QByteArray& data) { JvHidCtrlDeviceData(info, data); });
+            [this, info](const QByteArray& data) { OnInputReport(info, data); });
     connect(device.get(), &HidDevice::readError, this,
-            [this, info](const QString& text) { JvHidCtrlDeviceDataError(info, text); });
+            [this, info](const QString& text) { OnInputReportError(info, text); });
     return device;
 }
 
@@ -192,7 +192,7 @@ bool HidLink::Holds(const HidDeviceInfo& info) const
     return same(bootDevice_) || std::any_of(hidDevices_.begin(), hidDevices_.end(), same);
 }
 
-std::unique_ptr<HidDevice>* HidLink::PlaceFor(const THIDInfo& entry)
+std::unique_ptr<HidDevice>* HidLink::PlaceFor(const HidSlotInfo& entry)
 {
     if (entry.Info == BOOT_INFO)
         return &bootDevice_;
@@ -200,9 +200,9 @@ std::unique_ptr<HidDevice>* HidLink::PlaceFor(const THIDInfo& entry)
     return slot > 0 ? &hidDevices_[static_cast<std::size_t>(slot)] : nullptr;
 }
 
-bool HidLink::JvHidCtrlEnumerate(const HidDeviceInfo& info)
+bool HidLink::OnDeviceEnumerated(const HidDeviceInfo& info)
 {
-    const std::optional<THIDInfo> entry = known_.FindKnownDevice(info.vendorId, info.productId);
+    const std::optional<HidSlotInfo> entry = known_.FindKnownDevice(info.vendorId, info.productId);
     if (!entry || Holds(info))
         return true;
     std::unique_ptr<HidDevice>* place = PlaceFor(*entry);
@@ -220,7 +220,7 @@ bool HidLink::JvHidCtrlEnumerate(const HidDeviceInfo& info)
     return true;
 }
 
-void HidLink::JvHidCtrlDeviceChange()
+void HidLink::OnDeviceChange()
 {
     // Only devices that went are closed and only those that came are
     // opened: the boards in service keep their handles, and no report in
@@ -238,7 +238,7 @@ void HidLink::JvHidCtrlDeviceChange()
     placedThisRound_.clear();
     heldThisRound_.clear();
     for (const HidDeviceInfo& info : now) {
-        if (!JvHidCtrlEnumerate(info))
+        if (!OnDeviceEnumerated(info))
             break;
     }
     placedThisRound_.clear();
@@ -276,15 +276,15 @@ void HidLink::AnnounceBootPresence()
     emit bootDevicePresenceChanged(present);
 }
 
-void HidLink::JvHidCtrlArrival(const HidDeviceInfo& info)
+void HidLink::OnDeviceArrival(const HidDeviceInfo& info)
 {
     if (const auto entry = known_.FindKnownDevice(info.vendorId, info.productId))
-        host_.SbarInfoMsg(entry->Info + tr(" plugged in"), StatusPanel::Main);
+        host_.ShowStatus(entry->Info + tr(" plugged in"), StatusPanel::Main);
 }
 
-void HidLink::JvHidCtrlDeviceUnplug(const HidDeviceInfo& info)
+void HidLink::OnDeviceRemoval(const HidDeviceInfo& info)
 {
-    const std::optional<THIDInfo> entry = known_.FindKnownDevice(info.vendorId, info.productId);
+    const std::optional<HidSlotInfo> entry = known_.FindKnownDevice(info.vendorId, info.productId);
     if (!entry)
         return;
     // A second board of the same identifiers that the link never held
@@ -312,13 +312,13 @@ void HidLink::JvHidCtrlDeviceUnplug(const HidDeviceInfo& info)
     // The write target clears itself with its device; a board still in
     // service keeps its slot and target.
     if (!AnyModelDevicePresent())
-        status_.SetFixtureType(TFixtureType::ftyNONE);
+        status_.SetFixtureType(FixtureType::None);
     host_.SetStatusBarTwoPanels(false);
     host_.EnableConnectionPoll();
-    host_.SbarInfoMsg(entry->Info + tr(" unplugged"), StatusPanel::Main);
+    host_.ShowStatus(entry->Info + tr(" unplugged"), StatusPanel::Main);
 }
 
-void HidLink::JvHidCtrlDeviceData(const HidDeviceInfo& info, const QByteArray& data)
+void HidLink::OnInputReport(const HidDeviceInfo& info, const QByteArray& data)
 {
     if (!known_.FindKnownDevice(info.vendorId, info.productId))
         return;
@@ -332,14 +332,14 @@ void HidLink::JvHidCtrlDeviceData(const HidDeviceInfo& info, const QByteArray& d
     DumpRxQueue(log_, ring_, HID_DATA_DUMP_LABEL);
 }
 
-void HidLink::JvHidCtrlDeviceDataError(const HidDeviceInfo& info, const QString& message)
+void HidLink::OnInputReportError(const HidDeviceInfo& info, const QString& message)
 {
     // Nothing to do for the board: a device that is really gone is handled
     // by the unplug that follows. The log keeps the reason.
     Log(QStringLiteral("HID read error on %1 (%2): %3").arg(info.path, IdText(info), message));
 }
 
-void HidLink::JvHidCtrlDeviceCreateError(const HidDeviceInfo& info, HidOpenError error, const QString& message)
+void HidLink::OnDeviceOpenError(const HidDeviceInfo& info, HidOpenError error, const QString& message)
 {
     Log(QStringLiteral("HID device %1 (%2) cannot be opened: %3").arg(info.path, IdText(info), message));
     const auto entry = known_.FindKnownDevice(info.vendorId, info.productId);
@@ -351,7 +351,7 @@ void HidLink::JvHidCtrlDeviceCreateError(const HidDeviceInfo& info, HidOpenError
         TellInUse(info, *entry, message);
 }
 
-void HidLink::TellInUse(const HidDeviceInfo& info, const THIDInfo& entry, const QString& message)
+void HidLink::TellInUse(const HidDeviceInfo& info, const HidSlotInfo& entry, const QString& message)
 {
     heldThisRound_.insert(info.path);
     // The backend's words end with "in use by <program> (process N)".
@@ -361,10 +361,10 @@ void HidLink::TellInUse(const HidDeviceInfo& info, const THIDInfo& entry, const 
     if (heldElsewhere_.value(info.path) == text)
         return;
     heldElsewhere_.insert(info.path, text);
-    host_.SbarInfoMsg(text, StatusPanel::Main);
+    host_.ShowStatus(text, StatusPanel::Main);
 }
 
-void HidLink::TellAccessDenied(const HidDeviceInfo& info, const THIDInfo& entry)
+void HidLink::TellAccessDenied(const HidDeviceInfo& info, const HidSlotInfo& entry)
 {
     // Without this the board would simply never appear, which on Linux
     // (no udev rule yet) is the most common first-run problem.
@@ -372,9 +372,9 @@ void HidLink::TellAccessDenied(const HidDeviceInfo& info, const THIDInfo& entry)
         return;
     accessNoticeGiven_.insert(info.path);
     const QString name = info.product.isEmpty() ? entry.Info : entry.Info + QStringLiteral(" \"") + info.product + '"';
-    host_.SbarInfoMsg(tr("Access denied to %1 (%2) at %3: grant access with a udev rule (zorvel udev-rules)")
-                          .arg(entry.Info, IdText(info), info.path),
-                      StatusPanel::Main);
+    host_.ShowStatus(tr("Access denied to %1 (%2) at %3: grant access with a udev rule (zorvel udev-rules)")
+                         .arg(entry.Info, IdText(info), info.path),
+                     StatusPanel::Main);
     if (console_ == nullptr)
         return;
     console_->AddConsoleLine(

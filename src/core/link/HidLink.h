@@ -103,13 +103,13 @@ public:
 
     // ---- handlers -----------------------------------------------------------
     // One present device during an enumeration; always true (go on).
-    bool JvHidCtrlEnumerate(const HidDeviceInfo& info);
-    void JvHidCtrlDeviceChange();
-    void JvHidCtrlArrival(const HidDeviceInfo& info);
-    void JvHidCtrlDeviceUnplug(const HidDeviceInfo& info);
-    void JvHidCtrlDeviceData(const HidDeviceInfo& info, const QByteArray& data);
-    void JvHidCtrlDeviceDataError(const HidDeviceInfo& info, const QString& message);
-    void JvHidCtrlDeviceCreateError(const HidDeviceInfo& info, HidOpenError error, const QString& message);
+    bool OnDeviceEnumerated(const HidDeviceInfo& info);
+    void OnDeviceChange();
+    void OnDeviceArrival(const HidDeviceInfo& info);
+    void OnDeviceRemoval(const HidDeviceInfo& info);
+    void OnInputReport(const HidDeviceInfo& info, const QByteArray& data);
+    void OnInputReportError(const HidDeviceInfo& info, const QString& message);
+    void OnDeviceOpenError(const HidDeviceInfo& info, HidOpenError error, const QString& message);
 
 signals:
     // Bytes appended to the ring ($0401, OnPacketRx).
@@ -128,10 +128,10 @@ private:
     // The link holds a device opened at this path.
     bool Holds(const HidDeviceInfo& info) const;
     // Where a known device is kept (a slot, or the bootloader's place).
-    std::unique_ptr<HidDevice>* PlaceFor(const THIDInfo& entry);
+    std::unique_ptr<HidDevice>* PlaceFor(const HidSlotInfo& entry);
     void AnnounceBootPresence();
-    void TellAccessDenied(const HidDeviceInfo& info, const THIDInfo& entry);
-    void TellInUse(const HidDeviceInfo& info, const THIDInfo& entry, const QString& message);
+    void TellAccessDenied(const HidDeviceInfo& info, const HidSlotInfo& entry);
+    void TellInUse(const HidDeviceInfo& info, const HidSlotInfo& entry, const QString& message);
     void Log(const QString& line);
 
     HidBackend& backend_;

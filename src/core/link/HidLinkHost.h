@@ -16,7 +16,7 @@ public:
 
     // A status text; the main window also copies it to the command window's
     // console.
-    virtual void SbarInfoMsg(const QString& text, StatusPanel panel) = 0;
+    virtual void ShowStatus(const QString& text, StatusPanel panel) = 0;
     // Status bar in two-panel mode (true) or single-text mode (false).
     virtual void SetStatusBarTwoPanels(bool twoPanels) = 0;
     // Enables the connection poll (a present device is not yet in service,

@@ -14,11 +14,11 @@ inline constexpr int LP_STATUS_BYTES = 144;
 inline constexpr int LP_BLOCK_BYTES = 24;
 inline constexpr int LP_LAST_BLOCK = 5;
 
-using TLPStatusData = std::array<std::uint8_t, LP_STATUS_BYTES>;
+using LedDriverStatusBytes = std::array<std::uint8_t, LP_STATUS_BYTES>;
 
 struct LedDriverStatus {
     std::uint8_t LP55xx_IC = 0;  // chip type of the last reply (a TLP55xx value, or anything the board sent)
-    TLPStatusData LP55xxStatusData{};
+    LedDriverStatusBytes LP55xxStatusData{};
 };
 
 }  // namespace qz

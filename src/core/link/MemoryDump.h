@@ -8,7 +8,7 @@
 
 namespace qz {
 
-enum class TMemoryDumps : std::uint8_t { MEM_DMP_FLASH, MEM_DMP_EXTERNAL, MEM_DMP_EEPROM, MEM_DMP_SCRIPT };
+enum class MemorySource : std::uint8_t { Flash, External, Eeprom, Script };
 
 struct MemoryDumpState {
     // Bytes after which a script dump is shown as script entries.
@@ -16,12 +16,12 @@ struct MemoryDumpState {
     // The buffer keeps this many bytes; later lines are still shown.
     static constexpr int BufferCapacity = 4096;
 
-    TMemoryDumps MemoryDump = TMemoryDumps::MEM_DMP_FLASH;
+    MemorySource MemoryDump = MemorySource::Flash;
     std::vector<std::uint8_t> MemoryDmpBuf_SCRIPT;
     int MemoryDumpCount = 0;
     int MemoryDumpAddress = 0;
 
-    void Start(TMemoryDumps source)
+    void Start(MemorySource source)
     {
         MemoryDump = source;
         MemoryDmpBuf_SCRIPT.clear();

@@ -4,8 +4,8 @@
 
 namespace qz {
 
-void BuildPacket(std::uint8_t& length, int address, std::uint8_t command, TPacketBuffer& frame,
-                 const TPacketBuffer& payload)
+void BuildPacket(std::uint8_t& length, int address, std::uint8_t command, PacketBuffer& frame,
+                 const PacketBuffer& payload)
 {
     const std::size_t payloadLength = length;
     std::size_t pos = 0;
@@ -28,7 +28,7 @@ void BuildPacket(std::uint8_t& length, int address, std::uint8_t command, TPacke
 
 Frame MakeFrame(std::uint8_t command, std::span<const std::uint8_t> payload)
 {
-    TPacketBuffer staged{};
+    PacketBuffer staged{};
     const std::size_t n = std::min(payload.size(), MAX_PAYLOAD_LENGTH);
     std::copy_n(payload.begin(), n, staged.begin() + 1);
     Frame frame;

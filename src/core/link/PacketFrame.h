@@ -20,20 +20,20 @@ inline constexpr std::size_t PACKET_BUFFER_SIZE = 66;
 inline constexpr std::size_t MAX_FRAME_LENGTH = 64;
 inline constexpr std::size_t MAX_PAYLOAD_LENGTH = MAX_FRAME_LENGTH - 5;
 
-using TPacketBuffer = std::array<std::uint8_t, PACKET_BUFFER_SIZE>;
+using PacketBuffer = std::array<std::uint8_t, PACKET_BUFFER_SIZE>;
 
 // Builds a frame into `frame`. On entry `length` is the payload length L; on
 // return it is the frame length (L + 5, or L + 6 with an address), modulo 256.
 // Payload byte k is taken from index k + 1 of `payload` (index 0 is not part
 // of the payload). A negative address means the unaddressed form.
 // Bytes that would fall beyond the 66-byte buffer are not written.
-void BuildPacket(std::uint8_t& length, int address, std::uint8_t command, TPacketBuffer& frame,
-                 const TPacketBuffer& payload);
+void BuildPacket(std::uint8_t& length, int address, std::uint8_t command, PacketBuffer& frame,
+                 const PacketBuffer& payload);
 
 // The usual way senders use the builder: a frame with its length, built from
 // a command and its payload bytes (at most MAX_PAYLOAD_LENGTH).
 struct Frame {
-    TPacketBuffer bytes{};
+    PacketBuffer bytes{};
     std::uint8_t length = 0;
 
     std::span<const std::uint8_t> view() const { return {bytes.data(), length}; }

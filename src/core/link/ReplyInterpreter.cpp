@@ -52,27 +52,27 @@ void ReplyInterpreter::InterpretPacket(RxRing& ring, std::uint8_t command, std::
     case REPLY_MEMORY_DUMP: MemoryDumpLine(ring); break;
     default:
         // The payload stays in the ring; resynchronisation drops it.
-        sink_.SbarInfoMsg(QCoreApplication::translate("qz::ReplyInterpreter", "Unknown Packet Processed (UPP) ") +
-                              HexText(command, 2),
-                          StatusPanel::First);
+        sink_.ShowStatus(QCoreApplication::translate("qz::ReplyInterpreter", "Unknown Packet Processed (UPP) ") +
+                             HexText(command, 2),
+                         StatusPanel::First);
         break;
     }
 }
 
 void ReplyInterpreter::ScriptWord(RxRing& ring)
 {
-    const TFixtureType type = ctx_.status.FixtureType();
+    const FixtureType type = ctx_.status.Fixture();
     switch (type) {
-    case TFixtureType::ftyQuarn1: sink_.AddScriptWord32(ReadBigEndian(ring, 4)); break;
-    case TFixtureType::ftyQuarn2:
-    case TFixtureType::ftyGlenk1: {
+    case FixtureType::Quarn1: sink_.AddScriptWord32(ReadBigEndian(ring, 4)); break;
+    case FixtureType::Quarn2:
+    case FixtureType::Glenk1: {
         std::uint64_t word = ReadBigEndian(ring, 4);
         word = (word << 32) | ReadBigEndian(ring, 4);
         sink_.AddScriptWord64(type, word);
         break;
     }
-    case TFixtureType::ftyQuarn3:
-    case TFixtureType::ftyGlenk2: {
+    case FixtureType::Quarn3:
+    case FixtureType::Glenk2: {
         Uint40 word;
         word.CMD = ring.RxRead();
         word.Data = ReadBigEndian(ring, 4);
@@ -99,13 +99,13 @@ void ReplyInterpreter::LedReport(RxRing& ring, std::uint8_t code)
             QStringLiteral("LED report for LED %1 ignored: the boards have at most %2 LEDs").arg(n).arg(LED_ARRAY_TOP));
         return;
     }
-    TLED_Data& led = ctx_.data.LEDDataArray[static_cast<std::size_t>(n)];
-    led.LED_ID = static_cast<std::uint8_t>(n);
-    led.LED_PWM = PWMToPercent(brightness);
-    led.LED_Style = static_cast<TLED_Styles>(style);
-    led.LED_Feature = feature;
-    const TFixtureType type = ctx_.status.FixtureType();
-    if (type == TFixtureType::ftyQuarn1 || type == TFixtureType::ftyQuarn3 || type == TFixtureType::ftyGlenk2)
+    LedState& led = ctx_.data.LEDDataArray[static_cast<std::size_t>(n)];
+    led.id = static_cast<std::uint8_t>(n);
+    led.brightness = PWMToPercent(brightness);
+    led.style = static_cast<LedStyle>(style);
+    led.features = feature;
+    const FixtureType type = ctx_.status.Fixture();
+    if (type == FixtureType::Quarn1 || type == FixtureType::Quarn3 || type == FixtureType::Glenk2)
         sink_.UpdateLEDDisplay(type, led);
 }
 
@@ -176,9 +176,9 @@ void ReplyInterpreter::Ack(RxRing& ring, bool nak)
 {
     ring.RxRead();
     ring.RxRead();
-    sink_.SbarInfoMsg(nak ? QCoreApplication::translate("qz::ReplyInterpreter", "NAK Received")
-                          : QCoreApplication::translate("qz::ReplyInterpreter", "ACK Received"),
-                      StatusPanel::First);
+    sink_.ShowStatus(nak ? QCoreApplication::translate("qz::ReplyInterpreter", "NAK Received")
+                         : QCoreApplication::translate("qz::ReplyInterpreter", "ACK Received"),
+                     StatusPanel::First);
     ctx_.flags.LastReplyWasNak = nak;
     ctx_.flags.AckReceived = true;
     ++ctx_.flags.AckCount;
@@ -202,11 +202,11 @@ void ReplyInterpreter::ApiLevels(RxRing& ring)
     const std::uint8_t firmware = ring.RxRead();
     const std::uint8_t bluetooth = ring.RxRead();
     ring.RxRead();
-    ctx_.status.SetAPILevel_FW(firmware);
-    ctx_.status.SetAPILevel_BTLE(bluetooth);
+    ctx_.status.SetFirmwareApiLevel(firmware);
+    ctx_.status.SetBtleApiLevel(bluetooth);
     ctx_.flags.APILevelReceived = true;
-    const TFixtureType type = ctx_.status.FixtureType();
-    if (Ord(type) > Ord(TFixtureType::ftyQuarn1))
+    const FixtureType type = ctx_.status.Fixture();
+    if (Ord(type) > Ord(FixtureType::Quarn1))
         sink_.PostRequest(HandshakeRequest::GetDeviceStatus, type, ctx_.status.Kind());
     else
         ctx_.flags.DeviceStatusReceived = true;
@@ -226,7 +226,7 @@ void ReplyInterpreter::FirmwareVersion(RxRing& ring, std::uint8_t length)
     ctx_.status.SetBuildNumber(build);
     ctx_.status.SetFirmwareVer({major, minor, -1, build});
     ctx_.flags.FirmwareVerReceived = true;
-    sink_.PostRequest(HandshakeRequest::GetAPILevel, ctx_.status.FixtureType(), ctx_.status.Kind());
+    sink_.PostRequest(HandshakeRequest::GetAPILevel, ctx_.status.Fixture(), ctx_.status.Kind());
 }
 
 void ReplyInterpreter::SerialNumber(RxRing& ring, std::uint8_t length)
@@ -237,11 +237,11 @@ void ReplyInterpreter::SerialNumber(RxRing& ring, std::uint8_t length)
         if (b != FRAME_END && b >= '0' && b <= 'z')
             text += QLatin1Char(static_cast<char>(b));
     }
-    sink_.SbarInfoMsg(text, StatusPanel::Second);
+    sink_.ShowStatus(text, StatusPanel::Second);
     ring.RxRead();
     ctx_.flags.SerialNumberReceived = true;
     ctx_.status.SetSerialNumberStr(text);
-    sink_.PostRequest(HandshakeRequest::GetFirmwareVer, ctx_.status.FixtureType(), ctx_.status.Kind());
+    sink_.PostRequest(HandshakeRequest::GetFirmwareVer, ctx_.status.Fixture(), ctx_.status.Kind());
 }
 
 void ReplyInterpreter::BoardType(RxRing& ring, std::uint8_t length)
@@ -256,15 +256,15 @@ void ReplyInterpreter::BoardType(RxRing& ring, std::uint8_t length)
             text += QLatin1Char(static_cast<char>(b));
     }
     ring.RxRead();
-    sink_.SbarInfoMsg(text, StatusPanel::Main);
+    sink_.ShowStatus(text, StatusPanel::Main);
 
-    const TFixtureType type = FixtureTypeFromBoardText(text.mid(prefix.size(), 14));
+    const FixtureType type = FixtureTypeFromBoardText(text.mid(prefix.size(), 14));
     if (!sink_.AcceptBoardType(type))
         return;
     ctx_.status.SetFixtureType(type, ModelTraits::Of(type).statusRules);
-    if (type == TFixtureType::ftyNONE) {
-        sink_.SbarInfoMsg(QCoreApplication::translate("qz::ReplyInterpreter", "Unrecognized  system"),
-                          StatusPanel::Second);
+    if (type == FixtureType::None) {
+        sink_.ShowStatus(QCoreApplication::translate("qz::ReplyInterpreter", "Unrecognized  system"),
+                         StatusPanel::Second);
         return;
     }
     // The board is taken into service (its known-device entry marked) only
@@ -294,8 +294,7 @@ void ReplyInterpreter::MemoryDumpLine(RxRing& ring)
     sink_.AddConsoleLine(text);
     ring.RxRead();
     dump.MemoryDumpAddress += 16;
-    if (dump.MemoryDump == TMemoryDumps::MEM_DMP_SCRIPT &&
-        dump.MemoryDumpCount >= MemoryDumpState::MemoryMaxDmpCnt_SCRIPT)
+    if (dump.MemoryDump == MemorySource::Script && dump.MemoryDumpCount >= MemoryDumpState::MemoryMaxDmpCnt_SCRIPT)
         sink_.DisplayScript();
 }
 

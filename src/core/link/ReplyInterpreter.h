@@ -42,7 +42,7 @@ public:
     virtual ~ReplySink() = default;
 
     // A status text on the main window's status bar (and the console).
-    virtual void SbarInfoMsg(const QString& text, StatusPanel panel) { (void)text, (void)panel; }
+    virtual void ShowStatus(const QString& text, StatusPanel panel) { (void)text, (void)panel; }
     // A plain line on the command window's console.
     virtual void AddConsoleLine(const QString& text) { (void)text; }
     // The connection poll stops while a board answers the handshake.
@@ -50,22 +50,22 @@ public:
     // Whether a board-type reply may set the fixture type and go on with the
     // handshake (false: another board's reply, or a stray one while a board
     // is in service). The reply's text is shown either way.
-    virtual bool AcceptBoardType(TFixtureType type)
+    virtual bool AcceptBoardType(FixtureType type)
     {
         (void)type;
         return true;
     }
     // Posted, so it runs after the interpreter has returned.
-    virtual void PostRequest(HandshakeRequest request, TFixtureType type, ConnectionKind kind)
+    virtual void PostRequest(HandshakeRequest request, FixtureType type, ConnectionKind kind)
     {
         (void)request, (void)type, (void)kind;
     }
     // A word of a retrieved script, for the open editor of that form.
     virtual void AddScriptWord32(std::uint32_t word) { (void)word; }
-    virtual void AddScriptWord40(TFixtureType type, const Uint40& word) { (void)type, (void)word; }
-    virtual void AddScriptWord64(TFixtureType type, std::uint64_t word) { (void)type, (void)word; }
+    virtual void AddScriptWord40(FixtureType type, const Uint40& word) { (void)type, (void)word; }
+    virtual void AddScriptWord64(FixtureType type, std::uint64_t word) { (void)type, (void)word; }
     // An LED report to show on the open panel (only for the panels that show them).
-    virtual void UpdateLEDDisplay(TFixtureType type, const TLED_Data& led) { (void)type, (void)led; }
+    virtual void UpdateLEDDisplay(FixtureType type, const LedState& led) { (void)type, (void)led; }
     // All six LED driver blocks have arrived.
     virtual void DisplayLPStatus() {}
     // A script dump has enough bytes to be shown as script entries.

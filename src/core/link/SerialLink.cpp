@@ -22,11 +22,11 @@ bool IsComName(const QString& name)
     return pattern.match(name).hasMatch();
 }
 
-QChar ParityLetter(TParity parity)
+QChar ParityLetter(SerialParity parity)
 {
     switch (parity) {
-    case TParity::None: return QLatin1Char('N');
-    case TParity::Even: return QLatin1Char('E');
+    case SerialParity::None: return QLatin1Char('N');
+    case SerialParity::Even: return QLatin1Char('E');
     default: return QLatin1Char('O');
     }
 }

@@ -25,7 +25,7 @@ class RxRing;
 class SerialPortBackend;
 struct SerialPortInfo;
 
-enum class TParity { None, Odd, Even, Mark, Space };
+enum class SerialParity { None, Odd, Even, Mark, Space };
 
 inline constexpr std::uint32_t DEFAULT_SERIAL_BAUD = 230400;
 
@@ -77,7 +77,7 @@ public:
     std::uint8_t DataBits = 8;
     std::uint8_t StopBits = 1;
     std::uint32_t BaudRate = DEFAULT_SERIAL_BAUD;
-    TParity Parity = TParity::None;
+    SerialParity Parity = SerialParity::None;
     // Set when the port is configured: "COM 7" (or the device path) and
     // "N 8 1 230400".
     QString PortText;

@@ -24,7 +24,7 @@ QString UdevRulesText(const KnownDevices& devices, const QString& source)
           << QStringLiteral("# Install as %1, then run:").arg(LOCAL_UDEV_RULES)
           << QStringLiteral("#   sudo udevadm control --reload-rules && sudo udevadm trigger --subsystem-match=hidraw");
     QSet<quint32> written;
-    for (const THIDInfo& entry : devices.Entries()) {
+    for (const HidSlotInfo& entry : devices.Entries()) {
         const quint32 key = (quint32{entry.VID} << 16) | entry.PID;
         if (written.contains(key))
             continue;

@@ -15,7 +15,7 @@ constexpr std::uint8_t kLedMarks =
 std::array<ModelTraits, 5> MakeRows()
 {
     ModelTraits qz1;
-    qz1.type = TFixtureType::ftyQuarn1;
+    qz1.type = FixtureType::Quarn1;
     qz1.name = QStringLiteral("Quarn Controller I");
     qz1.cliName = QStringLiteral("quarn1");
     qz1.serialNumberSection = QStringLiteral("QuarnController1");
@@ -33,7 +33,7 @@ std::array<ModelTraits, 5> MakeRows()
     qz1.simProductId = 0x7A01;
 
     ModelTraits qz2;
-    qz2.type = TFixtureType::ftyQuarn2;
+    qz2.type = FixtureType::Quarn2;
     qz2.name = QStringLiteral("Quarn Controller II");
     qz2.cliName = QStringLiteral("quarn2");
     qz2.serialNumberSection = QStringLiteral("QuarnController2");
@@ -52,7 +52,7 @@ std::array<ModelTraits, 5> MakeRows()
     qz2.simProductId = 0x7A02;
 
     ModelTraits qz3;
-    qz3.type = TFixtureType::ftyQuarn3;
+    qz3.type = FixtureType::Quarn3;
     qz3.name = QStringLiteral("Quarn Controller III");
     qz3.cliName = QStringLiteral("quarn3");
     qz3.serialNumberSection = QStringLiteral("QuarnController3");
@@ -70,7 +70,7 @@ std::array<ModelTraits, 5> MakeRows()
     qz3.simProductId = 0x7A04;
 
     ModelTraits gz1;
-    gz1.type = TFixtureType::ftyGlenk1;
+    gz1.type = FixtureType::Glenk1;
     gz1.name = QStringLiteral("Glenk Controller I");
     gz1.cliName = QStringLiteral("glenk1");
     gz1.serialNumberSection = QStringLiteral("GlenkController1");
@@ -87,7 +87,7 @@ std::array<ModelTraits, 5> MakeRows()
     gz1.simProductId = 0x7A03;
 
     ModelTraits gz2;
-    gz2.type = TFixtureType::ftyGlenk2;
+    gz2.type = FixtureType::Glenk2;
     gz2.name = QStringLiteral("Glenk Controller II");
     gz2.cliName = QStringLiteral("glenk2");
     gz2.serialNumberSection = QStringLiteral("GlenkController2");
@@ -126,7 +126,7 @@ int WordBytes(ScriptWordForm form)
     return 8;
 }
 
-const ModelTraits& ModelTraits::Of(TFixtureType type)
+const ModelTraits& ModelTraits::Of(FixtureType type)
 {
     for (const ModelTraits& row : Rows()) {
         if (row.type == type)

@@ -27,7 +27,7 @@ enum class ScriptWordForm : std::uint8_t {
 int WordBytes(ScriptWordForm form);
 
 struct ModelTraits {
-    TFixtureType type = TFixtureType::ftyNONE;
+    FixtureType type = FixtureType::None;
     QString name;                 // "Quarn Controller III"; empty for a type without a row
     QString cliName;              // "quarn3": --simulate, --model, zorvel-sim --model
     QString serialNumberSection;  // its section of the serial-number list
@@ -61,7 +61,7 @@ struct ModelTraits {
     int WordBytes() const { return qz::WordBytes(wordForm); }
 
     // The row of a type; an empty row (no name, no windows) for a type without one.
-    static const ModelTraits& Of(TFixtureType type);
+    static const ModelTraits& Of(FixtureType type);
     // Every model, in the order the command line lists them.
     static std::span<const ModelTraits> All();
     // The model a command-line name stands for (case-insensitive), or nullptr.

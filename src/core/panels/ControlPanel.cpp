@@ -5,7 +5,7 @@
 
 namespace qz {
 
-ControlPanel::ControlPanel(TFixtureType model, ProgramData& data, PanelPorts& ports, PanelView& view)
+ControlPanel::ControlPanel(FixtureType model, ProgramData& data, PanelPorts& ports, PanelView& view)
     : profile_(PanelProfileFor(model))
     , motors_(profile_, data, ports, view)
     , leds_(profile_, data, ports, view)
@@ -86,10 +86,10 @@ bool ControlPanel::FollowsBoardFlag(MenuMark mark) const
     return mark != MenuMark::ScriptAutoStart && ModelTraits::Of(profile_.model).statusRules.Follows(mark);
 }
 
-void ControlPanel::LEDReport(const TLED_Data& led)
+void ControlPanel::LEDReport(const LedState& led)
 {
     if (profile_.refreshedByReports)
-        leds_.Update_LEDDisplay(led);
+        leds_.UpdateLedDisplay(led);
 }
 
 }  // namespace qz

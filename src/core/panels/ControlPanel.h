@@ -19,7 +19,7 @@ class DeviceStatus;
 
 class ControlPanel {
 public:
-    ControlPanel(TFixtureType model, ProgramData& data, PanelPorts& ports, PanelView& view);
+    ControlPanel(FixtureType model, ProgramData& data, PanelPorts& ports, PanelView& view);
     ControlPanel(const ControlPanel&) = delete;
     ControlPanel& operator=(const ControlPanel&) = delete;
 
@@ -47,7 +47,7 @@ public:
     bool FollowsBoardFlag(MenuMark mark) const;
 
     // An LED report from the board, on the panels that show them.
-    void LEDReport(const TLED_Data& led);
+    void LEDReport(const LedState& led);
 
 private:
     const PanelProfile& profile_;

@@ -24,13 +24,13 @@ QString Number(std::uint16_t value, NumberFormat format)
 }
 
 // "n--pwm--style--feature"
-QString RecordText(const TLED_Data& led, NumberFormat featureFormat)
+QString RecordText(const LedState& led, NumberFormat featureFormat)
 {
     return QStringLiteral("%1--%2--%3--%4")
-        .arg(led.LED_ID)
-        .arg(led.LED_PWM)
-        .arg(Ord(led.LED_Style))
-        .arg(Number(led.LED_Feature, featureFormat));
+        .arg(led.id)
+        .arg(led.brightness)
+        .arg(Ord(led.style))
+        .arg(Number(led.features, featureFormat));
 }
 
 }  // namespace
@@ -46,30 +46,30 @@ void PanelLeds::Init()
         data_.LEDDataArray[led.number] = InitLEDData(led.number, FULL_PERCENT);
 }
 
-const TLED_Data* PanelLeds::Entry(int n) const
+const LedState* PanelLeds::Entry(int n) const
 {
     return InArray(n) ? &data_.LEDDataArray[static_cast<std::size_t>(n)] : nullptr;
 }
 
-void PanelLeds::SetFeatureSet_LEDs(std::uint16_t word)
+void PanelLeds::SetLedFeatureSet(std::uint16_t word)
 {
     featureSet_ = word;
     if (InArray(focus_))
-        data_.LEDDataArray[focus_].LED_Feature = word;
+        data_.LEDDataArray[focus_].features = word;
 }
 
-void PanelLeds::SetLEDStyles_LEDs(TLED_Styles style)
+void PanelLeds::SetLedStyles(LedStyle style)
 {
     style_ = style;
-    SetFeatureSet_LEDs(DefaultFeatureSet(style));
+    SetLedFeatureSet(DefaultFeatureSet(style));
 }
 
-TLED_Styles PanelLeds::StyleOf(int n, int styleIndex) const
+LedStyle PanelLeds::StyleOf(int n, int styleIndex) const
 {
     // A list showing no entry (a reported style it does not offer) keeps the stored style.
     if (styleIndex < 0)
-        return Entry(n)->LED_Style;
-    return static_cast<TLED_Styles>(styleIndex);
+        return Entry(n)->style;
+    return static_cast<LedStyle>(styleIndex);
 }
 
 void PanelLeds::StyleChanged(int n, int styleIndex, int spinner)
@@ -79,9 +79,9 @@ void PanelLeds::StyleChanged(int n, int styleIndex, int spinner)
     focus_ = static_cast<std::uint8_t>(n);
     const bool fixed = !profile_.brightnessSpinners || n == FIXED_BRIGHTNESS_LED;
     const auto brightness = static_cast<std::uint8_t>(fixed ? FULL_PERCENT : spinner);
-    const TLED_Styles style = StyleOf(n, styleIndex);
-    SetLEDStyles_LEDs(style);
-    Update_LEDDataArray(focus_, brightness, Entry(n)->LED_Feature, style);
+    const LedStyle style = StyleOf(n, styleIndex);
+    SetLedStyles(style);
+    UpdateLedStates(focus_, brightness, Entry(n)->features, style);
 }
 
 void PanelLeds::BrightnessChanged(int n, int value, int styleIndex)
@@ -89,46 +89,45 @@ void PanelLeds::BrightnessChanged(int n, int value, int styleIndex)
     if (!profile_.HasLED(n) || !InArray(n))
         return;
     focus_ = static_cast<std::uint8_t>(n);
-    Update_LEDDataArray(focus_, static_cast<std::uint8_t>(value), Entry(n)->LED_Feature, StyleOf(n, styleIndex));
+    UpdateLedStates(focus_, static_cast<std::uint8_t>(value), Entry(n)->features, StyleOf(n, styleIndex));
 }
 
-void PanelLeds::Update_LEDDataArray(std::uint8_t LEDid, std::uint8_t LEDpwm, std::uint16_t LEDfeature,
-                                    TLED_Styles LEDstyle)
+void PanelLeds::UpdateLedStates(std::uint8_t LEDid, std::uint8_t LEDpwm, std::uint16_t LEDfeature, LedStyle LEDstyle)
 {
     if (!InArray(LEDid))
         return;
     // Fields this operation does not set keep what the entry held.
-    TLED_Data led = data_.LEDDataArray[LEDid];
-    led.LED_ID = LEDid;
-    led.LED_Style = LEDstyle;
-    led.LED_Feature = LEDfeature;
-    led.LED_PWM = (LEDfeature & (FEATURE_SAWTOOTH | FEATURE_TRIANGLE)) ? RAMP_BRIGHTNESS : LEDpwm;
+    LedState led = data_.LEDDataArray[LEDid];
+    led.id = LEDid;
+    led.style = LEDstyle;
+    led.features = LEDfeature;
+    led.brightness = (LEDfeature & (FEATURE_SAWTOOTH | FEATURE_TRIANGLE)) ? RAMP_BRIGHTNESS : LEDpwm;
     data_.LEDDataArray[LEDid] = led;
     if (profile_.displayOnUpdate)
-        Update_LEDDisplay(led);
-    Update_DeviceLED(LEDid, led);
+        UpdateLedDisplay(led);
+    UpdateDeviceLed(LEDid, led);
 }
 
-void PanelLeds::Update_DeviceLED(std::uint8_t idLED, const TLED_Data& ledData)
+void PanelLeds::UpdateDeviceLed(std::uint8_t idLED, const LedState& ledData)
 {
     if (idLED < 1)
         return;
     // LED 10's brightness is fixed by the boards: it always goes out at full.
     const bool full = profile_.fullPower || idLED == FIXED_BRIGHTNESS_LED;
     const std::array<std::uint8_t, 4> payload = {
-        static_cast<std::uint8_t>(idLED - 1), full ? FULL_BYTE : PercentToPWM(ledData.LED_PWM), Ord(ledData.LED_Style),
-        static_cast<std::uint8_t>(ledData.LED_Feature & 0xFF)};
+        static_cast<std::uint8_t>(idLED - 1), full ? FULL_BYTE : PercentToPWM(ledData.brightness), Ord(ledData.style),
+        static_cast<std::uint8_t>(ledData.features & 0xFF)};
     ports_.SendToBoard(CMD_LED, payload);
-    TLED_Data shown = ledData;
-    shown.LED_ID = idLED;
+    LedState shown = ledData;
+    shown.id = idLED;
     ports_.AddConsoleLine(profile_.deviceLedPrefix + RecordText(shown, profile_.deviceLedFeature));
     ports_.LogLine(QStringLiteral("LED Update->") + RecordText(shown, NumberFormat::Decimal));
 }
 
-void PanelLeds::Update_LEDDisplay(const TLED_Data& ledData)
+void PanelLeds::UpdateLedDisplay(const LedState& ledData)
 {
-    if (profile_.HasLED(ledData.LED_ID))
-        view_.ShowLED(ledData.LED_ID, ledData.LED_PWM, Ord(ledData.LED_Style), FeatureText(ledData.LED_Feature));
+    if (profile_.HasLED(ledData.id))
+        view_.ShowLED(ledData.id, ledData.brightness, Ord(ledData.style), FeatureText(ledData.features));
     ports_.AddConsoleLine(RecordText(ledData, profile_.displayFeature));
 }
 
@@ -142,15 +141,15 @@ FeatureListOpening PanelLeds::OpenFeatureList(int n, bool listVisible)
         return none;
     }
     const FeatureListOpening opening =
-        qz::OpenFeatureList(listVisible, focus_, static_cast<std::uint8_t>(n), Entry(n)->LED_Feature);
+        qz::OpenFeatureList(listVisible, focus_, static_cast<std::uint8_t>(n), Entry(n)->features);
     focus_ = opening.focus;
     return opening;
 }
 
-QPoint PanelLeds::FeatureList_XY(int n) const
+QPoint PanelLeds::FeatureListPosition(int n) const
 {
     const PanelLedInfo* ledInfo = profile_.Led(n);
-    return ledInfo != nullptr ? ledInfo->FeatureList_XY() : QPoint();
+    return ledInfo != nullptr ? ledInfo->FeatureListPosition() : QPoint();
 }
 
 FeatureChoice PanelLeds::ApplyFeatureList(FeatureChecks& checked, int clickedItem)
@@ -159,28 +158,28 @@ FeatureChoice PanelLeds::ApplyFeatureList(FeatureChecks& checked, int clickedIte
     FeatureChoice choice;
     if (!InArray(focus_))
         return choice;
-    const TLED_Data present = data_.LEDDataArray[focus_];
-    choice.features = static_cast<std::uint16_t>((present.LED_Feature & 0xFF00) | bits);
-    Update_LEDDataArray(focus_, present.LED_PWM, choice.features, present.LED_Style);
-    TLED_Data& stored = data_.LEDDataArray[focus_];
-    stored.LED_PWM_Enabled = IsLEDPWMAdjustable(stored);
+    const LedState present = data_.LEDDataArray[focus_];
+    choice.features = static_cast<std::uint16_t>((present.features & 0xFF00) | bits);
+    UpdateLedStates(focus_, present.brightness, choice.features, present.style);
+    LedState& stored = data_.LEDDataArray[focus_];
+    stored.brightnessEnabled = IsLEDPWMAdjustable(stored);
     choice.text = FeatureText(choice.features);
-    choice.brightnessEnabled = stored.LED_PWM_Enabled;
+    choice.brightnessEnabled = stored.brightnessEnabled;
     return choice;
 }
 
 void PanelLeds::SetLEDs()
 {
     for (const PanelLedInfo& led : profile_.leds)
-        Update_DeviceLED(led.number, data_.LEDDataArray[led.number]);
+        UpdateDeviceLed(led.number, data_.LEDDataArray[led.number]);
 }
 
 void PanelLeds::ResetLEDs()
 {
     for (const PanelLedInfo& led : profile_.leds) {
-        const TLED_Data defaults = InitLEDData(led.number, FULL_PERCENT);
-        Update_LEDDisplay(defaults);
-        Update_DeviceLED(led.number, defaults);
+        const LedState defaults = InitLEDData(led.number, FULL_PERCENT);
+        UpdateLedDisplay(defaults);
+        UpdateDeviceLed(led.number, defaults);
     }
 }
 

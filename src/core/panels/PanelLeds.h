@@ -28,14 +28,14 @@ public:
     void Init();
 
     // The LED of the control last used.
-    std::uint8_t LEDid_Focus() const { return focus_; }
-    void SetLEDid_Focus(std::uint8_t n) { focus_ = n; }
+    std::uint8_t FocusedLed() const { return focus_; }
+    void FocusLed(std::uint8_t n) { focus_ = n; }
     // Writing the feature set also stores it as the focused LED's feature word.
     std::uint16_t FeatureSet_LEDs() const { return featureSet_; }
-    void SetFeatureSet_LEDs(std::uint16_t word);
+    void SetLedFeatureSet(std::uint16_t word);
     // Writing the style resets the feature set to the style's allowed mask.
-    TLED_Styles LEDStyles_LEDs() const { return style_; }
-    void SetLEDStyles_LEDs(TLED_Styles style);
+    LedStyle LEDStyles_LEDs() const { return style_; }
+    void SetLedStyles(LedStyle style);
 
     // LED n's style list moved to `styleIndex`; `spinner` is its brightness spinner.
     void StyleChanged(int n, int styleIndex, int spinner);
@@ -44,16 +44,16 @@ public:
 
     // Stores the LED's record (94 percent with Sawtooth or Triangle), shows
     // it where the panel does so, and sends it.
-    void Update_LEDDataArray(std::uint8_t LEDid, std::uint8_t LEDpwm, std::uint16_t LEDfeature, TLED_Styles LEDstyle);
+    void UpdateLedStates(std::uint8_t LEDid, std::uint8_t LEDpwm, std::uint16_t LEDfeature, LedStyle LEDstyle);
     // Command 0x30, its console line and the "LED Update->" log line.
-    void Update_DeviceLED(std::uint8_t idLED, const TLED_Data& ledData);
+    void UpdateDeviceLed(std::uint8_t idLED, const LedState& ledData);
     // Shows a record in the LED's controls (when the panel has the LED) and
     // writes its console line. Sends nothing.
-    void Update_LEDDisplay(const TLED_Data& ledData);
+    void UpdateLedDisplay(const LedState& ledData);
 
     // A click on LED n's feature field; the window shows or hides the list.
     FeatureListOpening OpenFeatureList(int n, bool listVisible);
-    QPoint FeatureList_XY(int n) const;
+    QPoint FeatureListPosition(int n) const;
     // The list's ticks applied to the focused LED, which is stored and sent.
     // `checked` loses the partner of `clickedItem` (-1: none).
     FeatureChoice ApplyFeatureList(FeatureChecks& checked, int clickedItem);
@@ -65,8 +65,8 @@ public:
     void ResetLEDs();
 
 private:
-    const TLED_Data* Entry(int n) const;
-    TLED_Styles StyleOf(int n, int styleIndex) const;
+    const LedState* Entry(int n) const;
+    LedStyle StyleOf(int n, int styleIndex) const;
 
     const PanelProfile& profile_;
     ProgramData& data_;
@@ -74,7 +74,7 @@ private:
     PanelView& view_;
     std::uint8_t focus_ = 0;
     std::uint16_t featureSet_ = 0;
-    TLED_Styles style_ = TLED_Styles::LED_STYLE_OFF;
+    LedStyle style_ = LedStyle::Off;
 };
 
 }  // namespace qz

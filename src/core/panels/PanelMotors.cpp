@@ -27,28 +27,28 @@ std::uint8_t PanelMotors::Speed(int spinner) const
 void PanelMotors::Init()
 {
     for (int n = 1; n <= profile_.motorCount && n <= MOTOR_ARRAY_TOP; ++n) {
-        TMOTOR_Data motor = InitMotorData();
-        motor.Motor_ID = static_cast<std::uint8_t>(n);
+        MotorRecord motor = InitMotorData();
+        motor.id = static_cast<std::uint8_t>(n);
         data_.MotorDataArray[n] = motor;
     }
     // The fields only: the buttons already read "Motor ON".
-    states_.fill(TMOTOR_STATES::PWM_MOTOR_OFF);
+    states_.fill(MotorDirection::Off);
 }
 
-TMOTOR_STATES PanelMotors::MotorState(int n) const
+MotorDirection PanelMotors::MotorState(int n) const
 {
-    return Valid(n) ? states_[n] : TMOTOR_STATES::PWM_MOTOR_OFF;
+    return Valid(n) ? states_[n] : MotorDirection::Off;
 }
 
-void PanelMotors::SetMotorState(int n, TMOTOR_STATES state)
+void PanelMotors::SetMotorState(int n, MotorDirection state)
 {
     if (!Valid(n))
         return;
     states_[n] = state;
     switch (state) {
-    case TMOTOR_STATES::PWM_MOTOR_OFF: view_.ShowMotorLatched(n, false); break;
-    case TMOTOR_STATES::PWM_MOTOR_FWD:
-    case TMOTOR_STATES::PWM_MOTOR_RVS: view_.ShowMotorLatched(n, true); break;
+    case MotorDirection::Off: view_.ShowMotorLatched(n, false); break;
+    case MotorDirection::Forward:
+    case MotorDirection::Reverse: view_.ShowMotorLatched(n, true); break;
     default: break;  // other states leave the caption as it is
     }
 }
@@ -57,73 +57,68 @@ void PanelMotors::OnOffClick(int n, int speed)
 {
     if (!Valid(n))
         return;
-    TMOTOR_Data& entry = data_.MotorDataArray[n];
-    if (states_[n] != TMOTOR_STATES::PWM_MOTOR_OFF) {
-        entry.Motor_State_Previous = states_[n];
-        SetMotorState(n, TMOTOR_STATES::PWM_MOTOR_OFF);
+    MotorRecord& entry = data_.MotorDataArray[n];
+    if (states_[n] != MotorDirection::Off) {
+        entry.previousDirection = states_[n];
+        SetMotorState(n, MotorDirection::Off);
     } else {
-        SetMotorState(n, entry.Motor_State_Previous);
+        SetMotorState(n, entry.previousDirection);
     }
-    Update_MotorDataArray(static_cast<std::uint8_t>(n), Speed(speed), states_[n], entry.Motor_State_Previous);
+    UpdateMotorStates(static_cast<std::uint8_t>(n), Speed(speed), states_[n], entry.previousDirection);
 }
 
-void PanelMotors::DirectionPressed(int n, int speed, TMOTOR_STATES direction)
+void PanelMotors::DirectionPressed(int n, int speed, MotorDirection direction)
 {
     if (Valid(n))
-        Update_MotorDataArray(static_cast<std::uint8_t>(n), Speed(speed), direction, direction);
+        UpdateMotorStates(static_cast<std::uint8_t>(n), Speed(speed), direction, direction);
 }
 
-void PanelMotors::DirectionReleased(int n, TMOTOR_STATES direction)
+void PanelMotors::DirectionReleased(int n, MotorDirection direction)
 {
     if (Valid(n))
-        Update_MotorDataArray(static_cast<std::uint8_t>(n), 0, TMOTOR_STATES::PWM_MOTOR_OFF, direction);
+        UpdateMotorStates(static_cast<std::uint8_t>(n), 0, MotorDirection::Off, direction);
 }
 
 void PanelMotors::SpeedChanged(int n, int speed)
 {
     if (!Valid(n))
         return;
-    const TMOTOR_Data& entry = data_.MotorDataArray[n];
-    Update_MotorDataArray(static_cast<std::uint8_t>(n), Speed(speed), entry.Motor_State_Current,
-                          entry.Motor_State_Previous);
+    const MotorRecord& entry = data_.MotorDataArray[n];
+    UpdateMotorStates(static_cast<std::uint8_t>(n), Speed(speed), entry.direction, entry.previousDirection);
 }
 
-void PanelMotors::Update_MotorDataArray(std::uint8_t MotorID, std::uint8_t MotorPWM, TMOTOR_STATES CurMotorState,
-                                        TMOTOR_STATES PrevMotorState)
+void PanelMotors::UpdateMotorStates(std::uint8_t MotorID, std::uint8_t MotorPWM, MotorDirection CurMotorState,
+                                    MotorDirection PrevMotorState)
 {
     if (MotorID < 1 || MotorID > MOTOR_ARRAY_TOP)
         return;
-    TMOTOR_Data motor = InitMotorData();
-    motor.Motor_ID = MotorID;
-    motor.Motor_State_Current = CurMotorState;
-    motor.Motor_State_Previous = PrevMotorState;
-    motor.Motor_PWM = MotorPWM;
-    motor.Motor_Sensor_State = TMOTOR_SENSOR_STATES::MOTOR_SEN_NIL;
+    MotorRecord motor = InitMotorData();
+    motor.id = MotorID;
+    motor.direction = CurMotorState;
+    motor.previousDirection = PrevMotorState;
+    motor.speed = MotorPWM;
+    motor.sensorAction = MotorSensorAction::None;
     data_.MotorDataArray[MotorID] = motor;
-    Update_DeviceMotor(MotorID, motor);
+    UpdateDeviceMotor(MotorID, motor);
 }
 
-void PanelMotors::Update_DeviceMotor(std::uint8_t idMotor, const TMOTOR_Data& motorData)
+void PanelMotors::UpdateDeviceMotor(std::uint8_t idMotor, const MotorRecord& motorData)
 {
     if (idMotor < 1)
         return;
-    const std::uint8_t speed = profile_.fullPower ? 255 : PercentToPWM(motorData.Motor_PWM);
-    const std::array<std::uint8_t, 4> payload = {static_cast<std::uint8_t>(idMotor - 1),
-                                                 Ord(motorData.Motor_State_Current), speed,
-                                                 Ord(motorData.Motor_Sensor_State)};
+    const std::uint8_t speed = profile_.fullPower ? 255 : PercentToPWM(motorData.speed);
+    const std::array<std::uint8_t, 4> payload = {static_cast<std::uint8_t>(idMotor - 1), Ord(motorData.direction),
+                                                 speed, Ord(motorData.sensorAction)};
     ports_.SendToFixture(profile_.model, CMD_MOTOR, payload);
-    ports_.AddConsoleLine(QStringLiteral("%1--%2--%3")
-                              .arg(idMotor)
-                              .arg(HexText(Ord(motorData.Motor_State_Current), 2))
-                              .arg(motorData.Motor_PWM));
+    ports_.AddConsoleLine(
+        QStringLiteral("%1--%2--%3").arg(idMotor).arg(HexText(Ord(motorData.direction), 2)).arg(motorData.speed));
 }
 
 void PanelMotors::SetMotors()
 {
     for (int n = 1; n <= profile_.motorCount && n <= MOTOR_ARRAY_TOP; ++n) {
-        const TMOTOR_Data entry = data_.MotorDataArray[n];
-        Update_MotorDataArray(static_cast<std::uint8_t>(n), entry.Motor_PWM, entry.Motor_State_Current,
-                              entry.Motor_State_Previous);
+        const MotorRecord entry = data_.MotorDataArray[n];
+        UpdateMotorStates(static_cast<std::uint8_t>(n), entry.speed, entry.direction, entry.previousDirection);
     }
 }
 

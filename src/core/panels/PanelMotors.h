@@ -26,20 +26,20 @@ public:
 
     // Motor n's latch as its on/off button set it. Writing off, forward or
     // reverse also sets the button's caption.
-    TMOTOR_STATES MotorState(int n) const;
-    void SetMotorState(int n, TMOTOR_STATES state);
+    MotorDirection MotorState(int n) const;
+    void SetMotorState(int n, MotorDirection state);
 
     // `speed` is the motor's speed spinner in percent (100 where the panel has none).
     void OnOffClick(int n, int speed);
-    void DirectionPressed(int n, int speed, TMOTOR_STATES direction);
-    void DirectionReleased(int n, TMOTOR_STATES direction);
+    void DirectionPressed(int n, int speed, MotorDirection direction);
+    void DirectionReleased(int n, MotorDirection direction);
     void SpeedChanged(int n, int speed);
 
     // Stores the motor's record and sends it.
-    void Update_MotorDataArray(std::uint8_t MotorID, std::uint8_t MotorPWM, TMOTOR_STATES CurMotorState,
-                               TMOTOR_STATES PrevMotorState);
+    void UpdateMotorStates(std::uint8_t MotorID, std::uint8_t MotorPWM, MotorDirection CurMotorState,
+                           MotorDirection PrevMotorState);
     // Command 0x20 and its console line "n--SS--speed".
-    void Update_DeviceMotor(std::uint8_t idMotor, const TMOTOR_Data& motorData);
+    void UpdateDeviceMotor(std::uint8_t idMotor, const MotorRecord& motorData);
 
     // "Set Motors": every motor's last record again, motor 1 first.
     void SetMotors();
@@ -52,7 +52,7 @@ private:
     ProgramData& data_;
     PanelPorts& ports_;
     PanelView& view_;
-    std::array<TMOTOR_STATES, MOTOR_ARRAY_TOP + 1> states_{};
+    std::array<MotorDirection, MOTOR_ARRAY_TOP + 1> states_{};
 };
 
 }  // namespace qz

@@ -22,9 +22,9 @@ public:
     // waits for nothing.
     virtual bool SendToBoard(std::uint8_t command, std::span<const std::uint8_t> payload) = 0;
     // By a given model's transport (a panel's motor commands take its own).
-    virtual bool SendToFixture(TFixtureType type, std::uint8_t command, std::span<const std::uint8_t> payload) = 0;
+    virtual bool SendToFixture(FixtureType type, std::uint8_t command, std::span<const std::uint8_t> payload) = 0;
     virtual void AddConsoleLine(const QString& text) = 0;
-    virtual void SbarInfoMsg(const QString& text, StatusPanel panel) = 0;
+    virtual void ShowStatus(const QString& text, StatusPanel panel) = 0;
     virtual void LogLine(const QString& text) = 0;
 };
 

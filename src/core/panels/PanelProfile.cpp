@@ -360,7 +360,7 @@ const PanelMenuEntry* PanelProfile::Entry(PanelMenuItem item) const
     return nullptr;
 }
 
-const PanelProfile& PanelProfileFor(TFixtureType model)
+const PanelProfile& PanelProfileFor(FixtureType model)
 {
     const PanelProfile* fallback = nullptr;
     for (const PanelProfile& p : Profiles()) {

@@ -70,7 +70,7 @@ struct PanelLedInfo {
     int initial = 100;         // brightness spinner start value
 
     // The feature check list covers the group's brightness control.
-    QPoint FeatureList_XY() const { return group + QPoint(3, 100); }
+    QPoint FeatureListPosition() const { return group + QPoint(3, 100); }
 };
 
 struct PanelMotorNames {
@@ -78,7 +78,7 @@ struct PanelMotorNames {
 };
 
 struct PanelProfile {
-    TFixtureType model = TFixtureType::ftyNONE;
+    FixtureType model = FixtureType::None;
     const char* className = "";
     int motorCount = 0;
     bool speedSpinners = true;
@@ -88,9 +88,9 @@ struct PanelProfile {
     bool brightnessSpinners = true;                       // false: brightness always 100 percent
     bool fullPower = false;                               // every brightness and speed byte sent is 255
     bool hideListOnChange = false;                        // style or brightness changes hide the feature list first
-    bool displayOnUpdate = true;                          // Update_LEDDataArray also refreshes the display
-    NumberFormat displayFeature = NumberFormat::Decimal;  // last field of Update_LEDDisplay's line
-    QString deviceLedPrefix;                              // before Update_DeviceLED's line
+    bool displayOnUpdate = true;                          // UpdateLedStates also refreshes the display
+    NumberFormat displayFeature = NumberFormat::Decimal;  // last field of UpdateLedDisplay's line
+    QString deviceLedPrefix;                              // before UpdateDeviceLed's line
     NumberFormat deviceLedFeature = NumberFormat::Decimal;
     bool refreshedByReports = false;    // the board's LED reports are shown
     std::vector<MenuMark> marksOnShow;  // check marks taken from the board's flags when shown
@@ -108,7 +108,7 @@ struct PanelProfile {
 };
 
 // The Quarn Controller II panel's profile for a type without a panel.
-const PanelProfile& PanelProfileFor(TFixtureType model);
+const PanelProfile& PanelProfileFor(FixtureType model);
 
 // Check items that follow the board's flags.
 PanelMenuItem MenuItemOfMark(MenuMark mark);

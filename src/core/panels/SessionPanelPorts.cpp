@@ -10,7 +10,7 @@ bool SessionPanelPorts::SendToBoard(std::uint8_t command, std::span<const std::u
     return session_.board.SendToBoard(command, payload);
 }
 
-bool SessionPanelPorts::SendToFixture(TFixtureType type, std::uint8_t command, std::span<const std::uint8_t> payload)
+bool SessionPanelPorts::SendToFixture(FixtureType type, std::uint8_t command, std::span<const std::uint8_t> payload)
 {
     return session_.board.SendToFixture(type, command, payload);
 }
@@ -20,9 +20,9 @@ void SessionPanelPorts::AddConsoleLine(const QString& text)
     session_.connection.AddConsoleLine(text);
 }
 
-void SessionPanelPorts::SbarInfoMsg(const QString& text, StatusPanel panel)
+void SessionPanelPorts::ShowStatus(const QString& text, StatusPanel panel)
 {
-    session_.connection.SbarInfoMsg(text, panel);
+    session_.connection.ShowStatus(text, panel);
 }
 
 void SessionPanelPorts::LogLine(const QString& text)

@@ -15,9 +15,9 @@ public:
     explicit SessionPanelPorts(Session& session) : session_(session) {}
 
     bool SendToBoard(std::uint8_t command, std::span<const std::uint8_t> payload) override;
-    bool SendToFixture(TFixtureType type, std::uint8_t command, std::span<const std::uint8_t> payload) override;
+    bool SendToFixture(FixtureType type, std::uint8_t command, std::span<const std::uint8_t> payload) override;
     void AddConsoleLine(const QString& text) override;
-    void SbarInfoMsg(const QString& text, StatusPanel panel) override;
+    void ShowStatus(const QString& text, StatusPanel panel) override;
     void LogLine(const QString& text) override;
 
 private:

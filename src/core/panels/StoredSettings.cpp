@@ -20,7 +20,7 @@ std::array<std::uint8_t, 1> Flag(bool on)
 
 }  // namespace
 
-StoredSettings::StoredSettings(TFixtureType model, PanelPorts& ports) : model_(model), ports_(ports) {}
+StoredSettings::StoredSettings(FixtureType model, PanelPorts& ports) : model_(model), ports_(ports) {}
 
 bool StoredSettings::StoreLEDs()
 {
@@ -46,9 +46,9 @@ bool StoredSettings::LEDsAutoStart(bool enable)
 {
     const bool sent = ports_.SendToBoard(CMD_LEDS_AUTO_START, Flag(enable));
     ports_.AddConsoleLine(QStringLiteral("Auto Start LEDs request"));
-    ports_.SbarInfoMsg(enable ? QCoreApplication::translate("qz::StoredSettings", "LEDS Auto Start is ENABLED")
-                              : QCoreApplication::translate("qz::StoredSettings", "LEDs Auto Start is DISABLED"),
-                       STATUS_PANEL);
+    ports_.ShowStatus(enable ? QCoreApplication::translate("qz::StoredSettings", "LEDS Auto Start is ENABLED")
+                             : QCoreApplication::translate("qz::StoredSettings", "LEDs Auto Start is DISABLED"),
+                      STATUS_PANEL);
     return sent;
 }
 
@@ -56,9 +56,9 @@ bool StoredSettings::MotorAutoStart(bool enable)
 {
     const bool sent = ports_.SendToFixture(model_, CMD_MOTOR_AUTO_START, Flag(enable));
     ports_.AddConsoleLine(QStringLiteral("Auto Start Motor request"));
-    ports_.SbarInfoMsg(enable ? QCoreApplication::translate("qz::StoredSettings", "Motor Auto Start is ENABLED")
-                              : QCoreApplication::translate("qz::StoredSettings", "Motor Auto Start is DISABLED"),
-                       STATUS_PANEL);
+    ports_.ShowStatus(enable ? QCoreApplication::translate("qz::StoredSettings", "Motor Auto Start is ENABLED")
+                             : QCoreApplication::translate("qz::StoredSettings", "Motor Auto Start is DISABLED"),
+                      STATUS_PANEL);
     return sent;
 }
 

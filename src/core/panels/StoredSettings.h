@@ -15,7 +15,7 @@ class PanelPorts;
 class StoredSettings {
 public:
     // `model` is the panel's own: its motor commands take that model's transport.
-    StoredSettings(TFixtureType model, PanelPorts& ports);
+    StoredSettings(FixtureType model, PanelPorts& ports);
 
     bool StoreLEDs();       // 0x28
     bool RetrieveLEDs();    // 0x29; the board answers with one LED report per LED
@@ -28,7 +28,7 @@ public:
     bool StatusLED(bool on);           // 0x31, no message
 
 private:
-    TFixtureType model_;
+    FixtureType model_;
     PanelPorts& ports_;
 };
 

@@ -20,8 +20,8 @@ BoardOperation::BoardOperation(QString name, const BoardRequestContext& context,
 
 void BoardOperation::OnStart()
 {
-    model_ = ctx_.status.FixtureType();
-    connect(&ctx_.status, &DeviceStatus::fixtureTypeChanged, this, [this](TFixtureType type) {
+    model_ = ctx_.status.Fixture();
+    connect(&ctx_.status, &DeviceStatus::fixtureTypeChanged, this, [this](FixtureType type) {
         if (type != model_) {
             const QString loss = BoardLoss();
             LoseBoard(loss.isEmpty() ? tr("the board was disconnected") : loss);
@@ -47,7 +47,7 @@ void BoardOperation::OnStart()
 
 QString BoardOperation::BoardLoss() const
 {
-    if (model_ == TFixtureType::ftyNONE)
+    if (model_ == FixtureType::None)
         return tr("no board is connected");
     if (Ord(model_) > MaxHidFixtureType) {
         if (ctx_.serial != nullptr && !ctx_.serial->SerialDeviceActive()) {
@@ -57,7 +57,7 @@ QString BoardOperation::BoardLoss() const
     } else if (ctx_.hid != nullptr && ctx_.hid->HidDevices(Ord(model_)) == nullptr) {
         return tr("the board was unplugged");
     }
-    if (ctx_.status.FixtureType() != model_)
+    if (ctx_.status.Fixture() != model_)
         return tr("the board was disconnected");
     return QString();
 }
@@ -118,7 +118,7 @@ void BoardOperation::WaitForReply(std::function<bool()> condition, std::chrono::
 
 void BoardOperation::Status(const QString& text, StatusPanel panel)
 {
-    ctx_.texts.SbarInfoMsg(text, panel);
+    ctx_.texts.ShowStatus(text, panel);
 }
 
 void BoardOperation::Line(const QString& text)

@@ -34,7 +34,7 @@ public:
     // Why the board this operation began with cannot be reached any more;
     // empty while it can.
     QString BoardLoss() const;
-    TFixtureType Model() const { return model_; }
+    FixtureType Model() const { return model_; }
 
 protected:
     void OnStart() final;
@@ -58,7 +58,7 @@ protected:
 private:
     void LoseBoard(const QString& reason);
 
-    TFixtureType model_ = TFixtureType::ftyNONE;
+    FixtureType model_ = FixtureType::None;
 };
 
 }  // namespace qz

@@ -22,7 +22,7 @@ struct BoardRequestContext {
     ReplyFlags& flags;
     DeviceStatus& status;
     ProgramData& data;
-    // Status texts (SbarInfoMsg, which also copies them to the console) and
+    // Status texts (ShowStatus, which also copies them to the console) and
     // plain console lines (AddConsoleLine).
     ReplySink& texts;
     // The links, when there are any: their announcements of received bytes

@@ -41,7 +41,7 @@ bool ScriptBoardOps::Request(std::uint8_t command, std::uint8_t value, const QSt
     const bool sent = ctx_.board.SendToBoard(command, {value});
     ctx_.texts.AddConsoleLine(line);
     if (!status.isEmpty())
-        ctx_.texts.SbarInfoMsg(status, BOARD_STATUS_PANEL);
+        ctx_.texts.ShowStatus(status, BOARD_STATUS_PANEL);
     return sent;
 }
 

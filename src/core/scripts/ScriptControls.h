@@ -17,7 +17,7 @@
 namespace qz {
 
 struct ScriptMotorSetting {
-    TMOTOR_STATES state = TMOTOR_STATES::PWM_MOTOR_OFF;
+    MotorDirection state = MotorDirection::Off;
     std::uint8_t speed = 255;  // board scale 0-255
     bool sensor = false;       // "Use Sensor"
     // The sensor action as the words carry it: 0 none, 1 stop, 2 reverse
@@ -29,7 +29,7 @@ struct ScriptMotorSetting {
 };
 
 struct ScriptLedSetting {
-    TLED_Styles style = TLED_Styles::LED_STYLE_OFF;
+    LedStyle style = LedStyle::Off;
     // Board scale 0-255; the Quarn Controller I editor keeps LED 3's spinner
     // percent here, as its pulse word carries it.
     std::uint8_t brightness = 255;

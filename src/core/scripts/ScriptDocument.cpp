@@ -173,16 +173,16 @@ void ScriptDocument::MarkLEDChange(int n)
     data_.ScriptState.CurrentLED = static_cast<std::uint8_t>(n);
 }
 
-void ScriptDocument::SetLEDStyle(int n, TLED_Styles style, std::uint8_t brightness)
+void ScriptDocument::SetLEDStyle(int n, LedStyle style, std::uint8_t brightness)
 {
     if (!profile_.LEDSettable(n))
         return;
     MergeFeatureSet(data_, DefaultFeatureSet(style), n);
     if (profile_.fixedLED10 && n == FIXED_BRIGHTNESS_LED)
         brightness = 255;
-    TLED_Data& led = data_.ScriptLEDDataArray[n];
-    StoreScriptLED(data_, n, brightness, led.LED_Feature, style);
-    led.LED_PWM_Enabled = IsLEDPWMAdjustable(led);
+    LedState& led = data_.ScriptLEDDataArray[n];
+    StoreScriptLED(data_, n, brightness, led.features, style);
+    led.brightnessEnabled = IsLEDPWMAdjustable(led);
     MarkLEDChange(n);
 }
 
@@ -190,14 +190,14 @@ void ScriptDocument::SetLEDBrightness(int n, std::uint8_t brightness)
 {
     if (!profile_.LEDSettable(n))
         return;
-    TLED_Data& led = data_.ScriptLEDDataArray[n];
+    LedState& led = data_.ScriptLEDDataArray[n];
     if (profile_.fixedLED10 && n == FIXED_BRIGHTNESS_LED)
         brightness = 255;
     // An LED that is off stores no brightness in the editors that build LED
     // words from it (the Quarn Controller I editor stores its spinner as is).
-    if (profile_.ledStyles && profile_.form != ScriptWordForm::Word32 && led.LED_Style == TLED_Styles::LED_STYLE_OFF)
+    if (profile_.ledStyles && profile_.form != ScriptWordForm::Word32 && led.style == LedStyle::Off)
         brightness = 0;
-    StoreScriptLED(data_, n, brightness, led.LED_Feature, led.LED_Style);
+    StoreScriptLED(data_, n, brightness, led.features, led.style);
     MarkLEDChange(n);
 }
 

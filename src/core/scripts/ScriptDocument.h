@@ -93,7 +93,7 @@ public:
     // ---- the LED controls (LED n, brightness on the board scale)
     // A style list changed: the style's allowed features join the LED's
     // feature word; stored with the given brightness.
-    void SetLEDStyle(int n, TLED_Styles style, std::uint8_t brightness);
+    void SetLEDStyle(int n, LedStyle style, std::uint8_t brightness);
     // A brightness spinner changed (0 is stored while the style is off).
     void SetLEDBrightness(int n, std::uint8_t brightness);
     // The feature list was clicked for LED n.

@@ -102,7 +102,7 @@ Script64RecType ScriptDocumentQZ2::BuildLine(const ScriptControls& controls, int
         for (int n = FirstLEDOfGroupQZ2(group); n <= LastLEDOfGroupQZ2(group); ++n) {
             rec.ScriptLED_ID[n] = static_cast<std::uint8_t>(n);
             rec.ScriptLED_Valid[n] = true;
-            rec.ScriptLEDPWM[n] = data_.ScriptLEDDataArray[n].LED_PWM;
+            rec.ScriptLEDPWM[n] = data_.ScriptLEDDataArray[n].brightness;
         }
     }
     return BuildScriptLineQZ2(rec, controls.waitEvent);
@@ -178,7 +178,7 @@ ScriptLineView ScriptDocumentQZ2::ShowLine(int i)
     switch (rec.ScriptInstruction) {
     case SCRIPT_CMD_MOTOR:
         for (int m = 0; m < QZ2_MOTOR_COUNT; ++m) {
-            view.motors[m].state = static_cast<TMOTOR_STATES>(rec.ScriptMotorState[m]);
+            view.motors[m].state = static_cast<MotorDirection>(rec.ScriptMotorState[m]);
             view.motors[m].speed = rec.ScriptMotorPWM[m];
         }
         view.motorsShown = 0x0F;
@@ -187,9 +187,9 @@ ScriptLineView ScriptDocumentQZ2::ShowLine(int i)
         for (int n = 1; n <= QZ2_LED_COUNT; ++n) {
             if (!rec.ScriptLED_Valid[n])
                 continue;
-            TLED_Data& led = data_.ScriptLEDDataArray[n];
-            led.LED_PWM = rec.ScriptLEDPWM[n];
-            view.leds[n] = {led.LED_Style, led.LED_PWM, led.LED_Feature};
+            LedState& led = data_.ScriptLEDDataArray[n];
+            led.brightness = rec.ScriptLEDPWM[n];
+            view.leds[n] = {led.style, led.brightness, led.features};
             view.ledsShown |= static_cast<std::uint16_t>(1u << (n - 1));
         }
         break;

@@ -186,7 +186,7 @@ ScriptPanelsEnabled PanelsEnabledFor(std::uint8_t code)
     return panels;
 }
 
-const ScriptEditorProfile& ScriptProfileFor(TFixtureType model)
+const ScriptEditorProfile& ScriptProfileFor(FixtureType model)
 {
     const ScriptEditorProfile* fallback = nullptr;
     for (const ScriptEditorProfile& p : Profiles()) {

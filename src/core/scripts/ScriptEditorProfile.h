@@ -22,7 +22,7 @@ struct ScriptInstructionEntry {
 };
 
 struct ScriptEditorProfile {
-    TFixtureType model = TFixtureType::ftyNONE;
+    FixtureType model = FixtureType::None;
     QString name;                  // command-line name: quarn1, quarn2, quarn3, glenk1, glenk2
     QString boardName;             // "Quarn Controller III"
     std::string_view editorClass;  // "TformScriptQZ3"
@@ -66,7 +66,7 @@ struct ScriptPanelsEnabled {
 ScriptPanelsEnabled PanelsEnabledFor(std::uint8_t code);
 
 // The Quarn Controller III editor's profile for a model without an editor.
-const ScriptEditorProfile& ScriptProfileFor(TFixtureType model);
+const ScriptEditorProfile& ScriptProfileFor(FixtureType model);
 const ScriptEditorProfile* ScriptProfileByName(const QString& name);
 QStringList ScriptProfileNames();
 

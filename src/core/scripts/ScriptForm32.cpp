@@ -17,8 +17,8 @@ constexpr int kLEDs = 4;
 void ShowLEDsFromArray(ScriptLineView& view, const ProgramData& data)
 {
     for (int n = 1; n <= kLEDs; ++n) {
-        const TLED_Data& led = data.ScriptLEDDataArray[n];
-        view.leds[n] = {led.LED_Style, led.LED_PWM, led.LED_Feature};
+        const LedState& led = data.ScriptLEDDataArray[n];
+        view.leds[n] = {led.style, led.brightness, led.features};
         view.ledsShown |= static_cast<std::uint16_t>(1u << (n - 1));
     }
 }
@@ -26,9 +26,9 @@ void ShowLEDsFromArray(ScriptLineView& view, const ProgramData& data)
 void ShowSensorsFromArray(ScriptLineView& view, const ProgramData& data)
 {
     for (int m = 0; m < kForm32SensorMotors; ++m) {
-        const TMOTOR_Data& motor = data.ScriptMotorDataArray[m + 1];
-        view.motors[m].sensor = motor.isMotorSensorenabled;
-        view.motors[m].action = motor.isMotorSensorenabled ? Ord(motor.Motor_Sensor_State) : 0;
+        const MotorRecord& motor = data.ScriptMotorDataArray[m + 1];
+        view.motors[m].sensor = motor.sensorEnabled;
+        view.motors[m].action = motor.sensorEnabled ? Ord(motor.sensorAction) : 0;
         view.sensorsShown |= static_cast<std::uint8_t>(1u << m);
     }
 }
@@ -63,9 +63,9 @@ Script32RecType ScriptForm32::Decode(Word word, ProgramData& data)
     // burst 1, cycle 1 and pulse 1); such an LED is shown off, and the word
     // is reported as not kept, rather than changing again at every save.
     for (int n = 1; n <= 4; ++n) {
-        TLED_Data& led = data.ScriptLEDDataArray[static_cast<std::size_t>(n)];
-        if (led.LED_Style > TLED_Styles::LED_STYLE_PWM1)
-            led.LED_Style = TLED_Styles::LED_STYLE_OFF;
+        LedState& led = data.ScriptLEDDataArray[static_cast<std::size_t>(n)];
+        if (led.style > LedStyle::Pulse1)
+            led.style = LedStyle::Off;
     }
     return rec;
 }
@@ -104,11 +104,11 @@ void ScriptForm32::TakeControls(Rec& rec, const ScriptControls& controls, const 
         return;
     for (int m = 0; m < kForm32Motors; ++m) {
         const ScriptMotorSetting& setting = controls.motors[m];
-        TMOTOR_Data& motor = data.ScriptMotorDataArray[m + 1];
-        motor.Motor_ID = static_cast<std::uint8_t>(m + 1);
-        motor.Motor_State_Current = setting.state;
-        motor.isMotorSensorenabled = m < kForm32SensorMotors && setting.sensor;
-        motor.Motor_Sensor_State = static_cast<TMOTOR_SENSOR_STATES>(motor.isMotorSensorenabled ? setting.action : 0);
+        MotorRecord& motor = data.ScriptMotorDataArray[m + 1];
+        motor.id = static_cast<std::uint8_t>(m + 1);
+        motor.direction = setting.state;
+        motor.sensorEnabled = m < kForm32SensorMotors && setting.sensor;
+        motor.sensorAction = static_cast<MotorSensorAction>(motor.sensorEnabled ? setting.action : 0);
     }
 }
 
@@ -122,7 +122,7 @@ ScriptLineView ScriptForm32::View(const Rec& rec, const ScriptEditorProfile& pro
     case SCRIPT_CMD_MOTOR_LED:
         // A line without a sensor word has every sensor off.
         for (int m = 0; m < kForm32Motors; ++m) {
-            view.motors[m].state = static_cast<TMOTOR_STATES>(rec.ScriptMotorState[m]);
+            view.motors[m].state = static_cast<MotorDirection>(rec.ScriptMotorState[m]);
             if (m < kForm32SensorMotors) {
                 view.motors[m].sensor = rec.ScriptMotorSensor[m] != 0;
                 view.motors[m].action = rec.ScriptMotorSensor[m] ? rec.ScriptMotorSensorState[m] : 0;
@@ -131,10 +131,10 @@ ScriptLineView ScriptForm32::View(const Rec& rec, const ScriptEditorProfile& pro
         view.motorsShown = 0x0F;
         view.sensorsShown = 0x07;
         for (int n = 1; n <= kLEDs; ++n) {
-            TLED_Data& led = data.ScriptLEDDataArray[n];
-            led.LED_ID = static_cast<std::uint8_t>(n);
-            led.LED_Style = rec.ScriptLEDStyle[n - 1];
-            led.LED_PWM = rec.ScriptLEDPWM[n - 1];
+            LedState& led = data.ScriptLEDDataArray[n];
+            led.id = static_cast<std::uint8_t>(n);
+            led.style = rec.ScriptLEDStyle[n - 1];
+            led.brightness = rec.ScriptLEDPWM[n - 1];
         }
         ShowLEDsFromArray(view, data);
         break;

@@ -330,10 +330,10 @@ bool ComposeLine(ScriptDocument& doc, ScriptControls& controls, const ScriptLine
         for (int k = 0; k < 4; ++k)
             checked[k] = led.features & (1 << k);
         doc.ApplyFeatures(led.led, checked, -1);
-        doc.SetLEDStyle(led.led, static_cast<TLED_Styles>(led.style), static_cast<std::uint8_t>(led.brightness));
+        doc.SetLEDStyle(led.led, static_cast<LedStyle>(led.style), static_cast<std::uint8_t>(led.brightness));
     }
     for (const ScriptMotorInfo& m : line.motors)
-        controls.motors[m.motor - 1] = {static_cast<TMOTOR_STATES>(m.state), static_cast<std::uint8_t>(m.speed),
+        controls.motors[m.motor - 1] = {static_cast<MotorDirection>(m.state), static_cast<std::uint8_t>(m.speed),
                                         m.sensor, static_cast<std::uint8_t>(m.action)};
     const ScriptEditOutcome outcome = doc.InsertAfter(controls);
     if (outcome.timeText)

@@ -11,24 +11,24 @@ bool ValidLED(int n)
 
 }  // namespace
 
-void StoreScriptLED(ProgramData& data, int n, std::uint8_t brightness, std::uint16_t features, TLED_Styles style)
+void StoreScriptLED(ProgramData& data, int n, std::uint8_t brightness, std::uint16_t features, LedStyle style)
 {
     if (!ValidLED(n))
         return;
-    TLED_Data& led = data.ScriptLEDDataArray[n];
-    led.LED_ID = static_cast<std::uint8_t>(n);
-    led.LED_PWM = (features & (FEATURE_SAWTOOTH | FEATURE_TRIANGLE)) ? RAMP_BRIGHTNESS : brightness;
-    led.LED_Feature = features;
-    led.LED_Style = style;
+    LedState& led = data.ScriptLEDDataArray[n];
+    led.id = static_cast<std::uint8_t>(n);
+    led.brightness = (features & (FEATURE_SAWTOOTH | FEATURE_TRIANGLE)) ? RAMP_BRIGHTNESS : brightness;
+    led.features = features;
+    led.style = style;
 }
 
 std::uint16_t MergeFeatureSet(ProgramData& data, std::uint16_t features, int n)
 {
     if (!ValidLED(n))
         return features;
-    TLED_Data& led = data.ScriptLEDDataArray[n];
-    led.LED_Feature = static_cast<std::uint16_t>((led.LED_Feature & 0x00FF) | features);
-    return led.LED_Feature;
+    LedState& led = data.ScriptLEDDataArray[n];
+    led.features = static_cast<std::uint16_t>((led.features & 0x00FF) | features);
+    return led.features;
 }
 
 void MarkLEDChanged(TScriptState& state, int n)
@@ -55,12 +55,12 @@ FeatureChoice ApplyFeatureList(ProgramData& data, std::array<bool, 4>& checked, 
     if (!ValidLED(n))
         return choice;
     MarkLEDChanged(data.ScriptState, n);
-    TLED_Data& led = data.ScriptLEDDataArray[n];
-    choice.features = static_cast<std::uint16_t>((led.LED_Feature & 0xFF00) | bits);
-    StoreScriptLED(data, n, led.LED_PWM, choice.features, led.LED_Style);
-    led.LED_PWM_Enabled = IsLEDPWMAdjustable(led);
+    LedState& led = data.ScriptLEDDataArray[n];
+    choice.features = static_cast<std::uint16_t>((led.features & 0xFF00) | bits);
+    StoreScriptLED(data, n, led.brightness, choice.features, led.style);
+    led.brightnessEnabled = IsLEDPWMAdjustable(led);
     choice.text = FeatureText(choice.features);
-    choice.brightnessEnabled = led.LED_PWM_Enabled;
+    choice.brightnessEnabled = led.brightnessEnabled;
     return choice;
 }
 

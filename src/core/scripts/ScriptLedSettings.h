@@ -16,7 +16,7 @@ namespace qz {
 
 // Entry n := LED n, the brightness (94 when the features hold Sawtooth or
 // Triangle), the feature word and the style. Other fields keep their values.
-void StoreScriptLED(ProgramData& data, int n, std::uint8_t brightness, std::uint16_t features, TLED_Styles style);
+void StoreScriptLED(ProgramData& data, int n, std::uint8_t brightness, std::uint16_t features, LedStyle style);
 
 // Keeps bits 0-7 of LED n's feature word, ORs in `features` (a style's
 // allowed set), stores and returns the result.

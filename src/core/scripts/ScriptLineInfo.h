@@ -12,7 +12,7 @@ namespace qz {
 
 struct ScriptLedInfo {
     int led = 0;
-    int style = 0;       // TLED_Styles ordinal
+    int style = 0;       // LedStyle ordinal
     int brightness = 0;  // board scale 0-255
     int features = 0;    // chosen features, bits 0-3
 
@@ -21,7 +21,7 @@ struct ScriptLedInfo {
 
 struct ScriptMotorInfo {
     int motor = 0;
-    int state = 0;    // TMOTOR_STATES ordinal
+    int state = 0;    // MotorDirection ordinal
     int speed = 255;  // board scale 0-255
     bool sensor = false;
     int action = 0;  // as the words carry it (see ScriptMotorSetting)

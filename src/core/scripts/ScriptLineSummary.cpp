@@ -23,15 +23,13 @@ QString MotorText(const ScriptMotorInfo& motor, const ScriptEditorProfile& profi
     QString text = Tr("Motor %1 ").arg(motor.motor);
     text += motor.state >= 0 && motor.state < 4 ? Tr(kStates[motor.state]) : QString::number(motor.state);
     // The 32-bit form runs its motors at one speed; a stopped motor has none.
-    const bool running =
-        motor.state == Ord(TMOTOR_STATES::PWM_MOTOR_FWD) || motor.state == Ord(TMOTOR_STATES::PWM_MOTOR_RVS);
+    const bool running = motor.state == Ord(MotorDirection::Forward) || motor.state == Ord(MotorDirection::Reverse);
     if (running && profile.form != ScriptWordForm::Word32)
         text += QStringLiteral(" %1 %").arg(PWMToPercent(static_cast<std::uint8_t>(motor.speed)));
     if (motor.sensor) {
         // The 32-bit form carries the "Motor Action" position: 0 stop, 1 reverse.
-        const bool reverse = profile.form == ScriptWordForm::Word32
-                                 ? motor.action == 1
-                                 : motor.action == Ord(TMOTOR_SENSOR_STATES::MOTOR_SEN_RVS);
+        const bool reverse = profile.form == ScriptWordForm::Word32 ? motor.action == 1
+                                                                    : motor.action == Ord(MotorSensorAction::Reverse);
         text += reverse ? Tr(", sensor reverses") : Tr(", sensor stops");
     }
     return text;
@@ -42,7 +40,7 @@ QString LedText(const ScriptLedInfo& led, const ScriptEditorProfile& profile)
     QString text = Tr("LED %1").arg(led.led);
     if (profile.ledStyles)
         text += QLatin1Char(' ') + ScriptStyleName(led.style, profile);
-    const bool off = profile.ledStyles && led.style == Ord(TLED_Styles::LED_STYLE_OFF);
+    const bool off = profile.ledStyles && led.style == Ord(LedStyle::Off);
     if (profile.form == ScriptWordForm::Word32) {
         // Only LED 3 has a brightness there, kept in percent.
         if (led.led == 3 && !off)
@@ -78,7 +76,7 @@ QString WaitEventText(int event, const ScriptEditorProfile& profile)
             return Tr(kLights[event - 1]);
         if (event >= 4 && event <= 6)
             return Tr("sensor %1").arg(event - 3);
-        if (event == 0 && profile.model == TFixtureType::ftyQuarn2)
+        if (event == 0 && profile.model == FixtureType::Quarn2)
             return Tr("sensor %1").arg(4);
         return Tr("event %1").arg(event);
     }

@@ -53,7 +53,7 @@ struct TimelineMotorSpan {
     int start = 0;
     int end = 0;
     int line = 0;
-    std::uint8_t state = 0;  // TMOTOR_STATES ordinal
+    std::uint8_t state = 0;  // MotorDirection ordinal
     std::uint8_t speed = 0;  // board scale 0-255
     bool sensor = false;
     std::uint8_t action = 0;  // as the words carry it

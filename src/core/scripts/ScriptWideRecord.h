@@ -25,14 +25,14 @@ void CollectChangedLEDs(ScriptWideRecType<Word>& rec, std::uint16_t& ledChanges,
         const auto bit = static_cast<std::uint16_t>(1u << (n - 1));
         if (!(ledChanges & bit))
             continue;
-        TLED_Data& led = data.ScriptLEDDataArray[n];
-        if (led.LED_Style == TLED_Styles::LED_STYLE_OFF)
-            led.LED_PWM = 0;
+        LedState& led = data.ScriptLEDDataArray[n];
+        if (led.style == LedStyle::Off)
+            led.brightness = 0;
         rec.ScriptLED_ID[n] = static_cast<std::uint8_t>(n);
         rec.ScriptLED_Valid[n] = true;
-        rec.ScriptLEDPWM[n] = led.LED_PWM;
-        rec.ScriptLEDStyle[n] = led.LED_Style;
-        rec.ScriptLEDFeatures[n] = led.LED_Feature;
+        rec.ScriptLEDPWM[n] = led.brightness;
+        rec.ScriptLEDStyle[n] = led.style;
+        rec.ScriptLEDFeatures[n] = led.features;
         ledChanges = static_cast<std::uint16_t>(ledChanges & ~bit);
     }
 }
@@ -45,16 +45,16 @@ void DecodeWideLED(ScriptWideRecType<Word>& rec, int n, std::uint8_t features, s
 {
     if (n < 1 || n > WIDE_RECORD_LED_TOP)
         return;
-    TLED_Data led;
-    led.LED_ID = static_cast<std::uint8_t>(n);
-    led.LED_PWM = brightness;
-    led.LED_Feature = features;
-    led.LED_PWM_Enabled = true;
-    led.LED_Style = static_cast<TLED_Styles>(style);
+    LedState led;
+    led.id = static_cast<std::uint8_t>(n);
+    led.brightness = brightness;
+    led.features = features;
+    led.brightnessEnabled = true;
+    led.style = static_cast<LedStyle>(style);
     data.ScriptLEDDataArray[n] = led;
-    rec.ScriptLED_ID[n] = led.LED_ID;
+    rec.ScriptLED_ID[n] = led.id;
     rec.ScriptLEDPWM[n] = brightness;
-    rec.ScriptLEDStyle[n] = led.LED_Style;
+    rec.ScriptLEDStyle[n] = led.style;
     rec.ScriptLEDFeatures[n] = features;
     rec.ScriptLED_Valid[n] = true;
 }
@@ -63,11 +63,11 @@ void DecodeWideLED(ScriptWideRecType<Word>& rec, int n, std::uint8_t features, s
 template <typename Word>
 void DecodeWideMotor(ScriptWideRecType<Word>& rec, int m, std::uint8_t state, std::uint8_t speed, ProgramData& data)
 {
-    TMOTOR_Data motor;
-    motor.Motor_ID = static_cast<std::uint8_t>(m);
-    motor.Motor_State_Current = static_cast<TMOTOR_STATES>(state);
-    motor.Motor_State_Previous = TMOTOR_STATES::PWM_MOTOR_FWD;
-    motor.Motor_PWM = speed;
+    MotorRecord motor;
+    motor.id = static_cast<std::uint8_t>(m);
+    motor.direction = static_cast<MotorDirection>(state);
+    motor.previousDirection = MotorDirection::Forward;
+    motor.speed = speed;
     data.ScriptMotorDataArray[m] = motor;
     rec.ScriptMotorPWM[m - 1] = speed;
     rec.ScriptMotorState[m - 1] = state;

@@ -39,14 +39,14 @@ ScriptLineView WideLineView(const ScriptWideRecType<Word>& rec, bool carriesSens
         for (int n = std::min(profile.ledCount, WIDE_RECORD_LED_TOP); n >= 1; --n) {
             if (!rec.ScriptLED_Valid[n])
                 continue;
-            TLED_Data& led = data.ScriptLEDDataArray[n];
-            led.LED_ID = static_cast<std::uint8_t>(n);
-            led.LED_PWM = rec.ScriptLEDPWM[n];
-            led.LED_Style = rec.ScriptLEDStyle[n];
-            led.LED_Feature =
-                static_cast<std::uint16_t>((rec.ScriptLEDFeatures[n] & 0x00FF) | DefaultFeatureSet(led.LED_Style));
-            led.LED_PWM_Enabled = IsLEDPWMAdjustable(led);
-            view.leds[n] = {led.LED_Style, led.LED_PWM, led.LED_Feature};
+            LedState& led = data.ScriptLEDDataArray[n];
+            led.id = static_cast<std::uint8_t>(n);
+            led.brightness = rec.ScriptLEDPWM[n];
+            led.style = rec.ScriptLEDStyle[n];
+            led.features =
+                static_cast<std::uint16_t>((rec.ScriptLEDFeatures[n] & 0x00FF) | DefaultFeatureSet(led.style));
+            led.brightnessEnabled = IsLEDPWMAdjustable(led);
+            view.leds[n] = {led.style, led.brightness, led.features};
             view.ledsShown |= static_cast<std::uint16_t>(1u << (n - 1));
             MarkLEDChanged(data.ScriptState, n);
             data.ScriptState.CurrentLED = static_cast<std::uint8_t>(n);
@@ -54,7 +54,7 @@ ScriptLineView WideLineView(const ScriptWideRecType<Word>& rec, bool carriesSens
         break;
     case SCRIPT_CMD_MOTOR:
         for (int m = 0; m < std::min(profile.motorCount, 2); ++m) {
-            view.motors[m].state = static_cast<TMOTOR_STATES>(rec.ScriptMotorState[m]);
+            view.motors[m].state = static_cast<MotorDirection>(rec.ScriptMotorState[m]);
             view.motors[m].speed = rec.ScriptMotorPWM[m];
             view.motorsShown |= static_cast<std::uint8_t>(1u << m);
         }

@@ -22,34 +22,34 @@ constexpr std::uint8_t kFullSpeed = 100;
 // A running bit and a direction bit per motor. Brake uses the combination
 // no other state does: not running, direction set. A board that does not
 // know it sees a stopped motor.
-std::uint16_t MotorBits(TMOTOR_STATES state, int motor)
+std::uint16_t MotorBits(MotorDirection state, int motor)
 {
     const std::uint16_t run = static_cast<std::uint16_t>(1u << (4 + motor));
     const std::uint16_t dir = static_cast<std::uint16_t>(1u << motor);
     switch (state) {
-    case TMOTOR_STATES::PWM_MOTOR_FWD: return run;
-    case TMOTOR_STATES::PWM_MOTOR_RVS: return run | dir;
-    case TMOTOR_STATES::PWM_MOTOR_BRAKE: return dir;
+    case MotorDirection::Forward: return run;
+    case MotorDirection::Reverse: return run | dir;
+    case MotorDirection::Brake: return dir;
     default: return 0;
     }
 }
 
-TMOTOR_STATES MotorState(std::uint32_t payload, int motor)
+MotorDirection MotorState(std::uint32_t payload, int motor)
 {
     const bool run = payload & (1u << (4 + motor));
     const bool dir = payload & (1u << motor);
     if (!run)
-        return dir ? TMOTOR_STATES::PWM_MOTOR_BRAKE : TMOTOR_STATES::PWM_MOTOR_OFF;
-    return dir ? TMOTOR_STATES::PWM_MOTOR_RVS : TMOTOR_STATES::PWM_MOTOR_FWD;
+        return dir ? MotorDirection::Brake : MotorDirection::Off;
+    return dir ? MotorDirection::Reverse : MotorDirection::Forward;
 }
 
-TLED_Styles StyleFromCode(std::uint32_t code)
+LedStyle StyleFromCode(std::uint32_t code)
 {
     switch (code & 3u) {
-    case 1: return TLED_Styles::LED_STYLE_STEADY;
-    case 2: return TLED_Styles::LED_STYLE_PWM1;
-    case 3: return TLED_Styles::LED_STYLE_BURST1;
-    default: return TLED_Styles::LED_STYLE_OFF;
+    case 1: return LedStyle::Steady;
+    case 2: return LedStyle::Pulse1;
+    case 3: return LedStyle::Burst1;
+    default: return LedStyle::Off;
     }
 }
 
@@ -72,14 +72,14 @@ std::uint32_t PatternPayload(const Script32RecType& rec)
 {
     std::uint32_t payload = 0;
     for (int i = 0; i < kFormLEDs; ++i) {
-        const TLED_Styles style = rec.ScriptLEDStyle[i];
-        if (style == TLED_Styles::LED_STYLE_BURST1 || style == TLED_Styles::LED_STYLE_CYCLE1)
+        const LedStyle style = rec.ScriptLEDStyle[i];
+        if (style == LedStyle::Burst1 || style == LedStyle::Cycle1)
             payload |= (0x8u | ((Ord(style) - 1u) & 7u)) << (4 * i);
     }
     return payload;
 }
 
-bool AnyStyle(const Script32RecType& rec, TLED_Styles a, TLED_Styles b)
+bool AnyStyle(const Script32RecType& rec, LedStyle a, LedStyle b)
 {
     for (int i = 0; i < kFormLEDs; ++i) {
         if (rec.ScriptLEDStyle[i] == a || rec.ScriptLEDStyle[i] == b)
@@ -113,13 +113,13 @@ std::uint32_t SetTime32(std::uint32_t word, int time)
     return (word & 0xF000FFFFu) | (static_cast<std::uint32_t>(ClampScriptTime(time)) << 16);
 }
 
-std::uint8_t MotorLedStyleCode32(TLED_Styles style)
+std::uint8_t MotorLedStyleCode32(LedStyle style)
 {
     switch (style) {
-    case TLED_Styles::LED_STYLE_STEADY: return 1;
-    case TLED_Styles::LED_STYLE_PWM1: return 2;
-    case TLED_Styles::LED_STYLE_BURST1:
-    case TLED_Styles::LED_STYLE_CYCLE1: return 3;
+    case LedStyle::Steady: return 1;
+    case LedStyle::Pulse1: return 2;
+    case LedStyle::Burst1:
+    case LedStyle::Cycle1: return 3;
     default: return 0;
     }
 }
@@ -134,7 +134,7 @@ Script32RecType BuildScriptLine32(Script32RecType rec, std::uint16_t& /*ledChang
         return rec;
 
     if (code == SCRIPT_CMD_WAIT32) {
-        rec.ScriptWaitEvent = static_cast<TWAIT_EVENTS>(waitEvent);
+        rec.ScriptWaitEvent = static_cast<WaitCondition>(waitEvent);
         rec.ScriptCommand[0] |= waitEvent;
         return rec;
     }
@@ -143,25 +143,25 @@ Script32RecType BuildScriptLine32(Script32RecType rec, std::uint16_t& /*ledChang
 
     std::uint32_t payload = 0;
     for (int m = 0; m < kFormMotors; ++m) {
-        const TMOTOR_Data& motor = data.ScriptMotorDataArray[m + 1];
-        rec.ScriptMotorState[m] = Ord(motor.Motor_State_Current);
+        const MotorRecord& motor = data.ScriptMotorDataArray[m + 1];
+        rec.ScriptMotorState[m] = Ord(motor.direction);
         rec.ScriptMotorPWM[m] = kFullSpeed;
-        payload |= MotorBits(motor.Motor_State_Current, m);
+        payload |= MotorBits(motor.direction, m);
         if (m < kSensorMotors) {
             // An action travels only with a sensor in use; the decoder
             // cannot restore the others.
-            rec.ScriptMotorSensor[m] = motor.isMotorSensorenabled ? 1 : 0;
-            rec.ScriptMotorSensorState[m] = motor.isMotorSensorenabled ? Ord(motor.Motor_Sensor_State) : 0;
+            rec.ScriptMotorSensor[m] = motor.sensorEnabled ? 1 : 0;
+            rec.ScriptMotorSensorState[m] = motor.sensorEnabled ? Ord(motor.sensorAction) : 0;
         }
     }
     for (int i = 0; i < kFormLEDs; ++i) {
-        const TLED_Data& led = data.ScriptLEDDataArray[i + 1];
+        const LedState& led = data.ScriptLEDDataArray[i + 1];
         rec.ScriptLED_ID[i] = static_cast<std::uint8_t>(i + 1);
         rec.ScriptLED_Valid[i] = true;
-        rec.ScriptLEDStyle[i] = led.LED_Style;
+        rec.ScriptLEDStyle[i] = led.style;
         rec.ScriptLEDFeatures[i] = 0;
         rec.ScriptLEDPWM[i] = 255;
-        payload |= static_cast<std::uint32_t>(MotorLedStyleCode32(led.LED_Style)) << (8 + 2 * i);
+        payload |= static_cast<std::uint32_t>(MotorLedStyleCode32(led.style)) << (8 + 2 * i);
     }
     rec.ScriptCommand[0] |= payload;
 
@@ -170,15 +170,15 @@ Script32RecType BuildScriptLine32(Script32RecType rec, std::uint16_t& /*ledChang
     };
     if (SensorPayload(rec) != 0)
         add(SCRIPT_CMD_SENSOR, SensorPayload(rec));
-    if (AnyStyle(rec, TLED_Styles::LED_STYLE_BURST1, TLED_Styles::LED_STYLE_CYCLE1))
+    if (AnyStyle(rec, LedStyle::Burst1, LedStyle::Cycle1))
         add(SCRIPT_CMD_LED_PATTERN, PatternPayload(rec));
-    if (AnyStyle(rec, TLED_Styles::LED_STYLE_PWM1, TLED_Styles::LED_STYLE_PWM1)) {  // pulse 1 anywhere
-        const TLED_Data& led3 = data.ScriptLEDDataArray[kPulseLED];
-        rec.ScriptLEDPWM[kPulseLED - 1] = led3.LED_PWM;
-        std::uint32_t pulse = static_cast<std::uint32_t>(led3.LED_PWM) << 8;
-        if (led3.LED_Style == TLED_Styles::LED_STYLE_PWM1)
+    if (AnyStyle(rec, LedStyle::Pulse1, LedStyle::Pulse1)) {  // pulse 1 anywhere
+        const LedState& led3 = data.ScriptLEDDataArray[kPulseLED];
+        rec.ScriptLEDPWM[kPulseLED - 1] = led3.brightness;
+        std::uint32_t pulse = static_cast<std::uint32_t>(led3.brightness) << 8;
+        if (led3.style == LedStyle::Pulse1)
             pulse |= 0x10;
-        if (led3.LED_Style == TLED_Styles::LED_STYLE_PWM2)
+        if (led3.style == LedStyle::Pulse2)
             pulse |= 0x20;
         add(SCRIPT_CMD_LED_PULSE, pulse);
     }
@@ -195,25 +195,25 @@ Script32RecType DecodeScriptWord32(std::uint32_t word, ProgramData& data)
     switch (code) {
     case SCRIPT_CMD_MOTOR_LED:
         for (int m = 0; m < kFormMotors; ++m) {
-            TMOTOR_Data motor;
-            motor.Motor_ID = static_cast<std::uint8_t>(m + 1);
-            motor.Motor_State_Current = MotorState(word, m);
-            motor.Motor_State_Previous = TMOTOR_STATES::PWM_MOTOR_FWD;
-            motor.Motor_PWM = kFullSpeed;
+            MotorRecord motor;
+            motor.id = static_cast<std::uint8_t>(m + 1);
+            motor.direction = MotorState(word, m);
+            motor.previousDirection = MotorDirection::Forward;
+            motor.speed = kFullSpeed;
             data.ScriptMotorDataArray[m + 1] = motor;
             rec.ScriptMotorPWM[m] = kFullSpeed;
-            rec.ScriptMotorState[m] = Ord(motor.Motor_State_Current);
+            rec.ScriptMotorState[m] = Ord(motor.direction);
         }
         for (int i = 0; i < kFormLEDs; ++i) {
-            TLED_Data led;
-            led.LED_ID = static_cast<std::uint8_t>(i + 1);
-            led.LED_PWM = 255;
-            led.LED_Style = StyleFromCode(word >> (8 + 2 * i));
-            led.LED_Enabled = true;
+            LedState led;
+            led.id = static_cast<std::uint8_t>(i + 1);
+            led.brightness = 255;
+            led.style = StyleFromCode(word >> (8 + 2 * i));
+            led.enabled = true;
             data.ScriptLEDDataArray[i + 1] = led;
-            rec.ScriptLED_ID[i] = led.LED_ID;
+            rec.ScriptLED_ID[i] = led.id;
             rec.ScriptLEDPWM[i] = 255;
-            rec.ScriptLEDStyle[i] = led.LED_Style;
+            rec.ScriptLEDStyle[i] = led.style;
             rec.ScriptLEDFeatures[i] = 0;
             rec.ScriptLED_Valid[i] = true;
         }
@@ -222,26 +222,26 @@ Script32RecType DecodeScriptWord32(std::uint32_t word, ProgramData& data)
         for (int i = 0; i < kFormLEDs; ++i) {
             const std::uint32_t field = (word >> (4 * i)) & 0xFu;
             if (field & 0x8u)
-                data.ScriptLEDDataArray[i + 1].LED_Style =
-                    (field & 7u) ? static_cast<TLED_Styles>((field & 7u) + 1) : TLED_Styles::LED_STYLE_OFF;
+                data.ScriptLEDDataArray[i + 1].style =
+                    (field & 7u) ? static_cast<LedStyle>((field & 7u) + 1) : LedStyle::Off;
         }
         break;
     case SCRIPT_CMD_LED_PULSE:
         if (word & 0x30u)
-            data.ScriptLEDDataArray[kPulseLED].LED_Style = TLED_Styles::LED_STYLE_PWM1;
+            data.ScriptLEDDataArray[kPulseLED].style = LedStyle::Pulse1;
         // The pulse word is the only place LED 3's brightness travels.
-        data.ScriptLEDDataArray[kPulseLED].LED_PWM = static_cast<std::uint8_t>(word >> 8);
+        data.ScriptLEDDataArray[kPulseLED].brightness = static_cast<std::uint8_t>(word >> 8);
         break;
     case SCRIPT_CMD_SENSOR:
         for (int m = 0; m < kSensorMotors; ++m) {
             if (word & (1u << m)) {
-                TMOTOR_Data& motor = data.ScriptMotorDataArray[m + 1];
-                motor.isMotorSensorenabled = true;
-                motor.Motor_Sensor_State = static_cast<TMOTOR_SENSOR_STATES>((word >> (4 + 3 * m)) & 7u);
+                MotorRecord& motor = data.ScriptMotorDataArray[m + 1];
+                motor.sensorEnabled = true;
+                motor.sensorAction = static_cast<MotorSensorAction>((word >> (4 + 3 * m)) & 7u);
             }
         }
         break;
-    case SCRIPT_CMD_WAIT32: rec.ScriptWaitEvent = static_cast<TWAIT_EVENTS>(word & 0xFFu); break;
+    case SCRIPT_CMD_WAIT32: rec.ScriptWaitEvent = static_cast<WaitCondition>(word & 0xFFu); break;
     default: break;
     }
     return rec;

@@ -25,7 +25,7 @@ std::uint32_t SetTime32(std::uint32_t word, int time);
 
 // Style code of a 0x90 word: steady 1, pulse 1 2, burst 1 and cycle 1 3,
 // every other style 0.
-std::uint8_t MotorLedStyleCode32(TLED_Styles style);
+std::uint8_t MotorLedStyleCode32(LedStyle style);
 
 // Expands a line from the instruction and time in `rec` and the settings in
 // entries 1-4 of ScriptMotorDataArray and ScriptLEDDataArray. The record

@@ -50,7 +50,7 @@ Script40RecType BuildScriptLine40(Script40RecType rec, std::uint16_t& ledChanges
 
     switch (code) {
     case SCRIPT_CMD_WAIT:
-        rec.ScriptWaitEvent = static_cast<TWAIT_EVENTS>(waitEvent);
+        rec.ScriptWaitEvent = static_cast<WaitCondition>(waitEvent);
         rec.ScriptCommand[0].Data |= waitEvent;
         break;
     case SCRIPT_CMD_MOTOR: {
@@ -108,7 +108,7 @@ Script40RecType DecodeScriptWord40(const Uint40& word, ProgramData& data)
             DecodeWideMotor(rec, m + 1, static_cast<std::uint8_t>((d >> (16 + 2 * m)) & 3u),
                             static_cast<std::uint8_t>(d >> (8 * m)), data);
         break;
-    case SCRIPT_CMD_WAIT: rec.ScriptWaitEvent = static_cast<TWAIT_EVENTS>(d & 0xFFu); break;
+    case SCRIPT_CMD_WAIT: rec.ScriptWaitEvent = static_cast<WaitCondition>(d & 0xFFu); break;
     default: break;
     }
     return rec;

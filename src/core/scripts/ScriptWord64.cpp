@@ -65,7 +65,7 @@ Script64RecType BuildScriptLine64(Script64RecType rec, std::uint16_t& ledChanges
 
     switch (code) {
     case SCRIPT_CMD_WAIT:
-        rec.ScriptWaitEvent = static_cast<TWAIT_EVENTS>(waitEvent);
+        rec.ScriptWaitEvent = static_cast<WaitCondition>(waitEvent);
         rec.ScriptCommand[0] |= waitEvent;
         break;
     case SCRIPT_CMD_MOTOR:
@@ -113,7 +113,7 @@ Script64RecType DecodeScriptWord64(std::uint64_t word, ProgramData& data)
             DecodeWideMotor(rec, m + 1, static_cast<std::uint8_t>((word >> (32 + 2 * m)) & 3u),
                             static_cast<std::uint8_t>(word >> (8 * m)), data);
         break;
-    case SCRIPT_CMD_WAIT: rec.ScriptWaitEvent = static_cast<TWAIT_EVENTS>(word & 0xFFu); break;
+    case SCRIPT_CMD_WAIT: rec.ScriptWaitEvent = static_cast<WaitCondition>(word & 0xFFu); break;
     default: break;
     }
     return rec;

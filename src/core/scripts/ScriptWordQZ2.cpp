@@ -62,7 +62,7 @@ Script64RecType BuildScriptLineQZ2(Script64RecType rec, std::uint8_t waitEvent)
         break;
     }
     case SCRIPT_CMD_WAIT:
-        rec.ScriptWaitEvent = static_cast<TWAIT_EVENTS>(waitEvent);
+        rec.ScriptWaitEvent = static_cast<WaitCondition>(waitEvent);
         word |= waitEvent;
         break;
     default: break;
@@ -91,12 +91,12 @@ Script64RecType DecodeScriptWordQZ2(std::uint64_t word)
             rec.ScriptLED_ID[n] = static_cast<std::uint8_t>(n);
             rec.ScriptLED_Valid[n] = true;
             rec.ScriptLEDPWM[n] = static_cast<std::uint8_t>(word >> (8 * (n - first)));
-            rec.ScriptLEDStyle[n] = TLED_Styles::LED_STYLE_OFF;
+            rec.ScriptLEDStyle[n] = LedStyle::Off;
             rec.ScriptLEDFeatures[n] = 0;
         }
         break;
     }
-    case SCRIPT_CMD_WAIT: rec.ScriptWaitEvent = static_cast<TWAIT_EVENTS>(word & 0xFFu); break;
+    case SCRIPT_CMD_WAIT: rec.ScriptWaitEvent = static_cast<WaitCondition>(word & 0xFFu); break;
     default: break;
     }
     return rec;

@@ -16,7 +16,7 @@ SetTimeOperation::SetTimeOperation(const BoardRequestContext& context, QObject* 
 {
 }
 
-QByteArray SetTimeOperation::TimePayload(TFixtureType type, const QDateTime& now)
+QByteArray SetTimeOperation::TimePayload(FixtureType type, const QDateTime& now)
 {
     const QTime time = now.time();
     QByteArray payload;
@@ -35,7 +35,7 @@ QByteArray SetTimeOperation::TimePayload(TFixtureType type, const QDateTime& now
 
 void SetTimeOperation::Begin()
 {
-    if (Model() == TFixtureType::ftyNONE) {
+    if (Model() == FixtureType::None) {
         Fail(FailureText(BoardLoss()));
         return;
     }

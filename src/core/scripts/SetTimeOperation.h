@@ -30,7 +30,7 @@ public:
     // The 0xF8 payload for a model at a moment: seconds, minutes, hours and,
     // for the Quarn Controller II and Glenk Controller I, day of the week
     // (1 Monday to 7 Sunday), day, month and year - 2000.
-    static QByteArray TimePayload(TFixtureType type, const QDateTime& now);
+    static QByteArray TimePayload(FixtureType type, const QDateTime& now);
 
 protected:
     void Begin() override;

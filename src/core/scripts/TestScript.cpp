@@ -10,7 +10,7 @@ namespace qz {
 bool GenerateScript(const QString& path, ProgramData& data, Console& console, ScriptMessageSink& messages)
 {
     Uint40 motors = MakeWord40(SCRIPT_CMD_MOTOR, 0);
-    motors.Data |= (Ord(TMOTOR_STATES::PWM_MOTOR_FWD) << 16) | 0xFFu;
+    motors.Data |= (Ord(MotorDirection::Forward) << 16) | 0xFFu;
     Uint40 sensor = MakeWord40(SCRIPT_CMD_SENSOR, 1);
     sensor.Data |= 0x1u;
     const Uint40 words[] = {motors, sensor, MakeWord40(SCRIPT_CMD_RESTART, 600)};

@@ -42,7 +42,7 @@ void WordFormDocument<Form>::ResetSettings()
         data_.ScriptLEDDataArray[n] = InitLEDData(static_cast<std::uint8_t>(n), 100);
     for (int m = 1; m <= Profile().motorCount; ++m) {
         data_.ScriptMotorDataArray[m] = InitMotorData();
-        data_.ScriptMotorDataArray[m].Motor_ID = static_cast<std::uint8_t>(m);
+        data_.ScriptMotorDataArray[m].id = static_cast<std::uint8_t>(m);
     }
 }
 

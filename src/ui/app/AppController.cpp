@@ -3,17 +3,17 @@
 #include "core/common/Version.h"
 #include "core/link/HidapiBackend.h"
 #include "core/link/SerialPortBackend.h"
-#include "ui/app/TdlgComSetup.h"
-#include "ui/app/TformHelp.h"
-#include "ui/app/TformMain.h"
+#include "ui/app/HelpWindow.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/SerialPortDialog.h"
 #include "ui/common/ApplicationIcon.h"
 #include "ui/common/FileDialogs.h"
 #include "ui/common/MessageBoxes.h"
 #include "ui/common/ModelWindows.h"
 #include "ui/common/WindowPlaces.h"
-#include "ui/diagnostics/TformDebug.h"
-#include "ui/diagnostics/TformLP55xx.h"
-#include "ui/firmware/TformPICUpgrade.h"
+#include "ui/diagnostics/CommandWindow.h"
+#include "ui/diagnostics/LedDriverStatusWindow.h"
+#include "ui/firmware/FirmwareUpgradeWindow.h"
 #include "ui/panels/PanelFactory.h"
 #include "ui/scripts/ScriptEditorFactory.h"
 
@@ -50,14 +50,14 @@ AppController::AppController(AppOptions options, QObject* parent)
     // Every window, and the task bar, shows the application's icon.
     QApplication::setWindowIcon(ApplicationIcon());
     // The windows, in the order the program always created them.
-    formMain_ = std::make_unique<TformMain>(session_->status);
-    formDebug_ = std::make_unique<TformDebug>();
-    formHelp_ = std::make_unique<TformHelp>();
+    formMain_ = std::make_unique<MainWindow>(session_->status);
+    formDebug_ = std::make_unique<CommandWindow>();
+    formHelp_ = std::make_unique<HelpWindow>();
     formHelp_->SetHelpFolder(options_.helpDir.isEmpty() ? options_.programDir : options_.helpDir);
-    formUpgrade_ = std::make_unique<TformPICUpgrade>(*session_, options_.documentsDir);
+    formUpgrade_ = std::make_unique<FirmwareUpgradeWindow>(*session_, options_.documentsDir);
     formUpgrade_->SetFolderStore([this](const QString& dir) { return WriteHEXFileDir(dir); });
-    formLP55xx_ = std::make_unique<TformLP55xx>(*session_);
-    dlgComSetup_ = std::make_unique<TdlgComSetup>(session_->serial, formMain_.get());
+    formLP55xx_ = std::make_unique<LedDriverStatusWindow>(*session_);
+    dlgComSetup_ = std::make_unique<SerialPortDialog>(session_->serial, formMain_.get());
     dlgComSetup_->SetErrorBox(
         [](QWidget* parent, const QString& text) { MessageBoxes::Show(parent, BoxKind::Error, text); });
 
@@ -67,12 +67,12 @@ AppController::AppController(AppOptions options, QObject* parent)
     context_->desktop = desktop_.get();
     for (QWidget* window : std::initializer_list<QWidget*>{formDebug_.get(), formHelp_.get(), formUpgrade_.get()})
         places_->Track(window);
-    connect(dlgComSetup_.get(), &TdlgComSetup::portOpened, this,
+    connect(dlgComSetup_.get(), &SerialPortDialog::portOpened, this,
             [this](const QString& port) { desktop_->SetText(kSerialPortKey, port); });
     // A lost serial port's reason stays readable: the disconnect that
     // follows it puts the version text in its place.
     connect(&session_->serial, &SerialLink::portError, this, [this](const QString& message) {
-        formMain_->SbarInfoMsg(tr("Serial port lost: %1").arg(message), StatusPanel::Main);
+        formMain_->ShowStatus(tr("Serial port lost: %1").arg(message), StatusPanel::Main);
     });
     session_->SetConsole(formDebug_.get());
     formDebug_->Attach(CommandWindowSetup{*session_, &log_, [this] { return settings_.Values().SerialNumberList; },
@@ -83,11 +83,11 @@ AppController::AppController(AppOptions options, QObject* parent)
                                           },
                                           formMain_.get(), options_.documentsDir, desktop_.get()});
     formDebug_->SetClearHandler([this] { session_->ring.RxClear(); });
-    connect(formMain_.get(), &TformMain::consoleLine, formDebug_.get(), &TformDebug::AddLine);
+    connect(formMain_.get(), &MainWindow::consoleLine, formDebug_.get(), &CommandWindow::AddLine);
     connect(&session_->status, &DeviceStatus::checkMarkChanged, this, &AppController::OnCheckMark);
     // What the window shows of a board goes with it.
-    connect(&session_->status, &DeviceStatus::fixtureTypeChanged, this, [this](TFixtureType type) {
-        if (type != TFixtureType::ftyNONE)
+    connect(&session_->status, &DeviceStatus::fixtureTypeChanged, this, [this](FixtureType type) {
+        if (type != FixtureType::None)
             return;
         session_->status.ClearBoardLabels();
         formMain_->ClearBoardStatusText();
@@ -110,24 +110,25 @@ AppController::~AppController()
 
 void AppController::ConnectMenus()
 {
-    TformMain* main = formMain_.get();
-    connect(main, &TformMain::apiLevelRequested, this, &AppController::OnApiLevel);
-    connect(main, &TformMain::factoryResetRequested, this, &AppController::OnFactoryReset);
-    connect(main, &TformMain::firmwareUpgradeRequested, this, &AppController::OnFirmwareUpgrade);
-    connect(main, &TformMain::nonUsbDeviceRequested, this, &AppController::OnNonUsbDevice);
-    connect(main, &TformMain::testRequested, this, [this] { session_->menus.TestMenu(); });
-    connect(main, &TformMain::helpRequested, formHelp_.get(), &QWidget::show);
-    connect(main, &TformMain::aboutRequested, this, &AppController::OnAbout);
-    connect(main, &TformMain::showPanelsRequested, this, &AppController::OnShowPanels);
-    connect(main, &TformMain::toggleCommandWindowRequested, this, &AppController::OnToggleCommandWindow);
+    MainWindow* main = formMain_.get();
+    connect(main, &MainWindow::apiLevelRequested, this, &AppController::OnApiLevel);
+    connect(main, &MainWindow::factoryResetRequested, this, &AppController::OnFactoryReset);
+    connect(main, &MainWindow::firmwareUpgradeRequested, this, &AppController::OnFirmwareUpgrade);
+    connect(main, &MainWindow::nonUsbDeviceRequested, this, &AppController::OnNonUsbDevice);
+    connect(main, &MainWindow::testRequested, this, [this] { session_->menus.TestMenu(); });
+    connect(main, &MainWindow::helpRequested, formHelp_.get(), &QWidget::show);
+    connect(main, &MainWindow::aboutRequested, this, &AppController::OnAbout);
+    connect(main, &MainWindow::showPanelsRequested, this, &AppController::OnShowPanels);
+    connect(main, &MainWindow::toggleCommandWindowRequested, this, &AppController::OnToggleCommandWindow);
     main->SetCloseGuard([this] { return MayQuit(); });
-    connect(main, &TformMain::closing, this, &AppController::OnClosing);
+    connect(main, &MainWindow::closing, this, &AppController::OnClosing);
 
     Connection& connection = session_->connection;
     connect(
-        dlgComSetup_.get(), &TdlgComSetup::rs232DeviceConnectRequested, &connection,
+        dlgComSetup_.get(), &SerialPortDialog::rs232DeviceConnectRequested, &connection,
         [&connection] { connection.OnRS232DeviceConnect(SerialPortChoice::Confirmed); }, Qt::QueuedConnection);
-    connect(dlgComSetup_.get(), &TdlgComSetup::disconnectDeviceRequested, &connection, &Connection::DisconnectDevice);
+    connect(dlgComSetup_.get(), &SerialPortDialog::disconnectDeviceRequested, &connection,
+            &Connection::DisconnectDevice);
 }
 
 void AppController::Start()
@@ -148,12 +149,12 @@ void AppController::Start()
     connection.SetVersionText(version);
 
     formMain_->SetStatusBarTwoPanels(false);
-    formMain_->SbarInfoMsg(tr("Version: ") + version, StatusPanel::Main);
+    formMain_->ShowStatus(tr("Version: ") + version, StatusPanel::Main);
     // A settings problem is worth more than the version line in the status bar.
     for (const QString& problem : problems)
-        formMain_->SbarInfoMsg(problem, StatusPanel::Main);
+        formMain_->ShowStatus(problem, StatusPanel::Main);
     if (!logNotice.isEmpty())
-        formMain_->SbarInfoMsg(logNotice, StatusPanel::Main);
+        formMain_->ShowStatus(logNotice, StatusPanel::Main);
     formMain_->ShowBoardArea(false);
     session_->Start();
     formMain_->show();
@@ -205,13 +206,13 @@ QString AppController::WriteHEXFileDir(const QString& dir)
     return settings_.WriteHEXFileDir(dir, &error) ? QString() : error;
 }
 
-ControlPanelWindow* AppController::Panel(TFixtureType type) const
+ControlPanelWindow* AppController::Panel(FixtureType type) const
 {
     const auto it = panels_.find(type);
     return it == panels_.end() ? nullptr : it->second.data();
 }
 
-ScriptEditorWindow* AppController::Editor(TFixtureType type) const
+ScriptEditorWindow* AppController::Editor(FixtureType type) const
 {
     const auto it = editors_.find(type);
     return it == editors_.end() ? nullptr : it->second.data();
@@ -224,28 +225,28 @@ void AppController::ObserveConnection()
     // Direct connections: windows open and close at the moment the connection
     // says so, in order with its status texts and console lines.
     Connection& connection = session_->connection;
-    TformMain* main = formMain_.get();
-    TformDebug* debug = formDebug_.get();
-    connect(&connection, &Connection::statusText, main, &TformMain::SbarInfoMsg);
-    connect(&connection, &Connection::consoleLine, debug, &TformDebug::AddLine);
-    connect(&connection, &Connection::statusBarPanelsChanged, main, &TformMain::SetStatusBarTwoPanels);
+    MainWindow* main = formMain_.get();
+    CommandWindow* debug = formDebug_.get();
+    connect(&connection, &Connection::statusText, main, &MainWindow::ShowStatus);
+    connect(&connection, &Connection::consoleLine, debug, &CommandWindow::AddLine);
+    connect(&connection, &Connection::statusBarPanelsChanged, main, &MainWindow::SetStatusBarTwoPanels);
     connect(&connection, &Connection::handshakeRequested, this, [this] {
         if (session_->connection.DebugWindowAvailable())
             formDebug_->show();
     });
     connect(&connection, &Connection::boardIdentified, this,
-            [this](TFixtureType type, int /*slot*/) { OpenModelWindows(type); });
+            [this](FixtureType type, int /*slot*/) { OpenModelWindows(type); });
     connect(&connection, &Connection::boardLost, this,
-            [this](TFixtureType type, const QString& /*reason*/) { CloseModelWindows(type); });
+            [this](FixtureType type, const QString& /*reason*/) { CloseModelWindows(type); });
     connect(&connection, &Connection::noBoard, this, &AppController::ShowNoBoard);
     connect(&connection, &Connection::bootloaderStarted, this, &AppController::ShowUpgradeWindow);
     // The bootloader left the bus: what the window runs ends saying so.
-    connect(&connection, &Connection::bootloaderLeft, formUpgrade_.get(), &TformPICUpgrade::BootloaderLeft);
+    connect(&connection, &Connection::bootloaderLeft, formUpgrade_.get(), &FirmwareUpgradeWindow::BootloaderLeft);
 }
 
-void AppController::OpenModelWindows(TFixtureType type)
+void AppController::OpenModelWindows(FixtureType type)
 {
-    if (type == TFixtureType::ftyNONE || type == TFixtureType::ftyWendle1)
+    if (type == FixtureType::None || type == FixtureType::Wendle1)
         return;
     formMain_->ShowBoardArea(true);
     QPointer<ControlPanelWindow>& panel = panels_[type];
@@ -267,7 +268,7 @@ void AppController::OpenModelWindows(TFixtureType type)
     panel->raise();
 }
 
-void AppController::CloseModelWindows(TFixtureType type)
+void AppController::CloseModelWindows(FixtureType type)
 {
     // What they started ends with the reason. The panel closes without
     // asking; an editor holding a script the user has not saved stays (with
@@ -299,7 +300,7 @@ void AppController::ShowUpgradeWindow()
 void AppController::ShowNoBoard(const QString& statusText)
 {
     formMain_->ShowBoardArea(false);
-    formMain_->SbarInfoMsg(statusText, StatusPanel::Main);
+    formMain_->ShowStatus(statusText, StatusPanel::Main);
 }
 
 // ---- ReplySink ----------------------------------------------------------------------
@@ -308,23 +309,23 @@ void AppController::AddScriptWord32(std::uint32_t word)
 {
     // Only the model with 32-bit words sends them; the interpreter decoded
     // this word for the board type now in the status.
-    if (ScriptEditorWindow* editor = Editor(session_->status.FixtureType()))
+    if (ScriptEditorWindow* editor = Editor(session_->status.Fixture()))
         editor->AddScriptWord32(word);
 }
 
-void AppController::AddScriptWord40(TFixtureType type, const Uint40& word)
+void AppController::AddScriptWord40(FixtureType type, const Uint40& word)
 {
     if (ScriptEditorWindow* editor = Editor(type))
         editor->AddScriptWord40(word);
 }
 
-void AppController::AddScriptWord64(TFixtureType type, std::uint64_t word)
+void AppController::AddScriptWord64(FixtureType type, std::uint64_t word)
 {
     if (ScriptEditorWindow* editor = Editor(type))
         editor->AddScriptWord64(word);
 }
 
-void AppController::UpdateLEDDisplay(TFixtureType type, const TLED_Data& led)
+void AppController::UpdateLEDDisplay(FixtureType type, const LedState& led)
 {
     if (ControlPanelWindow* panel = Panel(type))
         panel->UpdateLEDDisplay(led);
@@ -332,7 +333,7 @@ void AppController::UpdateLEDDisplay(TFixtureType type, const TLED_Data& led)
 
 void AppController::DisplayLPStatus()
 {
-    formLP55xx_->DisplayLP_Status();
+    formLP55xx_->ShowLedDriverStatus();
 }
 
 void AppController::DisplayScript()
@@ -342,7 +343,7 @@ void AppController::DisplayScript()
 
 void AppController::OnCheckMark(MenuMark mark, bool checked)
 {
-    const TFixtureType type = session_->status.FixtureType();
+    const FixtureType type = session_->status.Fixture();
     if (mark == MenuMark::ScriptAutoStart) {
         if (ScriptEditorWindow* editor = Editor(type))
             editor->SetMenuCheck(mark, checked);

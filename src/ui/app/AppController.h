@@ -23,7 +23,7 @@
 namespace qz {
 class HidBackend;
 class SerialPortBackend;
-class TdlgComSetup;
+class SerialPortDialog;
 }  // namespace qz
 
 namespace qz::ui {
@@ -31,11 +31,11 @@ namespace qz::ui {
 class ControlPanelWindow;
 class WindowPlaces;
 class ScriptEditorWindow;
-class TformDebug;
-class TformHelp;
-class TformLP55xx;
-class TformMain;
-class TformPICUpgrade;
+class CommandWindow;
+class HelpWindow;
+class LedDriverStatusWindow;
+class MainWindow;
+class FirmwareUpgradeWindow;
 
 struct AppOptions {
     HidBackend* hidBackend = nullptr;  // required
@@ -67,16 +67,16 @@ public:
     void BringToFront();
 
     Session& session() { return *session_; }
-    TformMain* FormMain() const { return formMain_.get(); }
-    TformDebug* FormDebug() const { return formDebug_.get(); }
-    TformHelp* FormHelp() const { return formHelp_.get(); }
-    TformPICUpgrade* FormPICUpgrade() const { return formUpgrade_.get(); }
-    TformLP55xx* FormLP55xx() const { return formLP55xx_.get(); }
-    TdlgComSetup* DlgComSetup() const { return dlgComSetup_.get(); }
+    MainWindow* FormMain() const { return formMain_.get(); }
+    CommandWindow* FormDebug() const { return formDebug_.get(); }
+    HelpWindow* FormHelp() const { return formHelp_.get(); }
+    FirmwareUpgradeWindow* FormPICUpgrade() const { return formUpgrade_.get(); }
+    LedDriverStatusWindow* FormLP55xx() const { return formLP55xx_.get(); }
+    SerialPortDialog* DlgComSetup() const { return dlgComSetup_.get(); }
     // What the per-model windows are made with (tests make every model's).
     WindowContext& Context() { return *context_; }
-    ControlPanelWindow* Panel(TFixtureType type) const;
-    ScriptEditorWindow* Editor(TFixtureType type) const;
+    ControlPanelWindow* Panel(FixtureType type) const;
+    ScriptEditorWindow* Editor(FixtureType type) const;
     // The PC clock the panels' "Set Time" reads (tests give their own).
     void SetClock(std::function<QDateTime()> clock) { context_->clock = std::move(clock); }
     QString LogPath() const { return log_.Path(); }
@@ -95,9 +95,9 @@ public:
 
     // ---- ReplySink: what the board's replies bring to the open windows ------
     void AddScriptWord32(std::uint32_t word) override;
-    void AddScriptWord40(TFixtureType type, const Uint40& word) override;
-    void AddScriptWord64(TFixtureType type, std::uint64_t word) override;
-    void UpdateLEDDisplay(TFixtureType type, const TLED_Data& led) override;
+    void AddScriptWord40(FixtureType type, const Uint40& word) override;
+    void AddScriptWord64(FixtureType type, std::uint64_t word) override;
+    void UpdateLEDDisplay(FixtureType type, const LedState& led) override;
     void DisplayLPStatus() override;
     void DisplayScript() override;
 
@@ -111,9 +111,9 @@ private:
     void ObserveConnection();
     // A recognised board: grow the main window, create the model's panel and
     // script editor (once) and show the panel.
-    void OpenModelWindows(TFixtureType type);
+    void OpenModelWindows(FixtureType type);
     // The board left: its panel and editor close without asking.
-    void CloseModelWindows(TFixtureType type);
+    void CloseModelWindows(FixtureType type);
     void ShowUpgradeWindow();
     void ShowNoBoard(const QString& statusText);
 
@@ -141,17 +141,17 @@ private:
     // and gone after them: they are remembered as they close.
     std::unique_ptr<DesktopState> desktop_;
     std::unique_ptr<Session> session_;
-    std::unique_ptr<TformMain> formMain_;
-    std::unique_ptr<TformDebug> formDebug_;
-    std::unique_ptr<TformHelp> formHelp_;
-    std::unique_ptr<TformPICUpgrade> formUpgrade_;
-    std::unique_ptr<TformLP55xx> formLP55xx_;
-    std::unique_ptr<TdlgComSetup> dlgComSetup_;
+    std::unique_ptr<MainWindow> formMain_;
+    std::unique_ptr<CommandWindow> formDebug_;
+    std::unique_ptr<HelpWindow> formHelp_;
+    std::unique_ptr<FirmwareUpgradeWindow> formUpgrade_;
+    std::unique_ptr<LedDriverStatusWindow> formLP55xx_;
+    std::unique_ptr<SerialPortDialog> dlgComSetup_;
     std::unique_ptr<WindowContext> context_;
     WindowPlaces* places_ = nullptr;
     // One panel and one script editor per model while its board is connected.
-    std::map<TFixtureType, QPointer<ControlPanelWindow>> panels_;
-    std::map<TFixtureType, QPointer<ScriptEditorWindow>> editors_;
+    std::map<FixtureType, QPointer<ControlPanelWindow>> panels_;
+    std::map<FixtureType, QPointer<ScriptEditorWindow>> editors_;
     bool quitting_ = false;
 };
 

@@ -46,7 +46,7 @@ int main(int argc, char** argv)
 {
     // Options are read before the application exists, so --help and
     // --version work without a display.
-    std::optional<qz::TFixtureType> simulated;
+    std::optional<qz::FixtureType> simulated;
     {
         QCoreApplication probe(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("quarnzorvel"));

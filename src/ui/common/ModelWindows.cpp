@@ -10,13 +10,13 @@
 
 namespace qz::ui {
 
-ModelWindowLook PanelLook(TFixtureType type)
+ModelWindowLook PanelLook(FixtureType type)
 {
     const ModelTraits& row = ModelTraits::Of(type);
     return {row.panelClass, row.panelCaption, row.panelSize};
 }
 
-ModelWindowLook ScriptEditorLook(TFixtureType type)
+ModelWindowLook ScriptEditorLook(FixtureType type)
 {
     const ModelTraits& row = ModelTraits::Of(type);
     return {row.editorClass, QCoreApplication::translate("qz::ui::ModelWindows", "Script"), row.editorSize};
@@ -32,7 +32,7 @@ void ApplyLook(QWidget* window, const ModelWindowLook& look)
     window->setWindowTitle(look.caption);
 }
 
-void AddNameLabel(QWidget* window, TFixtureType type)
+void AddNameLabel(QWidget* window, FixtureType type)
 {
     auto* layout = new QVBoxLayout(window);
     auto* name = new QLabel(BoardTypeText(type), window);
@@ -70,7 +70,7 @@ bool GuardedWindow::event(QEvent* event)
     return QWidget::event(event);
 }
 
-ScriptEditorWindow::ScriptEditorWindow(TFixtureType type, QWidget* parent)
+ScriptEditorWindow::ScriptEditorWindow(FixtureType type, QWidget* parent)
     : GuardedWindow(parent, Qt::Window), type_(type)
 {
     ApplyLook(this, ScriptEditorLook(type));
@@ -81,7 +81,7 @@ void ScriptEditorWindow::AddPlaceholderLabel()
     AddNameLabel(this, type_);
 }
 
-ControlPanelWindow::ControlPanelWindow(TFixtureType type, ScriptEditorWindow* editor, QWidget* parent)
+ControlPanelWindow::ControlPanelWindow(FixtureType type, ScriptEditorWindow* editor, QWidget* parent)
     : GuardedWindow(parent, Qt::Window), type_(type), editor_(editor)
 {
     ApplyLook(this, PanelLook(type));

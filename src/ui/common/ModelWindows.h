@@ -25,8 +25,8 @@ struct ModelWindowLook {
     QSize clientSize;
 };
 
-ModelWindowLook PanelLook(TFixtureType type);
-ModelWindowLook ScriptEditorLook(TFixtureType type);
+ModelWindowLook PanelLook(FixtureType type);
+ModelWindowLook ScriptEditorLook(FixtureType type);
 
 // A window that may run modal dialogs (question boxes, file dialogs) while
 // its board can go away: a disconnect that closes it meanwhile must not free
@@ -66,8 +66,8 @@ private:
 class ScriptEditorWindow : public GuardedWindow {
     Q_OBJECT
 public:
-    explicit ScriptEditorWindow(TFixtureType type, QWidget* parent = nullptr);
-    TFixtureType Model() const { return type_; }
+    explicit ScriptEditorWindow(FixtureType type, QWidget* parent = nullptr);
+    FixtureType Model() const { return type_; }
 
     // The board went away: what the editor started on the board ends with
     // the reason, and its board items wait for a board of its model.
@@ -97,7 +97,7 @@ protected:
     void AddPlaceholderLabel();
 
 private:
-    TFixtureType type_;
+    FixtureType type_;
 };
 
 // A model's control panel. Closing it closes its script editor (except on
@@ -105,8 +105,8 @@ private:
 class ControlPanelWindow : public GuardedWindow {
     Q_OBJECT
 public:
-    ControlPanelWindow(TFixtureType type, ScriptEditorWindow* editor, QWidget* parent = nullptr);
-    TFixtureType Model() const { return type_; }
+    ControlPanelWindow(FixtureType type, ScriptEditorWindow* editor, QWidget* parent = nullptr);
+    FixtureType Model() const { return type_; }
     ScriptEditorWindow* Editor() const { return editor_; }
     // The editor stays when the panel goes (it holds a script the board's
     // loss must not take); the panel no longer closes it.
@@ -116,12 +116,12 @@ public:
     virtual void BoardGone() {}
 
     // An LED report from the board, on the panels that show them.
-    virtual void UpdateLEDDisplay(const TLED_Data& led) { (void)led; }
+    virtual void UpdateLEDDisplay(const LedState& led) { (void)led; }
     // A flag of the board that one of this panel's menu items shows.
     virtual void SetMenuCheck(MenuMark mark, bool checked) { (void)mark, (void)checked; }
 
 signals:
-    void panelClosed(qz::TFixtureType type);
+    void panelClosed(qz::FixtureType type);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -131,7 +131,7 @@ protected:
     void AddPlaceholderLabel();
 
 private:
-    TFixtureType type_;
+    FixtureType type_;
     QPointer<ScriptEditorWindow> editor_;
 };
 

@@ -35,7 +35,7 @@ Qt::WindowFlags PanelFlags(const PanelProfile& profile)
 
 }  // namespace
 
-ModelPanel::ModelPanel(TFixtureType type, WindowContext& context, ScriptEditorWindow* editor)
+ModelPanel::ModelPanel(FixtureType type, WindowContext& context, ScriptEditorWindow* editor)
     : ControlPanelWindow(type, editor)
     , context_(context)
     , ports_(context.session)
@@ -131,16 +131,14 @@ void ModelPanel::ConnectMotors()
         const int motor = n;
         connect(m.onOff, &QPushButton::clicked, this,
                 [this, motor] { logic_.Motors().OnOffClick(motor, MotorSpeed(motor)); });
-        connect(m.forward, &HoldButton::held, this, [this, motor] {
-            logic_.Motors().DirectionPressed(motor, MotorSpeed(motor), TMOTOR_STATES::PWM_MOTOR_FWD);
-        });
+        connect(m.forward, &HoldButton::held, this,
+                [this, motor] { logic_.Motors().DirectionPressed(motor, MotorSpeed(motor), MotorDirection::Forward); });
         connect(m.forward, &HoldButton::letGo, this,
-                [this, motor] { logic_.Motors().DirectionReleased(motor, TMOTOR_STATES::PWM_MOTOR_FWD); });
-        connect(m.reverse, &HoldButton::held, this, [this, motor] {
-            logic_.Motors().DirectionPressed(motor, MotorSpeed(motor), TMOTOR_STATES::PWM_MOTOR_RVS);
-        });
+                [this, motor] { logic_.Motors().DirectionReleased(motor, MotorDirection::Forward); });
+        connect(m.reverse, &HoldButton::held, this,
+                [this, motor] { logic_.Motors().DirectionPressed(motor, MotorSpeed(motor), MotorDirection::Reverse); });
         connect(m.reverse, &HoldButton::letGo, this,
-                [this, motor] { logic_.Motors().DirectionReleased(motor, TMOTOR_STATES::PWM_MOTOR_RVS); });
+                [this, motor] { logic_.Motors().DirectionReleased(motor, MotorDirection::Reverse); });
         if (m.speed != nullptr) {
             connect(m.speed, &QSpinBox::valueChanged, this,
                     [this, motor](int value) { logic_.Motors().SpeedChanged(motor, value); });
@@ -163,12 +161,11 @@ void ModelPanel::ConnectLeds()
         if (controls_->featureList != nullptr && ledInfo != nullptr && ledInfo->featureList) {
             FeatureField* field = l.feature;
             connect(field, &FeatureField::clicked, this,
-                    [this, field] { chkboxFeatureList_Click(LEDNumberFromName(field->objectName())); });
+                    [this, field] { OnFeatureListClick(LEDNumberFromName(field->objectName())); });
         }
     }
     if (controls_->featureList != nullptr) {
-        connect(controls_->featureList, &FeatureCheckList::featuresClicked, this,
-                &ModelPanel::chkboxFeatureList_ClickCheck);
+        connect(controls_->featureList, &FeatureCheckList::featuresClicked, this, &ModelPanel::OnFeatureListClickCheck);
     }
 }
 
@@ -194,7 +191,7 @@ void ModelPanel::HideFeatureListBefore(int n)
         return;
     // Where the list stays open, it must not go on serving another LED than
     // the one it stands over.
-    if (logic_.Profile().hideListOnChange || n != logic_.Leds().LEDid_Focus())
+    if (logic_.Profile().hideListOnChange || n != logic_.Leds().FocusedLed())
         list->hide();
 }
 
@@ -216,7 +213,7 @@ void ModelPanel::rzspinboxLEDChange(int n)
     logic_.Leds().BrightnessChanged(n, Brightness(n), it->second.style->currentIndex());
 }
 
-void ModelPanel::chkboxFeatureList_Click(int n)
+void ModelPanel::OnFeatureListClick(int n)
 {
     FeatureCheckList* list = controls_->featureList;
     const FeatureListOpening opening = logic_.Leds().OpenFeatureList(n, list->isVisible());
@@ -229,11 +226,11 @@ void ModelPanel::chkboxFeatureList_Click(int n)
     list->Apply(opening, FeatureCheckList::PlaceOver(anchor, client_));
 }
 
-void ModelPanel::chkboxFeatureList_ClickCheck(const FeatureChecks& checks, int item)
+void ModelPanel::OnFeatureListClickCheck(const FeatureChecks& checks, int item)
 {
     FeatureChecks ticks = checks;
     const FeatureChoice choice = logic_.Leds().ApplyFeatureList(ticks, item);
-    const auto it = controls_->leds.find(logic_.Leds().LEDid_Focus());
+    const auto it = controls_->leds.find(logic_.Leds().FocusedLed());
     if (it == controls_->leds.end())
         return;
     if (it->second.brightness != nullptr)
@@ -314,7 +311,7 @@ bool ModelPanel::eventFilter(QObject* watched, QEvent* event)
 
 // ---- hooks and view ---------------------------------------------------------------------
 
-void ModelPanel::UpdateLEDDisplay(const TLED_Data& led)
+void ModelPanel::UpdateLEDDisplay(const LedState& led)
 {
     logic_.LEDReport(led);
 }

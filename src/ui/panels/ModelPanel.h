@@ -28,7 +28,7 @@ struct WindowContext;
 class ModelPanel : public ControlPanelWindow, public PanelView {
     Q_OBJECT
 public:
-    ModelPanel(TFixtureType type, WindowContext& context, ScriptEditorWindow* editor);
+    ModelPanel(FixtureType type, WindowContext& context, ScriptEditorWindow* editor);
     ~ModelPanel() override;
 
     ControlPanel& Logic() { return logic_; }
@@ -42,7 +42,7 @@ public:
     QString VersionStr;
 
     // ---- ControlPanelWindow ----------------------------------------------
-    void UpdateLEDDisplay(const TLED_Data& led) override;
+    void UpdateLEDDisplay(const LedState& led) override;
     void SetMenuCheck(MenuMark mark, bool checked) override;
     void BoardGone() override;
     QStringList RunningJobs() const override { return board_->RunningNames(); }
@@ -63,8 +63,8 @@ private:
     void OnMenu(const PanelMenuEntry& entry, QAction* action, bool checked);
     void rzcboxLEDChange(int n);
     void rzspinboxLEDChange(int n);
-    void chkboxFeatureList_Click(int n);
-    void chkboxFeatureList_ClickCheck(const FeatureChecks& checks, int item);
+    void OnFeatureListClick(int n);
+    void OnFeatureListClickCheck(const FeatureChecks& checks, int item);
     void HideFeatureListBefore(int n);
     int MotorSpeed(int motor) const;
     int Brightness(int led) const;

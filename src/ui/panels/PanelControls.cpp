@@ -42,7 +42,7 @@ QSpinBox* PercentSpinner(QWidget* parent, const QString& name, int step, int ini
 }
 
 // The Glenk Controller II list ends in an empty tenth entry: style 9
-// (LED_STYLE_ON_OFF), which has no label. It stays so that a board
+// (OnOff), which has no label. It stays so that a board
 // reporting style 9 shows a blank entry rather than another style, but it
 // cannot be chosen: an unnamed entry would send a style the user cannot know.
 void DisableEmptyEntries(QComboBox* list)

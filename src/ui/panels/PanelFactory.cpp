@@ -16,7 +16,7 @@ using PanelClasses = WindowClasses<ModelPanel, TformMainQZ, TformMainQZ2, TformM
 
 }  // namespace
 
-ControlPanelWindow* CreateControlPanel(TFixtureType type, WindowContext& context, ScriptEditorWindow* editor)
+ControlPanelWindow* CreateControlPanel(FixtureType type, WindowContext& context, ScriptEditorWindow* editor)
 {
     return PanelClasses::Create(ModelTraits::Of(type).panelClass, type, context, editor);
 }

@@ -10,6 +10,6 @@ struct WindowContext;
 
 // The control panel of a model (the class its model row names; its editor is
 // the model's script editor), or nullptr.
-ControlPanelWindow* CreateControlPanel(TFixtureType type, WindowContext& context, ScriptEditorWindow* editor);
+ControlPanelWindow* CreateControlPanel(FixtureType type, WindowContext& context, ScriptEditorWindow* editor);
 
 }  // namespace qz::ui

@@ -18,7 +18,7 @@ using EditorClasses =
 
 }  // namespace
 
-ScriptEditorWindow* CreateScriptEditor(TFixtureType type, WindowContext& context)
+ScriptEditorWindow* CreateScriptEditor(FixtureType type, WindowContext& context)
 {
     return EditorClasses::Create(ModelTraits::Of(type).editorClass, type, context);
 }

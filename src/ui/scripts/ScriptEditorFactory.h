@@ -8,6 +8,6 @@ class ScriptEditorWindow;
 struct WindowContext;
 
 // The script editor of a model (the class its model row names), or nullptr.
-ScriptEditorWindow* CreateScriptEditor(TFixtureType type, WindowContext& context);
+ScriptEditorWindow* CreateScriptEditor(FixtureType type, WindowContext& context);
 
 }  // namespace qz::ui

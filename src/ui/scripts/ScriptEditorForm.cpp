@@ -114,7 +114,7 @@ std::span<const std::uint8_t> View(const std::array<std::uint8_t, N>& bytes)
 
 }  // namespace
 
-ScriptEditorForm::ScriptEditorForm(TFixtureType type, WindowContext& context)
+ScriptEditorForm::ScriptEditorForm(FixtureType type, WindowContext& context)
     : ScriptEditorWindow(type), context_(context), layout_(ScriptLayoutFor(type)), console_(context.session.connection)
 {
     Session& session = context.session;
@@ -412,7 +412,7 @@ bool ScriptEditorForm::BoardMenuActs() const
 
 void ScriptEditorForm::FillFeaturePlaces()
 {
-    auto& places = context_.session.data.ScriptFeatureList_XY;
+    auto& places = context_.session.data.ScriptFeatureListPosition;
     for (std::size_t i = 0; i < layout_.featurePlaces.size() && i + 1 < places.size(); ++i)
         places[i + 1] = layout_.featurePlaces[i];
 }
@@ -616,7 +616,7 @@ void ScriptEditorForm::OnFeatureField(int n)
     ProgramData& data = context_.session.data;
     const FeatureListOpening opening =
         OpenFeatureList(featureList_->isVisible(), data.ScriptState.CurrentLED, static_cast<std::uint8_t>(n),
-                        data.ScriptLEDDataArray[static_cast<std::size_t>(n)].LED_Feature);
+                        data.ScriptLEDDataArray[static_cast<std::size_t>(n)].features);
     data.ScriptState.CurrentLED = opening.focus;
     // Over the LED's brightness control, wherever the layout put it.
     featureList_->Apply(opening, FeatureCheckList::PlaceOver(leds_->FeatureListAnchor(opening.focus), area_));
@@ -630,7 +630,7 @@ void ScriptEditorForm::OnFeaturesClicked(const FeatureChecks& checks, int item)
     leds_->ShowFeatures(n, choice.text, choice.brightnessEnabled);
 }
 
-void ScriptEditorForm::OnLEDStyle(int n, TLED_Styles style)
+void ScriptEditorForm::OnLEDStyle(int n, LedStyle style)
 {
     HideFeatureList();
     // The Quarn Controller II editor does not read its style lists.
@@ -672,7 +672,7 @@ void ScriptEditorForm::RetrieveScript()
         return;
     }
     if (layout_.retrieveStatusText && board_->Retrieving())
-        context_.session.connection.SbarInfoMsg(ScriptRetrievedText(), kStatusPanel);
+        context_.session.connection.ShowStatus(ScriptRetrievedText(), kStatusPanel);
 }
 
 void ScriptEditorForm::RetrievalEnded(const OperationResult& result)

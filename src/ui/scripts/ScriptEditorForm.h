@@ -49,7 +49,7 @@ struct WindowContext;
 class ScriptEditorForm : public ScriptEditorWindow, public ScriptMessageSink {
     Q_OBJECT
 public:
-    ScriptEditorForm(TFixtureType type, WindowContext& context);
+    ScriptEditorForm(FixtureType type, WindowContext& context);
     ~ScriptEditorForm() override;
 
     ScriptDocument& Document() { return *document_; }
@@ -132,7 +132,7 @@ private:
     void ShowState(bool checkUnsaved = true);
     void EnablePanelsFor(std::uint8_t code);
 
-    void OnLEDStyle(int n, TLED_Styles style);
+    void OnLEDStyle(int n, LedStyle style);
     void OnLEDBrightness(int n, int percent);
     // The feature list: opened, moved or closed by a click on LED n's
     // feature field; its ticks applied to the focused LED.

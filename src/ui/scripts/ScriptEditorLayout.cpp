@@ -114,7 +114,7 @@ std::map<std::string_view, ScriptEditorLayout> MakeLayouts()
 
 }  // namespace
 
-const ScriptEditorLayout& ScriptLayoutFor(TFixtureType model)
+const ScriptEditorLayout& ScriptLayoutFor(FixtureType model)
 {
     static const std::map<std::string_view, ScriptEditorLayout> layouts = MakeLayouts();
     const auto it = layouts.find(ModelTraits::Of(model).editorClass);

@@ -31,7 +31,7 @@ struct ScriptEditorLayout {
     QString autoStartCaption = QCoreApplication::translate("qz::ui::ScriptEditorLayout", "AutoStart");
 };
 
-const ScriptEditorLayout& ScriptLayoutFor(TFixtureType model);
+const ScriptEditorLayout& ScriptLayoutFor(FixtureType model);
 
 // "1" to "9", "10", "A" to "E": LED n's mark in its controls' names.
 QString LEDMark(int n);

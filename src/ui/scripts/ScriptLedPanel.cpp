@@ -56,7 +56,7 @@ void ScriptLedPanel::AddLED(int n, const ScriptEditorLayout& layout)
         c.style->setToolTip(ScriptNoLedStyleText());
     }
     connect(c.style, &QComboBox::currentIndexChanged, this,
-            [this, n](int index) { emit styleChanged(n, static_cast<TLED_Styles>(std::max(index, 0))); });
+            [this, n](int index) { emit styleChanged(n, static_cast<LedStyle>(std::max(index, 0))); });
 
     if (!layout.featurePlaces.empty()) {
         c.feature = new FeatureField(c.group);
@@ -102,10 +102,10 @@ FeatureField* ScriptLedPanel::Feature(int n) const
     return c != nullptr ? c->feature : nullptr;
 }
 
-TLED_Styles ScriptLedPanel::Style(int n) const
+LedStyle ScriptLedPanel::Style(int n) const
 {
     const LedControls* c = At(n);
-    return c != nullptr ? static_cast<TLED_Styles>(std::max(c->style->currentIndex(), 0)) : TLED_Styles::LED_STYLE_OFF;
+    return c != nullptr ? static_cast<LedStyle>(std::max(c->style->currentIndex(), 0)) : LedStyle::Off;
 }
 
 int ScriptLedPanel::BrightnessPercent(int n) const

@@ -39,7 +39,7 @@ public:
     ScriptLedPanel(const ScriptEditorProfile& profile, const ScriptEditorLayout& layout, QWidget* parent = nullptr);
 
     int LEDCount() const { return static_cast<int>(leds_.size()); }
-    TLED_Styles Style(int n) const;
+    LedStyle Style(int n) const;
     // The spinner's percent; LEDs without one give 100.
     int BrightnessPercent(int n) const;
     // Shows the LEDs the view carries; emits nothing. The Quarn Controller I
@@ -53,7 +53,7 @@ public:
     QWidget* FeatureListAnchor(int n) const;
 
 signals:
-    void styleChanged(int n, qz::TLED_Styles style);
+    void styleChanged(int n, qz::LedStyle style);
     void brightnessChanged(int n, int percent);
     void featureFieldClicked(int n);
 

@@ -95,7 +95,7 @@ ScriptMotorSetting ScriptMotorPanel::Setting(int m) const
     if (m < 1 || m > MotorCount())
         return s;
     const MotorControls& c = motors_[static_cast<std::size_t>(m - 1)];
-    s.state = static_cast<TMOTOR_STATES>(std::max(c.state->currentIndex(), 0));
+    s.state = static_cast<MotorDirection>(std::max(c.state->currentIndex(), 0));
     if (c.speed != nullptr)
         s.speed = PercentToPWM(static_cast<std::uint8_t>(c.speed->value()));
     if (c.sensor != nullptr) {

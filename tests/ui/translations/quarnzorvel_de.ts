@@ -3,7 +3,7 @@
 <!-- A German translation of two texts only: one of a window, one of the core. -->
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
-    <name>qz::ui::TformMain</name>
+    <name>qz::ui::MainWindow</name>
     <message>
         <source>Device Status</source>
         <translation>Gerätestatus</translation>

@@ -1,4 +1,4 @@
-#include "ui/diagnostics/TformDebug.h"
+#include "ui/diagnostics/CommandWindow.h"
 
 #include "core/connection/Session.h"
 #include "core/diagnostics/DebugCommands.h"
@@ -50,7 +50,7 @@ private:
 
 }  // namespace
 
-TformDebug::TformDebug(QWidget* parent)
+CommandWindow::CommandWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowMaximizeButtonHint)
 {
@@ -90,9 +90,9 @@ TformDebug::TformDebug(QWidget* parent)
     resize(kCommandWindowSize.expandedTo(minimumSizeHint()));
 }
 
-TformDebug::~TformDebug() = default;
+CommandWindow::~CommandWindow() = default;
 
-QPushButton* TformDebug::AddButton(QWidget* parent, const char* name, const QString& caption)
+QPushButton* CommandWindow::AddButton(QWidget* parent, const char* name, const QString& caption)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
@@ -100,7 +100,7 @@ QPushButton* TformDebug::AddButton(QWidget* parent, const char* name, const QStr
     return button;
 }
 
-QWidget* TformDebug::BuildSetSNGroup()
+QWidget* CommandWindow::BuildSetSNGroup()
 {
     auto* group = new QGroupBox(tr("Set S/N"), this);
     group->setObjectName(QStringLiteral("gboxSetSN"));
@@ -109,11 +109,11 @@ QWidget* TformDebug::BuildSetSNGroup()
     editSetSN_->setObjectName(QStringLiteral("editSetSN"));
     editSetSN_->installEventFilter(this);
     connect(editSetSN_, &QLineEdit::textEdited, this, [this] { snEdited_ = true; });
-    connect(editSetSN_, &QLineEdit::returnPressed, this, &TformDebug::EditSetSNExit);
+    connect(editSetSN_, &QLineEdit::returnPressed, this, &CommandWindow::EditSetSNExit);
     group->layout()->addWidget(editSetSN_);
     btnSetSN_ = AddButton(group, "btnSetSN", tr("Set S/N"));
     btnSetSN_->setEnabled(false);
-    connect(btnSetSN_, &QPushButton::clicked, this, &TformDebug::OnSetSN);
+    connect(btnSetSN_, &QPushButton::clicked, this, &CommandWindow::OnSetSN);
     cboxGetSNfmDB_ = new QCheckBox(tr("S/N fm Database"), group);
     cboxGetSNfmDB_->setObjectName(QStringLiteral("cboxGetSNfmDB"));
     group->layout()->addWidget(cboxGetSNfmDB_);
@@ -121,7 +121,7 @@ QWidget* TformDebug::BuildSetSNGroup()
     return group;
 }
 
-QWidget* TformDebug::BuildTestGroup()
+QWidget* CommandWindow::BuildTestGroup()
 {
     auto* group = new QGroupBox(tr("Test Functions"), this);
     group->setObjectName(QStringLiteral("gboxTest"));
@@ -138,17 +138,17 @@ QWidget* TformDebug::BuildTestGroup()
     return group;
 }
 
-QWidget* TformDebug::BuildFlashGroup()
+QWidget* CommandWindow::BuildFlashGroup()
 {
     auto* group = new QGroupBox(tr("Flash Memory"), this);
     group->setObjectName(QStringLiteral("gboxFlash"));
     auto* layout = new QGridLayout(group);
     auto* flashTest = new QPushButton(tr("Flash Test"), group);
     flashTest->setObjectName(QStringLiteral("btnFlashTest"));
-    connect(flashTest, &QPushButton::clicked, this, &TformDebug::OnFlashTest);
+    connect(flashTest, &QPushButton::clicked, this, &CommandWindow::OnFlashTest);
     auto* memoryDump = new QPushButton(tr("Memory Dump"), group);
     memoryDump->setObjectName(QStringLiteral("btnMemoryDump"));
-    connect(memoryDump, &QPushButton::clicked, this, &TformDebug::OnMemoryDump);
+    connect(memoryDump, &QPushButton::clicked, this, &CommandWindow::OnMemoryDump);
     spEditFlash_ = new QSpinBox(group);
     spEditFlash_->setObjectName(QStringLiteral("spEditFlash"));
     spEditFlash_->setRange(0, kFlashIndexMax);
@@ -171,7 +171,7 @@ QWidget* TformDebug::BuildFlashGroup()
     return group;
 }
 
-QWidget* TformDebug::BuildControlsGroup()
+QWidget* CommandWindow::BuildControlsGroup()
 {
     auto* group = new QGroupBox(tr("Controls"), this);
     group->setObjectName(QStringLiteral("gboxControls"));
@@ -185,9 +185,9 @@ QWidget* TformDebug::BuildControlsGroup()
                 });
     }
     connect(AddButton(group, "btnShowScript", tr("Show Script")), &QPushButton::clicked, this,
-            &TformDebug::OnShowScript);
+            &CommandWindow::OnShowScript);
     connect(AddButton(group, "btnLP5569", QStringLiteral("LP5569")), &QPushButton::clicked, this,
-            &TformDebug::OnLP5569);
+            &CommandWindow::OnLP5569);
     connect(AddButton(group, "btnMotorMask", tr("Motor Mask")), &QPushButton::clicked, this, [this] {
         if (commands_)
             commands_->ToggleMotorMask();
@@ -200,7 +200,7 @@ QWidget* TformDebug::BuildControlsGroup()
     return group;
 }
 
-void TformDebug::Attach(CommandWindowSetup setup)
+void CommandWindow::Attach(CommandWindowSetup setup)
 {
     setup_ = std::make_unique<CommandWindowSetup>(std::move(setup));
     Session& session = setup_->session;
@@ -208,28 +208,28 @@ void TformDebug::Attach(CommandWindowSetup setup)
         std::make_unique<DebugCommands>(BoardSender(session.board), session.status, session.dump, *this, setup_->log);
 }
 
-void TformDebug::AddConsoleLine(const QString& text, ConsoleColour colour)
+void CommandWindow::AddConsoleLine(const QString& text, ConsoleColour colour)
 {
     memoConsole_->AddLine(text, colour);
 }
 
-QStringList TformDebug::ConsoleLines() const
+QStringList CommandWindow::ConsoleLines() const
 {
     return memoConsole_->Lines();
 }
 
-void TformDebug::DisplayScript()
+void CommandWindow::DisplayScript()
 {
     if (commands_)
         commands_->DisplayScript();
 }
 
-bool TformDebug::MotorMask_ON() const
+bool CommandWindow::MotorOnMask() const
 {
-    return commands_ && commands_->MotorMask_ON();
+    return commands_ && commands_->MotorOnMask();
 }
 
-bool TformDebug::eventFilter(QObject* watched, QEvent* event)
+bool CommandWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == memoConsole_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         memoConsole_->ClearLines();
@@ -247,7 +247,7 @@ bool TformDebug::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TformDebug::EditSetSNExit()
+void CommandWindow::EditSetSNExit()
 {
     if (!snEdited_)
         return;
@@ -258,7 +258,7 @@ void TformDebug::EditSetSNExit()
         MessageBoxes::Show(this, BoxKind::Error, SerialNumberFormatError());
 }
 
-void TformDebug::OnSetSN()
+void CommandWindow::OnSetSN()
 {
     if (!setup_)
         return;
@@ -283,7 +283,7 @@ void TformDebug::OnSetSN()
         // The board does not answer a new number: say it went out, and ask
         // the board for its number, so the main window shows what it now holds.
         Session& current = setup_->session;
-        current.connection.SbarInfoMsg(result.message, StatusPanel::Main);
+        current.connection.ShowStatus(result.message, StatusPanel::Main);
         current.board.SendToBoard(CMD_GET_SERIAL_NUMBER, {0});
     });
     WatchOperation(operation, this, setup_->mainWindow != nullptr ? setup_->mainWindow : this);
@@ -291,24 +291,24 @@ void TformDebug::OnSetSN()
     operation->Start();
 }
 
-QStringList TformDebug::RunningJobs() const
+QStringList CommandWindow::RunningJobs() const
 {
     return setSN_ != nullptr && setSN_->IsRunning() ? QStringList{setSN_->Name()} : QStringList{};
 }
 
-void TformDebug::OnFlashTest()
+void CommandWindow::OnFlashTest()
 {
     if (commands_)
-        commands_->FlashTest(static_cast<TMemoryDumps>(rgrpFlash2Test_->checkedId()));
+        commands_->FlashTest(static_cast<MemorySource>(rgrpFlash2Test_->checkedId()));
 }
 
-void TformDebug::OnMemoryDump()
+void CommandWindow::OnMemoryDump()
 {
     if (commands_)
-        commands_->RequestMemoryDump(static_cast<TMemoryDumps>(rgrpFlash2Test_->checkedId()), spEditFlash_->value());
+        commands_->RequestMemoryDump(static_cast<MemorySource>(rgrpFlash2Test_->checkedId()), spEditFlash_->value());
 }
 
-void TformDebug::OnShowScript()
+void CommandWindow::OnShowScript()
 {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Open;
@@ -330,7 +330,7 @@ void TformDebug::OnShowScript()
         AddLine(line);
 }
 
-void TformDebug::OnLP5569()
+void CommandWindow::OnLP5569()
 {
     if (!setup_)
         return;

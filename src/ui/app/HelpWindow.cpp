@@ -1,4 +1,4 @@
-#include "ui/app/TformHelp.h"
+#include "ui/app/HelpWindow.h"
 
 #include "ui/common/Mnemonics.h"
 
@@ -20,7 +20,7 @@ constexpr QSize kHelpWindowSize(720, 560);
 
 }  // namespace
 
-TformHelp::TformHelp(QWidget* parent) : QWidget(parent, Qt::Window), folder_(QCoreApplication::applicationDirPath())
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), folder_(QCoreApplication::applicationDirPath())
 {
     setWindowTitle(tr("Quarn Controller Help"));
     setObjectName(QStringLiteral("formHelp"));
@@ -43,23 +43,23 @@ TformHelp::TformHelp(QWidget* parent) : QWidget(parent, Qt::Window), folder_(QCo
     resize(kHelpWindowSize.expandedTo(minimumSizeHint()));
 }
 
-QString TformHelp::HelpFile() const
+QString HelpWindow::HelpFile() const
 {
     return QDir(folder_).filePath(QStringLiteral("Help.html"));
 }
 
-QString TformHelp::ShownText() const
+QString HelpWindow::ShownText() const
 {
     return browser_->toPlainText();
 }
 
-void TformHelp::showEvent(QShowEvent* event)
+void HelpWindow::showEvent(QShowEvent* event)
 {
     LoadPage();
     QWidget::showEvent(event);
 }
 
-void TformHelp::LoadPage()
+void HelpWindow::LoadPage()
 {
     const QString file = HelpFile();
     if (QFileInfo::exists(file)) {

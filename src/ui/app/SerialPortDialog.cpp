@@ -1,4 +1,4 @@
-#include "ui/app/TdlgComSetup.h"
+#include "ui/app/SerialPortDialog.h"
 
 #include "ui/common/Mnemonics.h"
 
@@ -29,7 +29,7 @@ constexpr int BAUD_ROWS = 3;  // two columns, filled top to bottom
 
 void DefaultErrorBox(QWidget* parent, const QString& text)
 {
-    QMessageBox::critical(parent, QCoreApplication::translate("qz::TdlgComSetup", "Error"), text, QMessageBox::Ok);
+    QMessageBox::critical(parent, QCoreApplication::translate("qz::SerialPortDialog", "Error"), text, QMessageBox::Ok);
 }
 
 std::uint32_t BaudForItem(int item)
@@ -61,7 +61,7 @@ bool OpensDropDown(const QEvent* event)
 
 }  // namespace
 
-TdlgComSetup::TdlgComSetup(SerialLink& link, QWidget* parent)
+SerialPortDialog::SerialPortDialog(SerialLink& link, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , link_(link)
     , errorBox_(DefaultErrorBox)
@@ -129,22 +129,22 @@ TdlgComSetup::TdlgComSetup(SerialLink& link, QWidget* parent)
     ui::AddMnemonics({btnOK_}, keys);
 }
 
-bool TdlgComSetup::SerialDeviceActive() const
+bool SerialPortDialog::SerialDeviceActive() const
 {
     return link_.SerialDeviceActive();
 }
 
-void TdlgComSetup::SetSerialDeviceActive(bool active)
+void SerialPortDialog::SetSerialDeviceActive(bool active)
 {
     link_.SetSerialDeviceActive(active);
 }
 
-void TdlgComSetup::ShowStatus(const QString& text)
+void SerialPortDialog::ShowStatus(const QString& text)
 {
     sbarSerial_->showMessage(text);
 }
 
-void TdlgComSetup::showEvent(QShowEvent* event)
+void SerialPortDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // Restoring a minimised dialog is not a new showing.
@@ -160,13 +160,13 @@ void TdlgComSetup::showEvent(QShowEvent* event)
     ShowStatus(tr("Scanning COM Ports..."));
 }
 
-void TdlgComSetup::FinishSetup()
+void SerialPortDialog::FinishSetup()
 {
     LoadSerialPorts();
     ShowStatus(tr("Select a COM Port"));
 }
 
-void TdlgComSetup::LoadSerialPorts()
+void SerialPortDialog::LoadSerialPorts()
 {
     cboxSerialPorts_->clear();
     for (const SerialPortInfo& port : link_.AvailablePorts()) {
@@ -187,12 +187,12 @@ void TdlgComSetup::LoadSerialPorts()
     btnOK_->setEnabled(true);
 }
 
-QString TdlgComSetup::TypedPort() const
+QString SerialPortDialog::TypedPort() const
 {
     return cboxSerialPorts_->currentText().trimmed();
 }
 
-QString TdlgComSetup::ChosenPort() const
+QString SerialPortDialog::ChosenPort() const
 {
     const QString text = TypedPort();
     if (text.isEmpty())
@@ -202,7 +202,7 @@ QString TdlgComSetup::ChosenPort() const
     return listed >= 0 ? cboxSerialPorts_->itemData(listed).toString() : text;
 }
 
-void TdlgComSetup::ListCheck()
+void SerialPortDialog::ListCheck()
 {
     if (cboxSerialPorts_->count() > 0 || !TypedPort().isEmpty()) {
         btnOK_->setEnabled(true);
@@ -212,7 +212,7 @@ void TdlgComSetup::ListCheck()
     close();
 }
 
-bool TdlgComSetup::eventFilter(QObject* watched, QEvent* event)
+bool SerialPortDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == cboxSerialPorts_ && OpensDropDown(event)) {
         const bool empty = cboxSerialPorts_->count() == 0;
@@ -223,13 +223,13 @@ bool TdlgComSetup::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TdlgComSetup::OnOK()
+void SerialPortDialog::OnOK()
 {
     link_.SelectPort(ChosenPort());
     link_.BaudRate = BaudForItem(rgroupBaudRate_->checkedId());
     link_.DataBits = 8;
     link_.StopBits = 1;
-    link_.Parity = TParity::None;
+    link_.Parity = SerialParity::None;
     QString error;
     if (!link_.ConfigurePort(&error)) {
         // The dialog stays open so another port can be chosen.
@@ -244,7 +244,7 @@ void TdlgComSetup::OnOK()
     emit rs232DeviceConnectRequested();
 }
 
-void TdlgComSetup::done(int result)
+void SerialPortDialog::done(int result)
 {
     QDialog::done(result);
     // A typed port that opened is a connection, listed ports or not.

@@ -1,4 +1,4 @@
-#include "ui/firmware/TformPICUpgrade.h"
+#include "ui/firmware/FirmwareUpgradeWindow.h"
 
 #include "core/connection/Session.h"
 #include "ui/common/CompactLayout.h"
@@ -40,7 +40,7 @@ constexpr qsizetype kResultLines = 2;
 
 }  // namespace
 
-TformPICUpgrade::TformPICUpgrade(Session& session, QString documentsDir, QWidget* parent)
+FirmwareUpgradeWindow::FirmwareUpgradeWindow(Session& session, QString documentsDir, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint)
     , session_(session)
@@ -63,13 +63,14 @@ TformPICUpgrade::TformPICUpgrade(Session& session, QString documentsDir, QWidget
     BuildMenus(this);
 
     auto* toolBar = new QToolBar(this);
-    tbtnFileOpen_ =
-        AddToolButton(toolBar, QStringLiteral("tbtnFileOpen"), tr("Open"), tr("Open File"), &TformPICUpgrade::OnOpen);
+    tbtnFileOpen_ = AddToolButton(toolBar, QStringLiteral("tbtnFileOpen"), tr("Open"), tr("Open File"),
+                                  &FirmwareUpgradeWindow::OnOpen);
     tbtnProgram_ = AddToolButton(toolBar, QStringLiteral("tbtnProgram"), tr("Program"), tr("Program Device"),
-                                 &TformPICUpgrade::OnProgram);
+                                 &FirmwareUpgradeWindow::OnProgram);
     tbtnVerify_ = AddToolButton(toolBar, QStringLiteral("tbtnVerify"), tr("Verify"), tr("Verify Device"),
-                                &TformPICUpgrade::OnVerify);
-    tbtnClose_ = AddToolButton(toolBar, QStringLiteral("tbtnClose"), QString(), tr("Exit"), &TformPICUpgrade::OnReset);
+                                &FirmwareUpgradeWindow::OnVerify);
+    tbtnClose_ =
+        AddToolButton(toolBar, QStringLiteral("tbtnClose"), QString(), tr("Exit"), &FirmwareUpgradeWindow::OnReset);
     tbtnClose_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     layout->addWidget(toolBar);
 
@@ -111,21 +112,21 @@ TformPICUpgrade::TformPICUpgrade(Session& session, QString documentsDir, QWidget
     AddMnemonics({tbtnFileOpen_, tbtnProgram_, tbtnVerify_, btnCancel_}, keys);
     // Escape closes the window as its close button does (asking first while a command runs).
     connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &QWidget::close);
-    connect(&controller_, &UpgradeController::busyChanged, this, &TformPICUpgrade::OnBusyChanged);
-    connect(&controller_, &UpgradeController::phaseChanged, this, &TformPICUpgrade::OnPhaseChanged);
-    connect(&controller_, &UpgradeController::progress, this, &TformPICUpgrade::OnProgress);
+    connect(&controller_, &UpgradeController::busyChanged, this, &FirmwareUpgradeWindow::OnBusyChanged);
+    connect(&controller_, &UpgradeController::phaseChanged, this, &FirmwareUpgradeWindow::OnPhaseChanged);
+    connect(&controller_, &UpgradeController::progress, this, &FirmwareUpgradeWindow::OnProgress);
     connect(&controller_, &UpgradeController::commandFinished, this, [this] { ShowResult(controller_.LastVerdict()); });
     // Closing the program ends a command that waits for the board.
     connect(&session_.connection, &Connection::shuttingDown, this, [this] { controller_.Cancel(); });
 }
 
-TformPICUpgrade::~TformPICUpgrade()
+FirmwareUpgradeWindow::~FirmwareUpgradeWindow()
 {
     session_.connection.SetBootPacketHandler({});
 }
 
-QToolButton* TformPICUpgrade::AddToolButton(QToolBar* bar, const QString& name, const QString& caption,
-                                            const QString& hint, void (TformPICUpgrade::*slot)())
+QToolButton* FirmwareUpgradeWindow::AddToolButton(QToolBar* bar, const QString& name, const QString& caption,
+                                                  const QString& hint, void (FirmwareUpgradeWindow::*slot)())
 {
     auto* button = new QToolButton(bar);
     button->setObjectName(name);
@@ -137,46 +138,47 @@ QToolButton* TformPICUpgrade::AddToolButton(QToolBar* bar, const QString& name, 
     return button;
 }
 
-void TformPICUpgrade::BuildMenus(QWidget* host)
+void FirmwareUpgradeWindow::BuildMenus(QWidget* host)
 {
     auto* menuBar = new QMenuBar(host);
     menuOptions_ = menuBar->addMenu(tr("Options"));
     menuOptions_->setObjectName(QStringLiteral("menuOptions"));
-    const auto add = [this](const QString& name, const QString& text, void (TformPICUpgrade::*slot)()) {
+    const auto add = [this](const QString& name, const QString& text, void (FirmwareUpgradeWindow::*slot)()) {
         QAction* action = menuOptions_->addAction(text, this, slot);
         action->setObjectName(name);
         return action;
     };
-    commandActions_ << add(QStringLiteral("menuGetdeviceInfo"), tr("Device Info"), &TformPICUpgrade::OnDeviceInfo);
+    commandActions_ << add(QStringLiteral("menuGetdeviceInfo"), tr("Device Info"),
+                           &FirmwareUpgradeWindow::OnDeviceInfo);
     commandActions_ << add(QStringLiteral("menuExtDeviceInfo"), tr("Extended Device Info"),
-                           &TformPICUpgrade::OnExtDeviceInfo);
-    commandActions_ << add(QStringLiteral("menuVerify"), tr("Verify"), &TformPICUpgrade::OnVerify);
+                           &FirmwareUpgradeWindow::OnExtDeviceInfo);
+    commandActions_ << add(QStringLiteral("menuVerify"), tr("Verify"), &FirmwareUpgradeWindow::OnVerify);
     menuOptions_->addSeparator()->setObjectName(QStringLiteral("N1"));
-    menuReset_ = add(QStringLiteral("menuReset"), tr("Reset PIC"), &TformPICUpgrade::OnReset);
-    QAction* menuProgram = menuBar->addAction(tr("Program"), this, &TformPICUpgrade::OnProgram);
+    menuReset_ = add(QStringLiteral("menuReset"), tr("Reset PIC"), &FirmwareUpgradeWindow::OnReset);
+    QAction* menuProgram = menuBar->addAction(tr("Program"), this, &FirmwareUpgradeWindow::OnProgram);
     menuProgram->setObjectName(QStringLiteral("menuProgram"));
     commandActions_ << menuProgram;
     static_cast<QVBoxLayout*>(host->layout())->setMenuBar(menuBar);
 }
 
-QStringList TformPICUpgrade::ConsoleLines() const
+QStringList FirmwareUpgradeWindow::ConsoleLines() const
 {
     return memoUpgradeConsole_->Lines();
 }
 
 // ---- showing and closing ----------------------------------------------------------
 
-void TformPICUpgrade::showEvent(QShowEvent* event)
+void FirmwareUpgradeWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;  // brought back from the task bar, not shown anew
     session_.connection.SetBootPacketHandler([this](int) { controller_.OnBootPacketRx(); });
     // The window is drawn before the queries go out.
-    QTimer::singleShot(0, this, &TformPICUpgrade::Connect);
+    QTimer::singleShot(0, this, &FirmwareUpgradeWindow::Connect);
 }
 
-void TformPICUpgrade::Connect()
+void FirmwareUpgradeWindow::Connect()
 {
     if (!isVisible())
         return;
@@ -187,7 +189,7 @@ void TformPICUpgrade::Connect()
         controller_.Showing();
 }
 
-void TformPICUpgrade::hideEvent(QHideEvent* event)
+void FirmwareUpgradeWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     if (event->spontaneous())
@@ -198,7 +200,7 @@ void TformPICUpgrade::hideEvent(QHideEvent* event)
     session_.connection.SetBootPacketHandler({});
 }
 
-void TformPICUpgrade::closeEvent(QCloseEvent* event)
+void FirmwareUpgradeWindow::closeEvent(QCloseEvent* event)
 {
     if (!MayStopRunningCommand(tr("close this window"))) {
         event->ignore();
@@ -207,13 +209,13 @@ void TformPICUpgrade::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-void TformPICUpgrade::BootloaderLeft()
+void FirmwareUpgradeWindow::BootloaderLeft()
 {
     controller_.BootloaderLeft();
     hide();
 }
 
-bool TformPICUpgrade::MayStopRunningCommand(const QString& then)
+bool FirmwareUpgradeWindow::MayStopRunningCommand(const QString& then)
 {
     if (!controller_.Busy())
         return true;
@@ -221,7 +223,7 @@ bool TformPICUpgrade::MayStopRunningCommand(const QString& then)
         tr("%1 is running (%2). Stop it and %3?")
             .arg(controller_.RunningName(),
                  controller_.RunningPhase().isEmpty() ? tr("starting") : controller_.RunningPhase(), then);
-    QPointer<TformPICUpgrade> self(this);
+    QPointer<FirmwareUpgradeWindow> self(this);
     const BoxAnswer answer = MessageBoxes::Show(this, BoxKind::Confirmation, question, true);
     // The box waited for the user: the bootloader may have left meanwhile
     // and closed this window, or the command may have ended on its own.
@@ -230,7 +232,7 @@ bool TformPICUpgrade::MayStopRunningCommand(const QString& then)
 
 // ---- commands --------------------------------------------------------------------
 
-void TformPICUpgrade::OnOpen()
+void FirmwareUpgradeWindow::OnOpen()
 {
     if (controller_.Busy())
         return;
@@ -241,7 +243,7 @@ void TformPICUpgrade::OnOpen()
     Import(chosen);
 }
 
-void TformPICUpgrade::Import(const std::optional<QString>& chosen)
+void FirmwareUpgradeWindow::Import(const std::optional<QString>& chosen)
 {
     const qsizetype before = memoUpgradeConsole_->Lines().size();
     controller_.OpenHexFile(chosen);
@@ -267,13 +269,13 @@ std::optional<QString> DroppedHexFile(const QMimeData* mime)
 
 }  // namespace
 
-void TformPICUpgrade::dragEnterEvent(QDragEnterEvent* event)
+void FirmwareUpgradeWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!controller_.Busy() && DroppedHexFile(event->mimeData()))
         event->acceptProposedAction();
 }
 
-void TformPICUpgrade::dropEvent(QDropEvent* event)
+void FirmwareUpgradeWindow::dropEvent(QDropEvent* event)
 {
     const std::optional<QString> path = DroppedHexFile(event->mimeData());
     if (!path || controller_.Busy())
@@ -282,40 +284,40 @@ void TformPICUpgrade::dropEvent(QDropEvent* event)
     Import(path);
 }
 
-void TformPICUpgrade::ShowResult(const QString& text)
+void FirmwareUpgradeWindow::ShowResult(const QString& text)
 {
     lblUpgradeResult_->setText(text);
     lblUpgradeResult_->setVisible(!text.isEmpty());
 }
 
-QString TformPICUpgrade::ResultText() const
+QString FirmwareUpgradeWindow::ResultText() const
 {
     return lblUpgradeResult_->isVisibleTo(this) ? lblUpgradeResult_->text() : QString();
 }
 
-void TformPICUpgrade::OnProgram()
+void FirmwareUpgradeWindow::OnProgram()
 {
     controller_.Program();
 }
 
-void TformPICUpgrade::OnVerify()
+void FirmwareUpgradeWindow::OnVerify()
 {
     controller_.Verify();
 }
 
-void TformPICUpgrade::OnDeviceInfo()
+void FirmwareUpgradeWindow::OnDeviceInfo()
 {
     VerticalScrollBarOnly();
     controller_.DeviceInfo();
 }
 
-void TformPICUpgrade::OnExtDeviceInfo()
+void FirmwareUpgradeWindow::OnExtDeviceInfo()
 {
     VerticalScrollBarOnly();
     controller_.ExtendedDeviceInfo();
 }
 
-void TformPICUpgrade::OnReset()
+void FirmwareUpgradeWindow::OnReset()
 {
     // Exit and Reset PIC restart the board: a running command is stopped
     // first, and only when the user agrees.
@@ -331,13 +333,13 @@ void TformPICUpgrade::OnReset()
     });
 }
 
-void TformPICUpgrade::VerticalScrollBarOnly()
+void FirmwareUpgradeWindow::VerticalScrollBarOnly()
 {
     memoUpgradeConsole_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memoUpgradeConsole_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 }
 
-void TformPICUpgrade::OnBusyChanged(bool busy)
+void FirmwareUpgradeWindow::OnBusyChanged(bool busy)
 {
     for (QWidget* control : {static_cast<QWidget*>(tbtnFileOpen_), static_cast<QWidget*>(tbtnProgram_),
                              static_cast<QWidget*>(tbtnVerify_)})
@@ -353,11 +355,11 @@ void TformPICUpgrade::OnBusyChanged(bool busy)
         memoUpgradeConsole_->Flush();
     if (!busy && connectPending_ && isVisible()) {
         connectPending_ = false;
-        QTimer::singleShot(0, this, &TformPICUpgrade::Connect);
+        QTimer::singleShot(0, this, &FirmwareUpgradeWindow::Connect);
     }
 }
 
-void TformPICUpgrade::OnPhaseChanged(const QString& phase)
+void FirmwareUpgradeWindow::OnPhaseChanged(const QString& phase)
 {
     // Busy until the phase's first progress report.
     progressUpgrade_->setRange(0, 0);
@@ -366,7 +368,7 @@ void TformPICUpgrade::OnPhaseChanged(const QString& phase)
     progressUpgrade_->setFormat(name.isEmpty() ? QStringLiteral("%p%") : name + QStringLiteral(": %p%"));
 }
 
-void TformPICUpgrade::OnProgress(qint64 done, qint64 total)
+void FirmwareUpgradeWindow::OnProgress(qint64 done, qint64 total)
 {
     // A bar counts in int: scale large ranges down.
     const qint64 scale = total > INT_MAX ? total / INT_MAX + 1 : 1;

@@ -8,10 +8,10 @@ namespace qz::ui {
 
 // The help window: "Help.html" from the program's folder, loaded anew each
 // time the window is shown.
-class TformHelp : public QWidget {
+class HelpWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TformHelp(QWidget* parent = nullptr);
+    explicit HelpWindow(QWidget* parent = nullptr);
 
     // Where the page is looked for; the program's folder by default.
     void SetHelpFolder(const QString& folder) { folder_ = folder; }

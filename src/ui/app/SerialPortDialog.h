@@ -25,14 +25,14 @@ class SerialLink;
 // The baud rates offered, in the order of the radio items.
 inline constexpr std::array<std::uint32_t, 6> COM_SETUP_BAUD_RATES = {9600, 19200, 38400, 115200, 230400, 460800};
 
-class TdlgComSetup : public QDialog {
+class SerialPortDialog : public QDialog {
     Q_OBJECT
 public:
     // Shows an error box and returns when it is answered. Replaceable so that
     // tests can answer it.
     using ErrorBox = std::function<void(QWidget* parent, const QString& text)>;
 
-    explicit TdlgComSetup(SerialLink& link, QWidget* parent = nullptr);
+    explicit SerialPortDialog(SerialLink& link, QWidget* parent = nullptr);
 
     void SetErrorBox(ErrorBox box) { errorBox_ = std::move(box); }
 

@@ -1,4 +1,4 @@
-#include "ui/diagnostics/TformLP55xx.h"
+#include "ui/diagnostics/LedDriverStatusWindow.h"
 
 #include "core/connection/Session.h"
 #include "core/diagnostics/LedDriverCommands.h"
@@ -14,7 +14,8 @@
 
 namespace qz::ui {
 
-TformLP55xx::TformLP55xx(Session& session, QWidget* parent) : QWidget(parent, Qt::Window), session_(session)
+LedDriverStatusWindow::LedDriverStatusWindow(Session& session, QWidget* parent)
+    : QWidget(parent, Qt::Window), session_(session)
 {
     setObjectName(QStringLiteral("formLP55xx"));
     QFont f = font();
@@ -54,7 +55,7 @@ TformLP55xx::TformLP55xx(Session& session, QWidget* parent) : QWidget(parent, Qt
     ShowView();
 }
 
-QWidget* TformLP55xx::BuildGroup(LP55xxGroup group)
+QWidget* LedDriverStatusWindow::BuildGroup(LP55xxGroup group)
 {
     auto* box = new QGroupBox(GroupCaption(group), this);
     auto* layout = new QVBoxLayout(box);
@@ -80,13 +81,13 @@ QWidget* TformLP55xx::BuildGroup(LP55xxGroup group)
     return box;
 }
 
-void TformLP55xx::DisplayLP_Status()
+void LedDriverStatusWindow::ShowLedDriverStatus()
 {
-    qz::DisplayLP_Status(view_, session_.ledDriver);
+    qz::ShowLedDriverStatus(view_, session_.ledDriver);
     ShowView();
 }
 
-void TformLP55xx::ShowView()
+void LedDriverStatusWindow::ShowView()
 {
     setWindowTitle(view_.caption);
     for (const LP55xxLabelInfo& info : LP55XX_LABELS) {

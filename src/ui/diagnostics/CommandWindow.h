@@ -50,11 +50,11 @@ struct CommandWindowSetup {
 
 class ConsoleEdit;
 
-class TformDebug : public QWidget, public Console {
+class CommandWindow : public QWidget, public Console {
     Q_OBJECT
 public:
-    explicit TformDebug(QWidget* parent = nullptr);
-    ~TformDebug() override;
+    explicit CommandWindow(QWidget* parent = nullptr);
+    ~CommandWindow() override;
 
     // Connects the buttons to the session; until then the window is a console.
     void Attach(CommandWindowSetup setup);
@@ -70,7 +70,7 @@ public:
 
     // A script dump has its 80 bytes: show them as script entries.
     void DisplayScript();
-    bool MotorMask_ON() const;
+    bool MotorOnMask() const;
     // "Set S/N" while its write to the board runs (quitting asks first).
     QStringList RunningJobs() const;
 

@@ -20,13 +20,13 @@ class Session;
 
 namespace qz::ui {
 
-class TformLP55xx : public QWidget {
+class LedDriverStatusWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TformLP55xx(Session& session, QWidget* parent = nullptr);
+    explicit LedDriverStatusWindow(Session& session, QWidget* parent = nullptr);
 
     // All six blocks of a status have arrived: show the stored registers.
-    void DisplayLP_Status();
+    void ShowLedDriverStatus();
 
     QLabel* Label(LP55xxLabel label) const { return labels_[static_cast<std::size_t>(label)]; }
 

@@ -1,4 +1,4 @@
-#include "ui/app/TformMain.h"
+#include "ui/app/MainWindow.h"
 
 #include "ui/app/ElidedLabel.h"
 #include "ui/common/Mnemonics.h"
@@ -22,7 +22,7 @@
 
 namespace qz::ui {
 
-TformMain::TformMain(DeviceStatus& status, QWidget* parent) : QMainWindow(parent), status_(status)
+MainWindow::MainWindow(DeviceStatus& status, QWidget* parent) : QMainWindow(parent), status_(status)
 {
     setWindowTitle(tr("Quarn Control Center"));
     setObjectName(QStringLiteral("formMain"));
@@ -72,9 +72,9 @@ TformMain::TformMain(DeviceStatus& status, QWidget* parent) : QMainWindow(parent
     BuildMenus();
 
     connect(&status_, &DeviceStatus::mainTextChanged, rzlabelMain_, &QLabel::setText);
-    connect(&status_, &DeviceStatus::labelsChanged, this, &TformMain::RefreshLabels);
-    connect(&status_, &DeviceStatus::optionsChanged, this, &TformMain::RefreshOptions);
-    connect(&status_, &DeviceStatus::fixtureTypeChanged, this, &TformMain::RefreshModel);
+    connect(&status_, &DeviceStatus::labelsChanged, this, &MainWindow::RefreshLabels);
+    connect(&status_, &DeviceStatus::optionsChanged, this, &MainWindow::RefreshOptions);
+    connect(&status_, &DeviceStatus::fixtureTypeChanged, this, &MainWindow::RefreshModel);
     RefreshLabels();
 
     // Keys act anywhere in the window, on release, as the keyboard preview did.
@@ -82,7 +82,7 @@ TformMain::TformMain(DeviceStatus& status, QWidget* parent) : QMainWindow(parent
     ShowBoardArea(false);
 }
 
-void TformMain::BuildBoardArea()
+void MainWindow::BuildBoardArea()
 {
     panelStatus_ = new QFrame(this);
     panelStatus_->setObjectName(QStringLiteral("panelStatus"));
@@ -128,22 +128,22 @@ void TformMain::BuildBoardArea()
     layout->addLayout(right, 1);
 }
 
-void TformMain::BuildMenus()
+void MainWindow::BuildMenus()
 {
     QMenu* options = menuBar()->addMenu(tr("Options"));
     options->setObjectName(QStringLiteral("menuOptions"));
-    actionApiLevel_ = options->addAction(tr("API Level"), this, &TformMain::apiLevelRequested);
-    actionFactoryReset_ = options->addAction(tr("Factory Reset"), this, &TformMain::factoryResetRequested);
-    actionFirmwareUpgrade_ = options->addAction(tr("Firmware Upgrade"), this, &TformMain::firmwareUpgradeRequested);
-    actionNonUsb_ = options->addAction(tr("Non USB Device"), this, &TformMain::nonUsbDeviceRequested);
-    actionTest_ = options->addAction(tr("Test"), this, &TformMain::testRequested);
+    actionApiLevel_ = options->addAction(tr("API Level"), this, &MainWindow::apiLevelRequested);
+    actionFactoryReset_ = options->addAction(tr("Factory Reset"), this, &MainWindow::factoryResetRequested);
+    actionFirmwareUpgrade_ = options->addAction(tr("Firmware Upgrade"), this, &MainWindow::firmwareUpgradeRequested);
+    actionNonUsb_ = options->addAction(tr("Non USB Device"), this, &MainWindow::nonUsbDeviceRequested);
+    actionTest_ = options->addAction(tr("Test"), this, &MainWindow::testRequested);
     options->addSeparator();
     // F10 and F12 act on their release anywhere in the window (eventFilter);
     // the items show the keys after a tab and do the same when chosen.
-    actionShowPanels_ = options->addAction(tr("Control Panels\tF10"), this, &TformMain::showPanelsRequested);
+    actionShowPanels_ = options->addAction(tr("Control Panels\tF10"), this, &MainWindow::showPanelsRequested);
     actionShowPanels_->setObjectName(QStringLiteral("menuShowPanels"));
     actionCommandWindow_ =
-        options->addAction(tr("Command Window\tF12"), this, &TformMain::toggleCommandWindowRequested);
+        options->addAction(tr("Command Window\tF12"), this, &MainWindow::toggleCommandWindowRequested);
     actionCommandWindow_->setObjectName(QStringLiteral("menuCommandWindow"));
     actionCommandWindow_->setVisible(false);
     options->addSeparator();
@@ -157,21 +157,21 @@ void TformMain::BuildMenus()
 
     QMenu* help = menuBar()->addMenu(tr("Help"));
     help->setObjectName(QStringLiteral("menuHelp"));
-    actionHelp_ = help->addAction(tr("Help\tF1"), this, &TformMain::helpRequested);
+    actionHelp_ = help->addAction(tr("Help\tF1"), this, &MainWindow::helpRequested);
     actionHelp_->setObjectName(QStringLiteral("menuHelpContents"));
-    actionAbout_ = help->addAction(tr("About QuarnZorvel"), this, &TformMain::aboutRequested);
+    actionAbout_ = help->addAction(tr("About QuarnZorvel"), this, &MainWindow::aboutRequested);
     actionAbout_->setObjectName(QStringLiteral("menuAbout"));
 
     MnemonicGroup titles;
     AddMnemonics(menuBar(), titles);
 }
 
-void TformMain::SetCommandWindowAvailable(bool available)
+void MainWindow::SetCommandWindowAvailable(bool available)
 {
     actionCommandWindow_->setVisible(available);
 }
 
-void TformMain::RefreshLabels()
+void MainWindow::RefreshLabels()
 {
     const StatusLabels& labels = status_.Labels();
     const QString texts[] = {labels.APILevel,     labels.BTLELevel,   labels.FirmwareVer,
@@ -180,16 +180,16 @@ void TformMain::RefreshLabels()
         deviceLabels_[i]->setText(texts[i]);
 }
 
-void TformMain::RefreshOptions()
+void MainWindow::RefreshOptions()
 {
     // Like the labels and the model, the options are the board's: none
     // without one.
-    const bool board = status_.FixtureType() != TFixtureType::ftyNONE;
+    const bool board = status_.Fixture() != FixtureType::None;
     chkboxMP3Device_->setChecked(board && status_.MP3Present());
     chkboxFlashDrive_->setChecked(board && status_.FlashDrivePresent());
 }
 
-void TformMain::RefreshModel(TFixtureType type)
+void MainWindow::RefreshModel(FixtureType type)
 {
     RefreshOptions();
     const auto rows = ModelTraits::All();
@@ -200,14 +200,14 @@ void TformMain::RefreshModel(TFixtureType type)
     }
 }
 
-void TformMain::SbarInfoMsg(const QString& text, StatusPanel panel)
+void MainWindow::ShowStatus(const QString& text, StatusPanel panel)
 {
     if (ElidedLabel* label = StatusLabel(panel))
         label->SetFullText(text);
     emit consoleLine(text);
 }
 
-void TformMain::SetStatusBarTwoPanels(bool twoPanels)
+void MainWindow::SetStatusBarTwoPanels(bool twoPanels)
 {
     twoPanels_ = twoPanels;
     singleText_->setVisible(!twoPanels);
@@ -215,13 +215,13 @@ void TformMain::SetStatusBarTwoPanels(bool twoPanels)
         label->setVisible(twoPanels);
 }
 
-ElidedLabel* TformMain::StatusLabel(StatusPanel panel) const
+ElidedLabel* MainWindow::StatusLabel(StatusPanel panel) const
 {
     // With one panel (a serial board) a board's answers ("Script stored",
     // "Motor Auto Start is ENABLED") go to it too, so they are seen. Once
     // the board is gone they are about nothing: they must not cover the
     // reason it went (the hidden panel takes them and is emptied).
-    if (!twoPanels_ && (panel == StatusPanel::Main || status_.FixtureType() != TFixtureType::ftyNONE))
+    if (!twoPanels_ && (panel == StatusPanel::Main || status_.Fixture() != FixtureType::None))
         return singleText_;
     switch (panel) {
     case StatusPanel::Main:
@@ -231,31 +231,31 @@ ElidedLabel* TformMain::StatusLabel(StatusPanel panel) const
     return nullptr;
 }
 
-QString TformMain::StatusText(StatusPanel panel) const
+QString MainWindow::StatusText(StatusPanel panel) const
 {
     const ElidedLabel* label = StatusLabel(panel);
     return label != nullptr ? label->FullText() : QString();
 }
 
-void TformMain::ClearBoardStatusText()
+void MainWindow::ClearBoardStatusText()
 {
     panelTexts_[1]->SetFullText(QString());
 }
 
-void TformMain::ShowBoardArea(bool shown)
+void MainWindow::ShowBoardArea(bool shown)
 {
     panelStatus_->setVisible(shown);
     FitClientArea();
 }
 
-void TformMain::FitClientArea()
+void MainWindow::FitClientArea()
 {
     // The documented heights take in the status bar, as a client area did.
     const int height = BoardAreaShown() ? kHeightBoard : kHeightNoBoard;
     central_->SetDocumentedSize(QSize(kWidth, height - statusBar()->sizeHint().height()));
 }
 
-void TformMain::FollowFont()
+void MainWindow::FollowFont()
 {
     // The state text stands out from the desktop's font, whatever its size.
     QFont big = font();
@@ -264,7 +264,7 @@ void TformMain::FollowFont()
     rzlabelMain_->setFont(big);
 }
 
-void TformMain::changeEvent(QEvent* event)
+void MainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::FontChange && rzlabelMain_ != nullptr) {
@@ -273,22 +273,22 @@ void TformMain::changeEvent(QEvent* event)
     }
 }
 
-bool TformMain::BoardAreaShown() const
+bool MainWindow::BoardAreaShown() const
 {
     return !panelStatus_->isHidden();
 }
 
-QString TformMain::MainText() const
+QString MainWindow::MainText() const
 {
     return rzlabelMain_->text();
 }
 
-QString TformMain::DeviceLabel(int row) const
+QString MainWindow::DeviceLabel(int row) const
 {
     return deviceLabels_.at(static_cast<std::size_t>(row))->text();
 }
 
-int TformMain::CheckedModelItem() const
+int MainWindow::CheckedModelItem() const
 {
     for (std::size_t i = 0; i < modelItems_.size(); ++i) {
         if (modelItems_[i]->isChecked())
@@ -297,17 +297,17 @@ int TformMain::CheckedModelItem() const
     return -1;
 }
 
-bool TformMain::MP3Checked() const
+bool MainWindow::MP3Checked() const
 {
     return chkboxMP3Device_->isChecked();
 }
 
-bool TformMain::FlashDriveChecked() const
+bool MainWindow::FlashDriveChecked() const
 {
     return chkboxFlashDrive_->isChecked();
 }
 
-bool TformMain::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyRelease) {
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -330,7 +330,7 @@ bool TformMain::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TformMain::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (mayClose_ && !mayClose_()) {
         event->ignore();

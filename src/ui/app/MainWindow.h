@@ -26,7 +26,7 @@ namespace qz::ui {
 class ClientArea;
 class ElidedLabel;
 
-class TformMain : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // The documented client size: the window opens at it at the reference
@@ -38,10 +38,10 @@ public:
     // The state text's size against the window's font (8 pt to 14 pt bold).
     static constexpr double kMainTextScale = 1.75;
 
-    explicit TformMain(DeviceStatus& status, QWidget* parent = nullptr);
+    explicit MainWindow(DeviceStatus& status, QWidget* parent = nullptr);
 
     // Status bar text; every text is also handed on as a console line.
-    void SbarInfoMsg(const QString& text, StatusPanel panel);
+    void ShowStatus(const QString& text, StatusPanel panel);
     void SetStatusBarTwoPanels(bool twoPanels);
     bool StatusBarTwoPanels() const { return twoPanels_; }
     // The whole text (a text too wide for its panel is elided on screen
@@ -105,7 +105,7 @@ private:
     void BuildBoardArea();
     void RefreshLabels();
     void RefreshOptions();
-    void RefreshModel(TFixtureType type);
+    void RefreshModel(FixtureType type);
 
     DeviceStatus& status_;
     ClientArea* central_ = nullptr;

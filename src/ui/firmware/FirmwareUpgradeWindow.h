@@ -31,12 +31,12 @@ namespace qz::ui {
 
 class UpgradeConsoleView;
 
-class TformPICUpgrade : public QWidget {
+class FirmwareUpgradeWindow : public QWidget {
     Q_OBJECT
 public:
     // `documentsDir`: where the file dialog opens when no HEX folder is known.
-    TformPICUpgrade(Session& session, QString documentsDir, QWidget* parent = nullptr);
-    ~TformPICUpgrade() override;
+    FirmwareUpgradeWindow(Session& session, QString documentsDir, QWidget* parent = nullptr);
+    ~FirmwareUpgradeWindow() override;
 
     // Replaces the file dialog (tests).
     void SetFileChooser(HexFileChooser chooser) { chooser_ = std::move(chooser); }
@@ -65,7 +65,7 @@ protected:
 private:
     void BuildMenus(QWidget* host);
     QToolButton* AddToolButton(QToolBar* bar, const QString& name, const QString& caption, const QString& hint,
-                               void (TformPICUpgrade::*slot)());
+                               void (FirmwareUpgradeWindow::*slot)());
     void Connect();
     void OnOpen();
     // Imports a file chosen in the dialog or dropped on the window.
