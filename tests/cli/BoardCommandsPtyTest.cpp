@@ -1,5 +1,6 @@
 // The board commands over a real serial line: zorvel-sim on a pseudo-terminal.
 #include "BoardCommandFixture.h"
+#include "support/FileBytes.h"
 #include "support/SimProcess.h"
 
 #include "core/link/CommandCodes.h"
@@ -82,12 +83,6 @@ QByteArray LargestScript()
     return bytes;
 }
 
-QByteArray Contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 }  // namespace
 
 TEST_F(BoardCommandsOnPty, InfoLedAndTimeThroughPort)
@@ -140,5 +135,6 @@ TEST_F(BoardCommandsOnPty, TheLargestScriptArrivesWholeInReadsLargerThanTheRing)
     ASSERT_EQ(retrieve.code, EXIT_OK) << retrieve.errText.toStdString() << retrieve.outText.toStdString();
     EXPECT_EQ(Json(retrieve).value("words").toInt(), 0xFFFF);
     EXPECT_GE(BurstSerialBackend::largest, BurstSerialBackend::BURST);
-    EXPECT_TRUE(Contents(out) == script) << Contents(out).size() << " bytes saved of " << script.size();
+    EXPECT_TRUE(qz::test::FileBytes(out) == script)
+        << qz::test::FileBytes(out).size() << " bytes saved of " << script.size();
 }

@@ -1,4 +1,5 @@
 #include "CliRun.h"
+#include "support/FileBytes.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -26,13 +27,6 @@ protected:
         file.write(bytes);
         return file.fileName();
     }
-
-    static QByteArray Read(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     static CliRun Run(std::initializer_list<QString> args) { return CliRun(QStringList(args)); }
 
     QTemporaryDir dir;
@@ -154,7 +148,7 @@ TEST_F(ScriptCommandTest, BuildThenShowGivesTheLinesBackForEveryModel)
                  QStringLiteral("--out"), again});
         EXPECT_EQ(rebuild.code, EXIT_OK) << s.model;
         EXPECT_TRUE(rebuild.errText.isEmpty()) << s.model << rebuild.errText.toStdString();
-        EXPECT_EQ(Read(again), Read(spt)) << s.model;
+        EXPECT_EQ(qz::test::FileBytes(again), qz::test::FileBytes(spt)) << s.model;
     }
 }
 
@@ -306,8 +300,8 @@ TEST_F(ScriptCommandTest, TheProgramBuildsAndShowsAsInProcess)
                    QStringLiteral("--json"), json, QStringLiteral("--out"), inProcess})
                   .code,
               EXIT_OK);
-    EXPECT_EQ(Read(spt), Read(inProcess));
-    ASSERT_FALSE(Read(spt).isEmpty());
+    EXPECT_EQ(qz::test::FileBytes(spt), qz::test::FileBytes(inProcess));
+    ASSERT_FALSE(qz::test::FileBytes(spt).isEmpty());
 
     const QStringList show{QStringLiteral("script"), QStringLiteral("show"), spt, QStringLiteral("--model"), model,
                            QStringLiteral("--json")};

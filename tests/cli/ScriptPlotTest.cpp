@@ -2,6 +2,7 @@
 // zorvel-plot it runs) writes a valid SVG and PNG of a script of each word
 // form, and refuses wrong words before it writes anything.
 #include "ZorvelProcess.h"
+#include "support/FileBytes.h"
 
 #include <QFile>
 #include <QImage>
@@ -70,13 +71,6 @@ protected:
         EXPECT_EQ(built.code, 0) << built.Shown();
         return spt;
     }
-
-    static QByteArray Read(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     QTemporaryDir dir;
 };
 
@@ -116,7 +110,7 @@ TEST_F(ScriptPlot, WritesAValidSvgAndPngOfEachWordForm)
         EXPECT_EQ(result.value(QLatin1String("format")).toString(), QStringLiteral("svg"));
         EXPECT_EQ(result.value(QLatin1String("width")).toInt(), 1200);
         EXPECT_EQ(result.value(QLatin1String("end")).toString(), QString::fromLatin1(s.end));
-        const std::optional<QStringList> texts = SvgTexts(Read(svgPath));
+        const std::optional<QStringList> texts = SvgTexts(FileBytes(svgPath));
         ASSERT_TRUE(texts) << "no well-formed SVG";
         // Every lane is named, and nothing else is named like a lane.
         EXPECT_EQ(texts->filter(QRegularExpression(QStringLiteral("^LED \\d+$"))).size(), s.ledLanes);
@@ -147,7 +141,7 @@ TEST_F(ScriptPlot, AStretchOfTimeAndStandardOutput)
     ASSERT_EQ(part.code, 0) << part.Shown();
     EXPECT_DOUBLE_EQ(part.Json().value(QLatin1String("from_s")).toDouble(), 0.5);
     EXPECT_DOUBLE_EQ(part.Json().value(QLatin1String("to_s")).toDouble(), 2.0);
-    const std::optional<QStringList> texts = SvgTexts(Read(PathOf(QStringLiteral("part.svg"))));
+    const std::optional<QStringList> texts = SvgTexts(FileBytes(PathOf(QStringLiteral("part.svg"))));
     ASSERT_TRUE(texts);
     EXPECT_TRUE(texts->contains(QStringLiteral("1.0 s")));
     EXPECT_FALSE(texts->contains(QStringLiteral("Restart Script"))) << "the restart at 60 s is out of view";

@@ -1,4 +1,5 @@
 // Saving and loading script files, and words retrieved from the board.
+#include "support/FileBytes.h"
 #include "support/ScriptBench.h"
 
 #include "core/scripts/ScriptWord.h"
@@ -39,13 +40,6 @@ protected:
         file.write(bytes);
         return file.fileName();
     }
-
-    static QByteArray ReadBytes(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     static Uint40 Led(int n, int tenths, int style = 1, int brightness = 255)
     {
         Uint40 w = MakeWord40(SCRIPT_CMD_LED, tenths);
@@ -76,8 +70,8 @@ TEST_F(ScriptFileTest, The40BitExampleFile)
     bench.Insert(SCRIPT_CMD_LED, QStringLiteral("0.0"));
     bench.Insert(SCRIPT_CMD_STOP, QStringLiteral("2.0"));
     ASSERT_TRUE(bench.doc->SaveFile(PathOf("example.spt")));
-    EXPECT_EQ(ReadBytes(PathOf("example.spt")), QByteArray::fromHex("E1FF010300"
-                                                                    "7000004001"));
+    EXPECT_EQ(qz::test::FileBytes(PathOf("example.spt")), QByteArray::fromHex("E1FF010300"
+                                                                              "7000004001"));
     EXPECT_EQ(bench.doc->Caption(), QStringLiteral("Script - example.spt"));
     EXPECT_THAT(Starting(bench.console.Texts(), "SAVE"),
                 ElementsAre("SAVE CMD:E1 Data:000301FF ", "SAVE CMD:70 Data:01400000 "));
@@ -121,7 +115,7 @@ TEST_F(ScriptFileTest, AFileWithoutEndCodeGetsAStopWord)
     EXPECT_EQ(lines[1].instruction, SCRIPT_CMD_STOP);
     EXPECT_EQ(lines[1].timeTenths, 51);
     ASSERT_TRUE(five.doc->SaveFile(PathOf("five-again.spt")));
-    EXPECT_EQ(ReadBytes(PathOf("five-again.spt")).mid(5), QByteArray::fromHex("7000003003"));
+    EXPECT_EQ(qz::test::FileBytes(PathOf("five-again.spt")).mid(5), QByteArray::fromHex("7000003003"));
 }
 
 TEST_F(ScriptFileTest, LinesEndWhereTheWordsStartANewOne)
@@ -261,9 +255,9 @@ TEST_F(ScriptFileTest, TheTestScriptOfTheQuarnControllerIIIEditor)
     test::FakeConsole console;
     test::FakeScriptMessages messages;
     ASSERT_TRUE(GenerateScript(PathOf("test.spt"), data, console, messages));
-    EXPECT_EQ(ReadBytes(PathOf("test.spt")), QByteArray::fromHex("EBFF000100"
-                                                                 "E201001000"
-                                                                 "8000008025"));
+    EXPECT_EQ(qz::test::FileBytes(PathOf("test.spt")), QByteArray::fromHex("EBFF000100"
+                                                                           "E201001000"
+                                                                           "8000008025"));
     EXPECT_THAT(console.Texts(),
                 ElementsAre("SAVE CMD:EB Data:000100FF ", "SAVE CMD:E2 Data:00100001 ", "SAVE CMD:80 Data:25800000 "));
     EXPECT_FALSE(GenerateScript(PathOf("missing/test.spt"), data, console, messages));

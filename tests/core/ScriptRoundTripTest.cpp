@@ -1,5 +1,6 @@
 // Random valid scripts of every editor: lines -> words -> file -> load give
 // the same lines, words and times.
+#include "support/FileBytes.h"
 #include "support/ScriptBench.h"
 
 #include "core/scripts/ScriptDocumentQZ2.h"
@@ -126,12 +127,6 @@ void ExpectSameRecords(ScriptDocument& composed, ScriptDocument& loaded)
         EXPECT_TRUE(a->Line(i) == b->Line(i)) << "line " << i;
 }
 
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class ScriptRoundTrip : public ::testing::TestWithParam<const char*> {};
 
 }  // namespace
@@ -169,7 +164,7 @@ TEST_P(ScriptRoundTrip, RandomLinesComeBackFromAFile)
         }
         const QString again = dir.filePath(QStringLiteral("again%1.spt").arg(seed));
         ASSERT_TRUE(loaded.doc->SaveFile(again));
-        EXPECT_EQ(FileBytes(again), FileBytes(path)) << "seed " << seed;
+        EXPECT_EQ(qz::test::FileBytes(again), qz::test::FileBytes(path)) << "seed " << seed;
         if (HasFailure())
             return;
     }

@@ -1,4 +1,5 @@
 #include "support/FullDisk.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,8 +95,7 @@ bool FullDisk::Put(const QString& name, const QByteArray& bytes) const
 
 QByteArray FullDisk::Contents(const QString& name) const
 {
-    QFile file(FilePath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return FileBytes(FilePath(name));
 }
 
 QStringList FullDisk::Names() const

@@ -2,6 +2,7 @@
 // working folder (the per-user folder takes the log instead), and when no
 // log can be written at all, the status bar and the console say so once.
 #include "AppFixture.h"
+#include "support/FileBytes.h"
 
 #include <gmock/gmock.h>
 
@@ -13,12 +14,6 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 namespace {
-
-QByteArray LogPlaceContents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 }  // namespace
 
@@ -35,16 +30,16 @@ TEST(LogPlaces, ALinkedLogIsRefusedAndThePerUserFolderTakesTheLog)
 
     f.Start();
 
-    EXPECT_EQ(LogPlaceContents(precious), "kept\n");
+    EXPECT_EQ(FileBytes(precious), "kept\n");
     const QString log = f.dir.filePath(QStringLiteral("data/LogFile-MAIN.TXT"));
     EXPECT_EQ(f.app->LogPath(), log);
-    EXPECT_THAT(LogPlaceContents(log).toStdString(), StartsWith("File started on "));
+    EXPECT_THAT(FileBytes(log).toStdString(), StartsWith("File started on "));
     // The data file has no reason to move.
     EXPECT_TRUE(QFile::exists(f.dir.filePath(QStringLiteral("DataFile-MAIN.csv"))));
     const QStringList said = f.Console().filter(QStringLiteral("symbolic link"));
     ASSERT_EQ(said.size(), 1) << f.Console().join(QLatin1Char('\n')).toStdString();
     EXPECT_THAT(said[0].toStdString(), HasSubstr("the log is written to " + log.toStdString()));
-    EXPECT_THAT(LogPlaceContents(log).toStdString(), HasSubstr("symbolic link"));
+    EXPECT_THAT(FileBytes(log).toStdString(), HasSubstr("symbolic link"));
 }
 
 TEST(LogPlaces, WithNoPlaceForALogTheWindowSaysSoOnce)

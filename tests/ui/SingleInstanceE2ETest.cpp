@@ -1,6 +1,7 @@
 // One desktop program per user session: a second start brings the first
 // one's main window to the front and ends without touching its log.
 #include "AppFixture.h"
+#include "support/FileBytes.h"
 
 #include "support/Wait.h"
 #include "ui/app/SingleInstance.h"
@@ -17,12 +18,6 @@ using namespace qz::test;
 using ::testing::HasSubstr;
 
 namespace {
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 }  // namespace
 
